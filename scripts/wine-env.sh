@@ -1,0 +1,33 @@
+# Sourced by the scripts that run Windows programs: a throw-away Wine prefix with its own
+# X server, a persistent wineserver, and clean-up on exit. Sets WINEPREFIX and DISPLAY.
+WINE64=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+export WINE64 WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
+export WINEPREFIX=${ORVIX_WINEPREFIX:-$(mktemp -d /tmp/orvix-wine.XXXXXX)}
+_wine_log="$WINEPREFIX.log"
+
+_display=90
+while [ -e "/tmp/.X${_display}-lock" ] || [ -e "/tmp/.X11-unix/X${_display}" ]; do
+  _display=$((_display + 1))
+done
+export DISPLAY=":${_display}"
+Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$_wine_log" 2>&1 &
+_xvfb_pid=$!
+
+wine_cleanup() {
+  "$WINESERVER" -k >/dev/null 2>&1 || true
+  kill "$_xvfb_pid" >/dev/null 2>&1 || true
+  if [ -z "${ORVIX_WINEPREFIX:-}" ]; then rm -rf "$WINEPREFIX" "$_wine_log"; fi
+}
+trap wine_cleanup EXIT
+
+for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${_display}" ] && break; sleep 0.1; done
+
+# Every Wine process inherits these descriptors: keep them off the caller's pipes.
+"$WINESERVER" -p </dev/null >>"$_wine_log" 2>&1
+"$WINE64" wineboot -i </dev/null >>"$_wine_log" 2>&1
+"$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+  </dev/null >>"$_wine_log" 2>&1
+mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
+cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true

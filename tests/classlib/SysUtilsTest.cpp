@@ -1,0 +1,47 @@
+#include "classlib/DateTime.h"
+#include "classlib/SysUtils.h"
+
+#include <gtest/gtest.h>
+
+TEST(SysUtils, OSErrorCarriesSystemText) {
+    try {
+        RaiseOSError(ERROR_FILE_NOT_FOUND);
+        FAIL();
+    } catch (const EOSError &e) {
+        EXPECT_EQ(e.ErrorCode(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+        EXPECT_FALSE(e.Message().empty());
+        EXPECT_NE(e.Message().back(), L'\n');
+    }
+}
+
+TEST(SysUtils, Utf8RoundTrip) {
+    std::wstring w = L"Z\u00fcrich \u65e5\u672c";
+    EXPECT_EQ(Utf8ToWide(WideToUtf8(w)), w);
+    EXPECT_EQ(Format(L"%ls-%d", L"a", 7), L"a-7");
+}
+
+TEST(DateTime, EncodeDecodeAcrossRange) {
+    struct Case {
+        int y, m, d;
+        double serial;
+    } cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {2000, 1, 1, 36526}, {1601, 1, 1, -109205},
+                 {9999, 12, 31, 2958465}, {2036, 2, 7, 49712}};
+    for (const auto &c : cases) {
+        EXPECT_DOUBLE_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y;
+        int y, m, d;
+        DecodeDate(c.serial, y, m, d);
+        EXPECT_EQ(y * 10000 + m * 100 + d, c.y * 10000 + c.m * 100 + c.d);
+    }
+    TDateTime v;
+    EXPECT_FALSE(TryEncodeDate(2023, 2, 29, v));
+    EXPECT_TRUE(TryEncodeDate(2024, 2, 29, v));
+}
+
+TEST(DateTime, SystemTimeRoundTrip) {
+    SYSTEMTIME st{};
+    ASSERT_TRUE(TryDateTimeToSystemTime(EncodeDateTime(2026, 12, 14, 9, 46, 44, 123), st));
+    EXPECT_EQ(st.wYear, 2026);
+    EXPECT_EQ(st.wMilliseconds, 123);
+    EXPECT_EQ(st.wDayOfWeek, 1); // Monday
+    EXPECT_FALSE(TryDateTimeToSystemTime(EncodeDate(1600, 12, 31), st));
+}
