@@ -7,13 +7,13 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 export WINEPREFIX=${ORVIX_WINEPREFIX:-$(mktemp -d /tmp/orvix-wine.XXXXXX)}
 _wine_log="$WINEPREFIX.log"
 
-_display=90
-while [ -e "/tmp/.X${_display}-lock" ] || [ -e "/tmp/.X11-unix/X${_display}" ]; do
-  _display=$((_display + 1))
-done
-export DISPLAY=":${_display}"
-Xvfb "$DISPLAY" -screen 0 1024x768x24 -nolisten tcp >"$_wine_log" 2>&1 &
+# Xvfb picks a free display itself, so parallel runs never collide.
+_dispfile=$(mktemp /tmp/orvix-display.XXXXXX)
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$_dispfile" >"$_wine_log" 2>&1 &
 _xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$_dispfile" ] && break; sleep 0.1; done
+export DISPLAY=":$(tr -d '[:space:]' <"$_dispfile")"
+rm -f "$_dispfile"
 
 wine_cleanup() {
   "$WINESERVER" -k >/dev/null 2>&1 || true
@@ -22,7 +22,6 @@ wine_cleanup() {
 }
 trap wine_cleanup EXIT
 
-for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X${_display}" ] && break; sleep 0.1; done
 
 # Every Wine process inherits these descriptors: keep them off the caller's pipes.
 "$WINESERVER" -p </dev/null >>"$_wine_log" 2>&1
