@@ -45,3 +45,30 @@ TEST(DateTime, SystemTimeRoundTrip) {
     EXPECT_EQ(st.wDayOfWeek, 1); // Monday
     EXPECT_FALSE(TryDateTimeToSystemTime(EncodeDate(1600, 12, 31), st));
 }
+
+#include "classlib/Handles.h"
+#include "support/TestUtils.h"
+
+TEST(Handles, CloseOnceAndMove) {
+    THandle ev(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    ASSERT_TRUE(ev.Valid());
+    HANDLE raw = ev.Get();
+    THandle moved(std::move(ev));
+    EXPECT_FALSE(ev.Valid());
+    EXPECT_EQ(moved.Get(), raw);
+    moved.Reset();
+    DWORD flags;
+    EXPECT_FALSE(GetHandleInformation(raw, &flags));
+}
+
+TEST(TestSupport, TempDirAndHostPaths) {
+    std::wstring path;
+    {
+        TTempDir dir;
+        path = dir.Path();
+        WriteFileBytes(dir.File(L"a.bin"), std::string("x\0y", 3));
+        EXPECT_EQ(ReadFileBytes(dir.File(L"a.bin")), std::string("x\0y", 3));
+    }
+    EXPECT_EQ(GetFileAttributesW(path.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(SourcePath("README.md").c_str()), INVALID_FILE_ATTRIBUTES);
+}

@@ -1,0 +1,98 @@
+// RAII owners of Win32 handles. Each closes its handle once, on every path.
+#pragma once
+
+#include <windows.h>
+
+#include <utility>
+
+template <typename Traits> class TUniqueHandle {
+public:
+    using handle_type = typename Traits::handle_type;
+    TUniqueHandle() noexcept = default;
+    explicit TUniqueHandle(handle_type h) noexcept : FHandle(h) {}
+    TUniqueHandle(const TUniqueHandle &) = delete;
+    TUniqueHandle &operator=(const TUniqueHandle &) = delete;
+    TUniqueHandle(TUniqueHandle &&other) noexcept : FHandle(other.Release()) {}
+    TUniqueHandle &operator=(TUniqueHandle &&other) noexcept {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+    ~TUniqueHandle() { Reset(); }
+
+    handle_type Get() const noexcept { return FHandle; }
+    bool Valid() const noexcept { return Traits::IsValid(FHandle); }
+    explicit operator bool() const noexcept { return Valid(); }
+    handle_type Release() noexcept { return std::exchange(FHandle, Traits::Invalid()); }
+    void Reset(handle_type h = Traits::Invalid()) noexcept {
+        if (Traits::IsValid(FHandle))
+            Traits::Close(FHandle);
+        FHandle = h;
+    }
+    // For APIs that return a handle through an out parameter.
+    handle_type *Put() noexcept {
+        Reset();
+        return &FHandle;
+    }
+
+private:
+    handle_type FHandle = Traits::Invalid();
+};
+
+// Kernel objects whose "none" value is NULL (events, threads, processes, tokens, mutexes).
+struct TKernelHandleTraits {
+    using handle_type = HANDLE;
+    static HANDLE Invalid() noexcept { return nullptr; }
+    static bool IsValid(HANDLE h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) noexcept { CloseHandle(h); }
+};
+using THandle = TUniqueHandle<TKernelHandleTraits>;
+
+// Files and pipes, whose "none" value is INVALID_HANDLE_VALUE.
+struct TFileHandleTraits {
+    using handle_type = HANDLE;
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE h) noexcept { return h != nullptr && h != INVALID_HANDLE_VALUE; }
+    static void Close(HANDLE h) noexcept { CloseHandle(h); }
+};
+using TFileHandle = TUniqueHandle<TFileHandleTraits>;
+
+struct TRegKeyTraits {
+    using handle_type = HKEY;
+    static HKEY Invalid() noexcept { return nullptr; }
+    static bool IsValid(HKEY h) noexcept { return h != nullptr; }
+    static void Close(HKEY h) noexcept { RegCloseKey(h); }
+};
+using TRegKey = TUniqueHandle<TRegKeyTraits>;
+
+struct TModuleTraits {
+    using handle_type = HMODULE;
+    static HMODULE Invalid() noexcept { return nullptr; }
+    static bool IsValid(HMODULE h) noexcept { return h != nullptr; }
+    static void Close(HMODULE h) noexcept { FreeLibrary(h); }
+};
+using TModuleHandle = TUniqueHandle<TModuleTraits>;
+
+struct TFindHandleTraits {
+    using handle_type = HANDLE;
+    static HANDLE Invalid() noexcept { return INVALID_HANDLE_VALUE; }
+    static bool IsValid(HANDLE h) noexcept { return h != INVALID_HANDLE_VALUE && h != nullptr; }
+    static void Close(HANDLE h) noexcept { FindClose(h); }
+};
+using TFindHandle = TUniqueHandle<TFindHandleTraits>;
+
+struct TServiceHandleTraits {
+    using handle_type = SC_HANDLE;
+    static SC_HANDLE Invalid() noexcept { return nullptr; }
+    static bool IsValid(SC_HANDLE h) noexcept { return h != nullptr; }
+    static void Close(SC_HANDLE h) noexcept { CloseServiceHandle(h); }
+};
+using TServiceHandle = TUniqueHandle<TServiceHandleTraits>;
+
+struct TLocalMemTraits {
+    using handle_type = HLOCAL;
+    static HLOCAL Invalid() noexcept { return nullptr; }
+    static bool IsValid(HLOCAL h) noexcept { return h != nullptr; }
+    static void Close(HLOCAL h) noexcept { LocalFree(h); }
+};
+using TLocalMem = TUniqueHandle<TLocalMemTraits>;
