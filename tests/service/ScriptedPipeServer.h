@@ -12,11 +12,12 @@
 
 class TScriptedPipeServer {
 public:
-    TScriptedPipeServer(const std::wstring &pipeName, std::string reply, bool silent = false)
+    TScriptedPipeServer(const std::wstring &pipeName, std::string reply, bool silent = false,
+                        DWORD maxInstances = PIPE_UNLIMITED_INSTANCES)
         : FFullName(L"\\\\.\\pipe\\" + pipeName), FReply(std::move(reply)), FSilent(silent) {
         FPipe.Reset(CreateNamedPipeW(FFullName.c_str(), PIPE_ACCESS_DUPLEX,
                                      PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                                     PIPE_UNLIMITED_INSTANCES, 1024, 1024, 1000, nullptr));
+                                     maxInstances, 1024, 1024, 1000, nullptr));
         if (!FPipe) RaiseLastOSError();
         FThread = std::thread([this] { Serve(); });
     }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "FakeClock.h"
+#include "ScriptedPipeServer.h"
 #include "support/TestUtils.h"
 #include "classlib/Handles.h"
 #include "service/TarnovelService.h"
@@ -163,6 +164,23 @@ TEST_F(TarnovelService, PauseContinueAndStopFollowTheServiceManager) {
     ASSERT_TRUE(ControlService(service.Get(), SERVICE_CONTROL_STOP, &status));
     EXPECT_TRUE(WaitUntil([] { return ServiceState() == SERVICE_STOPPED; }));
     EXPECT_FALSE(PipeExists());
+}
+
+TEST(TarnovelBlocked, AServiceThatCannotServeItsPipeStopsWithAnError) {
+    if (ServiceExists()) Uninstall();
+    {
+        // Another process holds the pipe name with room for no further instance.
+        TScriptedPipeServer squatter(TarnovelPipeName, "OK", false, 1);
+        ASSERT_EQ(RunTarnovel(L"-install -silent"), 0u);
+        EXPECT_TRUE(WaitUntil([] { return ServiceState() == SERVICE_STOPPED; }));
+        EXPECT_FALSE(IsTimeServiceRunning());
+        TServiceHandle manager = OpenServiceManager(SC_MANAGER_CONNECT);
+        TServiceHandle service(OpenServiceW(manager.Get(), TimeServiceName, SERVICE_QUERY_STATUS));
+        SERVICE_STATUS status{};
+        ASSERT_TRUE(QueryServiceStatus(service.Get(), &status));
+        EXPECT_NE(status.dwWin32ExitCode, static_cast<DWORD>(NO_ERROR));
+    }
+    Uninstall();
 }
 
 TEST(TarnovelAbsent, AdjustSystemTimeByReportsTheMissingService) {
