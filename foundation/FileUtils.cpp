@@ -371,6 +371,28 @@ std::wstring GetAppDataFolder(bool create) {
     return path;
 }
 
+std::vector<std::wstring> TextToLines(const std::wstring &text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' && text[i] != L'\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::wstring LinesToText(const std::vector<std::wstring> &lines) {
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += L"\r\n";
+        text += lines[i];
+    }
+    return text;
+}
+
 std::wstring DecodeTextBytes(const std::string &bytes) {
     std::string_view data(bytes);
     if (data.size() >= 3 && data.substr(0, 3) == "\xEF\xBB\xBF") data.remove_prefix(3);

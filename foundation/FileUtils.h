@@ -89,6 +89,11 @@ std::wstring GetSpecialFolder(int row, bool create);
 std::wstring GetUserProfileFolder(bool create);
 std::wstring GetAppDataFolder(bool create);
 
+// Lines of a text (CR LF, LF or CR end a line; a final break adds no line), and lines
+// joined by CR LF without a final break.
+std::vector<std::wstring> TextToLines(const std::wstring &text);
+std::wstring LinesToText(const std::vector<std::wstring> &lines);
+
 // Text files: UTF-16 inside, UTF-8 on disk. Reading accepts UTF-8 with or without a byte order
 // mark and falls back to the ANSI code page when the bytes are not valid UTF-8.
 constexpr size_t MaxTextFileSize = 64u * 1024u * 1024u; // a larger file is not ours

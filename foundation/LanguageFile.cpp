@@ -280,28 +280,6 @@ std::wstring LinesToCommaList(const std::vector<std::wstring> &lines) {
     return result;
 }
 
-std::vector<std::wstring> TextToLines(const std::wstring &text) {
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\r' && text[i] != L'\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
-std::wstring LinesToText(const std::vector<std::wstring> &lines) {
-    std::wstring text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += L"\r\n";
-        text += lines[i];
-    }
-    return text;
-}
-
 TLanguageFile::TLanguageFile() : TLanguageFile(GetExeFolder()) {}
 
 TLanguageFile::TLanguageFile(std::wstring folder)
