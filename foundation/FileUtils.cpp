@@ -1,5 +1,6 @@
 #include "FileUtils.h"
 
+#include "DateUtilsEx.h"
 #include "classlib/Handles.h"
 
 #include <shlobj.h>
@@ -218,24 +219,14 @@ bool NoFileMatches(const std::wstring &mask) {
 }
 
 std::wstring GetDateOrderPatternOf(const std::wstring &shortDateFormat) {
-    for (wchar_t c : shortDateFormat) {
-        switch (c) {
-        case L'd':
-        case L'D':
-            return L"dd.mm.yyyy";
-        case L'y':
-        case L'Y':
-        case L'e':
-        case L'E':
-            return L"yyyy.mm.dd";
-        case L'm':
-        case L'M':
-            return L"mm.dd.yyyy";
-        default:
-            break;
-        }
+    switch (GetDateOrder(shortDateFormat)) {
+    case doDMY:
+        return L"dd.mm.yyyy";
+    case doYMD:
+        return L"yyyy.mm.dd";
+    default:
+        return L"mm.dd.yyyy";
     }
-    return L"mm.dd.yyyy";
 }
 
 std::wstring GetDateOrderPattern() {

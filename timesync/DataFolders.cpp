@@ -1,13 +1,11 @@
 #include "DataFolders.h"
 
+#include "foundation/AppIni.h"
 #include "foundation/FileUtils.h"
 
 #include <windows.h>
 
 namespace {
-
-// The key under which the settings store keeps the program's settings.
-const wchar_t *const AppKey = L"\\Pelmora Software\\Orvix";
 
 std::wstring Join(const std::wstring &dir, const std::wstring &name) {
     if (dir.empty() || dir.back() == L'\\' || dir.back() == L':') return dir + name;
@@ -21,7 +19,7 @@ std::wstring AppDataSubFolderOf(const std::wstring &appKey) {
 }
 
 std::wstring GetAppDataSubFolder() {
-    return AppDataSubFolderOf(AppKey);
+    return AppDataSubFolderOf(AppIni->AppKey());
 }
 
 std::wstring GetUserDataFolder(bool create) {
