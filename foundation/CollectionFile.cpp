@@ -457,7 +457,25 @@ void ApplyCollection(TCollection &collection, const std::vector<TItemNode> &item
     collection.EndUpdate();
 }
 
+std::vector<std::pair<const TClassInfo *, std::wstring>> &IgnoredProperties() {
+    static std::vector<std::pair<const TClassInfo *, std::wstring>> list;
+    return list;
+}
+
+bool IsIgnored(const TObject &obj, const std::wstring &name) {
+    for (const auto &[cls, ignored] : IgnoredProperties())
+        if (obj.InheritsFrom(*cls) && SameText(ignored, name)) return true;
+    return false;
+}
+
+bool IsIgnoredName(const TClassInfo &cls, const std::wstring &name) {
+    for (const auto &[known, ignored] : IgnoredProperties())
+        if (known == &cls && SameText(ignored, name)) return true;
+    return false;
+}
+
 void ApplyProp(TObject &obj, const TPropNode &prop) {
+    if (IsIgnored(obj, prop.Name)) return;
     // A dotted name reaches into the objects that properties hold.
     TObject *target = &obj;
     std::wstring rest = prop.Name;
@@ -542,6 +560,10 @@ std::wstring FolderOf(const std::wstring &fileName) {
 }
 
 } // namespace
+
+void RegisterIgnoredProperty(const TClassInfo &cls, const std::wstring &name) {
+    if (!IsIgnoredName(cls, name)) IgnoredProperties().emplace_back(&cls, name);
+}
 
 std::wstring WriteCollectionStream(const TCollection &collection, const std::wstring &rootName) {
     TObjectFile root;

@@ -8,7 +8,9 @@
 //       end>
 //   end
 //
-// Saving never overwrites the file in place: the file name always holds the complete old or the
+// Written are integer, character, enumeration, set, float and string properties, collections
+// and the properties of owned sub-objects ("Font.Name"); string lists and references to other
+// components are not. Saving never overwrites the file in place: the file name always holds the complete old or the
 // complete new data.
 #pragma once
 
@@ -57,6 +59,10 @@ void SaveCollectionToFile(const std::wstring &fileName, const TCollection &colle
 // Reads the file into the collection when it exists (other programs may keep it open); a
 // missing file changes nothing.
 void LoadCollectionFromFile(const std::wstring &fileName, TCollection &collection);
+
+// A property that older files of objects of this class (or a descendant) carry and that is
+// now accepted and ignored on reading.
+void RegisterIgnoredProperty(const TClassInfo &cls, const std::wstring &name);
 
 // "<folder>\~Backup of <name><ext>".
 std::wstring GetCollectionBackupName(const std::wstring &fileName);

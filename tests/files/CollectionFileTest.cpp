@@ -153,6 +153,14 @@ TEST(CollectionText, ReaderAcceptsDoubledQuotesAndLayoutFreedom) {
     ASSERT_EQ(list.Count(), 2);
     EXPECT_EQ(list.At(0).Host, L"it's!");
     EXPECT_FALSE(list.At(0).SupportSntp);
+
+    // A property that older files carried is skipped once registered.
+    const std::wstring old =
+        L"object Data: TObjectFile Data = <item PingTime = 5 Host = 'h' end> end";
+    EXPECT_THROW(ReadCollectionStream(old, list), EParserError);
+    RegisterIgnoredProperty(TProbeItem::StaticClassInfo(), L"PingTime");
+    ReadCollectionStream(old, list);
+    EXPECT_EQ(list.Hosts(), (std::vector<std::wstring>{L"h"}));
 }
 
 TEST(CollectionText, BadTextLeavesTheCollectionUntouched) {
