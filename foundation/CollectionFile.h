@@ -10,8 +10,10 @@
 //
 // Written are integer, character, enumeration, set, float and string properties, collections
 // and the properties of owned sub-objects ("Font.Name"); string lists and references to other
-// components are not. Saving never overwrites the file in place: the file name always holds the complete old or the
-// complete new data.
+// components are not.
+//
+// Saving never overwrites the file in place: the file name always holds the complete old or
+// the complete new data.
 #pragma once
 
 #include "classlib/Collection.h"
