@@ -234,6 +234,14 @@ TEST(StrUtilsEx, SmallTextHelpers) {
     const void *items[] = {&x, &y};
     EXPECT_EQ(IndexOfPointer(items, &y, -1), 1);
     EXPECT_EQ(IndexOfPointer(items, &z, -1), -1);
+
+    struct Listener {
+        void A(TObject *) {}
+        void B(TObject *) {}
+    } one, two;
+    EXPECT_TRUE(SameMethod(TNotifyEvent(&one, &Listener::A), TNotifyEvent(&one, &Listener::A)));
+    EXPECT_FALSE(SameMethod(TNotifyEvent(&one, &Listener::A), TNotifyEvent(&one, &Listener::B)));
+    EXPECT_FALSE(SameMethod(TNotifyEvent(&one, &Listener::A), TNotifyEvent(&two, &Listener::A)));
 }
 
 TEST(StrUtilsEx, Buffers) {
