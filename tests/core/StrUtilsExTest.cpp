@@ -137,9 +137,9 @@ TEST(StrUtilsEx, StringBuilderGrowsInSteps) {
         TMyStringBuilder b(c.initial, c.growBy);
         std::wstring expected;
         for (size_t i = 0; i < c.appends.size(); ++i) {
-            std::wstring piece(c.appends[i], static_cast<wchar_t>(L'a' + i));
-            b.Append(piece);
-            expected += piece;
+            std::wstring chunk(c.appends[i], static_cast<wchar_t>(L'a' + i));
+            b.Append(chunk);
+            expected += chunk;
             EXPECT_EQ(b.Capacity(), c.capacities[i]) << c.initial << "/" << c.growBy << " #" << i;
             EXPECT_EQ(b.Length(), expected.size());
         }
