@@ -50,9 +50,13 @@ public:
         }
         HANDLE waits[2] = {FReady.Get(), FThread.Get()};
         WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (FStartError != 0 || !FStartMessage.empty()) {
+        if (FStartError != 0) {
             WaitFor();
             throw EOSError(FStartError, FStartMessage);
+        }
+        if (!FStartMessage.empty()) {
+            WaitFor();
+            throw Exception(FStartMessage);
         }
     }
     void SignalStop() {

@@ -22,7 +22,8 @@ public:
     // the reply "ERROR:" + its message.
     using TSimpleMessageEvent =
         std::function<void(TMyNamedPipeServer &sender, const std::string &message)>;
-    // The listener ended because it could not create a pipe instance; runs on its thread.
+    // The listener ended because it could not create a pipe instance; runs on its thread,
+    // so it must not close the server itself (Close waits for that thread).
     using TListenerErrorEvent =
         std::function<void(TMyNamedPipeServer &sender, DWORD code, const std::wstring &message)>;
 

@@ -3,16 +3,30 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <mutex>
+
+#include "foundation/WinUtils.h"
 
 namespace {
 
 class TRealSystemClock : public ISystemClock {
 public:
     void GetUtc(SYSTEMTIME &time) override { GetSystemTime(&time); }
-    bool SetUtc(const SYSTEMTIME &time) override { return SetSystemTime(&time) != FALSE; }
+    bool SetUtc(const SYSTEMTIME &time) override {
+        TPrivilegeRecord previous;
+        EnablePrivilege(L"SeSystemtimePrivilege", previous);
+        BOOL ok = SetSystemTime(&time);
+        DWORD error = GetLastError();
+        RestorePrivilege(previous);
+        SetLastError(error);
+        return ok != FALSE;
+    }
 };
 
 TRealSystemClock RealClock;
+// Reading and setting the clock is one step: corrections that arrive together are applied
+// one after the other, none overwrites another.
+std::mutex ClockLock;
 std::atomic<ISystemClock *> CurrentClock{&RealClock};
 
 constexpr double TicksPerDay = 864000000000.0; // 100 ns units
@@ -62,6 +76,7 @@ bool TryShiftSystemTime(const SYSTEMTIME &time, double correction, SYSTEMTIME &r
 }
 
 void SetClockBy(ISystemClock &clock, double correction) {
+    std::lock_guard<std::mutex> lock(ClockLock);
     SYSTEMTIME now, target;
     clock.GetUtc(now);
     std::wstring reason;

@@ -16,8 +16,8 @@ public:
     virtual bool SetUtc(const SYSTEMTIME &time) = 0;
 };
 
-// The clock that the clock setter and the service use: the real one (GetSystemTime and
-// SetSystemTime) unless a TSystemClockOverride is alive.
+// The clock that the clock setter and the service use: the real one (GetSystemTime, and
+// SetSystemTime with the system-time privilege enabled) unless a TSystemClockOverride is alive.
 ISystemClock &SystemClock();
 
 // Puts another clock in place of the real one for the life of the object.
@@ -47,7 +47,7 @@ constexpr double MaxClockCorrection = 36525.0;
 bool TryShiftSystemTime(const SYSTEMTIME &time, double correction, SYSTEMTIME &result,
                         std::wstring &reason);
 
-// Reads the clock, subtracts Correction and sets the clock. Raises EClockCorrectionError for a
-// correction that cannot be applied (the clock is then not touched) and the system error when
-// the clock refuses the new time.
+// Reads the clock, subtracts Correction and sets the clock, one caller at a time. Raises
+// EClockCorrectionError for a correction that cannot be applied (the clock is then not touched) and
+// the system error when the clock refuses the new time.
 void SetClockBy(ISystemClock &clock, double correction);

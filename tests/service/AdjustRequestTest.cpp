@@ -2,12 +2,16 @@
 
 #include <cmath>
 #include <limits>
+#include <thread>
+#include <vector>
 
 #include "FakeClock.h"
 #include "service/AdjustRequest.h"
 #include "timesync/ClockSetter.h"
 
 namespace {
+
+constexpr double Second = 1.0 / 86400;
 
 std::string Body(const char *keyword, double correction, size_t bytes = 8) {
     std::string body = BuildAdjustRequest(correction).substr(18, bytes);
@@ -83,6 +87,28 @@ TEST(AdjustRequest, ARefusedClockGivesTheSystemText) {
     clock.RefuseWith = ERROR_PRIVILEGE_NOT_HELD;
     EXPECT_EQ(Handle(clock, Body("AdjustInaccuracyDT", 1.0)),
               SysErrorMessage(ERROR_PRIVILEGE_NOT_HELD));
+}
+
+// A clock that really moves, slowly enough for concurrent setters to overlap.
+class TMovingClock : public TFakeClock {
+public:
+    bool SetUtc(const SYSTEMTIME &time) override {
+        Sleep(5);
+        Now = time;
+        return true;
+    }
+};
+
+TEST(AdjustRequest, ConcurrentCorrectionsAreAllApplied) {
+    TMovingClock clock;
+    const SYSTEMTIME start = clock.Now;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < 8; ++i)
+        threads.emplace_back(
+            [&] { HandleAdjustRequest(clock, Body("AdjustInaccuracyDT", Second)); });
+    for (std::thread &t : threads)
+        t.join();
+    EXPECT_EQ(MsBetween(start, clock.Now), -8000);
 }
 
 TEST(AdjustSystemTimeBy, DirectPathSetsTheClock) {
