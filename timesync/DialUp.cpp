@@ -4,6 +4,7 @@
 #include "classlib/SysUtils.h"
 
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -181,13 +182,20 @@ bool FindActiveRasConnection(HRASCONN &handle, const std::wstring &entryName) {
     return false;
 }
 
-void GetRasEntries(std::vector<std::wstring> &list) {
-    list.clear();
+void GetRasEntries(TStrings &list) {
     std::vector<RASENTRYNAMEA> entries;
     DWORD count = 0;
-    if (!EnumerateRecords(entries, count, CallEnumEntries)) return;
-    for (DWORD i = 0; i < count; ++i)
-        list.push_back(AnsiField(entries[i].szEntryName));
+    if (!EnumerateRecords(entries, count, CallEnumEntries)) count = 0;
+    list.BeginUpdate();
+    try {
+        list.Clear();
+        for (DWORD i = 0; i < count; ++i)
+            list.Add(AnsiField(entries[i].szEntryName));
+    } catch (...) {
+        list.EndUpdate();
+        throw;
+    }
+    list.EndUpdate();
 }
 
 bool RasDialEntry(const std::wstring &entryName, HRASCONN &handle, HWND notifyWindow) {
@@ -215,7 +223,17 @@ bool RasDialEntry(const std::wstring &entryName, HRASCONN &handle, HWND notifyWi
     return ok;
 }
 
-TRasDialer::TRasDialer() {
+const TClassInfo &TRasDialer::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TRasDialer>(L"TRasDialer", TComponent::StaticClassInfo())
+            .Event(L"OnNotify")
+            .Event(L"OnConnect")
+            .Event(L"OnDisconnect")
+            .Build();
+    return info;
+}
+
+TRasDialer::TRasDialer(TComponent *owner) : TComponent(owner) {
     RegisterDialerWindowClass(&TRasDialer::WindowProc);
     FWindow = CreateWindowExW(0, DialerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                               GetModuleHandleW(nullptr), nullptr);

@@ -7,9 +7,11 @@
 #include <ras.h>
 #include <raserror.h>
 
-#include <functional>
+#include "classlib/Component.h"
+#include "classlib/MethodList.h"
+#include "classlib/StringList.h"
+
 #include <string>
-#include <vector>
 
 // The RAS entry points the routines below use. The system binding loads rasapi32 once; tests
 // put a fake in its place with SetRasApi.
@@ -42,21 +44,20 @@ UINT RasDialEventMessage();
 // The first connected connection of EntryName (any entry when empty).
 bool FindActiveRasConnection(HRASCONN &handle, const std::wstring &entryName);
 // The names of all phone-book entries, in the order RAS gives them; empty on failure.
-void GetRasEntries(std::vector<std::wstring> &list);
+void GetRasEntries(TStrings &list);
 // Dials EntryName with its saved credentials. With an existing NotifyWindow the dial runs
 // asynchronously and reports through RasDialEventMessage; otherwise RAS dials synchronously.
 bool RasDialEntry(const std::wstring &entryName, HRASCONN &handle, HWND notifyWindow);
 
-// Dials one phone-book entry and reports its progress on the GUI thread.
-class TRasDialer {
-public:
-    using TRASNotify = std::function<void(TRasDialer *sender, DWORD rasConnState, DWORD error)>;
-    using TNotifyEvent = std::function<void(TRasDialer *sender)>;
+// Progress of a dial: the connection state and the RAS error code (0: none).
+using TRASNotify = TMethod<void(TObject *sender, DWORD rasConnState, DWORD error)>;
 
-    TRasDialer();
-    ~TRasDialer();
-    TRasDialer(const TRasDialer &) = delete;
-    TRasDialer &operator=(const TRasDialer &) = delete;
+// Dials one phone-book entry and reports its progress on the GUI thread.
+class TRasDialer : public TComponent {
+    DECLARE_CLASS_INFO
+public:
+    explicit TRasDialer(TComponent *owner);
+    ~TRasDialer() override;
 
     bool Dial();
     bool HangUp();

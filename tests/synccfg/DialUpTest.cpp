@@ -101,6 +101,17 @@ private:
     TRasApi *FPrevious = nullptr;
 };
 
+// Records the dialer's events in the order they arrive.
+class TEventLog : public TObject {
+public:
+    std::vector<std::string> events;
+    void Notify(TObject *, DWORD state, DWORD error) {
+        events.push_back("notify " + std::to_string(state) + " " + std::to_string(error));
+    }
+    void Connect(TObject *) { events.push_back("connect"); }
+    void Disconnect(TObject *) { events.push_back("disconnect"); }
+};
+
 void PumpMessages() {
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
@@ -134,14 +145,17 @@ TEST_F(DialUp, FindsTheFirstConnectedConnectionOfTheEntry) {
 }
 
 TEST_F(DialUp, ListsAllPhoneBookEntries) {
-    std::vector<std::wstring> list{L"stale"};
+    TStringList list;
+    list.Add(L"stale");
     ras.entries = {"Home", "Work", std::string(RAS_MaxEntryName, 'x')};
     GetRasEntries(list);
-    EXPECT_EQ(list,
-              (std::vector<std::wstring>{L"Home", L"Work", std::wstring(RAS_MaxEntryName, L'x')}));
+    ASSERT_EQ(list.Count(), 3);
+    EXPECT_EQ(list.Get(0), L"Home");
+    EXPECT_EQ(list.Get(1), L"Work");
+    EXPECT_EQ(list.Get(2), std::wstring(RAS_MaxEntryName, L'x'));
     ras.entries.clear();
     GetRasEntries(list);
-    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.Count(), 0);
 }
 
 TEST_F(DialUp, WithoutRasEverythingFails) {
@@ -152,11 +166,12 @@ TEST_F(DialUp, WithoutRasEverythingFails) {
     HRASCONN handle = nullptr;
     EXPECT_FALSE(IsRasAvailable());
     EXPECT_FALSE(FindActiveRasConnection(handle, L""));
-    std::vector<std::wstring> list{L"stale"};
+    TStringList list;
+    list.Add(L"stale");
     GetRasEntries(list);
-    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(list.Count(), 0);
     EXPECT_FALSE(RasDialEntry(L"Home", handle, nullptr));
-    TRasDialer dialer;
+    TRasDialer dialer(nullptr);
     EXPECT_FALSE(dialer.Dial());
     EXPECT_FALSE(dialer.HangUp());
     EXPECT_EQ(ras.enumCalls, 0);
@@ -164,7 +179,7 @@ TEST_F(DialUp, WithoutRasEverythingFails) {
 
 TEST_F(DialUp, DialsWithSavedCredentialsAndNotifiesItsWindow) {
     ras.dialable = {"Home"};
-    TRasDialer dialer;
+    TRasDialer dialer(nullptr);
     ASSERT_NE(dialer.Handle(), nullptr);
     dialer.SetEntryName(L"Home");
     ASSERT_TRUE(dialer.Dial());
@@ -193,13 +208,12 @@ TEST_F(DialUp, DialsWithSavedCredentialsAndNotifiesItsWindow) {
 }
 
 TEST_F(DialUp, ProgressMessagesBecomeEvents) {
-    TRasDialer dialer;
-    std::vector<std::string> events;
-    dialer.OnNotify = [&](TRasDialer *, DWORD state, DWORD error) {
-        events.push_back("notify " + std::to_string(state) + " " + std::to_string(error));
-    };
-    dialer.OnConnect = [&](TRasDialer *) { events.push_back("connect"); };
-    dialer.OnDisconnect = [&](TRasDialer *) { events.push_back("disconnect"); };
+    TRasDialer dialer(nullptr);
+    TEventLog log;
+    std::vector<std::string> &events = log.events;
+    dialer.OnNotify = TRASNotify(&log, &TEventLog::Notify);
+    dialer.OnConnect = TNotifyEvent(&log, &TEventLog::Connect);
+    dialer.OnDisconnect = TNotifyEvent(&log, &TEventLog::Disconnect);
     const UINT msg = RasDialEventMessage();
 
     SendMessageW(dialer.Handle(), msg, RASCS_OpenPort, 0);
@@ -228,9 +242,9 @@ TEST(DialUpSystem, RasOfTheSystemStartsCleanly) {
     bool loaded = LoadRasApi();
     EXPECT_EQ(IsRasAvailable(), loaded);
     EXPECT_FALSE(FindActiveRasConnection(handle, L""));
-    std::vector<std::wstring> list;
+    TStringList list;
     GetRasEntries(list);
-    EXPECT_TRUE(list.empty());
-    TRasDialer dialer;
+    EXPECT_EQ(list.Count(), 0);
+    TRasDialer dialer(nullptr);
     EXPECT_FALSE(dialer.HangUp());
 }
