@@ -165,10 +165,10 @@ TEST_F(SyncSettings, DefaultsAndAFreshSaveLeavesOnlyTheLists) {
     EXPECT_EQ(HostsOf(cfg.Sync.ActiveDayTimeServers),
               (std::vector<std::wstring>{L"time.nist.gov", L"time-a-wwv.nist.gov",
                                          L"time-a-b.nist.gov"}));
-    EXPECT_EQ(
-        LinesOf(cfg.Sync.AllHosts),
-        (std::vector<std::wstring>{L"ntp1.npl.co.uk", L"ptbtime1.ptb.de", L"time-a-b.nist.gov",
-                                   L"time-a-wwv.nist.gov", L"time.nist.gov"}));
+    // Sorted in the user's locale, which weighs hyphens lightly.
+    EXPECT_EQ(LinesOf(cfg.Sync.AllHosts),
+              (std::vector<std::wstring>{L"ntp1.npl.co.uk", L"ptbtime1.ptb.de", L"time.nist.gov",
+                                         L"time-a-b.nist.gov", L"time-a-wwv.nist.gov"}));
     EXPECT_EQ(cfg.Sync.GetUsableServerCount(), 3);
 
     // Every declared default equals the value the objects start with: a save writes nothing
