@@ -606,14 +606,16 @@ void TAppIni::DeleteKey(const std::wstring &section, const std::wstring &ident) 
 }
 
 namespace {
+// Never freed: settings objects may still save from their own shut-down code. Exit flushes it;
+// a use after that opens it again.
 TAppIni &GlobalAppIni() {
-    static TAppIni ini;
-    static bool keyed = [] {
-        ini.SetAppKey(L"\\Pelmora Software\\Orvix");
-        return true;
+    static TAppIni *ini = [] {
+        auto *created = new TAppIni;
+        created->SetAppKey(L"\\Pelmora Software\\Orvix");
+        std::atexit([] { GlobalAppIni().Close(); });
+        return created;
     }();
-    (void)keyed;
-    return ini;
+    return *ini;
 }
 } // namespace
 

@@ -27,7 +27,8 @@ private:
 // Prefix + "." + name (the name alone without prefix) in Section. A value equal to the declared
 // default leaves no value; one that differs from it is written, even when empty or zero.
 // Sub-objects go to dotted keys of the same section, string lists and collections to
-// sub-sections, component references by name.
+// sub-sections, component references by name. A property without a setter is stored but never
+// loaded; sub-objects, lists and collections need one too, although loading fills them in place.
 class TPropsStorage {
 public:
     using TReadString = std::function<std::wstring(
