@@ -1,10 +1,7 @@
 #include "timesync/TimeServers.h"
 
 #include "foundation/AppIni.h"
-#if __has_include("foundation/CollectionFile.h")
 #include "foundation/CollectionFile.h"
-#define ORVIX_HAS_COLLECTION_FILE 1
-#endif
 #include "foundation/FileUtils.h"
 #include "foundation/LanguageConsts.h"
 #include "timesync/DataFolders.h"
@@ -37,11 +34,6 @@ const TClassInfo &TTimeServer::StaticClassInfo() {
             .Bool(L"SupportSNTP", &TTimeServer::SupportSNTP, &TTimeServer::SetSupportSNTP, true)
             .Bool(L"SupportDayTime", &TTimeServer::SupportDayTime, &TTimeServer::SetSupportDayTime,
                   false)
-            // Older files carried the response time in the item; it is read and dropped.
-            .Integer(
-                L"PingTime", [](const TTimeServer &) { return PingTimeNotMeasured; },
-                [](TTimeServer &, long long) {}, PingTimeNotMeasured)
-            .Stored([](const TTimeServer &) { return false; })
             .Build();
     return info;
 }
@@ -87,7 +79,14 @@ const TClassInfo &TTimeServers::StaticClassInfo() {
     return info;
 }
 
-TTimeServers::TTimeServers() : TCollection(ItemFactory<TTimeServer>()) {}
+TTimeServers::TTimeServers() : TCollection(ItemFactory<TTimeServer>()) {
+    // Older files carried the response time in the item; it is read and dropped.
+    static const bool registered = [] {
+        RegisterIgnoredProperty(TTimeServer::StaticClassInfo(), L"PingTime");
+        return true;
+    }();
+    (void)registered;
+}
 
 TTimeServer *TTimeServers::Add() {
     return static_cast<TTimeServer *>(TCollection::Add());
@@ -227,20 +226,19 @@ void RefreshServerList(const TTimeServers &master, TTimeServers &list) {
     list.EndUpdate();
 }
 
-#ifdef ORVIX_HAS_COLLECTION_FILE
 void LoadTimeServerList(TTimeServers &master, const std::wstring &userFile,
                         const std::wstring &programFile) {
     master.Clear();
     if (FileExists(userFile)) {
         try {
-            LoadCollectionFromFile(userFile, &master);
+            LoadCollectionFromFile(userFile, master);
             return;
         } catch (const std::exception &) {
             // an unreadable copy of the user falls back to the shipped list
         }
     }
     try {
-        LoadCollectionFromFile(programFile, &master);
+        LoadCollectionFromFile(programFile, master);
     } catch (const std::exception &) {
     }
 }
@@ -252,7 +250,7 @@ void LoadTimeServerList() {
 
 void SaveTimeServerList(const TTimeServers &master, const std::wstring &userFile) {
     try {
-        SaveCollectionToFile(userFile, &master, ServerListRootName);
+        SaveCollectionToFile(userFile, master, ServerListRootName);
     } catch (const std::exception &) {
     }
 }
@@ -263,4 +261,3 @@ void SaveTimeServerList() {
     } catch (const std::exception &) {
     }
 }
-#endif

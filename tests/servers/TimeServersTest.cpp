@@ -1,6 +1,8 @@
 #include "timesync/TimeServers.h"
 
 #include "foundation/AppIni.h"
+#include "support/TestUtils.h"
+#include "timesync/OrvCfg.h"
 
 #include <gtest/gtest.h>
 
@@ -180,4 +182,80 @@ TEST_F(TimeServers, ListsFollowTheMasterByHost) {
     out.Add(L"stale");
     ServerListToHosts(master, list, out);
     EXPECT_EQ(LinesOf(out), (std::vector<std::wstring>{L"c.example", L"b.example"}));
+}
+
+TEST_F(TimeServers, MasterListFallsBackToTheShippedFile) {
+    TTempDir dir;
+    const std::wstring user = dir.File(L"user.dat"), shipped = dir.File(L"shipped.dat");
+    auto write = [](const std::wstring &file, const std::string &hosts) {
+        WriteFileBytes(file, "object Data: TObjectFile\r\n  Data = <" + hosts + ">\r\nend\r\n");
+    };
+    auto item = [](const std::string &host) {
+        return "\r\n    item\r\n      Host = '" + host + "'\r\n    end";
+    };
+    TTimeServers master;
+    AddServer(master, L"stale.example", L"", true, false);
+
+    LoadTimeServerList(master, user, shipped); // neither file exists
+    EXPECT_EQ(master.Count(), 0);
+
+    write(shipped, item("shipped.example"));
+    LoadTimeServerList(master, user, shipped);
+    EXPECT_EQ(HostsOf(master), std::vector<std::wstring>{L"shipped.example"});
+
+    WriteFileBytes(user, "object Data: TObjectFile\r\n  Data = <\r\n    item\r\n      Host = ");
+    LoadTimeServerList(master, user, shipped); // unreadable copy of the user
+    EXPECT_EQ(HostsOf(master), std::vector<std::wstring>{L"shipped.example"});
+
+    // An item of an older file with its response time loads; the cache keeps its own.
+    TimeServersPingTime().SetPingTime(L"user.example", 15);
+    write(user, item("user.example") +
+                    "\r\n    item\r\n      Host = 'o'#39'brien.example'\r\n      PingTime = 99"
+                    "\r\n    end");
+    LoadTimeServerList(master, user, shipped);
+    EXPECT_EQ(HostsOf(master), (std::vector<std::wstring>{L"user.example", L"o'brien.example"}));
+    EXPECT_EQ(master.GetItem(1)->GetPingTime(), PingTimeNotMeasured);
+    EXPECT_EQ(master.GetItem(0)->GetPingTime(), 15);
+
+    // Saving goes to the user's file and reads back the same.
+    master.GetItem(1)->SetSupportDayTime(true);
+    master.GetItem(1)->SetLocation(L"Somewhere, " + std::wstring(70, L'x'));
+    SaveTimeServerList(master, user);
+    TTimeServers again;
+    LoadTimeServerList(again, user, shipped);
+    ASSERT_EQ(again.Count(), 2);
+    EXPECT_EQ(again.GetItem(1)->Host(), L"o'brien.example");
+    EXPECT_EQ(again.GetItem(1)->Location(), master.GetItem(1)->Location());
+    EXPECT_TRUE(again.GetItem(1)->SupportDayTime());
+    EXPECT_EQ(ReadFileBytes(user).find("PingTime"), std::string::npos);
+
+    // A save that cannot be written keeps quiet.
+    SaveTimeServerList(master, dir.File(L"missing\\folder\\user.dat"));
+}
+
+TEST_F(TimeServers, ShippedListHoldsTheBuiltInHosts) {
+    TTimeServers shipped;
+    LoadTimeServerList(shipped, L"", BuildPath("app/TimeSync.dat"));
+    ASSERT_GT(shipped.Count(), 10);
+    for (const wchar_t *host : BuiltInSntpHosts) {
+        TTimeServer *s = shipped.FindByHost(host);
+        ASSERT_NE(s, nullptr) << host;
+        EXPECT_TRUE(s->SupportSNTP()) << host;
+    }
+    for (const wchar_t *host : BuiltInDayTimeHosts) {
+        TTimeServer *s = shipped.FindByHost(host);
+        ASSERT_NE(s, nullptr) << host;
+        EXPECT_TRUE(s->SupportDayTime()) << host;
+    }
+    for (int i = 0; i < shipped.Count(); ++i) {
+        const TTimeServer *s = shipped.GetItem(i);
+        EXPECT_FALSE(s->Location().empty()) << s->Host();
+        EXPECT_TRUE(s->SupportSNTP() || s->SupportDayTime()) << s->Host();
+        EXPECT_EQ(s->Host().find(L"pool.ntp.org"), std::wstring::npos) << s->Host();
+        // DayTime answers in the NIST format come from NIST's servers only.
+        if (s->SupportDayTime()) {
+            EXPECT_TRUE(s->Host().ends_with(L".nist.gov") || s->Host().ends_with(L".colorado.edu"))
+                << s->Host();
+        }
+    }
 }
