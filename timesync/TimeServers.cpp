@@ -144,7 +144,7 @@ void TTimeServersPingTime::SetPingTime(const std::wstring &host, int value) {
 }
 
 TTimeServersPingTime &TimeServersPingTime() {
-    static TTimeServersPingTime *cache = [] {
+    static const bool registered = [] {
         RegisterLanguageConstants({
             L"TimeSync.LessThan50=Less than 1/50s (20ms)",
             L"TimeSync.LessThan20ms=< 20ms",
@@ -158,18 +158,22 @@ TTimeServersPingTime &TimeServersPingTime() {
             SDiffTimeOut,
             SDiffNoProtocols,
         });
-        return new TTimeServersPingTime;
+        return true;
     }();
-    return *cache;
+    (void)registered;
+    static TTimeServersPingTime cache;
+    return cache;
 }
 
 TTimeServers &MasterTimeServers() {
-    static TTimeServers *master = [] {
+    static const bool registered = [] {
         TimeServersPingTime(); // the cache comes first
         RegisterLanguageConstants({L"TimeSync.DialupAny=(any)"});
-        return new TTimeServers;
+        return true;
     }();
-    return *master;
+    (void)registered;
+    static TTimeServers master;
+    return master;
 }
 
 int PingTimeSortKey(int value) {
