@@ -4,6 +4,7 @@
 #include "classlib/SysUtils.h"
 
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -241,6 +242,7 @@ TRasDialer::TRasDialer(TComponent *owner) : TComponent(owner) {
 }
 
 TRasDialer::~TRasDialer() {
+    if (FFailedConnection) CallHangUp(FFailedConnection);
     if (FWindow) {
         SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
         DestroyWindow(FWindow);
@@ -284,10 +286,12 @@ LRESULT TRasDialer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         DWORD error = static_cast<DWORD>(lParam);
         if (OnNotify) OnNotify(this, state, error);
         if (error != 0) {
+            // RAS frees a failed dial's handle only on hang-up.
+            FFailedConnection = FConnection;
             FConnection = nullptr;
             if (OnDisconnect) OnDisconnect(this);
-            // A failed dial can leave the line up: hang up whatever connection of the
-            // entry is still there once the events are handled.
+            // Also hang up whatever connection of the entry is still there once the events
+            // are handled.
             PostMessageW(FWindow, WM_USER, 0, 0);
         } else if (state == RASCS_Connected) {
             if (OnConnect) OnConnect(this);
@@ -295,6 +299,7 @@ LRESULT TRasDialer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     if (msg == WM_USER) {
+        if (FFailedConnection) CallHangUp(std::exchange(FFailedConnection, nullptr));
         HangUp();
         return 0;
     }

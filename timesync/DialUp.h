@@ -78,5 +78,6 @@ private:
 
     std::wstring FEntryName;
     HRASCONN FConnection = nullptr;
+    HRASCONN FFailedConnection = nullptr; // hung up once the error's events are handled
     HWND FWindow = nullptr;
 };

@@ -220,8 +220,8 @@ TEST_F(DialUp, ProgressMessagesBecomeEvents) {
     SendMessageW(dialer.Handle(), msg, RASCS_Connected, 0);
     EXPECT_EQ(events, (std::vector<std::string>{"notify 0 0", "notify 8192 0", "connect"}));
 
-    // An error forgets the connection, reports the disconnect and then hangs up what is
-    // still connected of the entry.
+    // An error forgets the connection and reports the disconnect; then the failed dial's
+    // handle is released and what is still connected of the entry hung up.
     events.clear();
     ras.dialable = {"Home"};
     ras.connections = {{"Work", RASCS_Connected}, {"Home", RASCS_Connected}};
@@ -232,7 +232,8 @@ TEST_F(DialUp, ProgressMessagesBecomeEvents) {
     EXPECT_EQ(dialer.Connection(), nullptr);
     EXPECT_TRUE(ras.hungUp.empty());
     PumpMessages();
-    EXPECT_EQ(ras.hungUp, std::vector<HRASCONN>{TFakeRas::HandleOf(1)});
+    EXPECT_EQ(ras.hungUp,
+              (std::vector<HRASCONN>{reinterpret_cast<HRASCONN>(0x999), TFakeRas::HandleOf(1)}));
     EXPECT_EQ(dialer.Connection(), nullptr);
 }
 
