@@ -1,6 +1,7 @@
 #include "AppLog.h"
 
 #include "FileUtils.h"
+#include "StrUtilsEx.h"
 #include "classlib/Handles.h"
 #include "classlib/SysUtils.h"
 
@@ -38,11 +39,6 @@ std::wstring OneLine(const std::wstring &message) {
     return line;
 }
 
-std::wstring FolderOf(const std::wstring &fileName) {
-    size_t slash = fileName.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : fileName.substr(0, slash);
-}
-
 } // namespace
 
 std::wstring FormatLogStamp(TDateTime when) {
@@ -77,7 +73,7 @@ bool TAppLog::Add(const std::wstring &message) {
     if (FFileName.empty()) return false;
     try {
         if (!FileExists(FFileName)) {
-            std::wstring folder = FolderOf(FFileName);
+            std::wstring folder = ExtractFolder(FFileName);
             if (!folder.empty() && !FolderExists(folder)) ForceFolders(folder);
         }
         TFileHandle h(CreateFileW(FFileName.c_str(), FILE_APPEND_DATA,

@@ -1,6 +1,7 @@
 #include "CollectionFile.h"
 
 #include "FileUtils.h"
+#include "StrUtilsEx.h"
 
 #include <cerrno>
 #include <cmath>
@@ -554,11 +555,6 @@ void ApplyProps(TObject &obj, const std::vector<TPropNode> &props) {
         ApplyProp(obj, prop);
 }
 
-std::wstring FolderOf(const std::wstring &fileName) {
-    size_t slash = fileName.rfind(L'\\');
-    return slash == std::wstring::npos ? std::wstring() : fileName.substr(0, slash + 1);
-}
-
 } // namespace
 
 void RegisterIgnoredProperty(const TClassInfo &cls, const std::wstring &name) {
@@ -591,9 +587,9 @@ void SaveCollectionToTextFile(const std::wstring &fileName, const TCollection &c
 }
 
 std::wstring GetCollectionBackupName(const std::wstring &fileName) {
-    size_t start = fileName.rfind(L'\\');
+    size_t start = fileName.find_last_of(L"\\:");
     start = start == std::wstring::npos ? 0 : start + 1;
-    return FolderOf(fileName) + L"~Backup of " + fileName.substr(start);
+    return JoinPath(ExtractFolder(fileName), L"~Backup of " + fileName.substr(start));
 }
 
 void SaveCollectionToFile(const std::wstring &fileName, const TCollection &collection,

@@ -72,6 +72,8 @@ bool FindFiles(const std::wstring &folder, const std::wstring &mask,
                std::vector<std::wstring> &list);
 
 std::wstring GetWindowsFolder();
+// Full path of a loaded module's file; none = the running program.
+std::wstring GetModuleFileNameStr(HMODULE module = nullptr);
 // Empty when the variable is missing or empty.
 std::wstring GetEnvironmentVariableStr(const std::wstring &name);
 // Opens the file with the shell's default verb; true when the shell's result is above 32.

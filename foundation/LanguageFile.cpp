@@ -1,6 +1,7 @@
 #include "LanguageFile.h"
 
 #include "FileUtils.h"
+#include "StrUtilsEx.h"
 #include "classlib/SysUtils.h"
 
 #include <windows.h>
@@ -167,17 +168,7 @@ void TFastIniFile::UpdateFile() {
 }
 
 std::wstring GetExeFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    return ExtractFolder(GetModuleFileNameStr());
 }
 
 std::wstring GetLanguageFileName(const std::wstring &language) {

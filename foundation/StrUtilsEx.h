@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "classlib/MethodList.h"
+
 // ParseLeadingInt options.
 enum : unsigned {
     pliSkipBlanks = 1,
@@ -102,6 +104,11 @@ std::wstring BufferToStr(const void *buffer, size_t size);
 std::wstring BufferToStrW(const void *buffer, size_t sizeInBytes);
 // Position (from 0) of the first byte equal to Value among Count bytes, -1 when none.
 ptrdiff_t FindByte(const void *buffer, uint8_t value, size_t count);
+
+// Two event handlers with the same code and the same object.
+template <class Sig> bool SameMethod(const TMethod<Sig> &a, const TMethod<Sig> &b) {
+    return a == b;
+}
 
 // S repeated Count times; empty when Count <= 0.
 std::wstring ReplicateString(const std::wstring &s, int count);

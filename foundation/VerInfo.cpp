@@ -1,5 +1,7 @@
 #include "VerInfo.h"
 
+#include "FileUtils.h"
+#include "MathUtils.h"
 #include "classlib/SysUtils.h"
 
 #include <memory>
@@ -52,8 +54,7 @@ std::wstring ChooseTranslation(const std::vector<DWORD> &table, LANGID userLangu
             chosen = table[i];
             break;
         }
-    DWORD swapped = (chosen << 16) | (chosen >> 16);
-    return Format(L"%08lX", static_cast<unsigned long>(swapped));
+    return Format(L"%08lX", static_cast<unsigned long>(SwapWords(chosen)));
 }
 
 std::wstring DecorateProductVersion(const std::wstring &version, const std::wstring &comments) {
@@ -80,18 +81,7 @@ std::wstring ExtractYearRange(const std::wstring &text) {
 }
 
 TVerInfo &GetAppVerInfo() {
-    static std::unique_ptr<TVerInfo> info = [] {
-        std::wstring path(MAX_PATH, L'\0');
-        for (;;) {
-            DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-            if (n < path.size()) {
-                path.resize(n);
-                break;
-            }
-            path.resize(path.size() * 2);
-        }
-        return std::make_unique<TVerInfo>(path);
-    }();
+    static std::unique_ptr<TVerInfo> info = std::make_unique<TVerInfo>(GetModuleFileNameStr());
     return *info;
 }
 

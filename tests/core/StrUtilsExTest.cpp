@@ -137,9 +137,9 @@ TEST(StrUtilsEx, StringBuilderGrowsInSteps) {
         TMyStringBuilder b(c.initial, c.growBy);
         std::wstring expected;
         for (size_t i = 0; i < c.appends.size(); ++i) {
-            std::wstring piece(c.appends[i], static_cast<wchar_t>(L'a' + i));
-            b.Append(piece);
-            expected += piece;
+            std::wstring chunk(c.appends[i], static_cast<wchar_t>(L'a' + i));
+            b.Append(chunk);
+            expected += chunk;
             EXPECT_EQ(b.Capacity(), c.capacities[i]) << c.initial << "/" << c.growBy << " #" << i;
             EXPECT_EQ(b.Length(), expected.size());
         }
@@ -234,6 +234,14 @@ TEST(StrUtilsEx, SmallTextHelpers) {
     const void *items[] = {&x, &y};
     EXPECT_EQ(IndexOfPointer(items, &y, -1), 1);
     EXPECT_EQ(IndexOfPointer(items, &z, -1), -1);
+
+    struct Listener {
+        void A(TObject *) {}
+        void B(TObject *) {}
+    } one, two;
+    EXPECT_TRUE(SameMethod(TNotifyEvent(&one, &Listener::A), TNotifyEvent(&one, &Listener::A)));
+    EXPECT_FALSE(SameMethod(TNotifyEvent(&one, &Listener::A), TNotifyEvent(&one, &Listener::B)));
+    EXPECT_FALSE(SameMethod(TNotifyEvent(&one, &Listener::A), TNotifyEvent(&two, &Listener::A)));
 }
 
 TEST(StrUtilsEx, Buffers) {
