@@ -100,6 +100,7 @@ TEST_F(TarnovelService, InstalledAsAnAutomaticLocalSystemService) {
     EXPECT_EQ(config->dwServiceType & SERVICE_INTERACTIVE_PROCESS, 0u);
     EXPECT_EQ(config->dwStartType, static_cast<DWORD>(SERVICE_AUTO_START));
     EXPECT_EQ(std::wstring(config->lpDisplayName), L"Tarnovel Service");
+    EXPECT_EQ(std::wstring(config->lpServiceStartName), L"LocalSystem");
     EXPECT_EQ(std::wstring(config->lpBinaryPathName),
               L"\"" + BuildPath("service/tarnovel.exe") + L"\"");
 
