@@ -82,8 +82,18 @@ bool OverlappedWriteFile(HANDLE handle, const void *buffer, DWORD count, HANDLE 
 
 bool FinishOverlapped(BOOL callResult, HANDLE handle, OVERLAPPED &overlapped, HANDLE abortEvent,
                       DWORD timeOutMs, DWORD &transferred) {
-    if (callResult || GetLastError() != ERROR_IO_PENDING) return callResult != FALSE;
-    return WaitOverlapped(handle, overlapped, transferred, abortEvent, timeOutMs);
+    DWORD error = callResult ? ERROR_SUCCESS : GetLastError();
+    if (error == ERROR_IO_PENDING)
+        return WaitOverlapped(handle, overlapped, transferred, abortEvent, timeOutMs);
+    // Finished at once: the count is in the record, also for the part of a longer message
+    // (ERROR_MORE_DATA) that must not be reported as nothing read.
+    if (callResult || error == ERROR_MORE_DATA) {
+        DWORD count = 0;
+        if (GetOverlappedResult(handle, &overlapped, &count, FALSE) || count != 0)
+            transferred = count;
+    }
+    SetLastError(error);
+    return callResult != FALSE;
 }
 
 bool WaitOverlapped(HANDLE handle, OVERLAPPED &overlapped, DWORD &transferred, HANDLE abortEvent,

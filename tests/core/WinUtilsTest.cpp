@@ -6,6 +6,7 @@
 
 #include <string>
 #include <thread>
+#include <vector>
 
 TEST(WinUtils, CheckApiResultPassesValuesAndRaisesLastError) {
     EXPECT_EQ(CheckApiResult(7), 7);
@@ -146,6 +147,33 @@ TEST_F(OverlappedPipe, FailedStartIsReportedAsItIs) {
     EXPECT_FALSE(
         OverlappedReadFile(server.Get(), buffer, sizeof(buffer), abortEvent.Get(), 1000, read));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_BROKEN_PIPE));
+}
+
+TEST(WinUtils, MessageLongerThanTheBufferIsReadInPieces) {
+    std::wstring name = Format(L"\\\\.\\pipe\\orvix-core-msg-%lu", GetCurrentProcessId());
+    TFileHandle server(CreateNamedPipeW(name.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                        PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1,
+                                        4096, 4096, 0, nullptr));
+    ASSERT_TRUE(server.Valid());
+    TFileHandle client(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                   OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+    ASSERT_TRUE(client.Valid());
+    std::string message(3000, 'm');
+    DWORD written = 0;
+    ASSERT_TRUE(OverlappedWriteFile(client.Get(), message.data(), 3000, INVALID_HANDLE_VALUE, 1000,
+                                    written));
+    char buffer[1024];
+    std::vector<DWORD> pieces;
+    for (;;) {
+        DWORD read = 0;
+        bool ok = OverlappedReadFile(server.Get(), buffer, sizeof(buffer), INVALID_HANDLE_VALUE,
+                                     1000, read);
+        pieces.push_back(read);
+        if (ok) break;
+        ASSERT_EQ(GetLastError(), static_cast<DWORD>(ERROR_MORE_DATA));
+        ASSERT_LT(pieces.size(), 4u);
+    }
+    EXPECT_EQ(pieces, (std::vector<DWORD>{1024, 1024, 952}));
 }
 
 namespace {
