@@ -106,7 +106,11 @@ void TWinControl::SetParent(TWinControl *parent) {
 }
 
 HWND TWinControl::Handle() {
-    if (!FHandle) CreateWnd();
+    if (!FHandle) {
+        // Making the parent's window makes ours too, as one of its children.
+        if (FParent) FParent->HandleNeeded();
+        if (!FHandle) CreateWnd();
+    }
     return FHandle;
 }
 

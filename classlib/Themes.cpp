@@ -37,9 +37,17 @@ TUxTheme &Ux() {
 
 namespace ThemeServices {
 
+namespace {
+bool Classic = false;
+}
+
+void SetClassicLook(bool classic) {
+    Classic = classic;
+}
+
 bool Enabled() {
     TUxTheme &ux = Ux();
-    return ux.IsAppThemed && ux.IsThemeActive && ux.IsAppThemed() && ux.IsThemeActive();
+    return !Classic && ux.IsAppThemed && ux.IsThemeActive && ux.IsAppThemed() && ux.IsThemeActive();
 }
 
 bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect) {

@@ -7,6 +7,8 @@ namespace ThemeServices {
 
 // Visual styles are active for this program's windows.
 bool Enabled();
+// Makes Enabled false although styles are active (tests of the classic look).
+void SetClassicLook(bool classic);
 // Paints the parent's themed background into dc; false when not available.
 bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect);
 // Draws a part of the "BUTTON" theme (group-box frame, check box...); false when not available.

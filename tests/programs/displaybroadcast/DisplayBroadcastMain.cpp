@@ -1,10 +1,7 @@
 // Broadcasts a display-mode change to every top-level window, as the system does when the
-// resolution changes.
+// resolution changes. Posted, so that no window of another program can keep it waiting.
 #include <windows.h>
 
 int wmain() {
-    DWORD_PTR result = 0;
-    LRESULT ok = SendMessageTimeoutW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768),
-                                     SMTO_ABORTIFHUNG | SMTO_NORMAL, 5000, &result);
-    return ok ? 0 : 1;
+    return PostMessageW(HWND_BROADCAST, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768)) ? 0 : 1;
 }
