@@ -1,6 +1,7 @@
 #include "AppIni.h"
 
 #include "classlib/Handles.h"
+#include "foundation/StrUtilsEx.h"
 
 #include <cmath>
 #include <climits>
@@ -30,52 +31,6 @@ std::optional<long long> ParseDecimal(const std::wstring &text) {
     v = negative ? -v : v;
     if (v > 2147483647LL) return std::nullopt;
     return v;
-}
-
-// Reader of a stored multi-line text: the items of a comma list become lines.
-std::wstring QuotedListToText(const std::wstring &s, wchar_t sep, wchar_t quote) {
-    std::wstring result;
-    size_t i = 0, n = s.size();
-    auto skipBlanks = [&] {
-        while (i < n && s[i] >= 1 && s[i] <= 32)
-            ++i;
-    };
-    skipBlanks();
-    bool first = true;
-    while (i < n) {
-        size_t start = i;
-        std::wstring item;
-        if (s[i] == quote) {
-            ++i;
-            while (i < n) {
-                if (s[i] == quote) {
-                    if (i + 1 < n && s[i + 1] == quote) {
-                        item += quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                item += s[i++];
-            }
-        } else {
-            while (i < n && s[i] > 32 && s[i] != sep)
-                item += s[i++];
-        }
-        if (!first) result += L"\r\n";
-        result += item;
-        first = false;
-        skipBlanks();
-        if (i < n && s[i] == sep) {
-            if (i == n - 1) result += L"\r\n";
-            ++i;
-            skipBlanks();
-        } else if (i == start) {
-            ++i; // a NUL that no rule consumes
-        }
-    }
-    return result;
 }
 
 void SplitDateTime(TDateTime value, long long &time, long long &date) {
@@ -509,7 +464,7 @@ std::wstring TAppIni::ReadText(const std::wstring &section, const std::wstring &
                                const std::wstring &def) {
     std::wstring v = ReadString(section, ident, AbsentMarker);
     if (v == AbsentMarker) return def;
-    return QuotedListToText(v, L',', L'"');
+    return QuotedListToLines(v, L',', L'"');
 }
 
 bool TAppIni::WriteText(const std::wstring &section, const std::wstring &ident,
@@ -554,7 +509,7 @@ void TAppIni::ReadTextList(const std::wstring &section, TStrings &strings, bool 
             int n = FStore->ReadInteger(section, L"Count", 0);
             for (int i = 0; i < n; ++i) {
                 std::wstring v = FStore->ReadString(section, IntToStr(i), AbsentMarker);
-                strings.Add(v == AbsentMarker ? std::wstring() : QuotedListToText(v, L',', L'"'));
+                strings.Add(v == AbsentMarker ? std::wstring() : QuotedListToLines(v, L',', L'"'));
             }
         }
     } catch (...) {
@@ -606,14 +561,16 @@ void TAppIni::DeleteKey(const std::wstring &section, const std::wstring &ident) 
 }
 
 namespace {
+// Never freed: settings objects may still save from their own shut-down code. Exit flushes it;
+// a use after that opens it again.
 TAppIni &GlobalAppIni() {
-    static TAppIni ini;
-    static bool keyed = [] {
-        ini.SetAppKey(L"\\Pelmora Software\\Orvix");
-        return true;
+    static TAppIni *ini = [] {
+        auto *created = new TAppIni;
+        created->SetAppKey(L"\\Pelmora Software\\Orvix");
+        std::atexit([] { GlobalAppIni().Close(); });
+        return created;
     }();
-    (void)keyed;
-    return ini;
+    return *ini;
 }
 } // namespace
 

@@ -99,7 +99,7 @@ private:
 std::wstring TextToQuotedList(const std::wstring &text);
 
 // The program's one store, created on first use with the key "\Pelmora Software\Orvix" and
-// closed at exit. Used as AppIni->ReadString(...).
+// flushed at exit. Used as AppIni->ReadString(...); usable from any start-up or shut-down code.
 struct TGlobalAppIni {
     TAppIni *operator->() const;
     TAppIni &operator*() const;

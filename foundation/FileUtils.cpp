@@ -1,5 +1,7 @@
 #include "FileUtils.h"
 
+#include "DateUtilsEx.h"
+#include "StrUtilsEx.h"
 #include "classlib/Handles.h"
 
 #include <shlobj.h>
@@ -76,17 +78,6 @@ size_t LastDelimiter(const std::wstring &path) {
     return path.find_last_of(L"\\:");
 }
 
-// Folder part without its trailing backslash; a root ("C:\", "\") keeps it.
-std::wstring FolderOf(const std::wstring &path) {
-    size_t i = LastDelimiter(path);
-    if (i == std::wstring::npos) return {};
-    std::wstring folder = path.substr(0, i + 1);
-    if (folder.back() == L'\\' && folder.size() > 1 && folder[folder.size() - 2] != L':' &&
-        folder[folder.size() - 2] != L'\\')
-        folder.pop_back();
-    return folder;
-}
-
 std::wstring NameOf(const std::wstring &path) {
     size_t i = LastDelimiter(path);
     return i == std::wstring::npos ? path : path.substr(i + 1);
@@ -98,11 +89,6 @@ std::wstring ExtOf(const std::wstring &path) {
     size_t delim = LastDelimiter(path);
     if (dot == std::wstring::npos || (delim != std::wstring::npos && dot < delim)) return {};
     return path.substr(dot);
-}
-
-std::wstring Join(const std::wstring &dir, const std::wstring &name) {
-    if (dir.empty() || dir.back() == L'\\' || dir.back() == L':') return dir + name;
-    return dir + L"\\" + name;
 }
 
 std::wstring FullPath(const std::wstring &path) {
@@ -134,7 +120,7 @@ private:
 bool ForceFolders(const std::wstring &path) {
     if (Trim(path).empty()) return true;
     std::wstring full = FullPath(path);
-    std::wstring parent = FolderOf(full);
+    std::wstring parent = ExtractFolder(full);
     if (parent.empty() || parent == full || IsNetworkServerRoot(parent)) return true;
     bool ok = ForceFolders(parent);
     if (ok && !FolderExists(full))
@@ -198,7 +184,7 @@ void RenameWithPrefix(const std::wstring &prefix, const std::wstring &fileName,
     if (!FileExists(fileName)) return;
     std::wstring name = NameOf(fileName);
     if (!newExt.empty()) name = name.substr(0, name.size() - ExtOf(name).size()) + newExt;
-    std::wstring target = Join(FolderOf(fileName), prefix + name);
+    std::wstring target = JoinPath(ExtractFolder(fileName), prefix + name);
     if (!MoveFileExW(fileName.c_str(), target.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_COPY_ALLOWED))
         RaiseLastOSError();
@@ -218,24 +204,14 @@ bool NoFileMatches(const std::wstring &mask) {
 }
 
 std::wstring GetDateOrderPatternOf(const std::wstring &shortDateFormat) {
-    for (wchar_t c : shortDateFormat) {
-        switch (c) {
-        case L'd':
-        case L'D':
-            return L"dd.mm.yyyy";
-        case L'y':
-        case L'Y':
-        case L'e':
-        case L'E':
-            return L"yyyy.mm.dd";
-        case L'm':
-        case L'M':
-            return L"mm.dd.yyyy";
-        default:
-            break;
-        }
+    switch (GetDateOrder(shortDateFormat)) {
+    case doDMY:
+        return L"dd.mm.yyyy";
+    case doYMD:
+        return L"yyyy.mm.dd";
+    default:
+        return L"mm.dd.yyyy";
     }
-    return L"mm.dd.yyyy";
 }
 
 std::wstring GetDateOrderPattern() {
@@ -260,8 +236,9 @@ std::wstring GetDatedFileName(const std::wstring &prefix, const std::wstring &fi
     std::wstring ext = ExtOf(fileName);
     std::wstring name = NameOf(fileName);
     name.resize(name.size() - ext.size());
-    std::wstring base = Join(FolderOf(fileName), prefix + L" " + name + L" made on " + date +
-                                                     Format(L" at %02d.%02d.%02d", h, mi, s));
+    std::wstring base =
+        JoinPath(ExtractFolder(fileName), prefix + L" " + name + L" made on " + date +
+                                              Format(L" at %02d.%02d.%02d", h, mi, s));
     if (NoFileMatches(base + ext)) return base + ext;
     for (int k = 2; k < INT_MAX; ++k) {
         std::wstring candidate = base + Format(L" (%d)", k) + ext;
@@ -274,7 +251,7 @@ bool FindFiles(const std::wstring &folder, const std::wstring &mask,
                std::vector<std::wstring> &list) {
     list.clear();
     WIN32_FIND_DATAW fd;
-    TFindHandle h(FindFirstFileW(Join(folder, mask).c_str(), &fd));
+    TFindHandle h(FindFirstFileW(JoinPath(folder, mask).c_str(), &fd));
     if (!h.Valid()) return false;
     do {
         if (!(fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) list.emplace_back(fd.cFileName);
@@ -286,6 +263,19 @@ std::wstring GetWindowsFolder() {
     wchar_t buf[MAX_PATH + 1] = {};
     UINT n = GetWindowsDirectoryW(buf, MAX_PATH + 1);
     return n > 0 && n <= MAX_PATH ? std::wstring(buf, n) : std::wstring();
+}
+
+std::wstring GetModuleFileNameStr(HMODULE module) {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        DWORD n = GetModuleFileNameW(module, path.data(), static_cast<DWORD>(path.size()));
+        if (n == 0) return {};
+        if (n < path.size()) {
+            path.resize(n);
+            return path;
+        }
+        path.resize(path.size() * 2);
+    }
 }
 
 std::wstring GetEnvironmentVariableStr(const std::wstring &name) {
@@ -365,10 +355,32 @@ std::wstring GetAppDataFolder(bool create) {
         path = ReadRegistryPath(HKEY_CURRENT_USER, explorer + L"Shell Folders", L"AppData");
     if (path.empty()) {
         std::wstring profile = GetUserProfileFolder(false);
-        path = Join(profile.empty() ? GetWindowsFolder() : profile, L"Application Data");
+        path = JoinPath(profile.empty() ? GetWindowsFolder() : profile, L"Application Data");
     }
     if (create) ForceFolders(path);
     return path;
+}
+
+std::vector<std::wstring> TextToLines(const std::wstring &text) {
+    std::vector<std::wstring> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != L'\r' && text[i] != L'\n') continue;
+        lines.push_back(text.substr(start, i - start));
+        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
+        start = i + 1;
+    }
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+std::wstring LinesToText(const std::vector<std::wstring> &lines) {
+    std::wstring text;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) text += L"\r\n";
+        text += lines[i];
+    }
+    return text;
 }
 
 std::wstring DecodeTextBytes(const std::string &bytes) {

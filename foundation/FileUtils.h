@@ -72,6 +72,8 @@ bool FindFiles(const std::wstring &folder, const std::wstring &mask,
                std::vector<std::wstring> &list);
 
 std::wstring GetWindowsFolder();
+// Full path of a loaded module's file; none = the running program.
+std::wstring GetModuleFileNameStr(HMODULE module = nullptr);
 // Empty when the variable is missing or empty.
 std::wstring GetEnvironmentVariableStr(const std::wstring &name);
 // Opens the file with the shell's default verb; true when the shell's result is above 32.
@@ -88,6 +90,11 @@ std::wstring GetShellFolderPath(int csidl);
 std::wstring GetSpecialFolder(int row, bool create);
 std::wstring GetUserProfileFolder(bool create);
 std::wstring GetAppDataFolder(bool create);
+
+// Lines of a text (CR LF, LF or CR end a line; a final break adds no line), and lines
+// joined by CR LF without a final break.
+std::vector<std::wstring> TextToLines(const std::wstring &text);
+std::wstring LinesToText(const std::vector<std::wstring> &lines);
 
 // Text files: UTF-16 inside, UTF-8 on disk. Reading accepts UTF-8 with or without a byte order
 // mark and falls back to the ANSI code page when the bytes are not valid UTF-8.

@@ -1,6 +1,7 @@
 #include "LanguageFile.h"
 
 #include "FileUtils.h"
+#include "StrUtilsEx.h"
 #include "classlib/SysUtils.h"
 
 #include <windows.h>
@@ -167,17 +168,7 @@ void TFastIniFile::UpdateFile() {
 }
 
 std::wstring GetExeFolder() {
-    std::wstring path(MAX_PATH, L'\0');
-    for (;;) {
-        DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-        if (n < path.size()) {
-            path.resize(n);
-            break;
-        }
-        path.resize(path.size() * 2);
-    }
-    size_t slash = path.find_last_of(L"\\/");
-    return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash);
+    return ExtractFolder(GetModuleFileNameStr());
 }
 
 std::wstring GetLanguageFileName(const std::wstring &language) {
@@ -278,28 +269,6 @@ std::wstring LinesToCommaList(const std::vector<std::wstring> &lines) {
         result += L'"';
     }
     return result;
-}
-
-std::vector<std::wstring> TextToLines(const std::wstring &text) {
-    std::vector<std::wstring> lines;
-    size_t start = 0;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != L'\r' && text[i] != L'\n') continue;
-        lines.push_back(text.substr(start, i - start));
-        if (text[i] == L'\r' && i + 1 < text.size() && text[i + 1] == L'\n') ++i;
-        start = i + 1;
-    }
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
-std::wstring LinesToText(const std::vector<std::wstring> &lines) {
-    std::wstring text;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (i > 0) text += L"\r\n";
-        text += lines[i];
-    }
-    return text;
 }
 
 TLanguageFile::TLanguageFile() : TLanguageFile(GetExeFolder()) {}

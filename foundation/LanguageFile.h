@@ -88,9 +88,6 @@ void ClearLanguageFileCache();
 // A value as a comma list of lines, and back.
 std::vector<std::wstring> CommaListToLines(const std::wstring &value);
 std::wstring LinesToCommaList(const std::vector<std::wstring> &lines);
-// Lines of a text (CR LF, LF or CR), and lines joined by CR LF.
-std::vector<std::wstring> TextToLines(const std::wstring &text);
-std::wstring LinesToText(const std::vector<std::wstring> &lines);
 
 // The files of one language with the template chain of each.
 class TLanguageFile {

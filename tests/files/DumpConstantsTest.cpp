@@ -25,13 +25,19 @@ int RunProgram(const std::wstring &exe, const std::wstring &params) {
     return static_cast<int>(code);
 }
 
+// A copy of the probe program in a folder of its own, so that its language files stay there.
+struct TProbeCopy {
+    TProbeCopy() { CopyFileOrRaise(BuildPath("tests/programs/dumpconst.exe"), Exe); }
+    TTempDir Dir;
+    std::wstring Exe = Dir.File(L"dumpconst.exe");
+};
+
 } // namespace
 
 TEST(DumpConstants, WritesTheDefaultLanguageFileBesideTheProgram) {
-    TTempDir dir;
-    std::wstring exe = dir.File(L"dumpconst.exe");
-    CopyFileOrRaise(BuildPath("tests/programs/dumpconst.exe"), exe);
-    std::wstring lng = dir.File(L"Default.lng");
+    TProbeCopy probe;
+    const std::wstring &exe = probe.Exe;
+    std::wstring lng = probe.Dir.File(L"Default.lng");
 
     ASSERT_EQ(RunProgram(exe, L"/other"), 0);
     EXPECT_FALSE(FileExists(lng)) << "written without the switch";
@@ -54,4 +60,16 @@ TEST(DumpConstants, WritesTheDefaultLanguageFileBesideTheProgram) {
                                   "Quote=\"Say \"\"hi\"\", then go\"\r\n"
                                   "[String constants section]\r\n"
                                   "PlainConstant=Plain\r\n");
+}
+
+TEST(DumpConstants, TextsAreLookedUpInTheProgramLanguage) {
+    TProbeCopy probe;
+    WriteFileBytes(probe.Dir.File(L"Probe.lng"),
+                   "[Template section]\r\nTemplate=Base\r\n"
+                   "[Probe]\r\nHello=\"Hallo Welt\"\r\nLines=eins,zwei\r\n");
+    WriteFileBytes(probe.Dir.File(L"Base.lng"),
+                   "[String constants section]\r\nPlainConstant=Schlicht\r\n");
+    ASSERT_EQ(RunProgram(probe.Exe, L"-lookup"), 0);
+    EXPECT_EQ(ReadFileBytes(probe.Dir.File(L"lookup.txt")),
+              "Hallo Welt|Say \"hi\", then go|Schlicht|eins\r\nzwei|");
 }

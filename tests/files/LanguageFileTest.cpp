@@ -202,27 +202,18 @@ TEST(LanguageConstants, SplitIntoSectionKeyAndDefault) {
     }
 }
 
-TEST(LanguageConstants, LookUpInTheProgramLanguage) {
-    std::wstring language = Format(L"OrvixTest%lu", GetCurrentProcessId());
-    std::wstring path = GetLanguageFileName(language);
-    WriteFileBytes(path, "[TimeSync]\r\nCantAdjustTime=\"Uhr nicht gestellt.\"\r\n"
-                         "[String constants section]\r\nRemoveReopenItem=Weg\r\n");
-    ClearLanguageFileCache();
+TEST(LanguageConstants, BuiltInTextsWithoutAProgramLanguage) {
     const wchar_t *adjust = L"TimeSync.CantAdjustTime=Can't adjust time.";
     EXPECT_EQ(GetProgramLanguage(), L"Default");
     EXPECT_EQ(GetLocalizedText(adjust), L"Can't adjust time.");
-
-    SetProgramLanguageSource([&] { return language; });
-    EXPECT_EQ(GetLocalizedText(adjust), L"Uhr nicht gestellt.");
-    EXPECT_EQ(GetLocalizedText(L"RemoveReopenItem=File %s does not exist."), L"Weg");
-    EXPECT_EQ(GetLanguageConstant(L"Missing", L"dflt"), L"dflt");
     EXPECT_EQ(GetLocalizedText(L""), L"");
-
-    SetProgramLanguageSource([] { return std::wstring(); }); // no global localizer left
-    EXPECT_EQ(GetLocalizedText(adjust), L"Can't adjust time.");
+    for (const wchar_t *language : {L"", L"Default", L"NoSuchLanguageFile"}) {
+        SetProgramLanguageSource([language] { return std::wstring(language); });
+        EXPECT_EQ(GetLocalizedText(adjust), L"Can't adjust time.") << language;
+        EXPECT_EQ(GetLanguageConstant(L"Missing", L"dflt"), L"dflt") << language;
+    }
     SetProgramLanguageSource(nullptr);
-    DeleteFileW(path.c_str());
-    ClearLanguageFileCache();
+    EXPECT_EQ(GetProgramLanguage(), L"Default");
 }
 
 TEST(CommandLine, SwitchesAreFoundInAnyCaseAfterDashOrSlash) {
