@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+// The program itself: its message loop, hidden owner window, main form and error display.
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -56,6 +57,7 @@ private:
     bool FTerminated = false;
 };
 
+// One display monitor: its whole area and its work area.
 struct TMonitor {
     HMONITOR Handle;
     RECT BoundsRect;
@@ -63,6 +65,7 @@ struct TMonitor {
     bool Primary;
 };
 
+// The desktop as the program sees it: open forms, active form, cursor, monitors.
 class TScreen {
 public:
     int FormCount() const { return static_cast<int>(FForms.size()); }

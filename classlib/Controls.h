@@ -29,6 +29,7 @@ constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 // The layer's own messages.
 constexpr UINT CM_RELEASE = 0xB001; // a form frees itself once the current message is done
 
+// What CreateWindowEx gets for a control; each class adds its styles in CreateParams.
 struct TCreateParams {
     std::wstring WinClassName; // a system class (subclassed) or a class of the layer
     bool OwnClass = true;      // register WinClassName with the layer's window procedure
@@ -41,6 +42,7 @@ struct TCreateParams {
     HMENU Menu = nullptr; // control id of a child window
 };
 
+// Base of every control, frame and form: a component that owns one window.
 class TWinControl : public TComponent {
     DECLARE_CLASS_INFO
 public:

@@ -6,6 +6,7 @@
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+// A container with raised or lowered bevels and a caption in the middle.
 class TPanel : public TCustomControl {
     DECLARE_CLASS_INFO
 public:

@@ -4,6 +4,7 @@
 
 #include <string>
 
+// Separators, formats and names used when numbers, money and dates are shown.
 struct TFormatSettings {
     std::wstring CurrencyString;
     int CurrencyFormat = 0;

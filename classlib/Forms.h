@@ -23,9 +23,11 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPopupMode { pmNone, pmAuto, pmExplicit };
 
 class TCustomForm;
+
 // The form a control sits on (nullptr when none).
 TCustomForm *GetParentForm(TWinControl *control);
 
+// A top-level window built in code: events of its life, modal showing, Enter and Esc.
 class TCustomForm : public TWinControl {
     DECLARE_CLASS_INFO
 public:
@@ -101,6 +103,7 @@ private:
     TWinControl *FCancelButton = nullptr;
 };
 
+// The form class that the program's windows derive from.
 class TForm : public TCustomForm {
 public:
     using TCustomForm::TCustomForm;

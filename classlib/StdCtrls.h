@@ -15,6 +15,7 @@ protected:
     void TextChanged() override { Invalidate(); }
 };
 
+// A push button; a modal result ends its modal form when clicked.
 class TButton : public TWinControl {
     DECLARE_CLASS_INFO
 public:
@@ -40,6 +41,7 @@ private:
     int FModalResult = 0;
 };
 
+// The system check box, kept checked or not across window re-creation.
 class TCheckBox : public TWinControl {
     DECLARE_CLASS_INFO
 public:
@@ -57,6 +59,7 @@ private:
     mutable bool FChecked = false;
 };
 
+// A captioned frame around other controls.
 class TGroupBox : public TCustomControl {
     DECLARE_CLASS_INFO
 public:
@@ -69,6 +72,7 @@ protected:
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 
+// A text on a form, sized to its caption unless it wraps or shortens.
 class TLabel : public TWinControl {
     DECLARE_CLASS_INFO
 public:
@@ -96,6 +100,7 @@ private:
     bool FTransparent = false;
 };
 
+// A static text window with a transparent option.
 class TStaticText : public TWinControl {
     DECLARE_CLASS_INFO
 public:

@@ -1,6 +1,8 @@
 #include "WindowUtils.h"
 
 #include "classlib/SysUtils.h"
+#include "foundation/SysInfo.h"
+#include "foundation/WinUtils.h"
 
 #include <shlwapi.h>
 
@@ -8,23 +10,8 @@
 
 namespace {
 
-template <class F> F LookUp(const wchar_t *module, const char *name) {
-    HMODULE m = GetModuleHandleW(module);
-    return m ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(m, name))) : nullptr;
-}
-
 void InflateBySizingFrame(RECT &rect) {
     InflateRect(&rect, GetSystemMetrics(SM_CXFRAME), GetSystemMetrics(SM_CYFRAME));
-}
-
-bool IsWinXPOrLaterHere() {
-    OSVERSIONINFOW vi{};
-    vi.dwOSVersionInfoSize = sizeof(vi);
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-    if (!GetVersionExW(&vi)) return false;
-#pragma GCC diagnostic pop
-    return vi.dwMajorVersion > 5 || (vi.dwMajorVersion == 5 && vi.dwMinorVersion >= 1);
 }
 
 } // namespace
@@ -150,8 +137,12 @@ bool ForceForegroundWindow(HWND window, bool restoreIfIconic) {
     BringWindowToTop(window);
     SetForegroundWindow(window);
     if (GetForegroundWindow() == window) return true;
-    using SwitchFn = void(WINAPI *)(HWND, BOOL);
-    static SwitchFn switchTo = LookUp<SwitchFn>(L"user32.dll", "SwitchToThisWindow");
+    using SwitchFn = void WINAPI(HWND, BOOL);
+    static SwitchFn *switchTo = [] {
+        SwitchFn *fn = nullptr;
+        GetModuleProc(L"user32.dll", "SwitchToThisWindow", fn);
+        return fn;
+    }();
     if (switchTo) switchTo(window, TRUE);
     return GetForegroundWindow() == window;
 }
@@ -168,12 +159,12 @@ void ShowInTaskbar(HWND window) {
 }
 
 void AddDropShadowStyle(HWND window) {
-    if (IsWinXPOrLaterHere())
+    if (IsWinXPOrLater())
         SetClassLongPtrW(window, GCL_STYLE, GetClassLongPtrW(window, GCL_STYLE) | CS_DROPSHADOW);
 }
 
 void RemoveDropShadowStyle(HWND window) {
-    if (IsWinXPOrLaterHere())
+    if (IsWinXPOrLater())
         SetClassLongPtrW(window, GCL_STYLE,
                          GetClassLongPtrW(window, GCL_STYLE) & ~ULONG_PTR(CS_DROPSHADOW));
 }
