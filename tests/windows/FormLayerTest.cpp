@@ -79,6 +79,23 @@ TEST(FormLayer, AlignedAndAnchoredControlsFollowTheForm) {
     EXPECT_EQ(form->Cancel->Left(), 215);
 }
 
+// Timer procedures: a key pressed on the modal form, and repeated presses of its OK button.
+WPARAM PressedKey;
+HWND KeyTarget;
+HWND OkButton;
+
+void CALLBACK PressKey(HWND, UINT, UINT_PTR id, DWORD) {
+    KillTimer(nullptr, id);
+    HWND focus = GetFocus();
+    HWND to = focus && IsChild(KeyTarget, focus) ? focus : KeyTarget;
+    PostMessageW(to, WM_KEYDOWN, PressedKey, 1);
+    PostMessageW(to, WM_KEYUP, PressedKey, 0xC0000001);
+}
+
+void CALLBACK PressOk(HWND, UINT, UINT_PTR, DWORD) {
+    PostMessageW(OkButton, BM_CLICK, 0, 0);
+}
+
 TEST(FormLayer, EnterAndEscEndAModalFormWithTheirButtons) {
     struct {
         WPARAM Key;
@@ -86,18 +103,10 @@ TEST(FormLayer, EnterAndEscEndAModalFormWithTheirButtons) {
     } cases[] = {{VK_RETURN, mrOk}, {VK_ESCAPE, mrCancel}};
     for (auto &c : cases) {
         auto form = NewForm();
-        static WPARAM key;
-        static HWND target;
-        key = c.Key;
+        PressedKey = c.Key;
         form->OnShow = [&](TObject *) {
-            target = form->Handle();
-            SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-                KillTimer(nullptr, id);
-                HWND focus = GetFocus();
-                HWND to = focus && IsChild(target, focus) ? focus : target;
-                PostMessageW(to, WM_KEYDOWN, key, 1);
-                PostMessageW(to, WM_KEYUP, key, 0xC0000001);
-            });
+            KeyTarget = form->Handle();
+            SetTimer(nullptr, 0, 50, PressKey);
         };
         EXPECT_EQ(form->ShowModal(), c.Expected);
         EXPECT_FALSE(form->Visible());
@@ -130,10 +139,8 @@ TEST(FormLayer, CloseQueryCanKeepAModalFormOpen) {
     int asked = 0;
     form->OnCloseQuery = [&](TObject *, bool &canClose) { canClose = ++asked > 1; };
     // Each timer tick presses OK; the first press is refused.
-    static HWND ok;
-    ok = form->Ok->Handle();
-    UINT_PTR timer = SetTimer(
-        nullptr, 0, 30, [](HWND, UINT, UINT_PTR, DWORD) { PostMessageW(ok, BM_CLICK, 0, 0); });
+    OkButton = form->Ok->Handle();
+    UINT_PTR timer = SetTimer(nullptr, 0, 30, PressOk);
     EXPECT_EQ(form->ShowModal(), mrOk);
     KillTimer(nullptr, timer);
     EXPECT_EQ(asked, 2);
