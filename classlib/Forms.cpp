@@ -89,24 +89,26 @@ void TCustomForm::CreateParams(TCreateParams &params) {
         break;
     }
     if (FFormStyle == fsStayOnTop) params.ExStyle |= WS_EX_TOPMOST;
-    // Owner: the main form stands alone with its taskbar button; other forms are owned by
-    // the window that the popup mode names, else by the hidden application window.
-    params.WndParent = nullptr;
-    if (FParentWindow)
-        params.WndParent = FParentWindow;
-    else if (Application->MainForm() == this)
-        params.ExStyle |= WS_EX_APPWINDOW;
-    else if (FPopupMode == pmExplicit && FPopupParent)
-        params.WndParent = FPopupParent->Handle();
+    params.WndParent = OwnerWindow();
+    if (Application->MainForm() == this && !FParentWindowSet) params.ExStyle |= WS_EX_APPWINDOW;
+}
+
+// The main form stands alone with its taskbar button; other forms are owned by the window
+// that the popup mode names, else by the hidden application window.
+HWND TCustomForm::OwnerWindow() {
+    if (FParentWindowSet) return FParentWindow;
+    if (Application->MainForm() == this) return nullptr;
+    HWND owner = nullptr;
+    if (FPopupMode == pmExplicit && FPopupParent && FPopupParent != this)
+        owner = FPopupParent->Handle();
     else if (FPopupMode == pmAuto) {
         TCustomForm *active = Screen->ActiveForm();
-        if (active && active != this && active->HandleAllocated())
-            params.WndParent = active->Handle();
+        if (active && active != this && active->HandleAllocated() && active->Visible())
+            owner = active->Handle();
         else if (TCustomForm *main = Application->MainForm(); main && main != this)
-            params.WndParent = main->Handle();
+            owner = main->Handle();
     }
-    if (!params.WndParent && Application->MainForm() != this)
-        params.WndParent = Application->Handle();
+    return owner ? owner : Application->Handle();
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
@@ -125,6 +127,7 @@ void TCustomForm::SetFormStyle(TFormStyle value) {
 
 void TCustomForm::SetParentWindow(HWND value) {
     FParentWindow = value;
+    FParentWindowSet = true;
     if (HandleAllocated())
         SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(value));
 }
@@ -168,6 +171,10 @@ void TCustomForm::SetVisible(bool value) {
     if (value == Visible()) return;
     if (value) {
         HandleNeeded();
+        // The popup mode names the owner at the time of showing.
+        HWND owner = OwnerWindow();
+        if (GetWindow(Handle(), GW_OWNER) != owner)
+            SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         PlaceOnFirstShow();
         DoShow();
         TWinControl::SetVisible(true);

@@ -58,7 +58,7 @@ public:
     void SetPopupMode(TPopupMode value) { FPopupMode = value; }
     TCustomForm *PopupParent() const { return FPopupParent; }
     void SetPopupParent(TCustomForm *value) { FPopupParent = value; }
-    // A window that owns this one instead of the usual owner (0: the usual one).
+    // A window that owns this one instead of the one the popup mode names (nullptr: none).
     void SetParentWindow(HWND value);
     bool Scaled() const { return FScaled; }
     void SetScaled(bool value) { FScaled = value; }
@@ -92,7 +92,9 @@ private:
     TFormStyle FFormStyle = fsNormal;
     TPopupMode FPopupMode = pmNone;
     TCustomForm *FPopupParent = nullptr;
+    HWND OwnerWindow();
     HWND FParentWindow = nullptr;
+    bool FParentWindowSet = false;
     bool FScaled = true;
     int FDesignPPI = 96;
     bool FModal = false;

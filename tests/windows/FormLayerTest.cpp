@@ -163,3 +163,32 @@ TEST(FormLayer, RecreatedWindowKeepsCaptionFontAndChildren) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FormLayer, OwnerFollowsThePopupModeAtShowing) {
+    auto main = NewForm();
+    Application->SetMainForm(main.get());
+    main->Show();
+    EXPECT_EQ(GetWindow(main->Handle(), GW_OWNER), nullptr);
+    EXPECT_TRUE(GetWindowLongPtrW(main->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+
+    auto plain = NewForm();
+    plain->Show();
+    EXPECT_EQ(GetWindow(plain->Handle(), GW_OWNER), Application->Handle());
+    auto active = NewForm();
+    active->Show();
+    auto popup = NewForm();
+    popup->HandleNeeded(); // made before the mode is chosen
+    popup->SetPopupMode(pmAuto);
+    Screen->SetActiveForm(active.get());
+    popup->Show();
+    EXPECT_EQ(GetWindow(popup->Handle(), GW_OWNER), active->Handle());
+    auto alone = NewForm();
+    alone->SetParentWindow(nullptr);
+    alone->Show();
+    EXPECT_EQ(GetWindow(alone->Handle(), GW_OWNER), nullptr);
+    Application->SetMainForm(nullptr);
+}
+
+} // namespace
