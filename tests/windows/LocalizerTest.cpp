@@ -327,4 +327,28 @@ TEST_F(LocalizerForm, LastLanguageIsRestoredWhenTheGlobalLocalizerIsLoaded) {
     EXPECT_EQ(restored->ActiveLanguage(), one.Name());
 }
 
+TEST_F(LocalizerForm, TemplateHoldsTheCurrentTextsUnderTheSameKeys) {
+    TTestLanguage target(L"LocSave", "[LocDesign]\r\nObsolete=gone\r\n");
+    auto form = NewForm();
+    form->Localizer->SetActiveLanguage(target.Name());
+    form->Localizer->Constants().Add(L"TimeSync.CantAdjustTime=Can't adjust time.");
+    form->Localizer->Constants().Add(L"NoSection=ignored");
+    form->Localizer->SaveTemplate();
+    TLanguageFile file;
+    file.SetLanguage(target.Name());
+    struct {
+        const wchar_t *Section, *Key, *Expected;
+    } cases[] = {{L"LocDesign", L"Caption", L"Window"},
+                 {L"LocDesign", L"btnOK.Caption", L"OK"},
+                 {L"LocDesign", L"Frame1.Label1.Caption", L"Frame text"},
+                 {L"LocDesign", L"lblInner.Caption", L"Inner"},
+                 {L"LocDesign", L"btnSync.Caption", L"?"}, // from the action: not written
+                 {L"LocDesign", L"btnOK.Hint", L"?"},      // empty: not written
+                 {L"LocDesign", L"Obsolete", L"?"},        // the section was erased first
+                 {L"TimeSync", L"CantAdjustTime", L"Can't adjust time."},
+                 {L"String constants section", L"NoSection", L"?"}};
+    for (auto &c : cases)
+        EXPECT_EQ(file.ReadText(c.Section, c.Key, L"?"), c.Expected) << c.Key;
+}
+
 } // namespace
