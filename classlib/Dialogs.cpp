@@ -77,6 +77,8 @@ int MsgDlgButtonResult(TMsgDlgBtn button) {
 TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,
                                   TMsgDlgButtons buttons) {
     std::unique_ptr<TMessageForm> form(Factory(Application));
+    // Built here in real pixels: no loading stage and no scaling.
+    form->EndLoading();
     form->SetBorderStyle(bsDialog);
     form->SetCaption(Application->Title());
     // Dialog units of the form's font give the margins, spacings and button size.
