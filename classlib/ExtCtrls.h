@@ -1,0 +1,43 @@
+// The panel: a painted container with bevels, border and a centred caption.
+#pragma once
+
+#include "classlib/StdCtrls.h"
+
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// A container with raised or lowered bevels and a caption in the middle.
+class TPanel : public TCustomControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TPanel(TComponent *owner);
+    TBevelCut BevelOuter() const { return FBevelOuter; }
+    void SetBevelOuter(TBevelCut v) { FBevelOuter = v, Invalidate(); }
+    TBevelCut BevelInner() const { return FBevelInner; }
+    void SetBevelInner(TBevelCut v) { FBevelInner = v, Invalidate(); }
+    int BevelWidth() const { return FBevelWidth; }
+    void SetBevelWidth(int v) { FBevelWidth = v, Invalidate(); }
+    int BorderWidth() const { return FBorderWidth; }
+    void SetBorderWidth(int v) { FBorderWidth = v, Invalidate(); }
+    TAlignment Alignment() const { return FAlignment; }
+    void SetAlignment(TAlignment v) { FAlignment = v, Invalidate(); }
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void Paint(HDC dc) override;
+    // The panel's colour fills its inside (not when the parent's background shows through).
+    virtual bool FillsInside();
+    // WM_ERASEBKGND: the parent's background or the panel's colour.
+    virtual void EraseBackground(HDC dc);
+
+private:
+    TBevelCut FBevelOuter = bvRaised;
+    TBevelCut FBevelInner = bvNone;
+    int FBevelWidth = 1;
+    int FBorderWidth = 0;
+    TAlignment FAlignment = taCenter;
+};
+
+// Draws a raised or lowered bevel of the given width inside rect and shrinks rect by it.
+void Frame3D(HDC dc, RECT &rect, TColor topColor, TColor bottomColor, int width);

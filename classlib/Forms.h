@@ -1,0 +1,133 @@
+// Forms (top-level windows built in code) and frames (reusable groups of controls).
+#pragma once
+
+#include "classlib/Controls.h"
+
+enum TModalResult : int {
+    mrNone = 0,
+    mrOk = IDOK,
+    mrCancel = IDCANCEL,
+    mrAbort = IDABORT,
+    mrRetry = IDRETRY,
+    mrIgnore = IDIGNORE,
+    mrYes = IDYES,
+    mrNo = IDNO,
+    mrAll = 8,
+    mrNoToAll = 9,
+    mrYesToAll = 10
+};
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
+enum TFormStyle { fsNormal, fsStayOnTop };
+enum TPopupMode { pmNone, pmAuto, pmExplicit };
+
+class TCustomForm;
+
+// The form a control sits on (nullptr when none).
+TCustomForm *GetParentForm(TWinControl *control);
+
+// A top-level window built in code: events of its life, modal showing, Enter and Esc.
+class TCustomForm : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TCustomForm(TComponent *owner);
+    ~TCustomForm() override;
+
+    // Completes a form built in code: Loaded for every component, scaling, OnCreate.
+    void FinishLoad();
+    void SetVisible(bool value) override;
+    void Close();
+    // Shows the form and runs messages until ModalResult is set; the form is hidden again.
+    int ShowModal();
+    // Frees the form once the current message has been handled.
+    void Release();
+    bool CloseQuery();
+    bool Modal() const { return FModal; }
+    bool Active() const;
+
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int value) { FModalResult = value; }
+    TFormBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TFormBorderStyle value);
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition value) { FPosition = value; }
+    TFormStyle FormStyle() const { return FFormStyle; }
+    void SetFormStyle(TFormStyle value);
+    TPopupMode PopupMode() const { return FPopupMode; }
+    void SetPopupMode(TPopupMode value) { FPopupMode = value; }
+    TCustomForm *PopupParent() const { return FPopupParent; }
+    void SetPopupParent(TCustomForm *value) { FPopupParent = value; }
+    // A window that owns this one instead of the one the popup mode names (nullptr: none).
+    void SetParentWindow(HWND value);
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool value) { FScaled = value; }
+    int DesignPixelsPerInch() const { return FDesignPPI; }
+    TWinControl *ActiveControl() const { return FActiveControl; }
+    void SetActiveControl(TWinControl *value);
+    // The buttons that Enter and Esc click.
+    TWinControl *DefaultButton() const { return FDefaultButton; }
+    void SetDefaultButton(TWinControl *button) { FDefaultButton = button; }
+    TWinControl *CancelButton() const { return FCancelButton; }
+    void SetCancelButton(TWinControl *button) { FCancelButton = button; }
+
+    TNotifyHandler OnCreate, OnShow, OnHide, OnActivate, OnDeactivate, OnDestroy;
+    std::function<void(TObject *, TCloseAction &)> OnClose;
+    std::function<void(TObject *, bool &)> OnCloseQuery;
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    virtual void DoShow();
+    virtual void DoHide();
+    void DoClose(TCloseAction &action);
+    void PlaceOnFirstShow();
+
+private:
+    void CloseModal();
+    void ClickButton(TWinControl *button);
+    int FModalResult = mrNone;
+    TFormBorderStyle FBorderStyle = bsSizeable;
+    TPosition FPosition = poDesigned;
+    TFormStyle FFormStyle = fsNormal;
+    TPopupMode FPopupMode = pmNone;
+    TCustomForm *FPopupParent = nullptr;
+    HWND OwnerWindow();
+    HWND FParentWindow = nullptr;
+    bool FParentWindowSet = false;
+    bool FScaled = true;
+    int FDesignPPI = 96;
+    bool FModal = false;
+    bool FPlaced = false;
+    bool FCreated = false;
+    TWinControl *FActiveControl = nullptr;
+    TWinControl *FDefaultButton = nullptr;
+    TWinControl *FCancelButton = nullptr;
+};
+
+// The form class that the program's windows derive from.
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};
+
+// A group of controls placed on a form or created at run time; tab navigation goes through it.
+class TFrame : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TFrame(TComponent *owner);
+    // Ends the building of a frame made at run time: Loaded for it and its components.
+    void FinishLoad();
+    bool IsInline() const { return FInline; }
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+
+private:
+    bool FInline;
+};
+
+// Whether a component is a frame.
+bool IsFrame(const TComponent *component);
+// A frame that its form's code placed while building the form (not one made at run time).
+bool IsInlineFrame(const TComponent *component);

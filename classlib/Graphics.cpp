@@ -1,0 +1,151 @@
+#include "Graphics.h"
+
+#include <cstdlib>
+
+COLORREF ColorToRGB(TColor color) {
+    if (static_cast<unsigned>(color) & 0xFF000000u)
+        return GetSysColor(static_cast<int>(static_cast<unsigned>(color) & 0xFF));
+    return static_cast<COLORREF>(color);
+}
+
+TFont::TFont() {
+    // The system's message font is what dialogs of this desktop use.
+    NONCLIENTMETRICSW ncm{};
+    ncm.cbSize = sizeof(ncm);
+    if (SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(ncm), &ncm, 0)) {
+        FName = ncm.lfMessageFont.lfFaceName;
+        FHeight = ncm.lfMessageFont.lfHeight;
+    } else {
+        FName = L"Tahoma";
+        FHeight = -11;
+    }
+}
+
+TFont::~TFont() {
+    if (FHandle) DeleteObject(FHandle);
+}
+
+const TClassInfo &TFont::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TFont>(L"TFont", TPersistent::StaticClassInfo())
+            .Integer(L"Charset", &TFont::Charset, &TFont::SetCharset)
+            .Integer(L"Color", &TFont::Color, &TFont::SetColor)
+            .Integer(L"Height", &TFont::Height, &TFont::SetHeight)
+            .String(L"Name", &TFont::Name, &TFont::SetName)
+            .Build();
+    return info;
+}
+
+void TFont::Assign(const TPersistent *source) {
+    auto *font = dynamic_cast<const TFont *>(source);
+    if (!font) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FName = font->FName;
+    FHeight = font->FHeight;
+    FStyle = font->FStyle;
+    FColor = font->FColor;
+    FCharset = font->FCharset;
+    Changed();
+}
+
+void TFont::SetName(const std::wstring &value) {
+    if (value != FName) {
+        FName = value;
+        Changed();
+    }
+}
+
+void TFont::SetHeight(int value) {
+    if (value != FHeight) {
+        FHeight = value;
+        Changed();
+    }
+}
+
+int TFont::Size(int pixelsPerInch) const {
+    return -MulDiv(FHeight, 72, pixelsPerInch);
+}
+
+void TFont::SetSize(int points, int pixelsPerInch) {
+    SetHeight(-MulDiv(points, pixelsPerInch, 72));
+}
+
+void TFont::SetStyle(unsigned value) {
+    if (value != FStyle) {
+        FStyle = value;
+        Changed();
+    }
+}
+
+void TFont::SetColor(TColor value) {
+    if (value != FColor) {
+        FColor = value;
+        Changed();
+    }
+}
+
+void TFont::SetCharset(int value) {
+    if (value != FCharset) {
+        FCharset = value;
+        Changed();
+    }
+}
+
+HFONT TFont::Handle() {
+    if (!FHandle) {
+        LOGFONTW lf{};
+        lf.lfHeight = FHeight;
+        lf.lfWeight = (FStyle & fsBold) ? FW_BOLD : FW_NORMAL;
+        lf.lfItalic = (FStyle & fsItalic) ? 1 : 0;
+        lf.lfUnderline = (FStyle & fsUnderline) ? 1 : 0;
+        lf.lfStrikeOut = (FStyle & fsStrikeOut) ? 1 : 0;
+        lf.lfCharSet = static_cast<BYTE>(FCharset);
+        lf.lfQuality = DEFAULT_QUALITY;
+        lstrcpynW(lf.lfFaceName, FName.c_str(), LF_FACESIZE);
+        FHandle = CreateFontIndirectW(&lf);
+    }
+    return FHandle;
+}
+
+void TFont::Changed() {
+    if (FHandle) {
+        // Windows that still select the old font are told the new one by OnChange.
+        HFONT old = FHandle;
+        FHandle = nullptr;
+        if (OnChange) OnChange(this);
+        DeleteObject(old);
+    } else if (OnChange) {
+        OnChange(this);
+    }
+}
+
+TBrushCache::~TBrushCache() {
+    if (FBrush) DeleteObject(FBrush);
+}
+
+HBRUSH TBrushCache::Get(TColor color) {
+    if (!FBrush || color != FColor) {
+        if (FBrush) DeleteObject(FBrush);
+        FColor = color;
+        FBrush = CreateSolidBrush(ColorToRGB(color));
+    }
+    return FBrush;
+}
+
+SIZE TextExtent(HFONT font, const std::wstring &text) {
+    SIZE size{0, 0};
+    HDC dc = GetDC(nullptr);
+    if (!dc) return size;
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_CALCRECT | DT_SINGLELINE | DT_HIDEPREFIX);
+    // DT_HIDEPREFIX keeps "&&" as one ampersand and drops single marks from the width.
+    size.cx = r.right - r.left;
+    size.cy = r.bottom - r.top;
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size;
+}

@@ -1,0 +1,260 @@
+#include "StdCtrls.h"
+
+#include "classlib/Forms.h"
+
+void TCustomControl::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.ClassStyle |= CS_HREDRAW | CS_VREDRAW;
+}
+
+LRESULT TCustomControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_PAINT || msg == WM_PRINTCLIENT) {
+        PAINTSTRUCT ps;
+        HDC dc = msg == WM_PAINT ? BeginPaint(Handle(), &ps) : reinterpret_cast<HDC>(wp);
+        HGDIOBJ old = SelectObject(dc, Font().Handle());
+        Paint(dc);
+        SelectObject(dc, old);
+        if (msg == WM_PAINT) EndPaint(Handle(), &ps);
+        return 0;
+    }
+    return TWinControl::WndProc(msg, wp, lp);
+}
+
+const TClassInfo &TButton::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TButton>(L"TButton", TWinControl::StaticClassInfo())
+            .String(L"Caption", &TWinControl::Caption, &TWinControl::SetCaption)
+            .Build();
+    return info;
+}
+
+TButton::TButton(TComponent *owner) : TWinControl(owner) {
+    SetTabStop(true);
+    SetBounds(0, 0, 75, 25);
+}
+
+void TButton::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.WinClassName = L"BUTTON";
+    params.OwnClass = false;
+    params.Style |= FDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+}
+
+void TButton::UpdateForm() {
+    if (TCustomForm *form = GetParentForm(this)) {
+        if (FDefault)
+            form->SetDefaultButton(this);
+        else if (form->DefaultButton() == this)
+            form->SetDefaultButton(nullptr);
+        if (FCancel)
+            form->SetCancelButton(this);
+        else if (form->CancelButton() == this)
+            form->SetCancelButton(nullptr);
+    }
+}
+
+void TButton::CreateWndDone() {
+    UpdateForm();
+}
+
+void TButton::SetDefault(bool value) {
+    FDefault = value;
+    UpdateForm();
+    if (HandleAllocated())
+        SendMessageW(Handle(), BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+}
+
+void TButton::SetCancel(bool value) {
+    FCancel = value;
+    UpdateForm();
+}
+
+void TButton::Click() {
+    if (FModalResult != 0)
+        if (TCustomForm *form = GetParentForm(this)) form->SetModalResult(FModalResult);
+    if (OnClick) OnClick(this);
+}
+
+LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == CN_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        Click();
+        return 0;
+    }
+    return TWinControl::WndProc(msg, wp, lp);
+}
+
+const TClassInfo &TCheckBox::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TCheckBox>(L"TCheckBox", TWinControl::StaticClassInfo())
+            .String(L"Caption", &TWinControl::Caption, &TWinControl::SetCaption)
+            .Bool(L"Checked", &TCheckBox::Checked, &TCheckBox::SetChecked)
+            .Build();
+    return info;
+}
+
+TCheckBox::TCheckBox(TComponent *owner) : TWinControl(owner) {
+    SetTabStop(true);
+    SetBounds(0, 0, 97, 17);
+}
+
+void TCheckBox::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.WinClassName = L"BUTTON";
+    params.OwnClass = false;
+    params.Style |= BS_AUTOCHECKBOX;
+}
+
+void TCheckBox::CreateWndDone() {
+    SendMessageW(Handle(), BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool TCheckBox::Checked() const {
+    if (HandleAllocated())
+        FChecked =
+            SendMessageW(const_cast<TCheckBox *>(this)->Handle(), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    return FChecked;
+}
+
+void TCheckBox::SetChecked(bool value) {
+    FChecked = value;
+    if (HandleAllocated())
+        SendMessageW(Handle(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+LRESULT TCheckBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == CN_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        Checked();
+        if (OnClick) OnClick(this);
+        return 0;
+    }
+    return TWinControl::WndProc(msg, wp, lp);
+}
+
+const TClassInfo &TGroupBox::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TGroupBox>(L"TGroupBox", TCustomControl::StaticClassInfo())
+            .String(L"Caption", &TWinControl::Caption, &TWinControl::SetCaption)
+            .Build();
+    return info;
+}
+
+TGroupBox::TGroupBox(TComponent *owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 185, 105);
+}
+
+void TGroupBox::CreateParams(TCreateParams &params) {
+    TCustomControl::CreateParams(params);
+    params.WinClassName = L"OrvixGroupBox";
+    params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
+void TGroupBox::Paint(HDC dc) {
+    SIZE h = TextExtent(Font().Handle(), L"0");
+    RECT frame{0, h.cy / 2 - 1, Width(), Height()};
+    DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+    if (!Caption().empty()) {
+        SIZE t = TextExtent(Font().Handle(), Caption());
+        RECT r{8, 0, 8 + t.cx, h.cy};
+        if (UseRightToLeftReading()) OffsetRect(&r, Width() - t.cx - 16, 0);
+        SetBkColor(dc, ColorToRGB(Color()));
+        SetTextColor(dc, ColorToRGB(Font().Color()));
+        SetBkMode(dc, OPAQUE);
+        DrawTextW(dc, Caption().c_str(), -1, &r, DT_SINGLELINE | DT_LEFT);
+    }
+}
+
+const TClassInfo &TLabel::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TLabel>(L"TLabel", TWinControl::StaticClassInfo())
+            .String(L"Caption", &TWinControl::Caption, &TWinControl::SetCaption)
+            .Bool(L"WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap)
+            .Build();
+    return info;
+}
+
+TLabel::TLabel(TComponent *owner) : TWinControl(owner) {
+    SetParentColor(true);
+    SetBounds(0, 0, 65, 13);
+}
+
+void TLabel::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.WinClassName = L"STATIC";
+    params.OwnClass = false;
+    params.Style |= (UseRightToLeftReading() ? SS_RIGHT : SS_LEFT);
+    if (!FWordWrap) params.Style |= SS_LEFTNOWORDWRAP;
+    if (FEllipsisPosition == epPathEllipsis)
+        params.Style |= SS_PATHELLIPSIS;
+    else if (FEllipsisPosition == epEndEllipsis)
+        params.Style |= SS_ENDELLIPSIS;
+    else if (FEllipsisPosition == epWordEllipsis)
+        params.Style |= SS_WORDELLIPSIS;
+}
+
+LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == CN_CTLCOLORSTATIC && FTransparent) {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ColorToRGB(Font().Color()));
+        return reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+    }
+    return TWinControl::WndProc(msg, wp, lp);
+}
+
+void TLabel::SetEllipsisPosition(TEllipsisPosition value) {
+    if (value == FEllipsisPosition) return;
+    FEllipsisPosition = value;
+    RecreateWnd();
+}
+
+void TLabel::SetWordWrap(bool value) {
+    FWordWrap = value;
+    RecreateWnd();
+    AdjustBounds();
+}
+
+void TLabel::SetAutoSize(bool value) {
+    FAutoSize = value;
+    AdjustBounds();
+}
+
+void TLabel::SetTransparent(bool value) {
+    FTransparent = value;
+    Invalidate();
+}
+
+void TLabel::FontChanged() {
+    TWinControl::FontChanged();
+    AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+    if (!FAutoSize || FWordWrap || FEllipsisPosition != epNone) return;
+    SIZE s = TextExtent(Font().Handle(), Caption().empty() ? L" " : Caption());
+    SetBounds(Left(), Top(), s.cx, s.cy);
+}
+
+const TClassInfo &TStaticText::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TStaticText>(L"TStaticText", TWinControl::StaticClassInfo())
+            .String(L"Caption", &TWinControl::Caption, &TWinControl::SetCaption)
+            .Build();
+    return info;
+}
+
+TStaticText::TStaticText(TComponent *owner) : TWinControl(owner) {
+    SetParentColor(true);
+    SetBounds(0, 0, 65, 17);
+}
+
+void TStaticText::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.WinClassName = L"STATIC";
+    params.OwnClass = false;
+    params.Style |= SS_LEFT | SS_NOTIFY;
+}
+
+void TStaticText::SetTransparent(bool value) {
+    FTransparent = value;
+    Invalidate();
+}

@@ -1,0 +1,117 @@
+// The standard controls: push button, check box, group box, label and static text.
+#pragma once
+
+#include "classlib/Controls.h"
+
+// A window that paints itself (group boxes, panels): WM_PAINT goes to Paint.
+class TCustomControl : public TWinControl {
+public:
+    using TWinControl::TWinControl;
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    virtual void Paint(HDC dc) = 0;
+    void TextChanged() override { Invalidate(); }
+};
+
+// A push button; a modal result ends its modal form when clicked.
+class TButton : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TButton(TComponent *owner);
+    bool Default() const { return FDefault; }
+    void SetDefault(bool value);
+    bool Cancel() const { return FCancel; }
+    void SetCancel(bool value);
+    int ModalResult() const { return FModalResult; }
+    void SetModalResult(int value) { FModalResult = value; }
+    virtual void Click();
+    TNotifyHandler OnClick;
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    void CreateWndDone() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    void UpdateForm();
+    bool FDefault = false;
+    bool FCancel = false;
+    int FModalResult = 0;
+};
+
+// The system check box, kept checked or not across window re-creation.
+class TCheckBox : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TCheckBox(TComponent *owner);
+    bool Checked() const;
+    void SetChecked(bool value);
+    TNotifyHandler OnClick;
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    void CreateWndDone() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    mutable bool FChecked = false;
+};
+
+// A captioned frame around other controls.
+class TGroupBox : public TCustomControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TGroupBox(TComponent *owner);
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    void Paint(HDC dc) override;
+};
+
+enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
+
+// A text on a form, sized to its caption unless it wraps or shortens.
+class TLabel : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TLabel(TComponent *owner);
+    TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
+    void SetEllipsisPosition(TEllipsisPosition value);
+    bool WordWrap() const { return FWordWrap; }
+    void SetWordWrap(bool value);
+    bool AutoSize() const { return FAutoSize; }
+    void SetAutoSize(bool value);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void TextChanged() override { AdjustBounds(); }
+    void FontChanged() override;
+
+private:
+    void AdjustBounds();
+    TEllipsisPosition FEllipsisPosition = epNone;
+    bool FWordWrap = false;
+    bool FAutoSize = true;
+    bool FTransparent = false;
+};
+
+// A static text window with a transparent option.
+class TStaticText : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TStaticText(TComponent *owner);
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool value);
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    void TextChanged() override { Invalidate(); }
+
+private:
+    bool FTransparent = true;
+};

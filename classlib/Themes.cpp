@@ -1,0 +1,78 @@
+#include "Themes.h"
+
+namespace {
+
+using HTHEME_ = HANDLE;
+using IsAppThemedFn = BOOL(WINAPI *)();
+using IsThemeActiveFn = BOOL(WINAPI *)();
+using OpenThemeDataFn = HTHEME_(WINAPI *)(HWND, LPCWSTR);
+using CloseThemeDataFn = HRESULT(WINAPI *)(HTHEME_);
+using DrawThemeBackgroundFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, const RECT *, const RECT *);
+using DrawThemeTextFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, LPCWSTR, int, DWORD, DWORD,
+                                          const RECT *);
+using DrawThemeParentBackgroundFn = HRESULT(WINAPI *)(HWND, HDC, const RECT *);
+
+struct TUxTheme {
+    HMODULE Module = LoadLibraryW(L"uxtheme.dll");
+    template <class F> F Get(const char *name) {
+        return Module ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module, name)))
+                      : nullptr;
+    }
+    IsAppThemedFn IsAppThemed = Get<IsAppThemedFn>("IsAppThemed");
+    IsThemeActiveFn IsThemeActive = Get<IsThemeActiveFn>("IsThemeActive");
+    OpenThemeDataFn Open = Get<OpenThemeDataFn>("OpenThemeData");
+    CloseThemeDataFn Close = Get<CloseThemeDataFn>("CloseThemeData");
+    DrawThemeBackgroundFn Background = Get<DrawThemeBackgroundFn>("DrawThemeBackground");
+    DrawThemeTextFn Text = Get<DrawThemeTextFn>("DrawThemeText");
+    DrawThemeParentBackgroundFn Parent =
+        Get<DrawThemeParentBackgroundFn>("DrawThemeParentBackground");
+};
+
+TUxTheme &Ux() {
+    static TUxTheme ux;
+    return ux;
+}
+
+} // namespace
+
+namespace ThemeServices {
+
+namespace {
+bool Classic = false;
+}
+
+void SetClassicLook(bool classic) {
+    Classic = classic;
+}
+
+bool Enabled() {
+    TUxTheme &ux = Ux();
+    return !Classic && ux.IsAppThemed && ux.IsThemeActive && ux.IsAppThemed() && ux.IsThemeActive();
+}
+
+bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect) {
+    return Enabled() && Ux().Parent && SUCCEEDED(Ux().Parent(wnd, dc, rect));
+}
+
+bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip) {
+    TUxTheme &ux = Ux();
+    if (!Enabled() || !ux.Open || !ux.Background || !ux.Close) return false;
+    HTHEME_ theme = ux.Open(wnd, L"BUTTON");
+    if (!theme) return false;
+    bool ok = SUCCEEDED(ux.Background(theme, dc, part, state, &rect, clip));
+    ux.Close(theme);
+    return ok;
+}
+
+bool DrawButtonText(HWND wnd, HDC dc, int part, int state, const wchar_t *text, DWORD flags,
+                    const RECT &rect) {
+    TUxTheme &ux = Ux();
+    if (!Enabled() || !ux.Open || !ux.Text || !ux.Close) return false;
+    HTHEME_ theme = ux.Open(wnd, L"BUTTON");
+    if (!theme) return false;
+    bool ok = SUCCEEDED(ux.Text(theme, dc, part, state, text, -1, flags, 0, &rect));
+    ux.Close(theme);
+    return ok;
+}
+
+} // namespace ThemeServices

@@ -1,0 +1,19 @@
+// Visual styles, looked up at run time: a system without them draws the classic look.
+#pragma once
+
+#include <windows.h>
+
+namespace ThemeServices {
+
+// Visual styles are active for this program's windows.
+bool Enabled();
+// Makes Enabled false although styles are active (tests of the classic look).
+void SetClassicLook(bool classic);
+// Paints the parent's themed background into dc; false when not available.
+bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect);
+// Draws a part of the "BUTTON" theme (group-box frame, check box...); false when not available.
+bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip);
+bool DrawButtonText(HWND wnd, HDC dc, int part, int state, const wchar_t *text, DWORD flags,
+                    const RECT &rect);
+
+} // namespace ThemeServices

@@ -1,0 +1,52 @@
+#include "WindowsTestSupport.h"
+
+#include "classlib/SysUtils.h"
+#include "foundation/AppIni.h"
+#include "foundation/LanguageFile.h"
+#include "support/TestUtils.h"
+
+#include <cstdlib>
+
+bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+    }
+    return true;
+}
+
+void PumpFor(DWORD ms) {
+    PumpUntil([] { return false; }, ms);
+}
+
+TTestLanguage::TTestLanguage(const std::wstring &stem, const std::string &content)
+    : FName(stem + IntToStr(GetCurrentProcessId())), FPath(GetLanguageFileName(FName)) {
+    WriteFileBytes(FPath, content);
+    ClearLanguageFileCache();
+}
+
+TTestLanguage::~TTestLanguage() {
+    DeleteFileW(FPath.c_str());
+    ClearLanguageFileCache();
+}
+
+TTestSettingsKey::TTestSettingsKey()
+    : FKey(L"\\OrvixTests\\Windows" + IntToStr(GetCurrentProcessId())) {
+    AppIni->SetAppKey(FKey);
+}
+
+TTestSettingsKey::~TTestSettingsKey() {
+    AppIni->SetAppKey(L"");
+    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
+}
+
+void HoldForScreenshot() {
+    if (const char *ms = std::getenv("ORVIX_SHOW_MS")) PumpFor(static_cast<DWORD>(std::atoi(ms)));
+}
