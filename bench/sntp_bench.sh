@@ -20,11 +20,11 @@ stop_peers() {
   bash "$root/tests/peers/socks_peers.sh" stop "$peers" || true
   bash "$root/tests/peers/ntp_peers.sh" stop "$peers" || true
 }
-trap 'stop_peers; rm -rf "$out"' EXIT
+source "$root/scripts/wine-env.sh" # sets its own EXIT trap: ours calls it as well
+trap 'stop_peers; rm -rf "$out"; wine_cleanup' EXIT
 bash "$root/tests/peers/ntp_peers.sh" start "$peers" "${servers[@]}"
 bash "$root/tests/peers/socks_peers.sh" start "$peers"
 python3 "$root/tests/peers/sntp_fixture.py" start "$peers"
-source "$root/scripts/wine-env.sh"
 wine() { "$root/cmake/wine-run.sh" "$@" </dev/null; }
 
 for spec in "${servers[@]}"; do

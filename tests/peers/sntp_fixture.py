@@ -147,6 +147,10 @@ def main():
                 break
             time.sleep(0.05)
         if not os.path.exists(ready):
+            log.close()
+            with open(os.path.join(folder, "sntp_fixture.log")) as f:
+                sys.stderr.write(f.read())
+            stop(pidfile)
             sys.exit("sntp fixture did not start")
     elif cmd == "stop":
         stop(pidfile)
