@@ -27,8 +27,8 @@ bash "$root/tests/peers/socks_peers.sh" start "$peers"
 python3 "$root/tests/peers/sntp_fixture.py" start "$peers"
 wine() { "$root/cmake/wine-run.sh" "$@" </dev/null; }
 
-for spec in "${servers[@]}"; do
-  addr=${spec%%=*}
+for entry in "${servers[@]}"; do
+  addr=${entry%%=*}
   wine "$exe" measure "$addr" "$count" | tr -d '\r' >"$out/orvix-direct-$addr"
   wine "$exe" measure "$addr" "$count" 127.0.0.1 11080 | tr -d '\r' >"$out/orvix-socks-$addr"
   for tool in ntpdate sntp; do
@@ -53,8 +53,8 @@ def offset(kind):
 print("Accuracy: median |measured - true inaccuracy| in microseconds (failures)")
 print(f"{'server':<22}{'orvix':>12}{'orvix+dante':>14}{'ntpdate -q':>12}{'sntp':>12}")
 worst = {}
-for spec in servers:
-    addr, kind = spec.split("=")
+for entry in servers:
+    addr, kind = entry.split("=")
     true = -offset(kind)
     row = f"{addr + ' ' + kind:<22}"
     for name, width in (("orvix-direct", 12), ("orvix-socks", 14), ("ntpdate", 12), ("sntp", 12)):

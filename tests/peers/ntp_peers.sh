@@ -27,9 +27,9 @@ case $cmd in
 start)
   mkdir -p "$dir"
   stop_all
-  for spec in "$@"; do
-    addr=${spec%%=*}
-    kind=${spec#*=}
+  for entry in "$@"; do
+    addr=${entry%%=*}
+    kind=${entry#*=}
     case $addr in 127.*) ;; *) echo "not a loopback address: $addr" >&2; exit 1 ;; esac
     conf="$dir/chrony-$addr.conf"
     {
@@ -50,8 +50,8 @@ start)
     fi
   done
   # Ready when every server has written its pid file and answers on its address.
-  for spec in "$@"; do
-    addr=${spec%%=*}
+  for entry in "$@"; do
+    addr=${entry%%=*}
     for _ in $(seq 100); do
       [ -s "$dir/chrony-$addr.pid" ] && ss -Hlun "src $addr:123" | grep -q . && break
       sleep 0.1
