@@ -234,7 +234,7 @@ TEST(SntpClient, IgnoresRepliesThatMustNotCountAndWaitsForTheRightOne) {
         client.RemoteServer = c.server;
         client.TimeOutValue = 3000;
         if (c.throughProxy) UseProxy(client, 11080);
-        ASSERT_TRUE(client.Execute()) << c.what;
+        EXPECT_TRUE(client.Execute()) << c.what;
         EXPECT_NEAR(Seconds(client.LocalClockInaccuracy()), 0, Tolerance) << c.what;
     }
 }
