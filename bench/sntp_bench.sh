@@ -14,9 +14,10 @@ out=$(mktemp -d /tmp/sntp-bench.XXXXXX)
 # each is minus the offset.
 servers=("127.0.0.41=+10s" "127.0.0.42=-2.5s" "127.0.0.43=+0s")
 silent=127.0.0.21 # the fixture's address that never answers
+python=$(command -v /usr/bin/python3 || command -v python3)
 
 stop_peers() {
-  python3 "$root/tests/peers/sntp_fixture.py" stop "$peers" || true
+  "$python" "$root/tests/peers/sntp_fixture.py" stop "$peers" || true
   bash "$root/tests/peers/socks_peers.sh" stop "$peers" || true
   bash "$root/tests/peers/ntp_peers.sh" stop "$peers" || true
 }
@@ -24,7 +25,7 @@ source "$root/scripts/wine-env.sh" # sets its own EXIT trap: ours calls it as we
 trap 'stop_peers; rm -rf "$out"; wine_cleanup' EXIT
 bash "$root/tests/peers/ntp_peers.sh" start "$peers" "${servers[@]}"
 bash "$root/tests/peers/socks_peers.sh" start "$peers"
-python3 "$root/tests/peers/sntp_fixture.py" start "$peers"
+"$python" "$root/tests/peers/sntp_fixture.py" start "$peers"
 wine() { "$root/cmake/wine-run.sh" "$@" </dev/null; }
 
 for entry in "${servers[@]}"; do
@@ -45,7 +46,7 @@ for entry in "${servers[@]}"; do
 done
 cpu=$(wine "$exe" cpu "$silent" 3000 | tr -d '\r')
 
-python3 - "$out" "$cpu" "${servers[@]}" <<'PY'
+"$python" - "$out" "$cpu" "${servers[@]}" <<'PY'
 import os, statistics, sys
 out, cpu, servers = sys.argv[1], sys.argv[2], sys.argv[3:]
 def offset(kind):

@@ -166,12 +166,22 @@ def stop(pidfile):
         return
     try:
         os.kill(pid, signal.SIGTERM)
-        for _ in range(50):
-            os.kill(pid, 0)
-            time.sleep(0.05)
     except ProcessLookupError:
         pass
+    for _ in range(50):
+        if not alive(pid):
+            break
+        time.sleep(0.05)
     os.remove(pidfile)
+
+
+def alive(pid):
+    """Running and not yet a zombie (an orphan may wait a while to be reaped)."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return f.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
 
 
 if __name__ == "__main__":
