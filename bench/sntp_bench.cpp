@@ -22,6 +22,12 @@ double ProcessCpuSeconds() {
     return static_cast<double>(value(kernel) + value(user)) / 1e7;
 }
 
+struct TCancelAtReceive {
+    void Progress(TObject *, TSntpStage stage, bool &cont) {
+        cont = stage != TSntpStage::ssReceive;
+    }
+};
+
 int Usage() {
     std::fprintf(stderr, "usage: sntp_bench measure SERVER COUNT [PROXYHOST PROXYPORT]\n"
                          "       sntp_bench cpu SERVER TIMEOUTMS\n");
@@ -54,11 +60,10 @@ int wmain(int argc, wchar_t **argv) {
     }
     if (mode == L"cpu") {
         // Warm up (first window, socket library) with a cancelled measurement.
-        client.OnProgress = [](TSntpServer &, TSntpStage stage, bool &cont) {
-            cont = stage != TSntpStage::ssReceive;
-        };
+        TCancelAtReceive cancel;
+        client.OnProgress = TSntpProgress(&cancel, &TCancelAtReceive::Progress);
         client.Execute();
-        client.OnProgress = nullptr;
+        client.OnProgress = TSntpProgress();
         client.TimeOutValue = static_cast<uint32_t>(_wtoi(argv[3]));
         const double cpu = ProcessCpuSeconds();
         const DWORD start = GetTickCount();

@@ -54,7 +54,27 @@ private:
 
 } // namespace
 
-TSntpServer::TSntpServer() = default;
+const TClassInfo &TSntpServer::StaticClassInfo() {
+    using C = TSntpServer;
+    static const TClassInfo info =
+        TClassInfoBuilder<C>(L"TSntpServer", TComponent::StaticClassInfo())
+            .String(L"RemoteServer", &C::RemoteServer, &C::RemoteServer)
+            .String(L"SocksServer", &C::SocksServer, &C::SocksServer)
+            .Integer(L"SocksPort", &C::SocksPort, &C::SocksPort, 1080)
+            .Bool(L"UseAuthentification", &C::UseAuthentification, &C::UseAuthentification, false)
+            .String(L"SocksUsercode", &C::SocksUsercode, &C::SocksUsercode)
+            .String(L"SocksPassword", &C::SocksPassword, &C::SocksPassword)
+            .Int64(L"TimeOutValue", &C::TimeOutValue, &C::TimeOutValue, 10000)
+            .Int64(L"TimeConsumed", &C::TimeConsumed, nullptr)
+            .DateTime(L"LocalClockInaccuracy", &C::LocalClockInaccuracy, nullptr)
+            .Event(L"OnProgress")
+            .Event(L"OnProxyProgress")
+            .Event(L"OnConnecting")
+            .Build();
+    return info;
+}
+
+TSntpServer::TSntpServer(TComponent *owner) : TComponent(owner) {}
 
 TSntpServer::~TSntpServer() {
     CloseSocket(FUdp);
@@ -309,13 +329,13 @@ void TSntpServer::StartTimer() {
 bool TSntpServer::DoProgress(TSntpStage stage) {
     if (FTerminating) return false;
     bool cont = true;
-    if (OnProgress) OnProgress(*this, stage, cont);
+    if (OnProgress) OnProgress(this, stage, cont);
     return cont;
 }
 
 bool TSntpServer::DoProxyProgress(TProxyStage stage) {
     bool cont = true;
-    if (OnProxyProgress) OnProxyProgress(*this, stage, cont);
+    if (OnProxyProgress) OnProxyProgress(this, stage, cont);
     return cont && !FTerminating;
 }
 

@@ -7,31 +7,32 @@
 #include <windows.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
+#include "classlib/Component.h"
+#include "classlib/MethodList.h"
 #include "classlib/SocketHandle.h"
 
 enum class TSntpStage { ssInit, ssGetHost, ssSend, ssReceive, ssFinish };
 enum class TProxyStage { psOpen, psAuthNeg, psAuth, psUDPAss, psClose };
 
-class TSntpServer;
-
-using TSntpProgress = std::function<void(TSntpServer &Sender, TSntpStage Stage, bool &Continue)>;
-using TProxyProgress = std::function<void(TSntpServer &Sender, TProxyStage Stage, bool &Continue)>;
+// Progress of a client; the handler clears Continue to cancel.
+using TSntpProgress = TMethod<void(TObject *Sender, TSntpStage Stage, bool &Continue)>;
+using TProxyProgress = TMethod<void(TObject *Sender, TProxyStage Stage, bool &Continue)>;
 // Announced before a client's first network step: the peer it talks to first.
 using TClientNotify =
-    std::function<void(void *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
+    TMethod<void(TObject *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
 
-class TSntpServer {
+// Published: RemoteServer, SocksServer, SocksPort, UseAuthentification, SocksUsercode,
+// SocksPassword, TimeOutValue, TimeConsumed and LocalClockInaccuracy (read-only), the events.
+class TSntpServer : public TComponent {
+    DECLARE_CLASS_INFO
 public:
     static constexpr uint32_t TimedOut = 0xFFFFFFFF;
 
-    TSntpServer();
-    ~TSntpServer();
-    TSntpServer(const TSntpServer &) = delete;
-    TSntpServer &operator=(const TSntpServer &) = delete;
+    explicit TSntpServer(TComponent *owner = nullptr);
+    ~TSntpServer() override;
 
     std::wstring RemoteServer; // host name or dotted IPv4 address
     std::wstring SocksServer;  // empty: direct

@@ -6,8 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
+
+using S = TSntpStage;
+using P = TProxyStage;
 
 namespace {
 
@@ -21,22 +25,45 @@ double Seconds(double days) {
     return days * 86400;
 }
 
-struct TRecorder {
-    std::vector<TSntpStage> Stages;
-    std::vector<TProxyStage> ProxyStages;
+// Lets the tests hang lambdas on the component's method events.
+struct THandlers {
+    std::function<void(S, bool &)> Progress;
+    std::function<void(P, bool &)> ProxyProgress;
+    std::function<void(const std::wstring &, int, bool)> Connecting;
+
+    void DoProgress(TObject *, S stage, bool &cont) {
+        if (Progress) Progress(stage, cont);
+    }
+    void DoProxyProgress(TObject *, P stage, bool &cont) {
+        if (ProxyProgress) ProxyProgress(stage, cont);
+    }
+    void DoConnecting(TObject *, const std::wstring &host, int port, bool via) {
+        if (Connecting) Connecting(host, port, via);
+    }
+    void Attach(TSntpServer &client) {
+        client.OnProgress = TSntpProgress(this, &THandlers::DoProgress);
+        client.OnProxyProgress = TProxyProgress(this, &THandlers::DoProxyProgress);
+        client.OnConnecting = TClientNotify(this, &THandlers::DoConnecting);
+    }
+};
+
+// Records the stages (each run of equal stages once) and the announced peer.
+struct TRecorder : THandlers {
+    std::vector<S> Stages;
+    std::vector<P> ProxyStages;
     std::wstring Host;
     int Port = -1;
     bool ViaProxy = false;
     int Connecting = 0;
 
-    void Attach(TSntpServer &client) {
-        client.OnProgress = [this](TSntpServer &, TSntpStage s, bool &) {
+    TRecorder() {
+        Progress = [this](S s, bool &) {
             if (Stages.empty() || Stages.back() != s) Stages.push_back(s);
         };
-        client.OnProxyProgress = [this](TSntpServer &, TProxyStage s, bool &) {
+        ProxyProgress = [this](P s, bool &) {
             if (ProxyStages.empty() || ProxyStages.back() != s) ProxyStages.push_back(s);
         };
-        client.OnConnecting = [this](void *, const std::wstring &host, int port, bool via) {
+        THandlers::Connecting = [this](const std::wstring &host, int port, bool via) {
             Host = host;
             Port = port;
             ViaProxy = via;
@@ -72,9 +99,6 @@ public:
 const auto *const WarmUp = testing::AddGlobalTestEnvironment(new TWarmUp);
 
 } // namespace
-
-using S = TSntpStage;
-using P = TProxyStage;
 
 TEST(SntpClient, MeasuresChronyDirectly) {
     struct Case {
@@ -293,18 +317,20 @@ TEST(SntpClient, ClearingContinueCancels) {
         std::vector<S> after;
         std::vector<P> proxyAfter;
         bool stopped = false;
-        client.OnProgress = [&](TSntpServer &, S s, bool &cont) {
+        THandlers h;
+        h.Progress = [&](S s, bool &cont) {
             if (stopped)
                 after.push_back(s);
             else if (!c.stopInProxy && s == c.stopAt)
                 cont = false, stopped = true;
         };
-        client.OnProxyProgress = [&](TSntpServer &, P s, bool &cont) {
+        h.ProxyProgress = [&](P s, bool &cont) {
             if (stopped)
                 proxyAfter.push_back(s);
             else if (c.stopInProxy && s == c.proxyStopAt)
                 cont = false, stopped = true;
         };
+        h.Attach(client);
         const DWORD start = GetTickCount();
         EXPECT_FALSE(client.Execute());
         EXPECT_LT(GetTickCount() - start, 1000u);
@@ -318,16 +344,18 @@ TEST(SntpClient, ClearingContinueCancels) {
 TEST(SntpClient, EmptyServerAndReentry) {
     TSntpServer client;
     int events = 0;
-    client.OnProgress = [&](TSntpServer &, S, bool &) { ++events; };
-    client.OnConnecting = [&](void *, const std::wstring &, int, bool) { ++events; };
+    THandlers h;
+    h.Progress = [&](S, bool &) { ++events; };
+    h.Connecting = [&](const std::wstring &, int, bool) { ++events; };
+    h.Attach(client);
     EXPECT_FALSE(client.Execute());
     EXPECT_EQ(events, 0);
 
     // A message handled inside a wait may start another measurement on the same client.
     client.RemoteServer = L"127.0.0.2";
     bool nested = true;
-    client.OnProgress = [&](TSntpServer &self, S s, bool &) {
-        if (s == S::ssReceive && nested) nested = self.Execute();
+    h.Progress = [&](S s, bool &) {
+        if (s == S::ssReceive && nested) nested = client.Execute();
     };
     ASSERT_TRUE(client.Execute());
     EXPECT_FALSE(nested);
@@ -338,9 +366,11 @@ TEST(SntpClient, QuitMessageEndsTheWaitAndStaysQueued) {
     TSntpServer client;
     client.RemoteServer = L"127.0.0.21";
     client.TimeOutValue = 5000;
-    client.OnProgress = [](TSntpServer &, S s, bool &) {
+    THandlers h;
+    h.Progress = [](S s, bool &) {
         if (s == S::ssReceive) PostQuitMessage(7);
     };
+    h.Attach(client);
     const DWORD start = GetTickCount();
     EXPECT_FALSE(client.Execute());
     EXPECT_LT(GetTickCount() - start, 1000u);
