@@ -25,7 +25,9 @@ trap wine_cleanup EXIT
 
 # Every Wine process inherits these descriptors: keep them off the caller's pipes.
 "$WINESERVER" -p </dev/null >>"$_wine_log" 2>&1
-"$WINE64" wineboot -i </dev/null >>"$_wine_log" 2>&1
+# Plain wineboot creates the fresh prefix; "-i" on top of that would start a second
+# services.exe, and clients of the service manager would then reach either one at random.
+"$WINE64" wineboot </dev/null >>"$_wine_log" 2>&1
 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
   </dev/null >>"$_wine_log" 2>&1
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
