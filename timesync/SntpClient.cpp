@@ -1,0 +1,476 @@
+#include "SntpClient.h"
+
+#include "classlib/SysUtils.h"
+#include "foundation/DateUtilsEx.h"
+#include "foundation/WinUtils.h"
+#include "timesync/IPAddress.h"
+#include "timesync/NtpTime.h"
+#include "timesync/SntpReplyCheck.h"
+#include "timesync/Socks5.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr UINT WM_LOOKUP_DONE = WM_USER + 1;
+constexpr UINT WM_UDP_EVENT = WM_USER + 2;
+constexpr UINT WM_CONTROL_EVENT = WM_USER + 3;
+constexpr UINT WM_CONNECT_DONE = WM_USER + 4;
+constexpr UINT_PTR TimerId = 1;
+constexpr uint16_t NtpPort = 123;
+constexpr size_t PacketSize = 48;
+// Room for the largest relay header and any extension fields of the reply.
+constexpr int DatagramBufferSize = 2048;
+const wchar_t WindowClassName[] = L"TSntpServerWindow";
+
+struct TWindowTraits {
+    using handle_type = HWND;
+    static HWND Invalid() noexcept { return nullptr; }
+    static bool IsValid(HWND h) noexcept { return h != nullptr; }
+    static void Close(HWND h) noexcept { DestroyWindow(h); }
+};
+using TWindowHandle = TUniqueHandle<TWindowTraits>;
+
+bool RegisterWindowClass(WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = WindowClassName;
+    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+}
+
+// Clears a flag when the scope ends, however it ends.
+class TFlagGuard {
+public:
+    explicit TFlagGuard(bool &flag) : FFlag(flag) { FFlag = true; }
+    ~TFlagGuard() { FFlag = false; }
+    TFlagGuard(const TFlagGuard &) = delete;
+    TFlagGuard &operator=(const TFlagGuard &) = delete;
+
+private:
+    bool &FFlag;
+};
+
+} // namespace
+
+const TClassInfo &TSntpServer::StaticClassInfo() {
+    using C = TSntpServer;
+    static const TClassInfo info =
+        TClassInfoBuilder<C>(L"TSntpServer", TComponent::StaticClassInfo())
+            .String(L"RemoteServer", &C::RemoteServer, &C::RemoteServer)
+            .String(L"SocksServer", &C::SocksServer, &C::SocksServer)
+            .Integer(L"SocksPort", &C::SocksPort, &C::SocksPort, 1080)
+            .Bool(L"UseAuthentification", &C::UseAuthentification, &C::UseAuthentification, false)
+            .String(L"SocksUsercode", &C::SocksUsercode, &C::SocksUsercode)
+            .String(L"SocksPassword", &C::SocksPassword, &C::SocksPassword)
+            .Int64(L"TimeOutValue", &C::TimeOutValue, &C::TimeOutValue, 10000)
+            .Int64(L"TimeConsumed", &C::TimeConsumed, nullptr)
+            .DateTime(L"LocalClockInaccuracy", &C::LocalClockInaccuracy, nullptr)
+            .Event(L"OnProgress")
+            .Event(L"OnProxyProgress")
+            .Event(L"OnConnecting")
+            .Build();
+    return info;
+}
+
+TSntpServer::TSntpServer(TComponent *owner) : TComponent(owner) {}
+
+TSntpServer::~TSntpServer() {
+    CloseSocket(FUdp);
+    CloseSocket(FTcp);
+    if (FWindow) DestroyWindow(FWindow);
+}
+
+bool TSntpServer::Execute() {
+    FTimeConsumed = 0;
+    if (FBusy) return false;
+    TFlagGuard busy(FBusy);
+    FReplyAccepted = false;
+    FReplyArrived = false;
+    FReplyRejected = false;
+    FTimedOut = false;
+    FTimerRunning = false;
+    FTerminating = false;
+    if (RemoteServer.empty()) return false;
+    if (!DoProgress(TSntpStage::ssInit)) return false;
+    FStartTick = GetTickCount();
+    if (!RegisterWindowClass(&WndProc)) return false;
+    TWindowHandle window(CreateWindowExW(0, WindowClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                         nullptr, GetModuleHandleW(nullptr), nullptr));
+    if (!window) return false;
+    SetWindowLongPtrW(window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FWindow = window.Get();
+    // Whatever happens below: no socket, look-up or window outlives the measurement.
+    struct TCleanup {
+        TSntpServer &Self;
+        ~TCleanup() {
+            Self.CloseSocket(Self.FUdp);
+            Self.CloseSocket(Self.FTcp);
+            if (Self.FLookup) {
+                WSACancelAsyncRequest(Self.FLookup);
+                Self.FLookup = nullptr;
+            }
+            Self.FLookupBuffer.clear();
+            Self.FLookupBuffer.shrink_to_fit();
+            Self.FProxyBuffer.clear();
+            Self.FWindow = nullptr;
+        }
+    } cleanup{*this};
+    if (!SetTimer(FWindow, TimerId, 1000, nullptr)) return false;
+    FViaProxy = !SocksServer.empty();
+    return FViaProxy ? QueryViaSocks() : QueryDirect();
+}
+
+bool TSntpServer::QueryDirect() {
+    if (OnConnecting) OnConnecting(this, RemoteServer, NtpPort, false);
+    if (!ResolveHost(RemoteServer) || !OpenUdpSocket()) return false;
+    FPeer = sockaddr_in{};
+    FPeer.sin_family = AF_INET;
+    FPeer.sin_addr.s_addr = FResolved;
+    FPeer.sin_port = htons(NtpPort);
+    SendRequest(false);
+    CloseSocket(FUdp);
+    return Finish(FReplyAccepted);
+}
+
+bool TSntpServer::QueryViaSocks() {
+    if (OnConnecting) OnConnecting(this, SocksServer, SocksPort, true);
+    // The relay header counts the server name in one byte: longer names are refused here.
+    FServerName = WideToAnsi(RemoteServer);
+    TByteBuffer header;
+    if (!SocksUdpHeader(FServerName, NtpPort, header)) return false;
+    if (!ResolveHost(SocksServer)) return false;
+    FTcp.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    if (!FTcp) return false;
+    bool result = false;
+    try {
+        result = QueryViaSocksOpen();
+    } catch (...) {
+        CloseSocket(FTcp);
+        DoProxyProgress(TProxyStage::psClose);
+        throw;
+    }
+    CloseSocket(FTcp);
+    DoProxyProgress(TProxyStage::psClose);
+    return result;
+}
+
+bool TSntpServer::QueryViaSocksOpen() {
+    if (!OpenUdpSocket()) return false;
+    if (!DoProxyProgress(TProxyStage::psOpen) || !SocksHandshake()) {
+        CloseSocket(FUdp);
+        return false;
+    }
+    FPeer = sockaddr_in{};
+    FPeer.sin_family = AF_INET;
+    FPeer.sin_addr.s_addr = FRelayAddress;
+    FPeer.sin_port = htons(FRelayPort);
+    SendRequest(true);
+    CloseSocket(FUdp);
+    return Finish(FReplyAccepted);
+}
+
+bool TSntpServer::Finish(bool accepted) {
+    if (accepted) {
+        FTimeConsumed = TickDiff(GetTickCount(), FStartTick);
+        return true;
+    }
+    // A server that answered, if unusably, did not time out.
+    if (FTimedOut && !FReplyRejected) FTimeConsumed = TimedOut;
+    return false;
+}
+
+bool TSntpServer::OpenUdpSocket() {
+    FUdp.Reset(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+    if (!FUdp) return false;
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+    local.sin_port = 0; // a port of the system's choosing
+    if (bind(FUdp.Get(), reinterpret_cast<sockaddr *>(&local), sizeof(local)) != 0) {
+        CloseSocket(FUdp);
+        return false;
+    }
+    return true;
+}
+
+bool TSntpServer::ResolveHost(const std::wstring &name) {
+    if (StrToIPAddr(name, FResolved)) return true;
+    FLookupBuffer.assign(MAXGETHOSTSTRUCT, 0);
+    FLookupDone = false;
+    FLookupSucceeded = false;
+    const std::string ansiName = WideToAnsi(Trim(name));
+    FLookup = WSAAsyncGetHostByName(FWindow, WM_LOOKUP_DONE, ansiName.c_str(), FLookupBuffer.data(),
+                                    static_cast<int>(FLookupBuffer.size()));
+    if (!FLookup) return false;
+    Wait([this] { return FLookupDone || FLookupSucceeded; },
+         [this] { return DoProgress(TSntpStage::ssGetHost); });
+    if (!FLookupSucceeded) {
+        if (FLookup) WSACancelAsyncRequest(FLookup);
+    }
+    FLookup = nullptr;
+    return FLookupSucceeded;
+}
+
+bool TSntpServer::SocksHandshake() {
+    if (WSAAsyncSelect(FTcp.Get(), FWindow, WM_CONNECT_DONE, FD_CONNECT) != 0) return false;
+    sockaddr_in proxy{};
+    proxy.sin_family = AF_INET;
+    proxy.sin_addr.s_addr = FResolved;
+    proxy.sin_port = htons(static_cast<u_short>(SocksPort));
+    FConnectArrived = false;
+    FConnectSucceeded = false;
+    if (connect(FTcp.Get(), reinterpret_cast<sockaddr *>(&proxy), sizeof(proxy)) != 0 &&
+        WSAGetLastError() != WSAEWOULDBLOCK)
+        return false;
+    Wait([this] { return FConnectArrived; },
+         [this] { return DoProxyProgress(TProxyStage::psOpen); });
+    if (!FConnectArrived || !FConnectSucceeded) return false;
+    if (WSAAsyncSelect(FTcp.Get(), FWindow, WM_CONTROL_EVENT, FD_READ | FD_CLOSE) != 0)
+        return false;
+
+    if (!SocksExchange(TProxyStage::psAuthNeg, SocksGreeting(UseAuthentification), 2)) return false;
+    uint8_t method = 0;
+    SocksReadMethod(FProxyBuffer.data(), FProxyBuffer.size(), method);
+    if (method == SocksMethodUserPassword && UseAuthentification) {
+        TByteBuffer request;
+        if (!SocksUserPasswordRequest(WideToAnsi(SocksUsercode), WideToAnsi(SocksPassword),
+                                      request))
+            return false;
+        if (!SocksExchange(TProxyStage::psAuth, request, 2)) return false;
+    } else if (method != SocksMethodNone) {
+        return false; // a method that was not offered
+    }
+    if (!SocksExchange(TProxyStage::psUDPAss, SocksUdpAssociateRequest(), 10)) return false;
+    return SocksReadUdpRelay(FProxyBuffer.data(), FProxyBuffer.size(), FRelayAddress, FRelayPort);
+}
+
+bool TSntpServer::SocksExchange(TProxyStage stage, const std::vector<uint8_t> &request,
+                                size_t answerSize) {
+    FProxyStage = stage;
+    FProxyBuffer.clear();
+    FProxyExpected = answerSize;
+    FAnswerArrived = false;
+    FAnswerGood = false;
+    if (send(FTcp.Get(), reinterpret_cast<const char *>(request.data()),
+             static_cast<int>(request.size()), 0) != static_cast<int>(request.size()))
+        return false;
+    Wait([this] { return FAnswerArrived; }, [this, stage] { return DoProxyProgress(stage); });
+    return FAnswerArrived && FAnswerGood;
+}
+
+void TSntpServer::SendRequest(bool viaProxy) {
+    if (WSAAsyncSelect(FUdp.Get(), FWindow, WM_UDP_EVENT, FD_READ) != 0) return;
+    if (!DoProgress(TSntpStage::ssSend)) return;
+    TByteBuffer datagram;
+    if (viaProxy) SocksUdpHeader(FServerName, NtpPort, datagram);
+    const size_t packetAt = datagram.size();
+    datagram.resize(packetAt + PacketSize);
+    FReplyArrived = false;
+    FReplyRejected = false;
+    StartTimer();
+    // T1 is taken last, right before the datagram leaves.
+    TSntpPacket packet;
+    BuildSntpRequest(packet, FT1);
+    std::memcpy(datagram.data() + packetAt, packet.data(), PacketSize);
+    std::memcpy(FRequestTransmit, packet.data() + SntpTransmitTimeOffset, sizeof(FRequestTransmit));
+    if (sendto(FUdp.Get(), reinterpret_cast<const char *>(datagram.data()),
+               static_cast<int>(datagram.size()), 0, reinterpret_cast<sockaddr *>(&FPeer),
+               sizeof(FPeer)) != static_cast<int>(datagram.size())) {
+        StopTimer();
+        return;
+    }
+    Wait([this] { return FReplyArrived; }, [this] { return DoProgress(TSntpStage::ssReceive); });
+}
+
+void TSntpServer::AcceptReply(const uint8_t *reply, int64_t t4) {
+    FReplyArrived = true;
+    TSntpPacket packet;
+    std::memcpy(packet.data(), reply, PacketSize);
+    FReplyAccepted = ParseSntpReply(packet, FT1, t4, FDelay, FOffset);
+    if (FReplyAccepted) FLocalClockInaccuracy = FileTimeSpanToDays(FOffset);
+    DoProgress(TSntpStage::ssFinish);
+}
+
+template <typename TDone, typename TReport> void TSntpServer::Wait(TDone done, TReport report) {
+    StartTimer();
+    for (;;) {
+        if (!report() || done() || FTimedOut) break;
+        PumpMessages();
+        if (done() || FTimedOut || FTerminating) break;
+        // Sleeps until a message comes; the 1-second timer guarantees one.
+        MsgWaitForMultipleObjectsEx(0, nullptr, 1000, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    }
+    StopTimer();
+}
+
+bool TSntpServer::PumpMessages() {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // The application is ending: leave the quit for its own loop.
+            FTerminating = true;
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return false;
+        }
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
+    }
+    return true;
+}
+
+void TSntpServer::StartTimer() {
+    FTimerStart = GetTickCount();
+    FTimedOut = false;
+    FTimerRunning = true;
+}
+
+bool TSntpServer::DoProgress(TSntpStage stage) {
+    if (FTerminating) return false;
+    bool cont = true;
+    if (OnProgress) OnProgress(this, stage, cont);
+    return cont;
+}
+
+bool TSntpServer::DoProxyProgress(TProxyStage stage) {
+    bool cont = true;
+    if (OnProxyProgress) OnProxyProgress(this, stage, cont);
+    return cont && !FTerminating;
+}
+
+void TSntpServer::CloseSocket(TOwnedSocket &socket) noexcept {
+    if (!socket) return;
+    if (FWindow) WSAAsyncSelect(socket.Get(), FWindow, 0, 0);
+    socket.Reset();
+}
+
+LRESULT CALLBACK TSntpServer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto *self = reinterpret_cast<TSntpServer *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (self && self->FWindow == hwnd &&
+        (msg == WM_TIMER || (msg >= WM_LOOKUP_DONE && msg <= WM_CONNECT_DONE))) {
+        try {
+            self->HandleMessage(msg, wParam, lParam);
+        } catch (...) {
+            // Nothing may leave a window procedure.
+        }
+        return 0;
+    }
+    return DefWindowProcW(hwnd, msg, wParam, lParam);
+}
+
+void TSntpServer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+    case WM_TIMER:
+        OnTimer();
+        break;
+    case WM_LOOKUP_DONE:
+        OnLookupDone(wParam, lParam);
+        break;
+    case WM_UDP_EVENT:
+        OnUdpEvent(wParam, lParam);
+        break;
+    case WM_CONTROL_EVENT:
+        OnControlEvent(wParam, lParam);
+        break;
+    case WM_CONNECT_DONE:
+        OnConnectDone(wParam, lParam);
+        break;
+    }
+}
+
+void TSntpServer::OnTimer() {
+    if (FTimerRunning && TickDiff(GetTickCount(), FTimerStart) > TimeOutValue) FTimedOut = true;
+}
+
+void TSntpServer::OnLookupDone(WPARAM wParam, LPARAM lParam) {
+    if (!FLookup || reinterpret_cast<HANDLE>(wParam) != FLookup) return;
+    FLookup = nullptr; // finished: nothing left to cancel
+    FLookupDone = true;
+    StopTimer();
+    const auto *host = reinterpret_cast<const hostent *>(FLookupBuffer.data());
+    if (WSAGETASYNCERROR(lParam) != 0 || host->h_addrtype != AF_INET || !host->h_addr_list ||
+        !host->h_addr_list[0])
+        return;
+    std::memcpy(&FResolved, host->h_addr_list[0], sizeof(FResolved));
+    FLookupSucceeded = true;
+}
+
+void TSntpServer::OnUdpEvent(WPARAM wParam, LPARAM lParam) {
+    if (!FUdp || static_cast<SOCKET>(wParam) != FUdp.Get() || WSAGETSELECTEVENT(lParam) != FD_READ)
+        return;
+    uint8_t buffer[DatagramBufferSize];
+    sockaddr_in from{};
+    int fromLength = sizeof(from);
+    const int received = recvfrom(FUdp.Get(), reinterpret_cast<char *>(buffer), sizeof(buffer), 0,
+                                  reinterpret_cast<sockaddr *>(&from), &fromLength);
+    const int64_t t4 = GetUtcFileTime(); // at once: every microsecond here is an error
+    // The first accepted reply ends the wait; what comes later is not read as an answer.
+    if (received <= 0 || FReplyArrived) return;
+    // Only the peer the request went to may answer.
+    if (fromLength < static_cast<int>(sizeof(from)) || from.sin_family != AF_INET ||
+        from.sin_addr.s_addr != FPeer.sin_addr.s_addr || from.sin_port != FPeer.sin_port)
+        return;
+    size_t offset = 0;
+    if (FViaProxy) {
+        TSocksUdpOrigin origin;
+        if (!SocksReadUdpHeader(buffer, size_t(received), origin, offset) ||
+            !SocksOriginMatches(origin, FServerName, NtpPort))
+            return;
+    }
+    switch (CheckSntpReply(buffer + offset, size_t(received) - offset, FRequestTransmit)) {
+    case TSntpReplyKind::Foreign:
+        return;
+    case TSntpReplyKind::Unusable:
+        FReplyRejected = true;
+        return;
+    case TSntpReplyKind::Usable:
+        AcceptReply(buffer + offset, t4);
+        return;
+    }
+}
+
+void TSntpServer::OnControlEvent(WPARAM wParam, LPARAM lParam) {
+    if (!FTcp || static_cast<SOCKET>(wParam) != FTcp.Get() || FAnswerArrived) return;
+    const auto event = WSAGETSELECTEVENT(lParam);
+    if (event == FD_READ && WSAGETSELECTERROR(lParam) == 0) {
+        // TCP may hand the answer over in pieces: collect until it is complete.
+        uint8_t buffer[16];
+        const size_t want = FProxyExpected - FProxyBuffer.size();
+        const int got =
+            recv(FTcp.Get(), reinterpret_cast<char *>(buffer), static_cast<int>(want), 0);
+        if (got < 0 && WSAGetLastError() == WSAEWOULDBLOCK) return;
+        if (got > 0) {
+            FProxyBuffer.insert(FProxyBuffer.end(), buffer, buffer + got);
+            if (FProxyBuffer.size() < FProxyExpected) return;
+        }
+    } else if (event != FD_CLOSE && event != FD_READ) {
+        return;
+    }
+    FAnswerArrived = true;
+    if (FProxyBuffer.size() < FProxyExpected)
+        return; // closed or failed before the answer was complete
+    const uint8_t *a = FProxyBuffer.data();
+    uint8_t method = 0;
+    switch (FProxyStage) {
+    case TProxyStage::psAuthNeg:
+        FAnswerGood = SocksReadMethod(a, FProxyBuffer.size(), method);
+        break;
+    case TProxyStage::psAuth:
+        FAnswerGood = SocksUserPasswordAccepted(a, FProxyBuffer.size());
+        break;
+    case TProxyStage::psUDPAss:
+        FAnswerGood = FProxyBuffer[1] == 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void TSntpServer::OnConnectDone(WPARAM wParam, LPARAM lParam) {
+    if (!FTcp || static_cast<SOCKET>(wParam) != FTcp.Get() ||
+        WSAGETSELECTEVENT(lParam) != FD_CONNECT)
+        return;
+    FConnectArrived = true;
+    FConnectSucceeded = WSAGETSELECTERROR(lParam) == 0;
+}

@@ -1,0 +1,124 @@
+// One measurement of the local clock's inaccuracy against one SNTP server, directly or
+// through a SOCKS5 proxy, on the GUI thread without blocking it: every network step is
+// asynchronous and every wait keeps the application's messages flowing.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "classlib/Component.h"
+#include "classlib/MethodList.h"
+#include "classlib/SocketHandle.h"
+
+enum class TSntpStage { ssInit, ssGetHost, ssSend, ssReceive, ssFinish };
+enum class TProxyStage { psOpen, psAuthNeg, psAuth, psUDPAss, psClose };
+
+// Progress of a client; the handler clears Continue to cancel.
+using TSntpProgress = TMethod<void(TObject *Sender, TSntpStage Stage, bool &Continue)>;
+using TProxyProgress = TMethod<void(TObject *Sender, TProxyStage Stage, bool &Continue)>;
+// Announced before a client's first network step: the peer it talks to first.
+using TClientNotify =
+    TMethod<void(TObject *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
+
+// Published: RemoteServer, SocksServer, SocksPort, UseAuthentification, SocksUsercode,
+// SocksPassword, TimeOutValue, TimeConsumed and LocalClockInaccuracy (read-only), the events.
+class TSntpServer : public TComponent {
+    DECLARE_CLASS_INFO
+public:
+    static constexpr uint32_t TimedOut = 0xFFFFFFFF;
+
+    explicit TSntpServer(TComponent *owner = nullptr);
+    ~TSntpServer() override;
+
+    std::wstring RemoteServer; // host name or dotted IPv4 address
+    std::wstring SocksServer;  // empty: direct
+    int SocksPort = 1080;
+    bool UseAuthentification = false;
+    std::wstring SocksUsercode;
+    std::wstring SocksPassword;
+    uint32_t TimeOutValue = 10000; // ms, for each wait on its own
+
+    TSntpProgress OnProgress;
+    TProxyProgress OnProxyProgress;
+    TClientNotify OnConnecting;
+
+    // One measurement; true when the server's reply was accepted.
+    bool Execute();
+
+    // Ms from the start to the accepted reply; TimedOut when the reply wait ran out; else 0.
+    uint32_t TimeConsumed() const noexcept { return FTimeConsumed; }
+    // Days; positive when the local clock is ahead. Kept when a measurement fails.
+    double LocalClockInaccuracy() const noexcept { return FLocalClockInaccuracy; }
+
+private:
+    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    void HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    void OnTimer();
+    void OnLookupDone(WPARAM wParam, LPARAM lParam);
+    void OnUdpEvent(WPARAM wParam, LPARAM lParam);
+    void OnControlEvent(WPARAM wParam, LPARAM lParam);
+    void OnConnectDone(WPARAM wParam, LPARAM lParam);
+
+    bool QueryDirect();
+    bool QueryViaSocks();
+    bool QueryViaSocksOpen();
+    bool ResolveHost(const std::wstring &name);
+    bool OpenUdpSocket();
+    bool SocksHandshake();
+    bool SocksExchange(TProxyStage stage, const std::vector<uint8_t> &request, size_t answerSize);
+    void SendRequest(bool viaProxy);
+    void AcceptReply(const uint8_t *reply, int64_t t4);
+    bool Finish(bool accepted);
+    void CloseSocket(TOwnedSocket &socket) noexcept;
+
+    // Waits until Done, a cleared Continue or the time-out; Report is called every round.
+    template <typename TDone, typename TReport> void Wait(TDone done, TReport report);
+    bool PumpMessages();
+    void StartTimer();
+    void StopTimer() noexcept { FTimerRunning = false; }
+    bool DoProgress(TSntpStage stage);
+    bool DoProxyProgress(TProxyStage stage);
+
+    TWinSockStartup FWinSock;
+    uint32_t FTimeConsumed = 0;
+    double FLocalClockInaccuracy = 0;
+
+    // State of the running measurement.
+    bool FBusy = false;
+    bool FTerminating = false;
+    HWND FWindow = nullptr;
+    TOwnedSocket FUdp;
+    TOwnedSocket FTcp;
+    uint32_t FResolved = 0;
+    HANDLE FLookup = nullptr;
+    std::vector<char> FLookupBuffer;
+    bool FLookupDone = false;
+    bool FLookupSucceeded = false;
+    DWORD FTimerStart = 0;
+    bool FTimerRunning = false;
+    bool FTimedOut = false;
+    bool FViaProxy = false;
+    TProxyStage FProxyStage = TProxyStage::psOpen;
+    bool FAnswerArrived = false;
+    bool FAnswerGood = false;
+    bool FConnectArrived = false;
+    bool FConnectSucceeded = false;
+    uint32_t FRelayAddress = 0;
+    uint16_t FRelayPort = 0;
+    std::vector<uint8_t> FProxyBuffer;
+    size_t FProxyExpected = 0;
+    uint8_t FRequestTransmit[8] = {};
+    sockaddr_in FPeer{};
+    std::string FServerName;
+    bool FReplyArrived = false;
+    bool FReplyRejected = false; // our server answered, but unusably
+    bool FReplyAccepted = false;
+    int64_t FT1 = 0;
+    int64_t FDelay = 0;
+    int64_t FOffset = 0;
+    DWORD FStartTick = 0;
+};
