@@ -21,7 +21,11 @@ std::wstring IPAddrToStr(uint32_t address) {
                   (address >> 24) & 0xFF);
 }
 
-TAsyncSocket::TAsyncSocket() = default;
+TAsyncSocket::TAsyncSocket()
+    : FWindow(std::make_unique<TMessageWindow>(
+          [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+              return HandleMessage(msg, wParam, lParam, result);
+          })) {}
 
 TAsyncSocket::~TAsyncSocket() {
     Close();
@@ -29,11 +33,6 @@ TAsyncSocket::~TAsyncSocket() {
 
 void TAsyncSocket::Open() {
     Close();
-    if (!FWindow)
-        FWindow = std::make_unique<TMessageWindow>(
-            [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
-                return HandleMessage(msg, wParam, lParam, result);
-            });
     Fire(OnLookup);
     if (!Address.empty()) {
         unsigned long address = inet_addr(WideToAnsi(Address).c_str());

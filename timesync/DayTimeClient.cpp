@@ -33,6 +33,7 @@ bool TTimeClient::Query(double &Inaccuracy) {
     if (!Progress(TNtpStage::ssInit)) return false;
 
     FState = stInitial;
+    FConnected = false;
     FBusy = true;
     FStartTick = GetTickCount();
     FReceived.clear();
@@ -52,7 +53,10 @@ bool TTimeClient::Query(double &Inaccuracy) {
 
         FState = stConnecting;
         socket->Open();
-        if (WaitForState(stConnected, TNtpStage::ssGetHost) && Progress(TNtpStage::ssSend)) {
+        // A fast peer may have answered and closed within the first wait already: whether the
+        // connection was made is its own flag, not the state.
+        WaitForState(stConnected, TNtpStage::ssGetHost);
+        if (FConnected && Progress(TNtpStage::ssSend)) {
             TDateTime utc;
             if (!WaitForState(stComplete, TNtpStage::ssReceive) || FReceived.size() <= 2)
                 FTimeConsumed = TimedOut;
@@ -76,15 +80,19 @@ bool TTimeClient::Query(double &Inaccuracy) {
 
 // The answer is complete or failed: later notifications change nothing.
 void TTimeClient::SocketConnect() {
-    if (FState == stConnecting)
+    if (FState == stConnecting) {
         FState = stConnected;
-    else if (FState < stComplete)
+        FConnected = true;
+    } else if (FState < stComplete)
         FState = stFailed;
 }
 
 void TTimeClient::SocketWrite(TAsyncSocket &socket) {
+    // Only the first chance to send counts; a late one (after a read that came first) is
+    // ignored.
     if (FState != stConnected) {
-        if (FState < stComplete) FState = stFailed;
+        if (FState < stConnected)
+            FState = stFailed;
         return;
     }
     if (!ProxyHost.empty()) {
@@ -100,8 +108,12 @@ void TTimeClient::SocketWrite(TAsyncSocket &socket) {
 }
 
 void TTimeClient::SocketRead(TAsyncSocket &socket) {
+    // A server that talks first may be heard before the socket reports it can send.
+    if (FState == stConnected && ProxyHost.empty())
+        SocketWrite(socket);
     if (FState != stSent) {
-        if (FState < stComplete) FState = stFailed;
+        if (FState < stComplete)
+            FState = stFailed;
         return;
     }
     FReceived += socket.ReceiveText();

@@ -59,6 +59,7 @@ private:
 
     bool FBusy = false;
     int FState = stInitial;
+    bool FConnected = false;
     std::string FReceived;
     std::string FLine;
     DWORD FStartTick = 0;
