@@ -6,6 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" x86_64
 [ -n "${ORVIX_SKIP_I686:-}" ] || bash "$root/scripts/build.sh" i686
+export ORVIX_DESKTOP_KEEPER="$root/build/x86_64/tests/desktop_keeper.exe"
 source "$root/scripts/wine-env.sh"
 cd "$root/build/x86_64"
 ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"

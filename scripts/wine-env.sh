@@ -30,3 +30,9 @@ trap wine_cleanup EXIT
   </dev/null >>"$_wine_log" 2>&1
 mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
 cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+
+# One process that holds the Wine desktop for the whole run (see tests/programs).
+if [ -n "${ORVIX_DESKTOP_KEEPER:-}" ] && [ -e "$ORVIX_DESKTOP_KEEPER" ]; then
+  "$WINE64" "$ORVIX_DESKTOP_KEEPER" </dev/null >>"$_wine_log" 2>&1 &
+  sleep 1
+fi

@@ -1,0 +1,87 @@
+// Collections: owned lists of items of one class, each with published properties and an ID that
+// stays with it while the list is reordered.
+#pragma once
+
+#include "classlib/Component.h"
+
+#include <functional>
+#include <vector>
+
+class TCollection;
+
+// One item of a collection. Creating it with a collection appends it there; freeing it takes
+// it out. Derived items publish their properties and implement Assign.
+class TCollectionItem : public TPersistent {
+    DECLARE_CLASS_INFO
+public:
+    explicit TCollectionItem(TCollection *collection);
+    ~TCollectionItem() override;
+
+    TCollection *Collection() const { return FCollection; }
+    // Moves the item to another collection (appended; none = stands alone).
+    void SetCollection(TCollection *collection);
+    int ID() const { return FID; }
+    int Index() const; // -1 without collection
+    void SetIndex(int index);
+
+    TPersistent *GetOwner() const override;
+    std::wstring GetNamePath() const override;
+
+protected:
+    // Tells the collection that this item (or, with allItems, every item) changed.
+    void Changed(bool allItems);
+
+private:
+    friend class TCollection;
+    TCollection *FCollection = nullptr;
+    int FID = 0;
+};
+
+using TCollectionItemFactory = std::function<TCollectionItem *(TCollection *)>;
+
+// Items made by one factory, in list order. Update runs after a change unless inside an update
+// bracket, whose end runs it once for the whole collection.
+class TCollection : public TPersistent {
+    DECLARE_CLASS_INFO
+public:
+    explicit TCollection(TCollectionItemFactory factory, TPersistent *owner = nullptr);
+    ~TCollection() override;
+
+    template <class T> static TCollectionItemFactory ItemFactory() {
+        return [](TCollection *c) -> TCollectionItem * { return new T(c); };
+    }
+
+    TCollectionItem *Add();
+    TCollectionItem *Insert(int index);
+    void Delete(int index);
+    void Clear();
+    int Count() const { return static_cast<int>(FItems.size()); }
+    TCollectionItem *Items(int index) const;
+    TCollectionItem *FindItemID(int id) const;
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return FUpdateCount; }
+
+    // Copies the items of another collection: clears, then adds one item per source item and
+    // assigns it.
+    void Assign(const TPersistent *source) override;
+    TPersistent *GetOwner() const override { return FOwner; }
+
+protected:
+    // item: the item that changed; none: the collection as a whole (items added, removed,
+    // moved).
+    virtual void Update(TCollectionItem *item);
+
+private:
+    friend class TCollectionItem;
+    void InsertItem(TCollectionItem *item);
+    void RemoveItem(TCollectionItem *item);
+    void Changed(TCollectionItem *item);
+
+    TCollectionItemFactory FFactory;
+    TPersistent *FOwner;
+    std::vector<TCollectionItem *> FItems;
+    int FNextID = 0;
+    int FUpdateCount = 0;
+};

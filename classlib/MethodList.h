@@ -1,0 +1,88 @@
+// Event handlers as comparable (object, member function) pairs, and lists of them for events
+// that several listeners join and leave.
+#pragma once
+
+#include <cstring>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+class TObject;
+
+template <class Sig> class TMethod;
+
+// One event handler: a member function and the object it is called on. Two handlers are equal
+// when both the member and the object are equal; an empty handler is false.
+template <class R, class... A> class TMethod<R(A...)> {
+public:
+    TMethod() = default;
+    template <class C, class K>
+    requires std::is_base_of_v<K, C> TMethod(C *object, R (K::*member)(A...))
+        : FData(static_cast<K *>(object)) {
+        static_assert(sizeof(member) <= sizeof(FCode), "member pointer too large");
+        std::memcpy(FCode, &member, sizeof(member));
+        FInvoke = &Invoke<K>;
+    }
+
+    explicit operator bool() const { return FInvoke != nullptr && FData != nullptr; }
+    R operator()(A... args) const { return FInvoke(*this, std::forward<A>(args)...); }
+    bool operator==(const TMethod &other) const {
+        return FData == other.FData && std::memcmp(FCode, other.FCode, sizeof(FCode)) == 0;
+    }
+    // The object the handler is called on (for dropping handlers of an object being freed).
+    const void *Data() const { return FData; }
+
+private:
+    template <class K> static R Invoke(const TMethod &m, A... args) {
+        R (K::*member)(A...);
+        std::memcpy(&member, m.FCode, sizeof(member));
+        return (static_cast<K *>(m.FData)->*member)(std::forward<A>(args)...);
+    }
+
+    void *FData = nullptr;
+    alignas(void *) unsigned char FCode[2 * sizeof(void *)] = {};
+    R (*FInvoke)(const TMethod &, A...) = nullptr;
+};
+
+// The event of most notifications: the sender only.
+using TNotifyEvent = TMethod<void(TObject *)>;
+
+// Listeners of one event, called in the order they were added. Adding, finding and removing
+// keep the order of the others; the same handler may be added twice.
+template <class Sig> class TMethodListOf {
+public:
+    using TMethodType = TMethod<Sig>;
+
+    int Add(const TMethodType &method) {
+        FItems.push_back(method);
+        return static_cast<int>(FItems.size()) - 1;
+    }
+    int IndexOf(const TMethodType &method) const {
+        for (size_t i = 0; i < FItems.size(); ++i)
+            if (FItems[i] == method) return static_cast<int>(i);
+        return -1;
+    }
+    // Removes the first equal entry; false when there was none.
+    bool Remove(const TMethodType &method) {
+        int i = IndexOf(method);
+        if (i < 0) return false;
+        FItems.erase(FItems.begin() + i);
+        return true;
+    }
+    const TMethodType &GetMethod(int index) const { return FItems.at(static_cast<size_t>(index)); }
+    int Count() const { return static_cast<int>(FItems.size()); }
+    void Clear() { FItems.clear(); }
+
+    // Calls every listener present when the call starts, first to last. A listener removed by an
+    // earlier one during the call is not called; one added during the call waits for the next.
+    template <class... Args> void Call(Args &&...args) const {
+        std::vector<TMethodType> snapshot = FItems;
+        for (const auto &m : snapshot)
+            if (IndexOf(m) >= 0) m(args...);
+    }
+
+private:
+    std::vector<TMethodType> FItems;
+};
+
+using TMethodList = TMethodListOf<void(TObject *)>;
