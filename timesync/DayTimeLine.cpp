@@ -1,14 +1,11 @@
 #include "DayTimeLine.h"
 
-#include <windows.h>
-
 #include <cmath>
 #include <vector>
 
-namespace {
-// MJD 15018 is 1899-12-30, day 0 of the date-time scale.
-constexpr long long MjdOfDayZero = 15018;
+#include "foundation/DateUtilsEx.h"
 
+namespace {
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -62,11 +59,7 @@ bool ParseMsAdvance(const std::string &text, double &value) {
 
 bool MjdToDate(const std::string &digits, TDateTime &date) {
     if (digits.size() > 9) return false; // far beyond year 9999
-    long long mjd = std::stoll(digits);
-    double value = static_cast<double>(mjd - MjdOfDayZero);
-    if (value < EncodeDate(1, 1, 1) || value > EncodeDate(9999, 12, 31)) return false;
-    date = value;
-    return true;
+    return TryFromModifiedJulianDate(static_cast<double>(std::stoll(digits)), date);
 }
 } // namespace
 
@@ -129,16 +122,7 @@ TDayTimeAnswer CheckDayTimeAnswer(const std::string &Received, std::string &Line
 }
 
 TDateTime PreciseNowUTC() {
-    using TGetTime = VOID(WINAPI *)(LPFILETIME);
-    static TGetTime getTime = [] {
-        HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
-        auto proc = kernel ? GetProcAddress(kernel, "GetSystemTimePreciseAsFileTime") : nullptr;
-        return proc ? reinterpret_cast<TGetTime>(reinterpret_cast<void *>(proc))
-                    : &GetSystemTimeAsFileTime;
-    }();
-    FILETIME ft;
-    getTime(&ft);
-    long long ticks = (static_cast<long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
-    // 100 ns steps from 1601-01-01 to 1899-12-30, day 0 of the date-time scale.
-    return static_cast<double>(ticks - 94353120000000000LL) / 864000000000.0;
+    // File times count from 1601-01-01; the date-time scale's day 0 is 1899-12-30.
+    static const int64_t dayZero = DateToFileTime(1899, 12, 30);
+    return FileTimeSpanToDays(GetUtcFileTime() - dayZero);
 }

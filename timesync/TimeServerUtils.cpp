@@ -1,13 +1,13 @@
 #include "TimeServerUtils.h"
 
+#include <cmath>
+
 #include "DayTimeLine.h"
+#include "foundation/DateUtilsEx.h"
 
 namespace TimeServerUtils {
 
 namespace {
-// MJD 15018 is 1899-12-30, day 0 of the date-time scale.
-constexpr long long MjdOfDayZero = 15018;
-
 // Where a connection stands; kept per connection so that clients accepted together never see
 // each other's request.
 struct TConnectionState {
@@ -106,7 +106,7 @@ std::string FormatDayTimeLineAt(TDateTime UTC) {
         DecodeTime(t, hour, minute, second, ms);
         t = EncodeDate(year, month, day) + EncodeTime(hour, minute, second, 0);
     }
-    long long mjd = static_cast<long long>(EncodeDate(year, month, day)) + MjdOfDayZero;
+    auto mjd = static_cast<long long>(std::floor(ToModifiedJulianDate(t)));
     std::wstring line = Format(
         L"%lld %ls-%ls-%ls %ls:%ls:%ls 50 0 0 %d.0 UTC(NIST) * ", mjd, LastDigits(year, 2).c_str(),
         LastDigits(month, 2).c_str(), LastDigits(day, 2).c_str(), LastDigits(hour, 2).c_str(),

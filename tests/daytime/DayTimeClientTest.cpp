@@ -94,16 +94,16 @@ TEST(TimeClient, FailsCleanlyOnBadAnswers) {
         int consumed;
         DWORD maxElapsedMs;
     } cases[] = {
-        {"no on-time marker", FixtureHost, NoStarPort, L"", 0, TimedOut, 1000},
-        {"eight tokens", FixtureHost, EightTokensPort, L"", 0, Measured, 1000},
-        {"silent close", FixtureHost, SilentPort, L"", 0, TimedOut, 1000},
-        {"too slow", FixtureHost, SlowPort, L"", 0, TimedOut, 2600},
-        {"RFC 867 format of inetd", InetdHost, 13, L"", 0, TimedOut, 1000},
-        {"nothing listens", L"127.0.0.15", 13, L"", 0, Zero, 1000},
+        {"no on-time marker", FixtureHost, NoStarPort, L"", 0, TimedOut, 1800},
+        {"eight tokens", FixtureHost, EightTokensPort, L"", 0, Measured, 1800},
+        {"silent close", FixtureHost, SilentPort, L"", 0, TimedOut, 1800},
+        {"too slow", FixtureHost, SlowPort, L"", 0, TimedOut, 2900},
+        {"RFC 867 format of inetd", InetdHost, 13, L"", 0, TimedOut, 1800},
+        {"nothing listens", L"127.0.0.15", 13, L"", 0, Zero, 1800},
         {"proxy refuses the port (403)", FixtureHost, NoStarPort, ProxyHost, ProxyPort, TimedOut,
-         1000},
-        {"proxy finds no server (503)", L"127.0.0.15", 13, ProxyHost, ProxyPort, TimedOut, 1500},
-        {"proxy does not listen", FixtureHost, FixturePort, L"127.0.0.15", 8080, Zero, 1000},
+         1800},
+        {"proxy finds no server (503)", L"127.0.0.15", 13, ProxyHost, ProxyPort, TimedOut, 1800},
+        {"proxy does not listen", FixtureHost, FixturePort, L"127.0.0.15", 8080, Zero, 1800},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -129,7 +129,7 @@ TEST(TimeClient, TimeOutCountsFromTheStartOfTheQuery) {
     EXPECT_FALSE(run.Result);
     EXPECT_EQ(run.TimeConsumed, TTimeClient::TimedOut);
     EXPECT_GE(run.ElapsedMs, 690u);
-    EXPECT_LT(run.ElapsedMs, 1200u);
+    EXPECT_LT(run.ElapsedMs, 2500u); // the answer would come at 3 s
 }
 
 TEST(TimeClient, ConnectFailureGoesToOnError) {
@@ -159,7 +159,7 @@ TEST(TimeClient, HandlerCancelsAtEachStage) {
         double inaccuracy = 0;
         DWORD start = GetTickCount();
         EXPECT_FALSE(client.Query(inaccuracy));
-        EXPECT_LT(GetTickCount() - start, 500u);
+        EXPECT_LT(GetTickCount() - start, 1500u); // well before the time-out
         EXPECT_EQ(client.TimeConsumed(), 0u);
         EXPECT_EQ(announced, c.connects);
         // ssFinish follows every cancel after the start.

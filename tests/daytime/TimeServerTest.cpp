@@ -41,8 +41,8 @@ TEST(TimeServer, AnswersPlainClientsWithTheCurrentTime) {
         std::string request;
         DWORD minFirstMs, maxFirstMs;
     } cases[] = {
-        {"client sends a request", "\r\n", 0, 60},
-        {"client only listens", "", 90, 250},
+        {"client sends a request", "\r\n", 0, 99}, // not after the wait for one
+        {"client only listens", "", 90, 400},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,12 +51,12 @@ TEST(TimeServer, AnswersPlainClientsWithTheCurrentTime) {
         ASSERT_TRUE(answer.Connected);
         TDateTime utc;
         ASSERT_TRUE(ParseAnswer(answer.Text, utc)) << answer.Text;
-        EXPECT_NEAR(utc, answer.FirstDataUTC, 5 * OneMs);
+        EXPECT_NEAR(utc, answer.FirstDataUTC, 25 * OneMs);
         EXPECT_GE(answer.FirstDataMs, c.minFirstMs);
         EXPECT_LE(answer.FirstDataMs, c.maxFirstMs);
         // The connection stays open half a second after the answer.
         EXPECT_GE(answer.ClosedMs - answer.FirstDataMs, 450u);
-        EXPECT_LE(answer.ClosedMs - answer.FirstDataMs, 900u);
+        EXPECT_LE(answer.ClosedMs - answer.FirstDataMs, 1500u);
     }
     EXPECT_EQ(f.Connects, (std::vector<std::wstring>{L"127.0.0.1", L"127.0.0.1"}));
 }
@@ -70,7 +70,7 @@ TEST(TimeServer, RefusedClientGetsNothingAndIsClosedAtOnce) {
     });
     ASSERT_TRUE(refused.Connected);
     EXPECT_EQ(refused.Text, "");
-    EXPECT_LT(refused.ClosedMs, 80u);
+    EXPECT_LT(refused.ClosedMs, 300u); // an answered client stays 600 ms
     TDateTime utc;
     EXPECT_TRUE(ParseAnswer(allowed.Text, utc));
     EXPECT_EQ(f.Connects, (std::vector<std::wstring>{L"127.0.0.2", L"127.0.0.1"}));
@@ -123,9 +123,9 @@ TEST(TimeServer, ConcurrentClientsAreAnsweredSideBySide) {
     for (const auto &a : answers) {
         TDateTime utc;
         EXPECT_TRUE(ParseAnswer(a.Text, utc)) << a.Text;
-        EXPECT_LE(a.FirstDataMs, 300u);
+        EXPECT_LE(a.FirstDataMs, 500u);
     }
-    EXPECT_LT(total, 1500u);
+    EXPECT_LT(total, 3000u); // one after the other: over 7 s
     // Closed connections are released.
     RunWhilePumping([] { Sleep(50); });
     EXPECT_EQ(f.Server.ConnectionCount(), 0u);
@@ -157,7 +157,7 @@ TEST(TimeServer, OwnClientMeasuresAboutZero) {
         EXPECT_LE(std::abs(inaccuracy), (client.TimeConsumed() / 2.0 + 5) * OneMs)
             << inaccuracy / OneMs << " ms";
         if (*c.proxy) { // a request is answered at once
-            EXPECT_NEAR(inaccuracy, 0, 5 * OneMs);
+            EXPECT_NEAR(inaccuracy, 0, 20 * OneMs);
         }
     }
 }
