@@ -2,6 +2,7 @@
 //   daytime_bench server PORT CLIENTS CONNECTIONS   load on our own DayTime server
 //   daytime_bench client HOST PORT COUNT OFFSET_S [PROXY PROXYPORT]   client accuracy
 //   daytime_bench own PORT COUNT [PROXY PROXYPORT]   our client against our server
+//   daytime_bench serve PORT MS   our server (127.0.0.1 allowed) for host clients, MS long
 // Each prints its figures and ends with 0 when its targets are met.
 #include <winsock2.h>
 #include <windows.h>
@@ -219,6 +220,18 @@ int OwnPair(int argc, wchar_t **argv) {
            errors, failures);
     return failures == 0 ? 0 : 1;
 }
+int Serve(int port, DWORD ms) {
+    TimeServerUtils::TTimeServer server;
+    server.SetPort(port);
+    server.SetAllowedIPs(L"127.0.0.1");
+    server.SetActive(true);
+    printf("serving\n");
+    fflush(stdout);
+    DWORD start = GetTickCount();
+    for (DWORD elapsed; (elapsed = TicksSince(start)) < ms;)
+        if (!WaitAndProcessMessages(ms - elapsed)) break;
+    return 0;
+}
 } // namespace
 
 int wmain(int argc, wchar_t **argv) {
@@ -227,6 +240,8 @@ int wmain(int argc, wchar_t **argv) {
         if (mode == L"server" && argc >= 5)
             return ServerLoad(_wtoi(argv[2]), _wtoi(argv[3]), _wtoi(argv[4]));
         if (mode == L"client" && argc >= 6) return ClientAccuracy(argc, argv);
+        if (mode == L"serve" && argc >= 4)
+            return Serve(_wtoi(argv[2]), static_cast<DWORD>(_wtoi(argv[3])));
         if (mode == L"own" && argc >= 4) return OwnPair(argc, argv);
         fprintf(stderr, "usage: see the head of daytime_bench.cpp\n");
         return 2;

@@ -17,3 +17,12 @@ foreach(_peer daytime squid inetd)
     FIXTURES_CLEANUP daytime_peers TIMEOUT 30 RESOURCE_LOCK daytime_peer_${_peer})
 endforeach()
 set(ORVIX_TEST_PROPERTIES FIXTURES_REQUIRED daytime_peers)
+
+# Plain host clients (Python sockets) against our own server, which runs from the benchmark
+# program on port 10019.
+if(CMAKE_CROSSCOMPILING_EMULATOR)
+  add_test(NAME daytime_server_plain_clients
+    COMMAND bash ${CMAKE_SOURCE_DIR}/tests/peers/daytime_plain_client.sh ${CMAKE_SOURCE_DIR}
+            $<TARGET_FILE:daytime_bench> 10019)
+  set_tests_properties(daytime_server_plain_clients PROPERTIES TIMEOUT 60)
+endif()
