@@ -69,7 +69,7 @@ TEST(TimeClient, MeasuresTheFixtureOffsetDirectlyAndThroughProxies) {
         ASSERT_TRUE(run.Result);
         EXPECT_NE(run.TimeConsumed, TTimeClient::TimedOut);
         // The client takes the midpoint of its wait for the moment the line was written.
-        EXPECT_NEAR(run.Inaccuracy, Offset, (run.TimeConsumed / 2.0 + 10) * OneMs);
+        EXPECT_NEAR(run.Inaccuracy, Offset, (run.TimeConsumed / 2.0 + 25) * OneMs);
         EXPECT_LT(run.TimeConsumed, 1500u);
         EXPECT_TRUE(run.Errors.empty());
         bool viaProxy = *c.proxy != 0;

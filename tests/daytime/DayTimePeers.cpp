@@ -36,6 +36,7 @@ TRawAnswer RawDayTime(const char *bindAddress, int port, const std::string &requ
     to.sin_family = AF_INET;
     to.sin_port = htons(static_cast<u_short>(port));
     to.sin_addr.s_addr = inet_addr("127.0.0.1");
+    answer.ConnectUTC = PreciseNowUTC();
     if (connect(s.Get(), reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0) return answer;
     answer.Connected = true;
     DWORD start = GetTickCount();

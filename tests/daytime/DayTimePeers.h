@@ -32,9 +32,10 @@ void RunWhilePumping(const std::function<void()> &work);
 
 struct TRawAnswer {
     bool Connected = false;
-    std::string Text;      // everything received until the peer closed (or 3 s)
-    DWORD FirstDataMs = 0; // from the connect to the first byte
-    DWORD ClosedMs = 0;    // from the connect to the peer's close
+    std::string Text;         // everything received until the peer closed (or 3 s)
+    DWORD FirstDataMs = 0;    // from the connect to the first byte
+    DWORD ClosedMs = 0;       // from the connect to the peer's close
+    TDateTime ConnectUTC = 0; // just before the connect
     TDateTime FirstDataUTC = 0;
 };
 

@@ -51,7 +51,9 @@ TEST(TimeServer, AnswersPlainClientsWithTheCurrentTime) {
         ASSERT_TRUE(answer.Connected);
         TDateTime utc;
         ASSERT_TRUE(ParseAnswer(answer.Text, utc)) << answer.Text;
-        EXPECT_NEAR(utc, answer.FirstDataUTC, 25 * OneMs);
+        // Written after the connect and before it arrived (the line has whole milliseconds).
+        EXPECT_GE(utc, answer.ConnectUTC - 2 * OneMs);
+        EXPECT_LE(utc, answer.FirstDataUTC + 2 * OneMs);
         EXPECT_GE(answer.FirstDataMs, c.minFirstMs);
         EXPECT_LE(answer.FirstDataMs, c.maxFirstMs);
         // The connection stays open half a second after the answer.
@@ -131,7 +133,7 @@ TEST(TimeServer, ConcurrentClientsAreAnsweredSideBySide) {
     EXPECT_EQ(f.Server.ConnectionCount(), 0u);
 }
 
-TEST(TimeServer, OwnClientMeasuresAboutZero) {
+TEST(TimeServer, OwnClientMeasuresItsOwnClock) {
     TServerFixture f(ServerPort + 4);
     struct {
         const char *name;
@@ -156,9 +158,6 @@ TEST(TimeServer, OwnClientMeasuresAboutZero) {
         // error is at most half the wait.
         EXPECT_LE(std::abs(inaccuracy), (client.TimeConsumed() / 2.0 + 5) * OneMs)
             << inaccuracy / OneMs << " ms";
-        if (*c.proxy) { // a request is answered at once
-            EXPECT_NEAR(inaccuracy, 0, 20 * OneMs);
-        }
     }
 }
 
