@@ -92,6 +92,7 @@ int ServerLoad(int port, int clients, int connections) {
     std::vector<double> roundTrips;
     std::atomic<bool> finished{false};
     THandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    THandle monitorDone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
     auto ms = [&](const LARGE_INTEGER &a, const LARGE_INTEGER &b) {
@@ -112,6 +113,7 @@ int ServerLoad(int port, int clients, int connections) {
             roundTrips.push_back(ms(a, b));
             Sleep(5);
         }
+        SetEvent(monitorDone.Get());
     });
     QueryPerformanceCounter(&t0);
     std::thread load([&] {
@@ -129,6 +131,8 @@ int ServerLoad(int port, int clients, int connections) {
     PumpUntil(done.Get());
     QueryPerformanceCounter(&t1);
     finished = true;
+    // The monitor's last probe needs this thread's messages flowing until it has ended.
+    PumpUntil(monitorDone.Get());
     load.join();
     monitor.join();
 
