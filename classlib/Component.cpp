@@ -87,10 +87,10 @@ TComponent *TComponent::FindComponent(const std::wstring &name) const {
 
 void TComponent::InsertComponent(TComponent *component) {
     if (!component || component->FOwner == this) return;
-    if (component->FOwner) component->FOwner->RemoveComponent(component);
     if (!component->FName.empty() && FindComponent(component->FName))
         throw EComponentError(
             Format(L"A component named %ls already exists", component->FName.c_str()));
+    if (component->FOwner) component->FOwner->RemoveComponent(component);
     FComponents.push_back(component);
     component->FOwner = this;
     Notification(component, opInsert);

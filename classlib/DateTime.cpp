@@ -72,6 +72,11 @@ TDateTime EncodeDateTime(int year, int month, int day, int hour, int min, int se
 }
 
 void DecodeDate(TDateTime value, int &year, int &month, int &day) {
+    // Outside the years 1..9999 (or not a number) there is no date to give.
+    if (!(value >= -DateDelta && value < 2958466.0)) {
+        year = month = day = 0;
+        return;
+    }
     // Days since 0001-01-01 (day 1 = 0001-01-01).
     long long t = static_cast<long long>(std::trunc(value)) + DateDelta;
     if (t <= 0) {
@@ -120,6 +125,8 @@ void DecodeTime(TDateTime value, int &hour, int &min, int &sec, int &msec) {
 }
 
 int DayOfWeek(TDateTime value) {
+    if (!(value >= -DateDelta && value < 2958466.0))
+        return 0;
     long long d = static_cast<long long>(std::trunc(value)) + DateDelta;
     return static_cast<int>(d % 7) + 1;
 }
@@ -134,7 +141,7 @@ bool TryDateTimeToSystemTime(TDateTime value, SYSTEMTIME &st) {
         return false;
     int y, m, d, h, n, s, ms;
     DecodeDate(value, y, m, d);
-    if (y < 1601 || y > 30827)
+    if (y < 1601)
         return false;
     DecodeTime(value, h, n, s, ms);
     st = {};

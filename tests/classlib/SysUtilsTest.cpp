@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(SysUtils, OSErrorCarriesSystemText) {
     try {
         RaiseOSError(ERROR_FILE_NOT_FOUND);
@@ -44,6 +46,8 @@ TEST(DateTime, SystemTimeRoundTrip) {
     EXPECT_EQ(st.wMilliseconds, 123);
     EXPECT_EQ(st.wDayOfWeek, 1); // Monday
     EXPECT_FALSE(TryDateTimeToSystemTime(EncodeDate(1600, 12, 31), st));
+    for (double bad : {1e300, -1e300, 2958466.0, std::numeric_limits<double>::quiet_NaN()})
+        EXPECT_FALSE(TryDateTimeToSystemTime(bad, st)) << bad;
 }
 
 #include "classlib/Handles.h"

@@ -82,6 +82,7 @@ TEST(Component, NamesAreIdentifiersUniqueAmongSiblings) {
     auto *c = new TComponent(&other);
     c->SetName(L"edHost");
     EXPECT_THROW(owner.InsertComponent(c), EComponentError);
+    EXPECT_EQ(c->Owner(), &other); // a refused move leaves it where it was
     other.RemoveComponent(c);
     c->SetName(L"edProxy");
     owner.InsertComponent(c);

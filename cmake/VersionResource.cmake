@@ -1,0 +1,16 @@
+# orvix_version_resource(target PRODUCT name DESCRIPTION text [COMMENTS text]): gives the
+# program's file a version block with the product name, the version and the copyright years.
+set(ORVIX_COPYRIGHT_YEARS "2026" CACHE STRING "Years of the copyright notice")
+function(orvix_version_resource target)
+  cmake_parse_arguments(VI "" "PRODUCT;DESCRIPTION;COMMENTS" "" ${ARGN})
+  get_target_property(_name ${target} OUTPUT_NAME)
+  if(NOT _name)
+    set(_name ${target})
+  endif()
+  set(VI_INTERNAL ${_name})
+  set(VI_FILENAME ${_name}.exe)
+  set(VI_YEARS ${ORVIX_COPYRIGHT_YEARS})
+  set(_rc ${CMAKE_BINARY_DIR}/version/${target}.rc)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/version.rc.in ${_rc} @ONLY)
+  target_sources(${target} PRIVATE ${_rc})
+endfunction()

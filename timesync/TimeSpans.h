@@ -1,0 +1,9 @@
+// Units in which the settings express periods, thresholds and time-outs.
+#pragma once
+
+#include "classlib/DateTime.h"
+
+enum TDuration { durMilliseconds, durSeconds, durMinutes, durHours, durDays, durWeeks };
+
+// Count units as a span in days (a week is 7 days).
+double DurationToDateTime(int count, TDuration unit);
