@@ -219,10 +219,14 @@ int OwnPair(int argc, wchar_t **argv) {
     TTimeClient client = MakeClient(L"127.0.0.1", port, argc, argv, 4);
     int failures;
     std::vector<double> errors = Measure(client, _wtoi(argv[3]), 0, failures);
-    Report(client.ProxyHost.empty() ? "own client against own server (direct)"
-                                    : "own client against own server (through the proxy)",
+    bool direct = client.ProxyHost.empty();
+    Report(direct ? "own client against own server (direct)"
+                  : "own client against own server (through the proxy)",
            errors, failures);
-    return failures == 0 ? 0 : 1;
+    // Directly the server answers as the connection is made: the same clock reads as exact.
+    bool ok = failures == 0 && (!direct || Percentile(errors, 0.5) < 5);
+    if (direct) printf("  target (median error under 5 ms): %s\n", ok ? "met" : "MISSED");
+    return ok ? 0 : 1;
 }
 int Serve(int port, DWORD ms) {
     TimeServerUtils::TTimeServer server;

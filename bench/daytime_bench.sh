@@ -5,7 +5,8 @@
 #     the WM_NULL round trip of its thread during the burst (target under 50 ms);
 #   - the DayTime client's error against the fixture's known offset, directly and through
 #     squid (target: median under 5 ms);
-#   - our client against our own server, directly and through squid.
+#   - our client against our own server, directly (target: median under 5 ms) and through
+#     squid.
 # Needs root (port 13); build first (scripts/build.sh x86_64).
 #   bench/daytime_bench.sh [COUNT]     COUNT queries per client run (default 50)
 set -euo pipefail
@@ -18,10 +19,11 @@ stop_peers() {
   bash "$root/tests/peers/daytime.sh" stop "$peers" || true
   bash "$root/tests/peers/squid.sh" stop "$peers" || true
 }
-trap stop_peers EXIT
+source "$root/scripts/wine-env.sh"
+# wine-env.sh sets its own exit trap; both clean-ups must run.
+trap 'stop_peers; wine_cleanup' EXIT
 bash "$root/tests/peers/daytime.sh" start "$peers" 2.5
 bash "$root/tests/peers/squid.sh" start "$peers"
-source "$root/scripts/wine-env.sh"
 wine() { "$root/cmake/wine-run.sh" "$@" </dev/null | tr -d '\r'; }
 
 status=0

@@ -8,10 +8,8 @@
 namespace TimeServerUtils {
 
 namespace {
-// Where a connection stands; kept per connection so that clients accepted together never see
-// each other's request.
+// Kept per connection so that clients accepted together never share it.
 struct TConnectionState {
-    bool RequestSeen = false;
     bool Answered = false;
 };
 
@@ -149,21 +147,15 @@ void TTimeServer::ClientConnect(TServerClientSocket &client) {
     if (drop) client.Close();
 }
 
+// The answer goes out as soon as the connection can send; whatever the client sends (a proxy's
+// request, say) is read and dropped, and answered only if it came first.
 void TTimeServer::ClientRead(TServerClientSocket &client) {
-    TConnectionState &state = StateOf(client);
-    state.RequestSeen = true;
-    client.ReceiveText(); // the request's content does not matter
-    if (!state.Answered) SendTime(client);
+    client.ReceiveText();
+    if (client.Connected() && !StateOf(client).Answered) SendTime(client);
 }
 
 void TTimeServer::ClientWrite(TServerClientSocket &client) {
-    TConnectionState &state = StateOf(client);
-    if (state.Answered || state.RequestSeen) return;
-    // Give the client a moment to send a request; a client that only listens is answered
-    // after it. A timer keeps the window responsive meanwhile.
-    client.StartTimer(RequestWaitMs, [this, &client] {
-        if (!StateOf(client).Answered) SendTime(client);
-    });
+    if (!StateOf(client).Answered) SendTime(client);
 }
 
 void TTimeServer::ClientError(TServerClientSocket &client, TErrorEvent event, int &code) {

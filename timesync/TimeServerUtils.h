@@ -57,9 +57,7 @@ public:
                                                  TErrorEvent ErrorEvent, int &ErrorCode)>;
 
     static constexpr const wchar_t *DefaultAllowedIPs = L"127.0.0.1, 10.*.*.*, 192.168.*.*";
-    // How long a client that sends nothing is given to send a request, and how long the
-    // connection stays open after the answer.
-    static constexpr UINT RequestWaitMs = 100;
+    // How long the connection stays open after the answer.
     static constexpr UINT CloseDelayMs = 500;
 
     TTimeServer();

@@ -21,7 +21,8 @@ void RunWhilePumping(const std::function<void()> &work) {
     worker.join();
 }
 
-TRawAnswer RawDayTime(const char *bindAddress, int port, const std::string &request) {
+TRawAnswer RawDayTime(const char *bindAddress, int port, const std::string &request,
+                      bool afterFirstData) {
     TWinSockSession winsock;
     TRawAnswer answer;
     TSocketHandle s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
@@ -40,14 +41,21 @@ TRawAnswer RawDayTime(const char *bindAddress, int port, const std::string &requ
     if (connect(s.Get(), reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0) return answer;
     answer.Connected = true;
     DWORD start = GetTickCount();
-    if (!request.empty()) send(s.Get(), request.data(), static_cast<int>(request.size()), 0);
+    auto sendRequest = [&] {
+        if (!request.empty()) send(s.Get(), request.data(), static_cast<int>(request.size()), 0);
+    };
+    if (!afterFirstData) sendRequest();
     char buffer[1024];
     for (;;) {
         int n = recv(s.Get(), buffer, sizeof(buffer), 0);
-        if (n <= 0) break;
+        if (n <= 0) {
+            answer.ClosedCleanly = n == 0;
+            break;
+        }
         if (answer.Text.empty()) {
             answer.FirstDataUTC = PreciseNowUTC();
             answer.FirstDataMs = GetTickCount() - start;
+            if (afterFirstData) sendRequest();
         }
         answer.Text.append(buffer, static_cast<size_t>(n));
     }

@@ -33,14 +33,17 @@ void RunWhilePumping(const std::function<void()> &work);
 
 struct TRawAnswer {
     bool Connected = false;
-    std::string Text;         // everything received until the peer closed (or 3 s)
-    DWORD FirstDataMs = 0;    // from the connect to the first byte
-    DWORD ClosedMs = 0;       // from the connect to the peer's close
-    TDateTime ConnectUTC = 0; // just before the connect
+    std::string Text;           // everything received until the peer closed (or 3 s)
+    DWORD FirstDataMs = 0;      // from the connect to the first byte
+    DWORD ClosedMs = 0;         // from the connect to the peer's close
+    bool ClosedCleanly = false; // an orderly close, not a reset or the time-out
+    TDateTime ConnectUTC = 0;   // just before the connect
     TDateTime FirstDataUTC = 0;
 };
 
-// Connects from BindAddress (any port) to 127.0.0.1:Port, optionally sends Request, and
-// reads until the peer closes. Blocking: call it inside RunWhilePumping.
-TRawAnswer RawDayTime(const char *bindAddress, int port, const std::string &request);
+// Connects from BindAddress (any port) to 127.0.0.1:Port, optionally sends Request (at once,
+// or after the first data when AfterFirstData), and reads until the peer closes. Blocking:
+// call it inside RunWhilePumping.
+TRawAnswer RawDayTime(const char *bindAddress, int port, const std::string &request,
+                      bool afterFirstData = false);
 } // namespace DayTimePeers

@@ -34,33 +34,38 @@ bool ParseAnswer(const std::string &text, TDateTime &utc) {
 }
 } // namespace
 
-TEST(TimeServer, AnswersPlainClientsWithTheCurrentTime) {
+TEST(TimeServer, AnswersPlainClientsAtOnceAndExactlyOnce) {
     TServerFixture f(ServerPort);
     struct {
         const char *name;
         std::string request;
-        DWORD minFirstMs, maxFirstMs;
+        bool afterAnswer;
     } cases[] = {
-        {"client sends a request", "\r\n", 0, 99}, // not after the wait for one
-        {"client only listens", "", 90, 400},
+        {"client only listens", "", false},
+        {"client sends a request first", "\r\n", false},
+        {"client sends after the answer", "GET / HTTP/1.0\r\n\r\n", true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TRawAnswer answer;
-        RunWhilePumping([&] { answer = RawDayTime("127.0.0.1", f.Port, c.request); });
+        RunWhilePumping(
+            [&] { answer = RawDayTime("127.0.0.1", f.Port, c.request, c.afterAnswer); });
         ASSERT_TRUE(answer.Connected);
         TDateTime utc;
         ASSERT_TRUE(ParseAnswer(answer.Text, utc)) << answer.Text;
+        EXPECT_EQ(answer.Text.find("UTC(NIST)"), answer.Text.rfind("UTC(NIST)")) << answer.Text;
         // Written after the connect and before it arrived (the line has whole milliseconds).
         EXPECT_GE(utc, answer.ConnectUTC - 2 * OneMs);
         EXPECT_LE(utc, answer.FirstDataUTC + 2 * OneMs);
-        EXPECT_GE(answer.FirstDataMs, c.minFirstMs);
-        EXPECT_LE(answer.FirstDataMs, c.maxFirstMs);
-        // The connection stays open half a second after the answer.
+        // Sent as soon as the connection is up, without waiting for a request.
+        EXPECT_LE(answer.FirstDataMs, 50u);
+        // The connection stays open half a second after the answer, and what the client sent
+        // was read: the close is orderly, not a reset.
         EXPECT_GE(answer.ClosedMs - answer.FirstDataMs, 450u);
         EXPECT_LE(answer.ClosedMs - answer.FirstDataMs, 1500u);
+        EXPECT_TRUE(answer.ClosedCleanly);
     }
-    EXPECT_EQ(f.Connects, (std::vector<std::wstring>{L"127.0.0.1", L"127.0.0.1"}));
+    EXPECT_EQ(f.Connects, std::vector<std::wstring>(3, L"127.0.0.1"));
 }
 
 TEST(TimeServer, RefusedClientGetsNothingAndIsClosedAtOnce) {
@@ -72,7 +77,7 @@ TEST(TimeServer, RefusedClientGetsNothingAndIsClosedAtOnce) {
     });
     ASSERT_TRUE(refused.Connected);
     EXPECT_EQ(refused.Text, "");
-    EXPECT_LT(refused.ClosedMs, 300u); // an answered client stays 600 ms
+    EXPECT_LT(refused.ClosedMs, 300u); // an answered client stays 500 ms
     TDateTime utc;
     EXPECT_TRUE(ParseAnswer(allowed.Text, utc));
     EXPECT_EQ(f.Connects, (std::vector<std::wstring>{L"127.0.0.2", L"127.0.0.1"}));
@@ -154,10 +159,12 @@ TEST(TimeServer, OwnClientMeasuresItsOwnClock) {
         client.TimeOut = 2000;
         double inaccuracy = 1;
         ASSERT_TRUE(client.Query(inaccuracy));
+        EXPECT_LT(client.TimeConsumed(), 1000u);
         // The client takes the midpoint of its wait as the moment the line was written; the
-        // error is at most half the wait.
-        EXPECT_LE(std::abs(inaccuracy), (client.TimeConsumed() / 2.0 + 5) * OneMs)
-            << inaccuracy / OneMs << " ms";
+        // error is at most half the wait. Directly the server answers as the connection is
+        // made, the same machine's clock reads as exact.
+        double bound = *c.proxy ? client.TimeConsumed() / 2.0 + 5 : 10;
+        EXPECT_LT(std::abs(inaccuracy), bound * OneMs) << inaccuracy / OneMs << " ms";
     }
 }
 

@@ -3,7 +3,7 @@
 
 From 127.0.0.1 (allowed), once listening only and once sending a line first, the answer must be
 CR LF + a NIST line + LF whose moment (MJD, time, less msADV) is within 20 ms of this machine's
-clock on arrival. From 127.0.0.2 (not allowed) nothing may arrive and the connection must close
+clock on arrival, and arrive within 50 ms of the connect. From 127.0.0.2 (not allowed) nothing may arrive and the connection must close
 at once. Exit code 0 when all holds."""
 import socket
 import sys
@@ -42,13 +42,15 @@ def moment(line):
 
 failures = 0
 for request in (b"", b"\r\n"):
+    start = time.time()
     data, arrival, _ = ask("127.0.0.1", request)
     text = data.decode("ascii")
-    ok = text.startswith("\r\n") and text.endswith("\n")
+    ok = text.startswith("\r\n") and text.endswith("\n") and arrival is not None
     error_ms = (moment(text) - arrival) * 1000 if ok else float("nan")
-    ok = ok and abs(error_ms) < 20
-    print("request %r: %r, line - arrival %.2f ms: %s" % (request, text, error_ms,
-                                                          "ok" if ok else "FAILED"))
+    first_ms = (arrival - start) * 1000 if ok else float("nan")
+    ok = ok and abs(error_ms) < 20 and first_ms < 50
+    print("request %r: %r, line - arrival %.2f ms, first byte after %.1f ms: %s" % (
+        request, text, error_ms, first_ms, "ok" if ok else "FAILED"))
     failures += not ok
 
 data, _, closed = ask("127.0.0.2", b"")
