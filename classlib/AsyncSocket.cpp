@@ -1,0 +1,189 @@
+#include "AsyncSocket.h"
+
+namespace {
+std::wstring SocketErrorText(int code, const wchar_t *api) {
+    return Format(L"Windows socket error: %ls (%d), on API '%ls'",
+                  SysErrorMessage(static_cast<DWORD>(code)).c_str(), code, api);
+}
+} // namespace
+
+TWinSockSession::TWinSockSession() noexcept {
+    WSADATA data;
+    FStarted = WSAStartup(MAKEWORD(1, 1), &data) == 0;
+}
+
+TWinSockSession::~TWinSockSession() {
+    if (FStarted) WSACleanup();
+}
+
+std::wstring IPAddrToStr(uint32_t address) {
+    return Format(L"%u.%u.%u.%u", address & 0xFF, (address >> 8) & 0xFF, (address >> 16) & 0xFF,
+                  (address >> 24) & 0xFF);
+}
+
+TAsyncSocket::TAsyncSocket()
+    : FWindow(std::make_unique<TMessageWindow>(
+          [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+              return HandleMessage(msg, wParam, lParam, result);
+          })) {}
+
+TAsyncSocket::~TAsyncSocket() {
+    Close();
+}
+
+void TAsyncSocket::Open() {
+    Close();
+    Fire(OnLookup);
+    if (!Address.empty()) {
+        unsigned long address = inet_addr(WideToAnsi(Address).c_str());
+        if (address == INADDR_NONE) {
+            if (!Error(eeLookup, WSAHOST_NOT_FOUND))
+                throw ESocketError(SocketErrorText(WSAHOST_NOT_FOUND, L"inet_addr"));
+            return;
+        }
+        Connect(static_cast<uint32_t>(address));
+        return;
+    }
+    FLookupBuffer.assign(MAXGETHOSTSTRUCT, 0);
+    FLookup = WSAAsyncGetHostByName(FWindow->Handle(), WM_LOOKUP, WideToAnsi(Host).c_str(),
+                                    FLookupBuffer.data(), static_cast<int>(FLookupBuffer.size()));
+    if (!FLookup) {
+        int code = WSAGetLastError();
+        if (!Error(eeLookup, code))
+            throw ESocketError(SocketErrorText(code, L"WSAAsyncGetHostByName"));
+    }
+}
+
+void TAsyncSocket::Connect(uint32_t address) {
+    FSocket.Reset(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+    const wchar_t *api = L"socket";
+    int code = 0;
+    if (!FSocket)
+        code = WSAGetLastError();
+    else if (WSAAsyncSelect(FSocket.Get(), FWindow->Handle(), WM_SOCKET,
+                            FD_CONNECT | FD_READ | FD_WRITE | FD_CLOSE) != 0) {
+        api = L"WSAAsyncSelect";
+        code = WSAGetLastError();
+    } else {
+        Fire(OnConnecting);
+        if (!FSocket) return; // closed by the handler
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(Port);
+        to.sin_addr.s_addr = address;
+        if (connect(FSocket.Get(), reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0 &&
+            WSAGetLastError() != WSAEWOULDBLOCK) {
+            api = L"connect";
+            code = WSAGetLastError();
+        }
+    }
+    if (code == 0) return;
+    Close();
+    if (!Error(eeConnect, code)) throw ESocketError(SocketErrorText(code, api));
+}
+
+void TAsyncSocket::Close() noexcept {
+    if (FLookup) {
+        WSACancelAsyncRequest(FLookup);
+        FLookup = nullptr;
+    }
+    if (FSocket) {
+        if (FWindow) WSAAsyncSelect(FSocket.Get(), FWindow->Handle(), 0, 0);
+        FSocket.Reset();
+    }
+}
+
+bool TAsyncSocket::Error(TErrorEvent event, int code) {
+    int errorCode = code;
+    if (OnError) OnError(*this, event, errorCode);
+    return errorCode == 0;
+}
+
+std::string TAsyncSocket::ReceiveText() {
+    std::string text;
+    char buffer[4096];
+    while (FSocket) {
+        int n = recv(FSocket.Get(), buffer, sizeof(buffer), 0);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
+            int code = WSAGetLastError();
+            if (!Error(eeReceive, code)) Close();
+        }
+        break;
+    }
+    return text;
+}
+
+int TAsyncSocket::SendText(const std::string &text) {
+    if (!FSocket) return -1;
+    int n = send(FSocket.Get(), text.data(), static_cast<int>(text.size()), 0);
+    if (n < 0) {
+        int code = WSAGetLastError();
+        if (!Error(eeSend, code)) Close();
+    }
+    return n;
+}
+
+bool TAsyncSocket::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
+    result = 0;
+    if (msg == WM_LOOKUP) {
+        if (!FLookup || reinterpret_cast<HANDLE>(wParam) != FLookup) return true; // an old request
+        FLookup = nullptr;
+        int code = WSAGETASYNCERROR(lParam);
+        auto *host = reinterpret_cast<hostent *>(FLookupBuffer.data());
+        if (code == 0 && (!host->h_addr_list || !host->h_addr_list[0])) code = WSANO_DATA;
+        if (code != 0) {
+            Error(eeLookup, code);
+            Close();
+            return true;
+        }
+        uint32_t address;
+        memcpy(&address, host->h_addr_list[0], sizeof(address));
+        try {
+            Connect(address);
+        } catch (const ESocketError &) {
+            // Reported through OnError already; the socket is closed.
+        }
+        return true;
+    }
+    if (msg != WM_SOCKET) return false;
+    if (!FSocket || static_cast<SOCKET>(wParam) != FSocket.Get())
+        return true; // an event of a socket closed meanwhile
+    int code = WSAGETSELECTERROR(lParam);
+    switch (WSAGETSELECTEVENT(lParam)) {
+    case FD_CONNECT:
+        if (code != 0) {
+            Error(eeConnect, code);
+            Close();
+        } else
+            Fire(OnConnect);
+        break;
+    case FD_WRITE:
+        if (code != 0) {
+            if (!Error(eeSend, code)) Close();
+        } else
+            Fire(OnWrite);
+        break;
+    case FD_READ:
+        if (code != 0) {
+            if (!Error(eeReceive, code)) Close();
+        } else
+            Fire(OnRead);
+        break;
+    case FD_CLOSE:
+        if (code != 0) {
+            Error(eeDisconnect, code);
+        } else {
+            // Data that came with the close is handed out before the disconnect.
+            u_long waiting = 0;
+            if (ioctlsocket(FSocket.Get(), FIONREAD, &waiting) == 0 && waiting > 0) Fire(OnRead);
+            if (FSocket) Fire(OnDisconnect);
+        }
+        Close();
+        break;
+    }
+    return true;
+}

@@ -1,0 +1,99 @@
+// Asynchronous TCP client socket: host look-up, connect, read, write and close arrive as events
+// through window messages to a hidden window, so the GUI thread never blocks on the network.
+#pragma once
+
+#include <winsock2.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Handles.h"
+#include "MessageWindow.h"
+#include "SysUtils.h"
+
+// What a socket was doing when an error came.
+enum TErrorEvent { eeGeneral, eeSend, eeReceive, eeConnect, eeDisconnect, eeAccept, eeLookup };
+
+class ESocketError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+struct TSocketTraits {
+    using handle_type = SOCKET;
+    static SOCKET Invalid() noexcept { return INVALID_SOCKET; }
+    static bool IsValid(SOCKET s) noexcept { return s != INVALID_SOCKET; }
+    static void Close(SOCKET s) noexcept { closesocket(s); }
+};
+using TSocketHandle = TUniqueHandle<TSocketTraits>;
+
+// Starts the socket library (version 1.1) for the lifetime of the object.
+class TWinSockSession {
+public:
+    TWinSockSession() noexcept;
+    ~TWinSockSession();
+    TWinSockSession(const TWinSockSession &) = delete;
+    TWinSockSession &operator=(const TWinSockSession &) = delete;
+    bool Started() const noexcept { return FStarted; }
+
+private:
+    bool FStarted = false;
+};
+
+// "a.b.c.d" of an address held the way socket calls hold it (first octet lowest byte).
+std::wstring IPAddrToStr(uint32_t address);
+
+class TAsyncSocket {
+public:
+    using TNotify = std::function<void(TAsyncSocket &Socket)>;
+    // The handler may set ErrorCode to 0; otherwise the socket raises ESocketError where it
+    // can (inside Open), and elsewhere it only closes itself.
+    using TErrorNotify =
+        std::function<void(TAsyncSocket &Socket, TErrorEvent ErrorEvent, int &ErrorCode)>;
+
+    TAsyncSocket();
+    ~TAsyncSocket();
+    TAsyncSocket(const TAsyncSocket &) = delete;
+    TAsyncSocket &operator=(const TAsyncSocket &) = delete;
+
+    // The target: Address (dotted IPv4) wins over Host (looked up asynchronously).
+    std::wstring Host;
+    std::wstring Address;
+    uint16_t Port = 0;
+
+    TNotify OnLookup, OnConnecting, OnConnect, OnRead, OnWrite, OnDisconnect;
+    TErrorNotify OnError;
+
+    // Starts the look-up or the connect; the rest follows as events.
+    void Open();
+    // Turns the notifications off and closes; pending look-ups are cancelled. Safe to repeat.
+    void Close() noexcept;
+    bool Active() const noexcept { return FSocket.Valid() || FLookup != nullptr; }
+
+    // Everything the socket holds now (empty when nothing is waiting).
+    std::string ReceiveText();
+    // Bytes sent, or -1 after an error (reported through OnError).
+    int SendText(const std::string &text);
+
+private:
+    static constexpr UINT WM_LOOKUP = WM_USER + 1;
+    static constexpr UINT WM_SOCKET = WM_USER + 2;
+
+    bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result);
+    void Connect(uint32_t address);
+    // Reports an error; true when the handler cleared the code.
+    bool Error(TErrorEvent event, int code);
+    void Fire(const TNotify &event) {
+        if (event) event(*this);
+    }
+
+    TWinSockSession FWinSock;
+    std::unique_ptr<TMessageWindow> FWindow;
+    TSocketHandle FSocket;
+    HANDLE FLookup = nullptr;
+    std::vector<char> FLookupBuffer;
+};

@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "DayTimePeers.h"
+#include "timesync/DayTimeClient.h"
+
+using namespace DayTimePeers;
+
+namespace {
+const double Offset = -FixtureOffsetSeconds / 86400; // the fixture runs ahead of us
+
+struct TQueryRun {
+    bool Result = false;
+    double Inaccuracy = 0;
+    uint32_t TimeConsumed = 0;
+    DWORD ElapsedMs = 0;
+    std::vector<TNtpStage> Stages;
+    std::vector<TErrorEvent> Errors;
+    std::wstring ConnectHost;
+    int ConnectPort = 0;
+    bool ConnectViaProxy = false;
+};
+
+TQueryRun RunQuery(TTimeClient &client) {
+    TQueryRun run;
+    client.OnProgress = [&](void *, TNtpStage stage, bool &) { run.Stages.push_back(stage); };
+    client.OnError = [&](void *, TAsyncSocket &, TErrorEvent e, int &) { run.Errors.push_back(e); };
+    client.OnConnecting = [&](void *, const std::wstring &host, int port, bool viaProxy) {
+        run.ConnectHost = host;
+        run.ConnectPort = port;
+        run.ConnectViaProxy = viaProxy;
+    };
+    DWORD start = GetTickCount();
+    run.Result = client.Query(run.Inaccuracy);
+    run.ElapsedMs = GetTickCount() - start;
+    run.TimeConsumed = client.TimeConsumed();
+    return run;
+}
+
+TTimeClient Client(const wchar_t *host, int port, const wchar_t *proxy = L"", int proxyPort = 0) {
+    TTimeClient client;
+    client.Host = host;
+    client.Port = port;
+    client.ProxyHost = proxy;
+    client.ProxyPort = proxyPort;
+    client.TimeOut = 2000;
+    return client;
+}
+} // namespace
+
+TEST(TimeClient, MeasuresTheFixtureOffsetDirectlyAndThroughProxies) {
+    struct {
+        const char *name;
+        const wchar_t *host;
+        int port;
+        const wchar_t *proxy;
+        int proxyPort;
+    } cases[] = {
+        {"direct", FixtureHost, FixturePort, L"", 0},
+        {"split packets", FixtureHost, SplitPort, L"", 0},
+        {"squid", FixtureHost, FixturePort, ProxyHost, ProxyPort},
+        {"raw relay", FixtureHost, FixturePort, FixtureHost, RelayPort},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTimeClient client = Client(c.host, c.port, c.proxy, c.proxyPort);
+        TQueryRun run = RunQuery(client);
+        ASSERT_TRUE(run.Result);
+        EXPECT_NE(run.TimeConsumed, TTimeClient::TimedOut);
+        // The client takes the midpoint of its wait for the moment the line was written.
+        EXPECT_NEAR(run.Inaccuracy, Offset, (run.TimeConsumed / 2.0 + 25) * OneMs);
+        EXPECT_LT(run.TimeConsumed, 1500u);
+        EXPECT_TRUE(run.Errors.empty());
+        bool viaProxy = *c.proxy != 0;
+        EXPECT_EQ(run.ConnectHost, viaProxy ? c.proxy : c.host);
+        EXPECT_EQ(run.ConnectPort, viaProxy ? c.proxyPort : c.port);
+        EXPECT_EQ(run.ConnectViaProxy, viaProxy);
+        ASSERT_GE(run.Stages.size(), 3u);
+        EXPECT_EQ(run.Stages.front(), TNtpStage::ssInit);
+        EXPECT_EQ(run.Stages.back(), TNtpStage::ssFinish);
+        EXPECT_EQ(std::count(run.Stages.begin(), run.Stages.end(), TNtpStage::ssSend), 1);
+    }
+}
+
+TEST(TimeClient, FailsCleanlyOnBadAnswers) {
+    enum { Zero, TimedOut, Measured };
+    struct {
+        const char *name;
+        const wchar_t *host;
+        int port;
+        const wchar_t *proxy;
+        int proxyPort;
+        int consumed;
+        DWORD maxElapsedMs;
+    } cases[] = {
+        {"no on-time marker", FixtureHost, NoStarPort, L"", 0, TimedOut, 1800},
+        {"eight tokens", FixtureHost, EightTokensPort, L"", 0, Measured, 1800},
+        {"silent close", FixtureHost, SilentPort, L"", 0, TimedOut, 1800},
+        {"too slow", FixtureHost, SlowPort, L"", 0, TimedOut, 2900},
+        {"RFC 867 format of inetd", InetdHost, 13, L"", 0, TimedOut, 1800},
+        {"nothing listens", L"127.0.0.15", 13, L"", 0, Zero, 1800},
+        {"proxy refuses the port (403)", FixtureHost, NoStarPort, ProxyHost, ProxyPort, TimedOut,
+         1800},
+        {"proxy finds no server (503)", L"127.0.0.15", 13, ProxyHost, ProxyPort, TimedOut, 1800},
+        {"proxy does not listen", FixtureHost, FixturePort, L"127.0.0.15", 8080, Zero, 1800},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TTimeClient client = Client(c.host, c.port, c.proxy, c.proxyPort);
+        TQueryRun run = RunQuery(client);
+        EXPECT_FALSE(run.Result);
+        uint32_t expected = c.consumed == Zero       ? 0u
+                            : c.consumed == TimedOut ? TTimeClient::TimedOut
+                                                     : run.TimeConsumed;
+        EXPECT_EQ(run.TimeConsumed, expected);
+        if (c.consumed == Measured) {
+            EXPECT_LT(run.TimeConsumed, 1000u); // the whole query, answer unparsed
+        }
+        EXPECT_LT(run.ElapsedMs, c.maxElapsedMs);
+        EXPECT_EQ(run.Stages.back(), TNtpStage::ssFinish);
+    }
+}
+
+TEST(TimeClient, TimeOutCountsFromTheStartOfTheQuery) {
+    TTimeClient client = Client(FixtureHost, SlowPort);
+    client.TimeOut = 700;
+    TQueryRun run = RunQuery(client);
+    EXPECT_FALSE(run.Result);
+    EXPECT_EQ(run.TimeConsumed, TTimeClient::TimedOut);
+    EXPECT_GE(run.ElapsedMs, 690u);
+    EXPECT_LT(run.ElapsedMs, 2500u); // the answer would come at 3 s
+}
+
+TEST(TimeClient, ConnectFailureGoesToOnError) {
+    TTimeClient client = Client(L"127.0.0.15", 13);
+    TQueryRun run = RunQuery(client);
+    EXPECT_FALSE(run.Result);
+    ASSERT_EQ(run.Errors.size(), 1u);
+    EXPECT_EQ(run.Errors[0], eeConnect);
+}
+
+TEST(TimeClient, HandlerCancelsAtEachStage) {
+    struct {
+        TNtpStage stage;
+        bool connects;
+    } cases[] = {
+        {TNtpStage::ssInit, false}, {TNtpStage::ssGetHost, true}, {TNtpStage::ssSend, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.stage));
+        TTimeClient client = Client(FixtureHost, SlowPort);
+        std::vector<TNtpStage> stages;
+        bool announced = false;
+        client.OnConnecting = [&](void *, const std::wstring &, int, bool) { announced = true; };
+        client.OnProgress = [&](void *, TNtpStage stage, bool &cont) {
+            stages.push_back(stage);
+            if (stage == c.stage) cont = false;
+        };
+        double inaccuracy = 0;
+        DWORD start = GetTickCount();
+        EXPECT_FALSE(client.Query(inaccuracy));
+        EXPECT_LT(GetTickCount() - start, 1500u); // well before the time-out
+        EXPECT_EQ(client.TimeConsumed(), 0u);
+        EXPECT_EQ(announced, c.connects);
+        // ssFinish follows every cancel after the start.
+        EXPECT_EQ(stages.back(),
+                  c.stage == TNtpStage::ssInit ? TNtpStage::ssInit : TNtpStage::ssFinish);
+    }
+}
+
+TEST(TimeClient, NestedQueryReturnsFalseAtOnce) {
+    TTimeClient client = Client(FixtureHost, FixturePort);
+    int nested = 0;
+    bool nestedResult = true;
+    client.OnProgress = [&](void *, TNtpStage stage, bool &) {
+        if (stage == TNtpStage::ssSend && nested++ == 0) {
+            double other;
+            nestedResult = client.Query(other);
+        }
+    };
+    double inaccuracy = 0;
+    EXPECT_TRUE(client.Query(inaccuracy));
+    EXPECT_EQ(nested, 1);
+    EXPECT_FALSE(nestedResult);
+    EXPECT_NEAR(inaccuracy, Offset, 50 * OneMs);
+}

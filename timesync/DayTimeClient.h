@@ -1,0 +1,69 @@
+// Measures the local clock's inaccuracy against one DayTime server that answers in the NIST line
+// format, directly or through an HTTP proxy, without ever blocking the GUI thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "classlib/AsyncSocket.h"
+#include "classlib/DateTime.h"
+
+// The stages a network client reports; clearing Continue cancels at the next check.
+enum class TNtpStage { ssInit, ssGetHost, ssSend, ssReceive, ssFinish };
+
+// Announced before a client connects: the host and port it connects to, and whether that is
+// a proxy.
+using TClientNotify =
+    std::function<void(void *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
+
+class TTimeClient {
+public:
+    using TNtpProgress = std::function<void(void *Sender, TNtpStage Stage, bool &Continue)>;
+    using TSocketErrorEvent = std::function<void(void *Sender, TAsyncSocket &Socket,
+                                                 TErrorEvent ErrorEvent, int &ErrorCode)>;
+
+    static constexpr uint32_t TimedOut = 0xFFFFFFFF;
+
+    std::wstring Host = L"time.nist.gov";
+    int Port = 13;
+    std::wstring ProxyHost;
+    int ProxyPort = 80;
+    uint32_t TimeOut = 5000;
+
+    TSocketErrorEvent OnError;
+    TNtpProgress OnProgress;
+    TClientNotify OnConnecting;
+
+    // 0 when no connection was made, TimedOut when it was made but no complete answer came,
+    // else the milliseconds of the whole query (also when the answer could not be parsed).
+    uint32_t TimeConsumed() const noexcept { return FTimeConsumed; }
+
+    // True when an answer arrived and parsed; Inaccuracy (days) is positive when the local
+    // clock is ahead.
+    bool Query(double &Inaccuracy);
+
+private:
+    enum TState { stInitial, stConnecting, stConnected, stSent, stComplete, stFailed };
+
+    bool Progress(TNtpStage stage);
+    // Pumps messages until the state reaches Target, the time-out passes or the handler
+    // cancels; true when the state got there.
+    bool WaitForState(int target, TNtpStage stage);
+    void SocketConnect();
+    void SocketWrite(TAsyncSocket &socket);
+    void SocketRead(TAsyncSocket &socket);
+    void SocketDisconnect();
+    void SocketError(TAsyncSocket &socket, TErrorEvent event, int &code);
+
+    bool FBusy = false;
+    int FState = stInitial;
+    bool FConnected = false;
+    std::string FReceived;
+    std::string FLine;
+    DWORD FStartTick = 0;
+    TDateTime FSendTime = 0;
+    TDateTime FReceiveTime = 0;
+    uint32_t FTimeConsumed = 0;
+};
