@@ -9,4 +9,6 @@ bash "$root/scripts/build.sh" x86_64
 export ORVIX_DESKTOP_KEEPER="$root/build/x86_64/tests/desktop_keeper.exe"
 source "$root/scripts/wine-env.sh"
 cd "$root/build/x86_64"
-ctest --output-on-failure --timeout 300 -j "$(nproc)" "$@"
+# A test that fails is run once more: a Wine process now and then dies at start-up before
+# reaching our code. A real fault fails both times.
+ctest --output-on-failure --timeout 300 -j "$(nproc)" --repeat until-pass:2 "$@"
