@@ -7,15 +7,6 @@ std::wstring SocketErrorText(int code, const wchar_t *api) {
 }
 } // namespace
 
-TWinSockSession::TWinSockSession() noexcept {
-    WSADATA data;
-    FStarted = WSAStartup(MAKEWORD(1, 1), &data) == 0;
-}
-
-TWinSockSession::~TWinSockSession() {
-    if (FStarted) WSACleanup();
-}
-
 std::wstring IPAddrToStr(uint32_t address) {
     return Format(L"%u.%u.%u.%u", address & 0xFF, (address >> 8) & 0xFF, (address >> 16) & 0xFF,
                   (address >> 24) & 0xFF);

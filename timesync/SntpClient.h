@@ -73,7 +73,7 @@ private:
     void SendRequest(bool viaProxy);
     void AcceptReply(const uint8_t *reply, int64_t t4);
     bool Finish(bool accepted);
-    void CloseSocket(TOwnedSocket &socket) noexcept;
+    void CloseSocket(TSocketHandle &socket) noexcept;
 
     // Waits until Done, a cleared Continue or the time-out; Report is called every round.
     template <typename TDone, typename TReport> void Wait(TDone done, TReport report);
@@ -83,7 +83,7 @@ private:
     bool DoProgress(TSntpStage stage);
     bool DoProxyProgress(TProxyStage stage);
 
-    TWinSockStartup FWinSock;
+    TWinSockSession FWinSock;
     uint32_t FTimeConsumed = 0;
     double FLocalClockInaccuracy = 0;
 
@@ -91,8 +91,8 @@ private:
     bool FBusy = false;
     bool FTerminating = false;
     HWND FWindow = nullptr;
-    TOwnedSocket FUdp;
-    TOwnedSocket FTcp;
+    TSocketHandle FUdp;
+    TSocketHandle FTcp;
     uint32_t FResolved = 0;
     HANDLE FLookup = nullptr;
     std::vector<char> FLookupBuffer;
