@@ -13,16 +13,13 @@
 #include "classlib/Component.h"
 #include "classlib/MethodList.h"
 #include "classlib/SocketHandle.h"
+#include "timesync/ClientEvents.h"
 
-enum class TSntpStage { ssInit, ssGetHost, ssSend, ssReceive, ssFinish };
 enum class TProxyStage { psOpen, psAuthNeg, psAuth, psUDPAss, psClose };
 
 // Progress of a client; the handler clears Continue to cancel.
 using TSntpProgress = TMethod<void(TObject *Sender, TSntpStage Stage, bool &Continue)>;
 using TProxyProgress = TMethod<void(TObject *Sender, TProxyStage Stage, bool &Continue)>;
-// Announced before a client's first network step: the peer it talks to first.
-using TClientNotify =
-    TMethod<void(TObject *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
 
 // Published: RemoteServer, SocksServer, SocksPort, UseAuthentification, SocksUsercode,
 // SocksPassword, TimeOutValue, TimeConsumed and LocalClockInaccuracy (read-only), the events.
