@@ -12,6 +12,19 @@ std::wstring IPAddrToStr(uint32_t address) {
                   (address >> 24) & 0xFF);
 }
 
+int ReceiveAvailable(SOCKET socket, std::string &text) {
+    char buffer[4096];
+    for (;;) {
+        int n = recv(socket, buffer, sizeof(buffer), 0);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) return WSAGetLastError();
+        return 0;
+    }
+}
+
 TAsyncSocket::TAsyncSocket()
     : FWindow(std::make_unique<TMessageWindow>(
           [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
@@ -92,19 +105,9 @@ bool TAsyncSocket::Error(TErrorEvent event, int code) {
 
 std::string TAsyncSocket::ReceiveText() {
     std::string text;
-    char buffer[4096];
-    while (FSocket) {
-        int n = recv(FSocket.Get(), buffer, sizeof(buffer), 0);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
-            int code = WSAGetLastError();
-            if (!Error(eeReceive, code)) Close();
-        }
-        break;
-    }
+    if (!FSocket) return text;
+    if (int code = ReceiveAvailable(FSocket.Get(), text))
+        if (!Error(eeReceive, code)) Close();
     return text;
 }
 

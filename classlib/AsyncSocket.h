@@ -25,6 +25,8 @@ public:
 
 // "a.b.c.d" of an address held the way socket calls hold it (first octet lowest byte).
 std::wstring IPAddrToStr(uint32_t address);
+// Appends everything the socket holds now; 0, or the error that stopped the reading.
+int ReceiveAvailable(SOCKET socket, std::string &text);
 
 class TAsyncSocket {
 public:
