@@ -13,6 +13,7 @@
 
 #include "classlib/Handles.h"
 #include "classlib/SysUtils.h"
+#include "tests/support/RunProgram.h"
 #include "timesync/ClockSetter.h"
 #include "timesync/PipeClient.h"
 #include "timesync/ServiceStatus.h"
@@ -20,24 +21,6 @@
 namespace {
 
 std::atomic<int> Answered{0}, Lost{0}, BusyRetries{0};
-
-DWORD RunProgram(const std::wstring &exe, const std::wstring &args) {
-    std::wstring command = L"\"" + exe + L"\" " + args;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        RaiseLastOSError();
-    THandle process(pi.hProcess), thread(pi.hThread);
-    if (WaitForSingleObject(process.Get(), 30000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.Get(), 99);
-        return 99;
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
-}
 
 bool WaitUntil(bool (*condition)(), DWORD ms) {
     for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(50))

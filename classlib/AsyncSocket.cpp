@@ -7,18 +7,22 @@ std::wstring SocketErrorText(int code, const wchar_t *api) {
 }
 } // namespace
 
-TWinSockSession::TWinSockSession() noexcept {
-    WSADATA data;
-    FStarted = WSAStartup(MAKEWORD(1, 1), &data) == 0;
-}
-
-TWinSockSession::~TWinSockSession() {
-    if (FStarted) WSACleanup();
-}
-
 std::wstring IPAddrToStr(uint32_t address) {
     return Format(L"%u.%u.%u.%u", address & 0xFF, (address >> 8) & 0xFF, (address >> 16) & 0xFF,
                   (address >> 24) & 0xFF);
+}
+
+int ReceiveAvailable(SOCKET socket, std::string &text) {
+    char buffer[4096];
+    for (;;) {
+        int n = recv(socket, buffer, sizeof(buffer), 0);
+        if (n > 0) {
+            text.append(buffer, static_cast<size_t>(n));
+            continue;
+        }
+        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) return WSAGetLastError();
+        return 0;
+    }
 }
 
 TAsyncSocket::TAsyncSocket()
@@ -101,19 +105,9 @@ bool TAsyncSocket::Error(TErrorEvent event, int code) {
 
 std::string TAsyncSocket::ReceiveText() {
     std::string text;
-    char buffer[4096];
-    while (FSocket) {
-        int n = recv(FSocket.Get(), buffer, sizeof(buffer), 0);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) {
-            int code = WSAGetLastError();
-            if (!Error(eeReceive, code)) Close();
-        }
-        break;
-    }
+    if (!FSocket) return text;
+    if (int code = ReceiveAvailable(FSocket.Get(), text))
+        if (!Error(eeReceive, code)) Close();
     return text;
 }
 

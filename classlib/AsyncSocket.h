@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "Handles.h"
 #include "MessageWindow.h"
+#include "SocketHandle.h"
 #include "SysUtils.h"
 
 // What a socket was doing when an error came.
@@ -23,29 +23,10 @@ public:
     using Exception::Exception;
 };
 
-struct TSocketTraits {
-    using handle_type = SOCKET;
-    static SOCKET Invalid() noexcept { return INVALID_SOCKET; }
-    static bool IsValid(SOCKET s) noexcept { return s != INVALID_SOCKET; }
-    static void Close(SOCKET s) noexcept { closesocket(s); }
-};
-using TSocketHandle = TUniqueHandle<TSocketTraits>;
-
-// Starts the socket library (version 1.1) for the lifetime of the object.
-class TWinSockSession {
-public:
-    TWinSockSession() noexcept;
-    ~TWinSockSession();
-    TWinSockSession(const TWinSockSession &) = delete;
-    TWinSockSession &operator=(const TWinSockSession &) = delete;
-    bool Started() const noexcept { return FStarted; }
-
-private:
-    bool FStarted = false;
-};
-
 // "a.b.c.d" of an address held the way socket calls hold it (first octet lowest byte).
 std::wstring IPAddrToStr(uint32_t address);
+// Appends everything the socket holds now; 0, or the error that stopped the reading.
+int ReceiveAvailable(SOCKET socket, std::string &text);
 
 class TAsyncSocket {
 public:

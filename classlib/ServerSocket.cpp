@@ -12,17 +12,9 @@ TServerClientSocket::~TServerClientSocket() {
 
 std::string TServerClientSocket::ReceiveText() {
     std::string text;
-    char buffer[4096];
-    while (FSocket) {
-        int n = recv(FSocket.Get(), buffer, sizeof(buffer), 0);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK)
-            FServer.ClientError(*this, eeReceive, WSAGetLastError());
-        break;
-    }
+    if (!FSocket) return text;
+    if (int code = ReceiveAvailable(FSocket.Get(), text))
+        FServer.ClientError(*this, eeReceive, code);
     return text;
 }
 

@@ -6,26 +6,27 @@
 
 #include "classlib/Handles.h"
 
-struct TSocketHandleTraits {
+struct TSocketTraits {
     using handle_type = SOCKET;
     static SOCKET Invalid() noexcept { return INVALID_SOCKET; }
     static bool IsValid(SOCKET s) noexcept { return s != INVALID_SOCKET; }
     static void Close(SOCKET s) noexcept { closesocket(s); }
 };
-using TOwnedSocket = TUniqueHandle<TSocketHandleTraits>;
+using TSocketHandle = TUniqueHandle<TSocketTraits>;
 
-// WSAStartup on construction, WSACleanup on destruction only when the start succeeded.
-class TWinSockStartup {
+// WSAStartup on construction (version 1.1 unless asked otherwise), WSACleanup on destruction
+// only when the start succeeded.
+class TWinSockSession {
 public:
-    explicit TWinSockStartup(WORD version = MAKEWORD(1, 1)) noexcept {
+    explicit TWinSockSession(WORD version = MAKEWORD(1, 1)) noexcept {
         WSADATA data;
         FStarted = WSAStartup(version, &data) == 0;
     }
-    ~TWinSockStartup() {
+    ~TWinSockSession() {
         if (FStarted) WSACleanup();
     }
-    TWinSockStartup(const TWinSockStartup &) = delete;
-    TWinSockStartup &operator=(const TWinSockStartup &) = delete;
+    TWinSockSession(const TWinSockSession &) = delete;
+    TWinSockSession &operator=(const TWinSockSession &) = delete;
     bool Started() const noexcept { return FStarted; }
 
 private:

@@ -1,6 +1,7 @@
 #include "AppIni.h"
 
 #include "classlib/Handles.h"
+#include "foundation/CommaList.h"
 #include "foundation/StrUtilsEx.h"
 
 #include <cmath>
@@ -299,26 +300,10 @@ private:
 std::wstring TextToQuotedList(const std::wstring &text) {
     TStringList lines;
     lines.SetText(text);
-    if (lines.Count() == 1 && lines.Strings(0).empty()) return L"\"\"";
-    std::wstring result;
-    for (int i = 0; i < lines.Count(); ++i) {
-        std::wstring line = lines.Strings(i);
-        bool quote = false;
-        for (wchar_t c : line)
-            quote = quote || c <= L' ' || c == L'"' || c == L',';
-        if (i > 0) result += L',';
-        if (!quote) {
-            result += line;
-            continue;
-        }
-        result += L'"';
-        for (wchar_t c : line) {
-            if (c == L'"') result += L'"';
-            result += c;
-        }
-        result += L'"';
-    }
-    return result;
+    std::vector<std::wstring> items;
+    for (int i = 0; i < lines.Count(); ++i)
+        items.push_back(lines.Strings(i));
+    return LinesToCommaList(items);
 }
 
 TAppIni::TAppIni() = default;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "CommaList.h"
+
 // Orders texts without regard to letter case.
 struct TTextLess {
     bool operator()(const std::wstring &a, const std::wstring &b) const;
@@ -84,10 +86,6 @@ bool GetLanguageFiles(const std::wstring &folder, std::vector<std::wstring> *lis
 TFastIniFile &GetCachedLanguageFile(const std::wstring &fileName);
 // Frees every cached file; the next use reads them from disk again.
 void ClearLanguageFileCache();
-
-// A value as a comma list of lines, and back.
-std::vector<std::wstring> CommaListToLines(const std::wstring &value);
-std::wstring LinesToCommaList(const std::vector<std::wstring> &lines);
 
 // The files of one language with the template chain of each.
 class TLanguageFile {

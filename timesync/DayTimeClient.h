@@ -9,17 +9,15 @@
 
 #include "classlib/AsyncSocket.h"
 #include "classlib/DateTime.h"
-
-// The stages a network client reports; clearing Continue cancels at the next check.
-enum class TNtpStage { ssInit, ssGetHost, ssSend, ssReceive, ssFinish };
-
-// Announced before a client connects: the host and port it connects to, and whether that is
-// a proxy.
-using TClientNotify =
-    std::function<void(void *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
+#include "timesync/ClientEvents.h"
 
 class TTimeClient {
 public:
+    // Announced before the client connects: the host and port it connects to, and whether that
+    // is a proxy. Kept in the class: its handlers are plain functions, not methods of objects.
+    using TClientNotify =
+        std::function<void(void *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
+    // Clearing Continue cancels at the next check.
     using TNtpProgress = std::function<void(void *Sender, TNtpStage Stage, bool &Continue)>;
     using TSocketErrorEvent = std::function<void(void *Sender, TAsyncSocket &Socket,
                                                  TErrorEvent ErrorEvent, int &ErrorCode)>;

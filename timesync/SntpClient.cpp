@@ -339,7 +339,7 @@ bool TSntpServer::DoProxyProgress(TProxyStage stage) {
     return cont && !FTerminating;
 }
 
-void TSntpServer::CloseSocket(TOwnedSocket &socket) noexcept {
+void TSntpServer::CloseSocket(TSocketHandle &socket) noexcept {
     if (!socket) return;
     if (FWindow) WSAAsyncSelect(socket.Get(), FWindow, 0, 0);
     socket.Reset();

@@ -13,16 +13,13 @@
 #include "classlib/Component.h"
 #include "classlib/MethodList.h"
 #include "classlib/SocketHandle.h"
+#include "timesync/ClientEvents.h"
 
-enum class TSntpStage { ssInit, ssGetHost, ssSend, ssReceive, ssFinish };
 enum class TProxyStage { psOpen, psAuthNeg, psAuth, psUDPAss, psClose };
 
 // Progress of a client; the handler clears Continue to cancel.
 using TSntpProgress = TMethod<void(TObject *Sender, TSntpStage Stage, bool &Continue)>;
 using TProxyProgress = TMethod<void(TObject *Sender, TProxyStage Stage, bool &Continue)>;
-// Announced before a client's first network step: the peer it talks to first.
-using TClientNotify =
-    TMethod<void(TObject *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
 
 // Published: RemoteServer, SocksServer, SocksPort, UseAuthentification, SocksUsercode,
 // SocksPassword, TimeOutValue, TimeConsumed and LocalClockInaccuracy (read-only), the events.
@@ -73,7 +70,7 @@ private:
     void SendRequest(bool viaProxy);
     void AcceptReply(const uint8_t *reply, int64_t t4);
     bool Finish(bool accepted);
-    void CloseSocket(TOwnedSocket &socket) noexcept;
+    void CloseSocket(TSocketHandle &socket) noexcept;
 
     // Waits until Done, a cleared Continue or the time-out; Report is called every round.
     template <typename TDone, typename TReport> void Wait(TDone done, TReport report);
@@ -83,7 +80,7 @@ private:
     bool DoProgress(TSntpStage stage);
     bool DoProxyProgress(TProxyStage stage);
 
-    TWinSockStartup FWinSock;
+    TWinSockSession FWinSock;
     uint32_t FTimeConsumed = 0;
     double FLocalClockInaccuracy = 0;
 
@@ -91,8 +88,8 @@ private:
     bool FBusy = false;
     bool FTerminating = false;
     HWND FWindow = nullptr;
-    TOwnedSocket FUdp;
-    TOwnedSocket FTcp;
+    TSocketHandle FUdp;
+    TSocketHandle FTcp;
     uint32_t FResolved = 0;
     HANDLE FLookup = nullptr;
     std::vector<char> FLookupBuffer;

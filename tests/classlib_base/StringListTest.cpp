@@ -1,4 +1,5 @@
 #include "classlib/StringList.h"
+#include "support/ListContents.h"
 
 #include <gtest/gtest.h>
 
@@ -8,12 +9,6 @@ struct TChangeCounter {
     void Changed(TObject *) { ++Changes; }
     void Changing(TObject *) { ++Changings; }
 };
-std::vector<std::wstring> Lines(const TStrings &s) {
-    std::vector<std::wstring> v;
-    for (int i = 0; i < s.Count(); ++i)
-        v.push_back(s.Strings(i));
-    return v;
-}
 } // namespace
 
 TEST(StringList, TextSplitsAtEveryLineBreakKind) {
@@ -31,7 +26,7 @@ TEST(StringList, TextSplitsAtEveryLineBreakKind) {
     TStringList list;
     for (const auto &c : cases) {
         list.SetText(c.text);
-        EXPECT_EQ(Lines(list), c.lines) << c.text;
+        EXPECT_EQ(LinesOf(list), c.lines) << c.text;
     }
     list.SetText(L"a\nb");
     EXPECT_EQ(list.Text(), L"a\r\nb\r\n");
@@ -42,7 +37,7 @@ TEST(StringList, SortedListsFindAndHandleDuplicates) {
     list.SetSorted(true);
     for (const wchar_t *s : {L"pool.ntp.org", L"Alpha", L"time.nist.gov", L"alpha"})
         list.Add(s);
-    EXPECT_EQ(Lines(list),
+    EXPECT_EQ(LinesOf(list),
               (std::vector<std::wstring>{L"Alpha", L"pool.ntp.org", L"time.nist.gov"}));
     int index = -1;
     EXPECT_TRUE(list.Find(L"POOL.NTP.ORG", index));

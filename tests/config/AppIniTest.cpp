@@ -2,6 +2,7 @@
 
 #include "classlib/Handles.h"
 #include "support/TestUtils.h"
+#include "support/ListContents.h"
 
 #include <gtest/gtest.h>
 
@@ -42,13 +43,6 @@ protected:
     std::wstring FKey;
     TAppIni Ini;
 };
-
-std::vector<std::wstring> Lines(const TStrings &s) {
-    std::vector<std::wstring> v;
-    for (int i = 0; i < s.Count(); ++i)
-        v.push_back(s.Strings(i));
-    return v;
-}
 
 } // namespace
 
@@ -152,7 +146,7 @@ TEST_F(AppIniTest, ListsLeaveLongerLeftoversUnread) {
     EXPECT_EQ(Ini.ReadString(L"History.Hosts", L"4", L""), L"e");
     read.Add(L"old");
     Ini.ReadStrings(L"History.Hosts", read);
-    EXPECT_EQ(Lines(read), (std::vector<std::wstring>{L"x", L"y"}));
+    EXPECT_EQ(LinesOf(read), (std::vector<std::wstring>{L"x", L"y"}));
 
     TStringList texts;
     texts.Add(L"two\r\nlines");
@@ -161,7 +155,7 @@ TEST_F(AppIniTest, ListsLeaveLongerLeftoversUnread) {
     TStringList got;
     got.Add(L"kept");
     Ini.ReadTextList(L"Colors", got, false);
-    EXPECT_EQ(Lines(got), (std::vector<std::wstring>{L"kept", L"two\r\nlines", L""}));
+    EXPECT_EQ(LinesOf(got), (std::vector<std::wstring>{L"kept", L"two\r\nlines", L""}));
     Ini.ReadTextList(L"Colors", got, true);
     EXPECT_EQ(got.Count(), 2);
 }
@@ -180,7 +174,7 @@ TEST_F(AppIniTest, ListReadThatFailsLeavesNoHalfList) {
     PutDword(L"T", L"3", 5);
     read.SetText(L"p\nq");
     Ini.ReadTextList(L"T", read, false);
-    EXPECT_EQ(Lines(read), (std::vector<std::wstring>{L"p", L"q"}));
+    EXPECT_EQ(LinesOf(read), (std::vector<std::wstring>{L"p", L"q"}));
     read.Clear();
     Ini.ReadTextList(L"T", read, false);
     EXPECT_EQ(read.Count(), 0);

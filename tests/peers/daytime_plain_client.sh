@@ -4,7 +4,7 @@
 set -euo pipefail
 src=$1 exe=$2 port=$3
 here="$src/tests/peers"
-. "$here/daytime-common.sh"
+. "$here/peers-common.sh"
 dir=$(mktemp -d /tmp/daytime-plain.XXXXXX)
 trap 'peer_stop "$dir/server.pid"; rm -rf "$dir"' EXIT
 "$src/cmake/wine-run.sh" "$exe" serve "$port" 20000 >"$dir/server.log" 2>&1 </dev/null &

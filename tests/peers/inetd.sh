@@ -4,7 +4,7 @@
 set -euo pipefail
 action=$1 dir=$2
 here=$(cd "$(dirname "$0")" && pwd)
-. "$here/daytime-common.sh"
+. "$here/peers-common.sh"
 case $action in
 start)
   mkdir -p "$dir"

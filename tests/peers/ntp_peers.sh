@@ -11,24 +11,10 @@ dir=${2:?folder}
 shift 2
 faketime_lib=$(ls /usr/lib/*/faketime/libfaketime.so.1 2>/dev/null | head -n1 || true)
 
-# Running and not yet a zombie (an orphan may wait a while to be reaped).
-alive() {
-  local state
-  state=$(sed -n 's/^.*) \([A-Z]\).*$/\1/p' "/proc/$1/stat" 2>/dev/null) || return 1
-  [ -n "$state" ] && [ "$state" != Z ]
-}
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/peers-common.sh"
 
-stop_all() {
-  for pidfile in "$dir"/chrony-*.pid; do
-    [ -e "$pidfile" ] || continue
-    pid=$(cat "$pidfile" 2>/dev/null || true)
-    if [ -n "$pid" ] && alive "$pid"; then
-      kill "$pid" 2>/dev/null || true
-      for _ in $(seq 50); do alive "$pid" || break; sleep 0.1; done
-    fi
-    rm -f "$pidfile"
-  done
-}
+stop_all() { peer_stop_all "$dir"/chrony-*.pid; }
 
 case $cmd in
 start)

@@ -1,6 +1,7 @@
 #include "timesync/TimeServers.h"
 
 #include "foundation/AppIni.h"
+#include "support/ListContents.h"
 #include "support/TestUtils.h"
 #include "timesync/OrvCfg.h"
 
@@ -35,18 +36,6 @@ protected:
         s->SetSupportSNTP(sntp);
         s->SetSupportDayTime(dayTime);
         return s;
-    }
-    static std::vector<std::wstring> HostsOf(const TTimeServers &list) {
-        std::vector<std::wstring> hosts;
-        for (int i = 0; i < list.Count(); ++i)
-            hosts.push_back(list.GetItem(i)->Host());
-        return hosts;
-    }
-    static std::vector<std::wstring> LinesOf(const TStrings &list) {
-        std::vector<std::wstring> lines;
-        for (int i = 0; i < list.Count(); ++i)
-            lines.push_back(list.Get(i));
-        return lines;
     }
 
     std::wstring FKey;

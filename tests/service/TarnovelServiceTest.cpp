@@ -6,6 +6,7 @@
 
 #include "FakeClock.h"
 #include "ScriptedPipeServer.h"
+#include "support/RunProgram.h"
 #include "support/TestUtils.h"
 #include "classlib/Handles.h"
 #include "service/TarnovelService.h"
@@ -19,21 +20,7 @@ constexpr double Second = 1.0 / 86400;
 
 // Runs tarnovel.exe and returns its exit code; a run that hangs (a message box) is ended.
 DWORD RunTarnovel(const std::wstring &args) {
-    std::wstring command = L"\"" + BuildPath("service/tarnovel.exe") + L"\" " + args;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        RaiseLastOSError();
-    THandle process(pi.hProcess), thread(pi.hThread);
-    if (WaitForSingleObject(process.Get(), 30000) != WAIT_OBJECT_0) {
-        TerminateProcess(process.Get(), 99);
-        return 99;
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
+    return RunProgram(BuildPath("service/tarnovel.exe"), args);
 }
 
 bool WaitUntil(const std::function<bool()> &condition, DWORD ms = 15000) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "foundation/AppIni.h"
+#include "support/ListContents.h"
 #include "timesync/OrvCfg.h"
 
 #include <gtest/gtest.h>
@@ -37,18 +38,6 @@ protected:
         s->SetHost(host);
         s->SetSupportSNTP(sntp);
         s->SetSupportDayTime(dayTime);
-    }
-    static std::vector<std::wstring> HostsOf(const TTimeServers &list) {
-        std::vector<std::wstring> hosts;
-        for (int i = 0; i < list.Count(); ++i)
-            hosts.push_back(list.GetItem(i)->Host());
-        return hosts;
-    }
-    static std::vector<std::wstring> LinesOf(const TStrings &list) {
-        std::vector<std::wstring> lines;
-        for (int i = 0; i < list.Count(); ++i)
-            lines.push_back(list.Get(i));
-        return lines;
     }
     static void SetLines(TStrings &list, std::initializer_list<const wchar_t *> lines) {
         list.Clear();

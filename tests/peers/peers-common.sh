@@ -1,4 +1,4 @@
-# Shared by the peer scripts: wait for a listening port, stop a peer by its pid file.
+# Shared by the peer scripts: wait for a listening port, stop peers by their pid files.
 
 # peer_wait_port ADDRESS PORT PIDFILE: up to 10 s until the port accepts connections.
 peer_wait_port() {
@@ -30,4 +30,25 @@ peer_stop() {
     sleep 0.1
   done
   kill -9 "$pid" 2>/dev/null || true
+}
+
+# peer_alive PID: running and not yet a zombie (an orphan may wait a while to be reaped).
+peer_alive() {
+  local state
+  state=$(sed -n 's/^.*) \([A-Z]\).*$/\1/p' "/proc/$1/stat" 2>/dev/null) || return 1
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+
+# peer_stop_all PIDFILE...: TERM to each, waits up to 5 s for it to end; removes the pid files.
+peer_stop_all() {
+  local pidfile pid
+  for pidfile in "$@"; do
+    [ -e "$pidfile" ] || continue
+    pid=$(cat "$pidfile" 2>/dev/null || true)
+    if [ -n "$pid" ] && peer_alive "$pid"; then
+      kill "$pid" 2>/dev/null || true
+      for _ in $(seq 50); do peer_alive "$pid" || break; sleep 0.1; done
+    fi
+    rm -f "$pidfile"
+  done
 }
