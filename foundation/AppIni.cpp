@@ -14,7 +14,7 @@
 namespace {
 
 constexpr long long MSecs = 86400000;
-constexpr long long DayOfDelphiEpoch = 693594; // 30 Dec 1899 counted from 1 Jan of year 1
+constexpr long long DaysBeforeDateTimeZero = 693594; // 30 Dec 1899 counted from 1 Jan of year 1
 const wchar_t AbsentMarker[] = L"\x01";
 
 std::optional<long long> ParseDecimal(const std::wstring &text) {
@@ -39,7 +39,7 @@ void SplitDateTime(TDateTime value, long long &time, long long &date) {
     long long magnitude = std::llabs(total);
     time = magnitude % MSecs;
     long long days = magnitude / MSecs;
-    date = DayOfDelphiEpoch + (total < 0 ? -days : days);
+    date = DaysBeforeDateTimeZero + (total < 0 ? -days : days);
 }
 
 std::wstring SectionKeyPath(const std::wstring &section) {
@@ -430,7 +430,7 @@ TDateTime TAppIni::ReadDateTime(const std::wstring &section, const std::wstring 
     long long time = ReadInteger(section, ident + L".Time", static_cast<int>(defTime));
     long long date = ReadInteger(section, ident + L".Date", static_cast<int>(defDate));
     if (time < 0 || date < 1) return def;
-    double days = static_cast<double>(date - DayOfDelphiEpoch);
+    double days = static_cast<double>(date - DaysBeforeDateTimeZero);
     double part = static_cast<double>(time) / static_cast<double>(MSecs);
     return days < 0 ? days - part : days + part;
 }
