@@ -164,21 +164,20 @@ std::wstring TNewLocalizer::Section() const {
 bool TNewLocalizer::Localize() {
     TComponent *owner = Owner();
     if (!owner || owner->Name().empty()) return false;
-    struct TCallOnLocalize {
-        TNewLocalizer *Self;
-        ~TCallOnLocalize() {
-            if (Self->OnLocalize) Self->OnLocalize(Self);
+    // OnLocalize runs on every path, but not from a destructor: a handler that throws must reach
+    // the caller instead of ending the program.
+    if (!IsFrame(owner) || FForceFrameSave) {
+        FRoot = owner;
+        try {
+            LocalizeComponent(owner);
+        } catch (...) {
+            FRoot = nullptr;
+            if (OnLocalize) OnLocalize(this);
+            throw;
         }
-    } callAtEnd{this};
-    if (IsFrame(owner) && !FForceFrameSave) return true;
-    FRoot = owner;
-    try {
-        LocalizeComponent(owner);
-    } catch (...) {
         FRoot = nullptr;
-        throw;
     }
-    FRoot = nullptr;
+    if (OnLocalize) OnLocalize(this);
     return true;
 }
 

@@ -317,6 +317,16 @@ TEST_F(LocalizerForm, LanguageListAndIndex) {
     EXPECT_EQ(GetProgramLanguage(), one.Name());
 }
 
+TEST_F(LocalizerForm, FailingLocalizeHandlerReachesTheCallerAndTheSwitchCompletes) {
+    TTestLanguage german(L"LocDe", GermanTexts);
+    auto form = NewForm();
+    form->Localizer->OnLocalize = [](TObject *) { throw Exception(L"handler failed"); };
+    EXPECT_THROW(form->Localizer->Localize(), Exception);
+    Global->SetActiveLanguage(german.Name());
+    EXPECT_EQ(Global->ActiveLanguage(), german.Name());
+    EXPECT_EQ(form->Ok->Caption(), L"Gut");
+}
+
 TEST_F(LocalizerForm, LastLanguageIsRestoredWhenTheGlobalLocalizerIsLoaded) {
     TTestLanguage one(L"LocLast", "[LocDesign]\r\nbtnOK.Caption=Restored\r\n");
     AppIni->WriteString(L"Options", L"Last language", one.Name());
