@@ -93,6 +93,12 @@ void TCustomForm::CreateParams(TCreateParams &params) {
     if (Application->MainForm() == this && !FParentWindowSet) params.ExStyle |= WS_EX_APPWINDOW;
 }
 
+// A form's window is made hidden; one made again while the form is shown (border style,
+// reading order) is shown again.
+void TCustomForm::CreateWndDone() {
+    if (Visible()) ShowWindow(Handle(), SW_SHOW);
+}
+
 // The main form stands alone with its taskbar button; other forms are owned by the window
 // that the popup mode names, else by the hidden application window.
 HWND TCustomForm::OwnerWindow() {

@@ -77,6 +77,7 @@ public:
 
 protected:
     void CreateParams(TCreateParams &params) override;
+    void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     virtual void DoShow();
     virtual void DoHide();

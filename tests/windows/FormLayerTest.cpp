@@ -153,6 +153,7 @@ TEST(FormLayer, RecreatedWindowKeepsCaptionFontAndChildren) {
     HWND before = form->Handle();
     form->SetBorderStyle(bsDialog);
     EXPECT_NE(form->Handle(), before);
+    EXPECT_TRUE(IsWindowVisible(form->Handle())); // a shown form stays shown
     wchar_t text[32];
     GetWindowTextW(form->Ok->Handle(), text, 32);
     EXPECT_STREQ(text, L"OK");
@@ -160,6 +161,9 @@ TEST(FormLayer, RecreatedWindowKeepsCaptionFontAndChildren) {
     LOGFONTW lf{};
     GetObjectW(font, sizeof(lf), &lf);
     EXPECT_EQ(lf.lfHeight, -20); // the button follows its parent's font
+    form->Hide();
+    form->SetBiDiMode(bdRightToLeft);
+    EXPECT_FALSE(IsWindowVisible(form->Handle()));
 }
 
 } // namespace
