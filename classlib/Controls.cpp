@@ -11,7 +11,13 @@
 namespace {
 
 const wchar_t ControlProp[] = L"OrvixControl";
-std::atomic<int> NextControlId{100}; // above IDOK..IDHELP, which the dialog manager sends
+std::atomic<unsigned> ControlCount{0};
+
+// Above IDOK..IDHELP, which the dialog manager sends, and within the 16 bits it passes on
+// (DM_GETDEFID, WM_COMMAND): a long-running program wraps around instead of growing past them.
+int NewControlId() {
+    return 100 + static_cast<int>(ControlCount++ % (0x10000u - 100));
+}
 
 void RegisterOwnClass(const TCreateParams &params, WNDPROC proc) {
     static std::set<std::wstring> registered;
@@ -58,7 +64,7 @@ const TClassInfo &TWinControl::StaticClassInfo() {
     return info;
 }
 
-TWinControl::TWinControl(TComponent *owner) : TComponent(owner), FControlId(NextControlId++) {
+TWinControl::TWinControl(TComponent *owner) : TComponent(owner), FControlId(NewControlId()) {
     FFont.OnChange = [this](TFont *) {
         if (!FSyncingFont) FParentFont = false;
         FontChanged();

@@ -146,6 +146,17 @@ TEST(FormLayer, CloseQueryCanKeepAModalFormOpen) {
     EXPECT_EQ(asked, 2);
 }
 
+TEST(FormLayer, DefaultButtonIsFoundByItsIdAfterManyControls) {
+    for (int i = 0; i < 0x10000; ++i)
+        TWinControl spare(nullptr);
+    auto form = NewForm();
+    form->Show();
+    // The dialog manager looks the default button up by the 16-bit id it is given.
+    LRESULT def = SendMessageW(form->Handle(), DM_GETDEFID, 0, 0);
+    EXPECT_EQ(HIWORD(def), DC_HASDEFID);
+    EXPECT_EQ(GetDlgItem(form->Handle(), LOWORD(def)), form->Ok->Handle());
+}
+
 TEST(FormLayer, RecreatedWindowKeepsCaptionFontAndChildren) {
     auto form = NewForm();
     form->Show();
