@@ -12,14 +12,14 @@ TServerClientSocket::~TServerClientSocket() {
 
 std::string TServerClientSocket::ReceiveText() {
     std::string text;
-    if (!FSocket) return text;
+    if (!Connected()) return text;
     if (int code = ReceiveAvailable(FSocket.Get(), text))
         FServer.ClientError(*this, eeReceive, code);
     return text;
 }
 
 int TServerClientSocket::SendText(const std::string &text) {
-    if (!FSocket) return -1;
+    if (!Connected()) return -1;
     int n = send(FSocket.Get(), text.data(), static_cast<int>(text.size()), 0);
     if (n < 0) FServer.ClientError(*this, eeSend, WSAGetLastError());
     return n;
@@ -29,24 +29,22 @@ void TServerClientSocket::Close() noexcept {
     for (UINT_PTR id : FTimers)
         FServer.FWindow->StopTimer(id);
     FTimers.clear();
-    if (!FSocket) return;
+    if (!Connected()) return;
+    FClosed = true;
     SOCKET s = FSocket.Get();
     WSAAsyncSelect(s, FServer.FWindow->Handle(), 0, 0);
-    // Hand the object to the server's list of closed connections before the handle can be
-    // reused by the next accept.
     auto it = FServer.FClients.find(s);
     if (it != FServer.FClients.end() && it->second.get() == this) {
         FServer.FClosed.push_back(std::move(it->second));
         FServer.FClients.erase(it);
-        if (!FServer.FReapPosted &&
-            PostMessageW(FServer.FWindow->Handle(), TServerSocket::WM_REAP, 0, 0))
-            FServer.FReapPosted = true;
+        FServer.PostReap();
+        return; // the server closes the handle when it frees the object
     }
     FSocket.Reset();
 }
 
 void TServerClientSocket::StartTimer(UINT ms, std::function<void()> proc) {
-    if (!FSocket) return;
+    if (!Connected()) return;
     UINT_PTR id = FServer.FWindow->StartTimer(ms, std::move(proc));
     if (id) FTimers.push_back(id);
 }
@@ -122,9 +120,20 @@ bool TServerSocket::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESUL
     return false;
 }
 
+void TServerSocket::PostReap() noexcept {
+    if (FReapPosted || FClosed.empty()) return;
+    if (PostMessageW(FWindow->Handle(), WM_REAP, 0, 0)) {
+        FReapPosted = true;
+        FReapable = FClosed.size();
+    }
+}
+
 void TServerSocket::Reap() {
     FReapPosted = false;
-    FClosed.clear();
+    std::size_t count = std::min(FReapable, FClosed.size());
+    FReapable = 0;
+    FClosed.erase(FClosed.begin(), FClosed.begin() + static_cast<std::ptrdiff_t>(count));
+    PostReap();
 }
 
 void TServerSocket::Accept() {

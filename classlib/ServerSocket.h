@@ -19,7 +19,7 @@ public:
     // The peer's IPv4 address (first octet lowest byte) and as dotted text.
     uint32_t RemoteAddr() const noexcept { return FRemoteAddr; }
     std::wstring RemoteAddress() const { return IPAddrToStr(FRemoteAddr); }
-    bool Connected() const noexcept { return FSocket.Valid(); }
+    bool Connected() const noexcept { return FSocket.Valid() && !FClosed; }
     SOCKET Handle() const noexcept { return FSocket.Get(); }
 
     std::string ReceiveText();
@@ -37,6 +37,8 @@ private:
     TSocketHandle FSocket;
     uint32_t FRemoteAddr;
     std::vector<UINT_PTR> FTimers;
+    // Closed, while the handle stays open until the server frees the object.
+    bool FClosed = false;
 };
 
 class TServerSocket {
@@ -72,13 +74,17 @@ private:
     void Accept();
     void ClientEvent(TServerClientSocket &client, int event, int code);
     void ClientError(TServerClientSocket &client, TErrorEvent event, int code);
+    void PostReap() noexcept;
     void Reap();
 
     TWinSockSession FWinSock;
     std::unique_ptr<TMessageWindow> FWindow;
     TSocketHandle FListener;
     std::map<SOCKET, std::unique_ptr<TServerClientSocket>> FClients;
-    // Closed connections wait here until no event of theirs runs any more.
+    // Closed connections keep their handles here until their events still queued have passed:
+    // a handle closed at once could be reused by the next accept and receive them.
     std::vector<std::unique_ptr<TServerClientSocket>> FClosed;
     bool FReapPosted = false;
+    // How many of FClosed were closed before the posted reap; later ones wait for the next.
+    std::size_t FReapable = 0;
 };
