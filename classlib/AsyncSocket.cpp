@@ -48,9 +48,9 @@ void TAsyncSocket::Open() {
         Connect(static_cast<uint32_t>(address));
         return;
     }
-    FLookupBuffer.assign(MAXGETHOSTSTRUCT, 0);
-    FLookup = WSAAsyncGetHostByName(FWindow->Handle(), WM_LOOKUP, WideToAnsi(Host).c_str(),
-                                    FLookupBuffer.data(), static_cast<int>(FLookupBuffer.size()));
+    char *buffer = FLookupBuffer.Renew();
+    FLookup = WSAAsyncGetHostByName(FWindow->Handle(), WM_LOOKUP, WideToAnsi(Host).c_str(), buffer,
+                                    FLookupBuffer.Size());
     if (!FLookup) {
         int code = WSAGetLastError();
         if (!Error(eeLookup, code))
@@ -88,8 +88,10 @@ void TAsyncSocket::Connect(uint32_t address) {
 
 void TAsyncSocket::Close() noexcept {
     if (FLookup) {
+        // It may yet write into its buffer where the cancel is not honoured.
         WSACancelAsyncRequest(FLookup);
         FLookup = nullptr;
+        FLookupBuffer.Abandon();
     }
     if (FSocket) {
         if (FWindow) WSAAsyncSelect(FSocket.Get(), FWindow->Handle(), 0, 0);
@@ -127,7 +129,7 @@ bool TAsyncSocket::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT
         if (!FLookup || reinterpret_cast<HANDLE>(wParam) != FLookup) return true; // an old request
         FLookup = nullptr;
         int code = WSAGETASYNCERROR(lParam);
-        auto *host = reinterpret_cast<hostent *>(FLookupBuffer.data());
+        const hostent *host = FLookupBuffer.Host();
         if (code == 0 && (!host->h_addr_list || !host->h_addr_list[0])) code = WSANO_DATA;
         if (code != 0) {
             Error(eeLookup, code);

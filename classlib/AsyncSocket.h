@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "MessageWindow.h"
+#include "HostLookupBuffer.h"
 #include "SocketHandle.h"
 #include "SysUtils.h"
 
@@ -76,5 +77,5 @@ private:
     std::unique_ptr<TMessageWindow> FWindow;
     TSocketHandle FSocket;
     HANDLE FLookup = nullptr;
-    std::vector<char> FLookupBuffer;
+    THostLookupBuffer FLookupBuffer;
 };

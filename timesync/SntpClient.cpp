@@ -110,9 +110,9 @@ bool TSntpServer::Execute() {
             if (Self.FLookup) {
                 WSACancelAsyncRequest(Self.FLookup);
                 Self.FLookup = nullptr;
+                Self.FLookupBuffer.Abandon();
             }
-            Self.FLookupBuffer.clear();
-            Self.FLookupBuffer.shrink_to_fit();
+            Self.FLookupBuffer.Release();
             Self.FProxyBuffer.clear();
             Self.FWindow = nullptr;
         }
@@ -197,17 +197,19 @@ bool TSntpServer::OpenUdpSocket() {
 
 bool TSntpServer::ResolveHost(const std::wstring &name) {
     if (StrToIPAddr(name, FResolved)) return true;
-    FLookupBuffer.assign(MAXGETHOSTSTRUCT, 0);
     FLookupDone = false;
     FLookupSucceeded = false;
     const std::string ansiName = WideToAnsi(Trim(name));
-    FLookup = WSAAsyncGetHostByName(FWindow, WM_LOOKUP_DONE, ansiName.c_str(), FLookupBuffer.data(),
-                                    static_cast<int>(FLookupBuffer.size()));
+    char *buffer = FLookupBuffer.Renew();
+    FLookup = WSAAsyncGetHostByName(FWindow, WM_LOOKUP_DONE, ansiName.c_str(), buffer,
+                                    FLookupBuffer.Size());
     if (!FLookup) return false;
     Wait([this] { return FLookupDone || FLookupSucceeded; },
          [this] { return DoProgress(TSntpStage::ssGetHost); });
-    if (!FLookupSucceeded) {
-        if (FLookup) WSACancelAsyncRequest(FLookup);
+    if (FLookup) {
+        // Still running (time-out or cancel): it may yet write into its buffer.
+        WSACancelAsyncRequest(FLookup);
+        FLookupBuffer.Abandon();
     }
     FLookup = nullptr;
     return FLookupSucceeded;
@@ -388,7 +390,7 @@ void TSntpServer::OnLookupDone(WPARAM wParam, LPARAM lParam) {
     FLookup = nullptr; // finished: nothing left to cancel
     FLookupDone = true;
     StopTimer();
-    const auto *host = reinterpret_cast<const hostent *>(FLookupBuffer.data());
+    const hostent *host = FLookupBuffer.Host();
     if (WSAGETASYNCERROR(lParam) != 0 || host->h_addrtype != AF_INET || !host->h_addr_list ||
         !host->h_addr_list[0])
         return;

@@ -12,6 +12,7 @@
 
 #include "classlib/Component.h"
 #include "classlib/MethodList.h"
+#include "classlib/HostLookupBuffer.h"
 #include "classlib/SocketHandle.h"
 #include "timesync/ClientEvents.h"
 
@@ -92,7 +93,7 @@ private:
     TSocketHandle FTcp;
     uint32_t FResolved = 0;
     HANDLE FLookup = nullptr;
-    std::vector<char> FLookupBuffer;
+    THostLookupBuffer FLookupBuffer;
     bool FLookupDone = false;
     bool FLookupSucceeded = false;
     DWORD FTimerStart = 0;
