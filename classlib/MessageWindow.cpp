@@ -55,13 +55,15 @@ LRESULT TMessageWindow::Dispatch(UINT msg, WPARAM wParam, LPARAM lParam) {
     // Nothing may leave a window procedure: a failing handler only loses its own event.
     try {
         if (msg == WM_TIMER) {
+            // A timer set on Handle() by the owner goes on to the handler.
             auto it = FTimers.find(wParam);
-            if (it == FTimers.end()) return DefWindowProcW(FHandle, msg, wParam, lParam);
-            TTimerProc proc = std::move(it->second);
-            FTimers.erase(it);
-            KillTimer(FHandle, wParam);
-            proc();
-            return 0;
+            if (it != FTimers.end()) {
+                TTimerProc proc = std::move(it->second);
+                FTimers.erase(it);
+                KillTimer(FHandle, wParam);
+                proc();
+                return 0;
+            }
         }
         LRESULT result = 0;
         if (FHandler && FHandler(msg, wParam, lParam, result)) return result;

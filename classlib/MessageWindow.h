@@ -9,7 +9,8 @@
 
 class TMessageWindow {
 public:
-    // Returns true when it handled the message (Result then holds the answer).
+    // Returns true when it handled the message (Result then holds the answer). It also sees
+    // WM_TIMER for timers set directly on Handle(), not for those of StartTimer.
     using THandler = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &Result)>;
     using TTimerProc = std::function<void()>;
 

@@ -127,20 +127,6 @@ template <size_t N> std::wstring AnsiField(const CHAR (&field)[N]) {
     return AnsiToWide(std::string(field, strnlen(field, N)));
 }
 
-const wchar_t DialerWindowClass[] = L"OrvixRasDialerWindow";
-
-void RegisterDialerWindowClass(WNDPROC proc) {
-    static const bool registered = [proc] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof wc;
-        wc.lpfnWndProc = proc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = DialerWindowClass;
-        return RegisterClassExW(&wc) != 0;
-    }();
-    (void)registered;
-}
-
 } // namespace
 
 TRasApi *SetRasApi(TRasApi *api) {
@@ -235,23 +221,24 @@ const TClassInfo &TRasDialer::StaticClassInfo() {
 }
 
 TRasDialer::TRasDialer(TComponent *owner) : TComponent(owner) {
-    RegisterDialerWindowClass(&TRasDialer::WindowProc);
-    FWindow = CreateWindowExW(0, DialerWindowClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
-    if (FWindow) SetWindowLongPtrW(FWindow, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    try {
+        FWindow = std::make_unique<TMessageWindow>(
+            [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &) {
+                return HandleMessage(msg, wParam, lParam);
+            });
+    } catch (const EOSError &) {
+        // Without a window Dial reports failure.
+    }
 }
 
 TRasDialer::~TRasDialer() {
     if (FFailedConnection) CallHangUp(FFailedConnection);
-    if (FWindow) {
-        SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
-        DestroyWindow(FWindow);
-    }
+    FWindow.reset();
 }
 
 bool TRasDialer::Dial() {
     if (!FWindow) return false;
-    return RasDialEntry(FEntryName, FConnection, FWindow);
+    return RasDialEntry(FEntryName, FConnection, FWindow->Handle());
 }
 
 bool TRasDialer::HangUp() {
@@ -270,17 +257,8 @@ void TRasDialer::SetEntryName(const std::wstring &name) {
     if (name != FEntryName) FEntryName = name;
 }
 
-LRESULT CALLBACK TRasDialer::WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto *self = reinterpret_cast<TRasDialer *>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(wnd, msg, wParam, lParam);
-    try {
-        return self->HandleMessage(msg, wParam, lParam);
-    } catch (...) {
-        return 0; // nothing may cross the window procedure
-    }
-}
-
-LRESULT TRasDialer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+// The message window keeps exceptions from crossing its window procedure.
+bool TRasDialer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == RasDialEventMessage()) {
         DWORD state = static_cast<DWORD>(wParam);
         DWORD error = static_cast<DWORD>(lParam);
@@ -292,16 +270,16 @@ LRESULT TRasDialer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
             if (OnDisconnect) OnDisconnect(this);
             // Also hang up whatever connection of the entry is still there once the events
             // are handled.
-            PostMessageW(FWindow, WM_USER, 0, 0);
+            PostMessageW(FWindow->Handle(), WM_USER, 0, 0);
         } else if (state == RASCS_Connected) {
             if (OnConnect) OnConnect(this);
         }
-        return 0;
+        return true;
     }
     if (msg == WM_USER) {
         if (FFailedConnection) CallHangUp(std::exchange(FFailedConnection, nullptr));
         HangUp();
-        return 0;
+        return true;
     }
-    return DefWindowProcW(FWindow, msg, wParam, lParam);
+    return false;
 }

@@ -8,9 +8,11 @@
 #include <raserror.h>
 
 #include "classlib/Component.h"
+#include "classlib/MessageWindow.h"
 #include "classlib/MethodList.h"
 #include "classlib/StringList.h"
 
+#include <memory>
 #include <string>
 
 // The RAS entry points the routines below use. The system binding loads rasapi32 once; tests
@@ -66,18 +68,17 @@ public:
     const std::wstring &EntryName() const { return FEntryName; }
     void SetEntryName(const std::wstring &name);
     HRASCONN Connection() const { return FConnection; }
-    HWND Handle() const { return FWindow; }
+    HWND Handle() const { return FWindow ? FWindow->Handle() : nullptr; }
 
     TRASNotify OnNotify;
     TNotifyEvent OnConnect;
     TNotifyEvent OnDisconnect;
 
 private:
-    static LRESULT CALLBACK WindowProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
-    LRESULT HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
+    bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     std::wstring FEntryName;
     HRASCONN FConnection = nullptr;
-    HRASCONN FFailedConnection = nullptr; // hung up once the error's events are handled
-    HWND FWindow = nullptr;
+    HRASCONN FFailedConnection = nullptr;    // hung up once the error's events are handled
+    std::unique_ptr<TMessageWindow> FWindow; // none when it could not be made
 };

@@ -21,25 +21,6 @@ constexpr uint16_t NtpPort = 123;
 constexpr size_t PacketSize = 48;
 // Room for the largest relay header and any extension fields of the reply.
 constexpr int DatagramBufferSize = 2048;
-const wchar_t WindowClassName[] = L"TSntpServerWindow";
-
-struct TWindowTraits {
-    using handle_type = HWND;
-    static HWND Invalid() noexcept { return nullptr; }
-    static bool IsValid(HWND h) noexcept { return h != nullptr; }
-    static void Close(HWND h) noexcept { DestroyWindow(h); }
-};
-using TWindowHandle = TUniqueHandle<TWindowTraits>;
-
-bool RegisterWindowClass(WNDPROC proc) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = WindowClassName;
-    return RegisterClassExW(&wc) != 0 || GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
-}
-
 // Clears a flag when the scope ends, however it ends.
 class TFlagGuard {
 public:
@@ -79,7 +60,7 @@ TSntpServer::TSntpServer(TComponent *owner) : TComponent(owner) {}
 TSntpServer::~TSntpServer() {
     CloseSocket(FUdp);
     CloseSocket(FTcp);
-    if (FWindow) DestroyWindow(FWindow);
+    FWindow.reset();
 }
 
 bool TSntpServer::Execute() {
@@ -95,12 +76,14 @@ bool TSntpServer::Execute() {
     if (RemoteServer.empty()) return false;
     if (!DoProgress(TSntpStage::ssInit)) return false;
     FStartTick = GetTickCount();
-    if (!RegisterWindowClass(&WndProc)) return false;
-    TWindowHandle window(CreateWindowExW(0, WindowClassName, L"", 0, 0, 0, 0, 0, HWND_MESSAGE,
-                                         nullptr, GetModuleHandleW(nullptr), nullptr));
-    if (!window) return false;
-    SetWindowLongPtrW(window.Get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    FWindow = window.Get();
+    try {
+        FWindow = std::make_unique<TMessageWindow>(
+            [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &) {
+                return WindowMessage(msg, wParam, lParam);
+            });
+    } catch (const EOSError &) {
+        return false;
+    }
     // Whatever happens below: no socket, look-up or window outlives the measurement.
     struct TCleanup {
         TSntpServer &Self;
@@ -114,10 +97,11 @@ bool TSntpServer::Execute() {
             }
             Self.FLookupBuffer.Release();
             Self.FProxyBuffer.clear();
-            Self.FWindow = nullptr;
+            Self.FWindow.reset();
         }
     } cleanup{*this};
-    if (!SetTimer(FWindow, TimerId, 1000, nullptr)) return false;
+    // Repeating, so set on the window directly: it wakes every wait to check its time-out.
+    if (!SetTimer(FWindow->Handle(), TimerId, 1000, nullptr)) return false;
     FViaProxy = !SocksServer.empty();
     return FViaProxy ? QueryViaSocks() : QueryDirect();
 }
@@ -201,7 +185,7 @@ bool TSntpServer::ResolveHost(const std::wstring &name) {
     FLookupSucceeded = false;
     const std::string ansiName = WideToAnsi(Trim(name));
     char *buffer = FLookupBuffer.Renew();
-    FLookup = WSAAsyncGetHostByName(FWindow, WM_LOOKUP_DONE, ansiName.c_str(), buffer,
+    FLookup = WSAAsyncGetHostByName(FWindow->Handle(), WM_LOOKUP_DONE, ansiName.c_str(), buffer,
                                     FLookupBuffer.Size());
     if (!FLookup) return false;
     Wait([this] { return FLookupDone || FLookupSucceeded; },
@@ -216,7 +200,8 @@ bool TSntpServer::ResolveHost(const std::wstring &name) {
 }
 
 bool TSntpServer::SocksHandshake() {
-    if (WSAAsyncSelect(FTcp.Get(), FWindow, WM_CONNECT_DONE, FD_CONNECT) != 0) return false;
+    if (WSAAsyncSelect(FTcp.Get(), FWindow->Handle(), WM_CONNECT_DONE, FD_CONNECT) != 0)
+        return false;
     sockaddr_in proxy{};
     proxy.sin_family = AF_INET;
     proxy.sin_addr.s_addr = FResolved;
@@ -229,7 +214,7 @@ bool TSntpServer::SocksHandshake() {
     Wait([this] { return FConnectArrived; },
          [this] { return DoProxyProgress(TProxyStage::psOpen); });
     if (!FConnectArrived || !FConnectSucceeded) return false;
-    if (WSAAsyncSelect(FTcp.Get(), FWindow, WM_CONTROL_EVENT, FD_READ | FD_CLOSE) != 0)
+    if (WSAAsyncSelect(FTcp.Get(), FWindow->Handle(), WM_CONTROL_EVENT, FD_READ | FD_CLOSE) != 0)
         return false;
 
     if (!SocksExchange(TProxyStage::psAuthNeg, SocksGreeting(UseAuthentification), 2)) return false;
@@ -263,7 +248,7 @@ bool TSntpServer::SocksExchange(TProxyStage stage, const std::vector<uint8_t> &r
 }
 
 void TSntpServer::SendRequest(bool viaProxy) {
-    if (WSAAsyncSelect(FUdp.Get(), FWindow, WM_UDP_EVENT, FD_READ) != 0) return;
+    if (WSAAsyncSelect(FUdp.Get(), FWindow->Handle(), WM_UDP_EVENT, FD_READ) != 0) return;
     if (!DoProgress(TSntpStage::ssSend)) return;
     TByteBuffer datagram;
     if (viaProxy) SocksUdpHeader(FServerName, NtpPort, datagram);
@@ -343,22 +328,19 @@ bool TSntpServer::DoProxyProgress(TProxyStage stage) {
 
 void TSntpServer::CloseSocket(TSocketHandle &socket) noexcept {
     if (!socket) return;
-    if (FWindow) WSAAsyncSelect(socket.Get(), FWindow, 0, 0);
+    if (FWindow) WSAAsyncSelect(socket.Get(), FWindow->Handle(), 0, 0);
     socket.Reset();
 }
 
-LRESULT CALLBACK TSntpServer::WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    auto *self = reinterpret_cast<TSntpServer *>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (self && self->FWindow == hwnd &&
-        (msg == WM_TIMER || (msg >= WM_LOOKUP_DONE && msg <= WM_CONNECT_DONE))) {
-        try {
-            self->HandleMessage(msg, wParam, lParam);
-        } catch (...) {
-            // Nothing may leave a window procedure.
-        }
-        return 0;
+bool TSntpServer::WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!FWindow || !(msg == WM_TIMER || (msg >= WM_LOOKUP_DONE && msg <= WM_CONNECT_DONE)))
+        return false;
+    try {
+        HandleMessage(msg, wParam, lParam);
+    } catch (...) {
+        // Nothing may leave a window procedure.
     }
-    return DefWindowProcW(hwnd, msg, wParam, lParam);
+    return true;
 }
 
 void TSntpServer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -7,12 +7,14 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "classlib/Component.h"
 #include "classlib/MethodList.h"
 #include "classlib/HostLookupBuffer.h"
+#include "classlib/MessageWindow.h"
 #include "classlib/SocketHandle.h"
 #include "timesync/ClientEvents.h"
 
@@ -53,7 +55,7 @@ public:
     double LocalClockInaccuracy() const noexcept { return FLocalClockInaccuracy; }
 
 private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    bool WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void OnTimer();
     void OnLookupDone(WPARAM wParam, LPARAM lParam);
@@ -88,7 +90,7 @@ private:
     // State of the running measurement.
     bool FBusy = false;
     bool FTerminating = false;
-    HWND FWindow = nullptr;
+    std::unique_ptr<TMessageWindow> FWindow; // one per measurement
     TSocketHandle FUdp;
     TSocketHandle FTcp;
     uint32_t FResolved = 0;
