@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "classlib/ActnList.h"
 #include "classlib/SysUtils.h"
 
 #include <algorithm>
@@ -65,6 +66,14 @@ bool TApplication::ProcessMessage(MSG &msg) {
         FTerminated = true;
         return true;
     }
+    // Shortcuts of the form's menus and action lists come before the dialog keys: a menu item
+    // may own Esc.
+    try {
+        if (IsShortCutMessage(msg)) return true;
+    } catch (...) {
+        HandleException(this);
+        return true;
+    }
     // Tab, arrows, Enter and Esc of the form the message is for.
     if (msg.hwnd) {
         HWND root = GetAncestor(msg.hwnd, GA_ROOT);
@@ -79,12 +88,11 @@ bool TApplication::ProcessMessage(MSG &msg) {
 
 void TApplication::Idle() {
     bool done = true;
-    if (OnIdle) {
-        try {
-            OnIdle(this, done);
-        } catch (...) {
-            HandleException(this);
-        }
+    try {
+        TCustomActionList::UpdateAll();
+        if (OnIdle) OnIdle(this, done);
+    } catch (...) {
+        HandleException(this);
     }
     (void)done;
 }

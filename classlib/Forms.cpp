@@ -1,6 +1,8 @@
 #include "Forms.h"
 
+#include "classlib/ActnList.h"
 #include "classlib/Application.h"
+#include "classlib/Menus.h"
 #include "classlib/SysUtils.h"
 
 #include <algorithm>
@@ -10,6 +12,26 @@ TCustomForm *GetParentForm(TWinControl *control) {
     while (control && control->Parent())
         control = control->Parent();
     return dynamic_cast<TCustomForm *>(control);
+}
+
+namespace {
+
+// The control of a window, or of the nearest parent window that belongs to a control (the
+// edit inside a combo box).
+TWinControl *FindControlOf(HWND wnd) {
+    for (; wnd; wnd = GetParent(wnd))
+        if (TWinControl *control = TWinControl::FindControl(wnd)) return control;
+    return nullptr;
+}
+
+} // namespace
+
+bool IsShortCutMessage(const MSG &msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
+    TShortCut shortCut = ShortCut(static_cast<WORD>(msg.wParam), KeyDataToShiftState(msg.lParam));
+    if (shortCut == scNone) return false;
+    TCustomForm *form = GetParentForm(FindControlOf(msg.hwnd));
+    return form && form->IsShortCut(shortCut);
 }
 
 bool IsFrame(const TComponent *component) {
@@ -39,6 +61,7 @@ TCustomForm::TCustomForm(TComponent *owner) : TWinControl(owner) {
 }
 
 TCustomForm::~TCustomForm() {
+    DetachMenu();
     if (FCreated && OnDestroy) {
         try {
             OnDestroy(this);
@@ -62,7 +85,7 @@ void TCustomForm::FinishLoad() {
 void TCustomForm::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = L"OrvixForm";
-    params.Menu = nullptr;
+    params.Menu = FMenu ? FMenu->Handle() : nullptr;
     params.Style &= ~(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     params.ExStyle |= WS_EX_CONTROLPARENT;
     switch (FBorderStyle) {
@@ -96,7 +119,52 @@ void TCustomForm::CreateParams(TCreateParams &params) {
 // A form's window is made hidden; one made again while the form is shown (border style,
 // reading order) is shown again.
 void TCustomForm::CreateWndDone() {
+    if (FMenu) FMenu->SetWindowHandle(Handle());
     if (Visible()) ShowWindow(Handle(), SW_SHOW);
+}
+
+// A window destroys the menu it shows: the bar is taken off before the window goes.
+void TCustomForm::DetachMenu() noexcept {
+    if (!FMenu) return;
+    if (HWND wnd = FMenu->WindowHandle()) {
+        if (IsWindow(wnd)) ::SetMenu(wnd, nullptr);
+        FMenu->SetWindowHandle(nullptr);
+    }
+}
+
+void TCustomForm::SetMenu(TMainMenu *value) {
+    if (value == FMenu) return;
+    DetachMenu();
+    if (FMenu) RemoveFreeNotification(FMenu);
+    FMenu = value;
+    if (FMenu) FreeNotification(FMenu);
+    if (HandleAllocated()) {
+        ::SetMenu(Handle(), FMenu ? FMenu->Handle() : nullptr);
+        if (FMenu) FMenu->SetWindowHandle(Handle());
+    }
+}
+
+void TCustomForm::Notification(TComponent *component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component == FMenu) {
+        DetachMenu();
+        FMenu = nullptr;
+    }
+}
+
+bool TCustomForm::IsShortCut(TShortCut shortCut) {
+    if (shortCut == scNone) return false;
+    for (TWinControl *c = FindControlOf(GetFocus()); c && GetParentForm(c) == this; c = c->Parent())
+        if (auto *popup = dynamic_cast<TPopupMenu *>(c->PopupMenu());
+            popup && popup->IsShortCut(shortCut))
+            return true;
+    if (FMenu && FMenu->IsShortCut(shortCut)) return true;
+    const auto &lists = TCustomActionList::All();
+    for (TCustomActionList *list : std::vector<TCustomActionList *>(lists))
+        if (std::find(lists.begin(), lists.end(), list) != lists.end() && list->Form() == this &&
+            list->IsShortCut(shortCut))
+            return true;
+    return false;
 }
 
 // The main form stands alone with its taskbar button; other forms are owned by the window
@@ -312,6 +380,9 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Close();
         return 0;
     case WM_COMMAND:
+        // Menu commands (and accelerators) come without a control window; their ids are
+        // never those of Enter and Esc.
+        if (lp == 0 && HIWORD(wp) <= 1 && FMenu && FMenu->DispatchCommand(LOWORD(wp))) return 0;
         // Enter and Esc reach the form from the dialog manager without a control window.
         if (lp == 0 && HIWORD(wp) == 0) {
             if (LOWORD(wp) == IDOK) {
@@ -341,6 +412,12 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             SetCursor(LoadCursorW(nullptr, Screen->Cursor()));
             return TRUE;
         }
+        break;
+    case WM_INITMENUPOPUP:
+        if (FMenu) FMenu->DispatchPopup(reinterpret_cast<HMENU>(wp));
+        return 0;
+    case WM_DESTROY:
+        DetachMenu();
         break;
     case CM_RELEASE:
         delete this;

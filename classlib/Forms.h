@@ -2,6 +2,7 @@
 #pragma once
 
 #include "classlib/Controls.h"
+#include "classlib/ShortCuts.h"
 
 enum TModalResult : int {
     mrNone = 0,
@@ -23,9 +24,13 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPopupMode { pmNone, pmAuto, pmExplicit };
 
 class TCustomForm;
+class TMainMenu;
 
 // The form a control sits on (nullptr when none).
 TCustomForm *GetParentForm(TWinControl *control);
+// A key message (WM_KEYDOWN, WM_SYSKEYDOWN) that is a shortcut of the form it is for runs
+// the shortcut's item or action; true when one took the key.
+bool IsShortCutMessage(const MSG &msg);
 
 // A top-level window built in code: events of its life, modal showing, Enter and Esc.
 class TCustomForm : public TWinControl {
@@ -70,6 +75,12 @@ public:
     void SetDefaultButton(TWinControl *button) { FDefaultButton = button; }
     TWinControl *CancelButton() const { return FCancelButton; }
     void SetCancelButton(TWinControl *button) { FCancelButton = button; }
+    // The menu bar; the form sends it the commands of its items.
+    TMainMenu *Menu() const { return FMenu; }
+    void SetMenu(TMainMenu *value);
+    // Whether a key is a shortcut of the form: the popup menus of the focused control and its
+    // parents, the menu bar, then the action lists of the form. The owner runs it.
+    virtual bool IsShortCut(TShortCut shortCut);
 
     TNotifyHandler OnCreate, OnShow, OnHide, OnActivate, OnDeactivate, OnDestroy;
     std::function<void(TObject *, TCloseAction &)> OnClose;
@@ -82,11 +93,13 @@ protected:
     virtual void DoShow();
     virtual void DoHide();
     void DoClose(TCloseAction &action);
+    void Notification(TComponent *component, TOperation operation) override;
     void PlaceOnFirstShow();
 
 private:
     void CloseModal();
     void ClickButton(TWinControl *button);
+    void DetachMenu() noexcept;
     int FModalResult = mrNone;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
@@ -104,6 +117,7 @@ private:
     TWinControl *FActiveControl = nullptr;
     TWinControl *FDefaultButton = nullptr;
     TWinControl *FCancelButton = nullptr;
+    TMainMenu *FMenu = nullptr;
 };
 
 // The form class that the program's windows derive from.
