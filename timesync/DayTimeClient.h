@@ -9,17 +9,13 @@
 
 #include "classlib/AsyncSocket.h"
 #include "classlib/DateTime.h"
+#include "classlib/PropInfo.h"
 #include "timesync/ClientEvents.h"
 
-class TTimeClient {
+// The client is the Sender of its events.
+class TTimeClient : public TObject {
 public:
-    // Announced before the client connects: the host and port it connects to, and whether that
-    // is a proxy. Kept in the class: its handlers are plain functions, not methods of objects.
-    using TClientNotify =
-        std::function<void(void *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
-    // Clearing Continue cancels at the next check.
-    using TNtpProgress = std::function<void(void *Sender, TNtpStage Stage, bool &Continue)>;
-    using TSocketErrorEvent = std::function<void(void *Sender, TAsyncSocket &Socket,
+    using TSocketErrorEvent = std::function<void(TObject *Sender, TAsyncSocket &Socket,
                                                  TErrorEvent ErrorEvent, int &ErrorCode)>;
 
     static constexpr uint32_t TimedOut = 0xFFFFFFFF;
@@ -31,7 +27,7 @@ public:
     uint32_t TimeOut = 5000;
 
     TSocketErrorEvent OnError;
-    TNtpProgress OnProgress;
+    TNtpProgress OnProgress; // clearing Continue cancels at the next check
     TClientNotify OnConnecting;
 
     // 0 when no connection was made, TimedOut when it was made but no complete answer came,
@@ -46,8 +42,8 @@ private:
     enum TState { stInitial, stConnecting, stConnected, stSent, stComplete, stFailed };
 
     bool Progress(TNtpStage stage);
-    // Pumps messages until the state reaches Target, the time-out passes or the handler
-    // cancels; true when the state got there.
+    // Waits (in the application's wait) until the state reaches Target, the time-out passes,
+    // the handler cancels or the application quits; true when the state got there.
     bool WaitForState(int target, TNtpStage stage);
     void SocketConnect();
     void SocketWrite(TAsyncSocket &socket);

@@ -24,9 +24,11 @@ struct TQueryRun {
 
 TQueryRun RunQuery(TTimeClient &client) {
     TQueryRun run;
-    client.OnProgress = [&](void *, TNtpStage stage, bool &) { run.Stages.push_back(stage); };
-    client.OnError = [&](void *, TAsyncSocket &, TErrorEvent e, int &) { run.Errors.push_back(e); };
-    client.OnConnecting = [&](void *, const std::wstring &host, int port, bool viaProxy) {
+    client.OnProgress = [&](TObject *, TNtpStage stage, bool &) { run.Stages.push_back(stage); };
+    client.OnError = [&](TObject *, TAsyncSocket &, TErrorEvent e, int &) {
+        run.Errors.push_back(e);
+    };
+    client.OnConnecting = [&](TObject *, const std::wstring &host, int port, bool viaProxy) {
         run.ConnectHost = host;
         run.ConnectPort = port;
         run.ConnectViaProxy = viaProxy;
@@ -151,8 +153,8 @@ TEST(TimeClient, HandlerCancelsAtEachStage) {
         TTimeClient client = Client(FixtureHost, SlowPort);
         std::vector<TNtpStage> stages;
         bool announced = false;
-        client.OnConnecting = [&](void *, const std::wstring &, int, bool) { announced = true; };
-        client.OnProgress = [&](void *, TNtpStage stage, bool &cont) {
+        client.OnConnecting = [&](TObject *, const std::wstring &, int, bool) { announced = true; };
+        client.OnProgress = [&](TObject *, TNtpStage stage, bool &cont) {
             stages.push_back(stage);
             if (stage == c.stage) cont = false;
         };
@@ -172,7 +174,7 @@ TEST(TimeClient, NestedQueryReturnsFalseAtOnce) {
     TTimeClient client = Client(FixtureHost, FixturePort);
     int nested = 0;
     bool nestedResult = true;
-    client.OnProgress = [&](void *, TNtpStage stage, bool &) {
+    client.OnProgress = [&](TObject *, TNtpStage stage, bool &) {
         if (stage == TNtpStage::ssSend && nested++ == 0) {
             double other;
             nestedResult = client.Query(other);

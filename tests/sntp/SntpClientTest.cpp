@@ -31,19 +31,17 @@ struct THandlers {
     std::function<void(P, bool &)> ProxyProgress;
     std::function<void(const std::wstring &, int, bool)> Connecting;
 
-    void DoProgress(TObject *, S stage, bool &cont) {
-        if (Progress) Progress(stage, cont);
-    }
-    void DoProxyProgress(TObject *, P stage, bool &cont) {
-        if (ProxyProgress) ProxyProgress(stage, cont);
-    }
-    void DoConnecting(TObject *, const std::wstring &host, int port, bool via) {
-        if (Connecting) Connecting(host, port, via);
-    }
     void Attach(TSntpServer &client) {
-        client.OnProgress = TSntpProgress(this, &THandlers::DoProgress);
-        client.OnProxyProgress = TProxyProgress(this, &THandlers::DoProxyProgress);
-        client.OnConnecting = TClientNotify(this, &THandlers::DoConnecting);
+        client.OnProgress = [this, &client](TObject *sender, S stage, bool &cont) {
+            EXPECT_EQ(sender, &client);
+            if (Progress) Progress(stage, cont);
+        };
+        client.OnProxyProgress = [this](TObject *, P stage, bool &cont) {
+            if (ProxyProgress) ProxyProgress(stage, cont);
+        };
+        client.OnConnecting = [this](TObject *, const std::wstring &host, int port, bool via) {
+            if (Connecting) Connecting(host, port, via);
+        };
     }
 };
 
