@@ -198,6 +198,11 @@ void TApplication::ProcessMessages(HWND window) {
     if (!window) return;
     MSG msg;
     while (TakeMessage(msg, window)) {
+        // Wine hands out WM_QUIT even to a peek for one window: it goes back for the loop.
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
     }
 }
 

@@ -3,6 +3,10 @@
 // password) and the fixture for replies that must not count (127.0.0.21 and up).
 #include "timesync/SntpClient.h"
 
+#include "classlib/Application.h"
+#include "classlib/StdCtrls.h"
+#include "classlib/Timer.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -385,4 +389,55 @@ TEST(SntpClient, NamesTooLongForTheRelayHeaderAreRefused) {
     UseProxy(client, 11080);
     EXPECT_FALSE(client.Execute());
     EXPECT_TRUE(rec.ProxyStages.empty()); // the proxy was never contacted
+}
+
+// A measurement started from a modal form waits against a silent server: meanwhile Tab moves
+// the focus, and Esc closes the form, whose end cancels the measurement.
+TEST(SntpClient, ModalFormKeepsItsKeysWhileAMeasurementWaits) {
+    TForm form(nullptr);
+    auto *first = new TButton(&form);
+    first->SetParent(&form);
+    auto *second = new TButton(&form);
+    second->SetParent(&form);
+    second->SetTop(40);
+    auto *cancel = new TButton(&form);
+    cancel->SetParent(&form);
+    cancel->SetTop(80);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    auto *starter = new TTimer(&form);
+    starter->SetInterval(10);
+    form.FinishLoad();
+
+    TSntpServer client;
+    client.RemoteServer = L"127.0.0.21"; // never answers
+    client.TimeOutValue = 10000;
+    HWND focusBefore = nullptr, focusAfterTab = nullptr;
+    client.OnProgress = [&](TObject *, S stage, bool &cont) {
+        if (stage == S::ssReceive && !focusBefore) {
+            focusBefore = GetFocus();
+            PostMessageW(focusBefore, WM_KEYDOWN, VK_TAB, 1);
+        } else if (stage == S::ssReceive && !focusAfterTab && GetFocus() != focusBefore) {
+            focusAfterTab = GetFocus();
+            PostMessageW(focusAfterTab, WM_KEYDOWN, VK_ESCAPE, 1);
+        }
+        cont = form.ModalResult() == mrNone;
+    };
+    bool executed = false, result = true;
+    DWORD elapsed = 0;
+    starter->OnTimer = [&](TObject *) {
+        starter->SetEnabled(false);
+        const DWORD start = GetTickCount();
+        result = client.Execute();
+        elapsed = GetTickCount() - start;
+        executed = true;
+    };
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_TRUE(executed);
+    EXPECT_FALSE(result);
+    EXPECT_LT(elapsed, 3000u); // cancelled, not timed out
+    EXPECT_EQ(client.TimeConsumed(), 0u);
+    EXPECT_EQ(focusBefore, first->Handle());
+    EXPECT_EQ(focusAfterTab, second->Handle());
+    EXPECT_FALSE(form.Visible());
 }
