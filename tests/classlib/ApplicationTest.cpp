@@ -1,10 +1,13 @@
 // The application's message loop: the order of its filters, idle handlers, and the wait that
 // keeps windows alive while code waits.
 #include "classlib/Application.h"
+#include "classlib/ExtCtrls.h"
 #include "classlib/Handles.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/StdCtrls.h"
+#include "support/FocusKeys.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,6 +65,73 @@ TEST(MessageLoop, FiltersRunInOrderAndAHandledMessageGoesNoFurther) {
         EXPECT_EQ(log.Seen, c.seen);
         EXPECT_EQ(dispatched, c.dispatched);
     }
+}
+
+// Who took a key-down in the shortcut step: a stand-in for the menu unit's popup menus, the
+// form and the application.
+std::vector<std::string> Takers;
+TComponent *MenuComponent(TPopupMenu *menu) {
+    return reinterpret_cast<TComponent *>(menu);
+}
+bool MenuShortCut(TPopupMenu *, MSG &msg) {
+    if (msg.wParam != VK_F2) return false;
+    Takers.push_back("popup menu");
+    return true;
+}
+struct TShortCutTakers : TObject {
+    void FormHandler(TObject *, MSG &msg, bool &handled) {
+        if (msg.wParam == VK_F4) Takers.push_back("form handler"), handled = true;
+    }
+    void Application(TObject *, MSG &msg, bool &handled) {
+        if (msg.wParam == VK_F5) Takers.push_back("application"), handled = true;
+    }
+};
+
+TEST(MessageLoop, ShortCutsGoToThePopupMenusTheFormThenTheApplication) {
+    TMenuHooks previous = SetMenuHooks({MenuComponent, nullptr, MenuShortCut, nullptr});
+    auto form = std::make_unique<TForm>(nullptr);
+    auto *panel = new TPanel(form.get());
+    panel->SetParent(form.get());
+    auto *button = new TButton(form.get());
+    button->SetParent(panel);
+    form->FinishLoad();
+    form->Show();
+    TComponent menu(nullptr);
+    panel->SetPopupMenu(reinterpret_cast<TPopupMenu *>(&menu));
+    TShortCutTakers takers;
+    form->OnShortCut = [&](TObject *sender, MSG &msg, bool &handled) {
+        EXPECT_EQ(sender, form.get());
+        if (msg.wParam == VK_F3) Takers.push_back("form"), handled = true;
+    };
+    form->AddShortCutHandler(TMessageFilter(&takers, &TShortCutTakers::FormHandler));
+    Application->AddMessageFilter(TFilterStage::ShortCut,
+                                  TMessageFilter(&takers, &TShortCutTakers::Application));
+    button->OnKeyDown = [&](TObject *, TKeyEventArgs &) { Takers.push_back("button"); };
+    for (WPARAM key : {VK_F2, VK_F3, VK_F4, VK_F5, VK_F6})
+        PostMessageW(button->Handle(), WM_KEYDOWN, key, 1);
+    Application->ProcessMessages();
+    Application->RemoveMessageFilter(TFilterStage::ShortCut,
+                                     TMessageFilter(&takers, &TShortCutTakers::Application));
+    SetMenuHooks(previous);
+    EXPECT_EQ(Takers, (std::vector<std::string>{"popup menu", "form", "form handler", "application",
+                                                "button"}));
+}
+
+TEST(MessageLoop, MouseMessagesAreRelayedToToolTips) {
+    std::vector<UINT> relayed;
+    THiddenWindow tip([&](UINT msg, WPARAM, LPARAM lp, LRESULT &) {
+        if (msg == TTM_RELAYEVENT) relayed.push_back(reinterpret_cast<const MSG *>(lp)->message);
+        return msg == TTM_RELAYEVENT;
+    });
+    THiddenWindow target([](UINT, WPARAM, LPARAM, LRESULT &) { return false; });
+    Application->AddTooltipRelay(tip.Handle());
+    for (UINT msg : {UINT(WM_MOUSEMOVE), UINT(WM_KEYDOWN), UINT(WM_LBUTTONDOWN), WM_PROBE})
+        PostMessageW(target.Handle(), msg, 0, 0);
+    Application->ProcessMessages();
+    Application->RemoveTooltipRelay(tip.Handle());
+    PostMessageW(target.Handle(), WM_MOUSEMOVE, 0, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(relayed, (std::vector<UINT>{WM_MOUSEMOVE, WM_LBUTTONDOWN}));
 }
 
 struct TIdleCounter : TObject {
@@ -156,12 +226,8 @@ TEST(MessageLoop, DialogKeysWorkInsideAWait) {
     cancel->OnClick = [&](TObject *) { cancelled = true; };
     form->FinishLoad();
     form->Show();
-    first->SetFocus();
-    ASSERT_EQ(GetFocus(), first->Handle());
 
-    PostMessageW(first->Handle(), WM_KEYDOWN, VK_TAB, 1);
-    Application->WaitUntil([&] { return GetFocus() == second->Handle(); }, 3000);
-    EXPECT_EQ(GetFocus(), second->Handle());
+    EXPECT_TRUE(TabMovesFocus(first, second));
     PostMessageW(second->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
     Application->WaitUntil([&] { return cancelled; }, 3000);
     EXPECT_TRUE(cancelled);

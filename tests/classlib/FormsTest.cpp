@@ -47,7 +47,7 @@ TEST(Forms, MenuCommandWithTheIdOfOkOrCancelDoesNotEndTheDialog) {
             if (++ticks == 1) {
                 // What a menu item with that id sends: notification code 0, no control.
                 PostMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
-            } else {
+            } else if (ticks == 3) {
                 resultAfterCommand = dialog.ModalResult();
                 dialog.SetModalResult(mrAbort);
             }
@@ -60,9 +60,15 @@ TEST(Forms, MenuCommandWithTheIdOfOkOrCancelDoesNotEndTheDialog) {
 TEST(Forms, EnterAndEscStillClickTheirButtons) {
     for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
         TDialog dialog(nullptr);
+        int ticks = 0;
         dialog.Ticker->OnTimer = [&](TObject *) {
-            dialog.Ticker->SetEnabled(false);
-            PostMessageW(GetFocus(), WM_KEYDOWN, key, 1);
+            // To the focused control, or to the form while another program has the focus.
+            HWND focus = GetFocus();
+            if (++ticks == 1)
+                PostMessageW(focus && IsChild(dialog.Handle(), focus) ? focus : dialog.Handle(),
+                             WM_KEYDOWN, key, 1);
+            else if (ticks > 100)
+                dialog.SetModalResult(mrAbort); // the key did nothing: fail, do not hang
         };
         EXPECT_EQ(dialog.ShowModal(), key == VK_RETURN ? mrOk : mrCancel);
     }

@@ -30,11 +30,13 @@ TEST(Timer, ANewIntervalStartsTheCountAgain) {
     TTimer timer(nullptr);
     int ticks = 0;
     timer.OnTimer = [&](TObject *) { ++ticks; };
-    timer.SetInterval(300);
-    Application->WaitUntil(nullptr, 200);
-    timer.SetInterval(301);
-    Application->WaitUntil(nullptr, 200);
-    EXPECT_EQ(ticks, 0); // 400 ms in all, but never 300 ms on one count
+    timer.SetInterval(600);
+    Application->WaitUntil(nullptr, 400);
+    timer.SetInterval(601);
+    Application->WaitUntil(nullptr, 400);
+    EXPECT_EQ(ticks, 0); // 800 ms in all, but never 600 ms on one count
+    Application->WaitUntil([&] { return ticks > 0; }, 2000);
+    EXPECT_EQ(ticks, 1);
 }
 
 TEST(Timer, FailingHandlerGoesToTheApplicationAndTheTimerGoesOn) {

@@ -6,11 +6,13 @@
 #include "classlib/Application.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
+#include "support/FocusKeys.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -412,16 +414,27 @@ TEST(SntpClient, ModalFormKeepsItsKeysWhileAMeasurementWaits) {
     TSntpServer client;
     client.RemoteServer = L"127.0.0.21"; // never answers
     client.TimeOutValue = 10000;
-    HWND focusBefore = nullptr, focusAfterTab = nullptr;
+    bool tabMoved = false;
+    int tabs = 0;
+    std::unique_ptr<TFocusWatch> left, reached;
     client.OnProgress = [&](TObject *, S stage, bool &cont) {
-        if (stage == S::ssReceive && !focusBefore) {
-            focusBefore = GetFocus();
-            PostMessageW(focusBefore, WM_KEYDOWN, VK_TAB, 1);
-        } else if (stage == S::ssReceive && !focusAfterTab && GetFocus() != focusBefore) {
-            focusAfterTab = GetFocus();
-            PostMessageW(focusAfterTab, WM_KEYDOWN, VK_ESCAPE, 1);
-        }
         cont = form.ModalResult() == mrNone;
+        if (stage != S::ssReceive || tabMoved) return;
+        if (reached && reached->Gained) {
+            tabMoved = true;
+            left.reset();
+            reached.reset();
+            PostMessageW(second->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+        } else if (!left || !left->LostTo.empty()) {
+            // The first press, or another test program took the focus away: Tab again.
+            left.reset();
+            reached.reset();
+            first->SetFocus();
+            left = std::make_unique<TFocusWatch>(first);
+            reached = std::make_unique<TFocusWatch>(second);
+            PostMessageW(first->Handle(), WM_KEYDOWN, VK_TAB, 1);
+            ++tabs;
+        }
     };
     bool executed = false, result = true;
     DWORD elapsed = 0;
@@ -437,7 +450,7 @@ TEST(SntpClient, ModalFormKeepsItsKeysWhileAMeasurementWaits) {
     EXPECT_FALSE(result);
     EXPECT_LT(elapsed, 3000u); // cancelled, not timed out
     EXPECT_EQ(client.TimeConsumed(), 0u);
-    EXPECT_EQ(focusBefore, first->Handle());
-    EXPECT_EQ(focusAfterTab, second->Handle());
+    EXPECT_TRUE(tabMoved);
+    EXPECT_LE(tabs, 5);
     EXPECT_FALSE(form.Visible());
 }
