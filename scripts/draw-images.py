@@ -19,7 +19,7 @@ import math
 import os
 import struct
 
-from PIL import Image, ImageDraw, ImageFont
+from PIL import Image, ImageChops, ImageDraw, ImageFont
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SS = 8  # supersampling factor
@@ -127,7 +127,6 @@ class Canvas:
         """Draws layer over this canvas where mask_layer is opaque."""
         m = mask_layer.img.getchannel("A")
         la = layer.img.getchannel("A")
-        from PIL import ImageChops
         layer.img.putalpha(ImageChops.multiply(la, m))
         self.img.alpha_composite(layer.img)
 
@@ -191,8 +190,7 @@ def clock_face(c, cx, cy, r, hands=((0, 0.78), (90, 0.55)), second=225, ticks=Tr
             a = math.radians(i * 30)
             long = i % 3 == 0
             r0 = r * (0.74 if long else 0.82)
-            w = (0.9 if long else 0.5) * (16 / s) * (s / 16 if s < 64 else 3.5)
-            w = max(w, c.px)
+            w = max(0.9 if long else 0.5, c.px)
             c.seg((cx + math.sin(a) * r0, cy - math.cos(a) * r0),
                   (cx + math.sin(a) * r * 0.92, cy - math.cos(a) * r * 0.92),
                   w if s < 64 else r * 0.06 * (1.3 if long else 0.8), GREY)
@@ -242,7 +240,8 @@ def sync_arrows(c, cx, cy, r, w, colour, head):
 def server_box(c, x0, y0, x1, y1):
     """A rack server of two units seen from the front."""
     mid = (y0 + y1) / 2
-    c.rrect(x0, y0, x1, mid - 0.5 * (c.px if c.s > 16 else 1) + 0.5 * 0, 1 if c.s >= 32 else 0, SLATE)
+    gap = c.px if c.s > 16 else 1
+    c.rrect(x0, y0, x1, mid - 0.5 * gap, 1 if c.s >= 32 else 0, SLATE)
     c.rrect(x0, mid, x1, y1, 1 if c.s >= 32 else 0, SLATE)
     for yy in (y0, mid):
         h = mid - y0
@@ -398,7 +397,7 @@ def draw_home(s):
     c.rect(7, 10, 10, 15, BLUE)                # door
     if s > 16:
         c.rect(4.5, 10, 6, 11.5, BLUE_L)
-        c.rect(11, 10, 11.5 + 0.5, 11.5, BLUE_L)
+        c.rect(11, 10, 12, 11.5, BLUE_L)
     return c.done()
 
 
@@ -417,9 +416,6 @@ def draw_mail(s):
     c.rect(2, 4, 14, 12, PAPER)
     c.seg((2, 4), (8, 9), 1.1, BLUE, round_caps=False)
     c.seg((14, 4), (8, 9), 1.1, BLUE, round_caps=False)
-    if s == 16:
-        out = c.done()
-        return out
     return c.done()
 
 
@@ -597,7 +593,7 @@ def draw_test(s):
     c = Canvas(s)
     c.rect(6.5, 0, 9.5, 2, SLATE)
     c.seg((12.2, 2.8), (13.8, 4.4), 1.6, SLATE)
-    cx, cy = (7.5 if s == 16 else 8), 9.5 if s == 16 else 9.5
+    cx, cy = (7.5 if s == 16 else 8), 9.5
     c.circle(cx, cy, 6.5, SLATE)
     c.circle(cx, cy, 5.2 if s > 16 else 5.5, WHITE)
     if s == 16:
