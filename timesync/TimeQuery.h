@@ -15,7 +15,7 @@ enum class TTimeQueryOutcome {
     Answered,  // the server's answer was used
     TimedOut,  // the peer was reached but no usable answer came in time
     Failed,    // no peer reached, a refused or malformed answer, a socket error
-    Cancelled, // Cancel, or the application is ending
+    Cancelled, // Cancel was called while it ran
 };
 
 // The proxy of a query; an empty host means a direct connection. SNTP speaks SOCKS5 to it,
