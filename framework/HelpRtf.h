@@ -69,6 +69,8 @@ std::wstring ApplyHelpLinks(const std::wstring &loadedText,
                             const std::vector<THelpLink> &links);
 
 // The link at a character index of the shown text: a placed topic link's target, else the web
-// or mail address in the word around the index (MakeHelpLink), else empty.
+// or mail address in the word around the index (MakeHelpLink), else empty. Indices are the
+// control's own (a paragraph ends with one CR, as EM_GETTEXTEX with GT_DEFAULT gives the text);
+// for "the selection" pass the selection start.
 std::wstring GetHelpLinkAt(const std::wstring &shownText, int index,
                            const std::vector<THelpLink> &links);
