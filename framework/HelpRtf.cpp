@@ -51,6 +51,7 @@ public:
         : FText(text), FStyle(style), FLinks(links) {}
 
     std::wstring Run() {
+        FOut.reserve(FText.size() + FText.size() / 4 + 64);
         bool titleOpen = !FStyle.DisplayOwnBorder;
         if (titleOpen) {
             int titleSize = FStyle.BigFirstLine ? 2 * FStyle.FontHalfPoints : FStyle.FontHalfPoints;
@@ -146,6 +147,7 @@ std::wstring HelpMarkupToRtf(const std::wstring &text, const THelpRtfStyle &styl
 std::wstring BuildHelpRtf(const std::wstring &text, const THelpRtfStyle &style,
                           std::vector<THelpLink> *links) {
     if (links) links->clear();
+    std::wstring body = HelpMarkupToRtf(text, style, links);
     const std::wstring charset = std::to_wstring(style.Charset);
     std::wstring rtf = L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset" + charset + L" ";
     AppendRtfData(rtf, style.FaceName);
@@ -154,7 +156,8 @@ std::wstring BuildHelpRtf(const std::wstring &text, const THelpRtfStyle &style,
         rtf += ColorToRtfEntry(color) + L";";
     rtf += L"}\\f0\\fs" + std::to_wstring(style.FontHalfPoints) + L"\\li150\\ri150 {";
     if (style.InsertEmptyLine) rtf += L"\\par ";
-    rtf += HelpMarkupToRtf(text, style, links);
+    rtf.reserve(rtf.size() + body.size() + 16);
+    rtf += body;
     if (style.DisplayOwnBorder || style.InsertLastEmptyLine) rtf += L"\\par";
     rtf += L"}";
     if (!style.DisplayOwnBorder && style.InsertLastEmptyLine) rtf += L"\\par";
