@@ -15,8 +15,11 @@ struct TTextLess {
 };
 
 // One section: its values in file order and an index from key to the first value of that key.
+// Keys are trimmed (blanks and control characters at either end) wherever they come in, read
+// from a file or given by a caller, so that a key reads back the same after a write.
 class TFastIniSection {
 public:
+    static std::wstring KeyOf(const std::wstring &text);
     explicit TFastIniSection(std::wstring name) : FName(std::move(name)) {}
     const std::wstring &Name() const { return FName; }
     // Adds a value; a key that is already present keeps its first value.
