@@ -48,9 +48,9 @@ void TFastIniSection::Delete(const std::wstring &text) {
 
 TFastIniFile::TFastIniFile(std::wstring fileName) : FFileName(std::move(fileName)) {
     try {
-        if (FileExists(FFileName)) SetText(ReadTextFile(FFileName));
+        if (FileExists(FFileName)) SetText(ReadTextFile(FFileName, MaxLanguageFileSize));
     } catch (const Exception &) {
-        // an unreadable file reads as empty
+        FUnreadable = true; // reads as empty; writing it back would lose what it holds
     }
 }
 
@@ -169,6 +169,7 @@ void TFastIniFile::EraseSection(const std::wstring &section) {
 }
 
 void TFastIniFile::UpdateFile() {
+    if (FUnreadable) return;
     try {
         ReplaceFileContents(FFileName, WideToUtf8(GetText()));
     } catch (const Exception &) {

@@ -37,8 +37,13 @@ private:
     std::map<std::wstring, size_t, TTextLess> FIndex;
 };
 
+// A language file holds some hundred texts, well below a megabyte; its in-memory index costs
+// many times the size of short lines, so a larger file is taken as not ours.
+constexpr size_t MaxLanguageFileSize = 4u * 1024u * 1024u;
+
 // An INI file kept whole in memory. Reading happens in the constructor (a missing or unreadable
-// file reads as empty); UpdateFile writes it back sorted, as UTF-8.
+// file reads as empty); UpdateFile writes it back sorted, as UTF-8, unless the file exists but
+// could not be read: then it is left as it is.
 class TFastIniFile {
 public:
     explicit TFastIniFile(std::wstring fileName);
@@ -70,6 +75,7 @@ public:
 private:
     const TFastIniSection *FindSection(const std::wstring &name) const;
     std::wstring FFileName;
+    bool FUnreadable = false;
     std::map<std::wstring, std::unique_ptr<TFastIniSection>, TTextLess> FSections;
 };
 

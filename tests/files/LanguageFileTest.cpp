@@ -197,6 +197,21 @@ TEST_F(LanguageFileTest, WritingKeepsFirstValueAndWritesUtf8Sorted) {
     EXPECT_EQ(ReadFileBytes(Dir.File(L"W.lng")), "[S]\r\nCaption=A\r\nNew=v\r\n");
 }
 
+TEST_F(LanguageFileTest, OversizedFileReadsAsEmptyAndIsNotWrittenOver) {
+    std::string text = "[S]\r\nCaption=Big\r\n;";
+    text.resize(MaxLanguageFileSize, ';'); // the rest is one comment line
+    Lang(L"AtLimit", text);
+    text += ";";
+    Lang(L"Over", text);
+    TLanguageFile file(Dir.Path());
+    file.SetLanguage(L"AtLimit");
+    EXPECT_EQ(file.ReadValue(L"S", L"Caption", L"dflt"), L"Big");
+    file.SetLanguage(L"Over");
+    EXPECT_EQ(file.ReadValue(L"S", L"Caption", L"dflt"), L"dflt");
+    file.WriteValue(L"S", L"Other", L"x");
+    EXPECT_TRUE(ReadFileBytes(Dir.File(L"Over.lng")) == text); // no print of megabytes
+}
+
 TEST_F(LanguageFileTest, LanguageFilesListedWithoutExtension) {
     Lang(L"English", "");
     Lang(L"Deutsch", "");
