@@ -89,15 +89,15 @@ double PeakWorkingSet() {
     return static_cast<double>(counters.PeakWorkingSetSize) / 1048576.0;
 }
 
-// Writes the file in pieces, so that the process's peak memory is the loading's alone.
-class TPieceWriter {
+// Writes the file in chunks, so that the process's peak memory is the loading's alone.
+class TChunkWriter {
 public:
-    explicit TPieceWriter(const std::wstring &file)
+    explicit TChunkWriter(const std::wstring &file)
         : FHandle(CreateFileW(file.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr)) {
         if (FHandle == INVALID_HANDLE_VALUE) RaiseLastOSError();
     }
-    ~TPieceWriter() {
+    ~TChunkWriter() {
         Flush();
         CloseHandle(FHandle);
     }
@@ -130,7 +130,7 @@ int Memory(size_t megabytes, bool atRoot) {
     const std::string line = "Host='a'\r\n";
     size_t lines = 0, fileSize = 0;
     {
-        TPieceWriter out(file);
+        TChunkWriter out(file);
         out.Add(head);
         if (atRoot) {
             const std::string data = "  Data = <>\r\n";
