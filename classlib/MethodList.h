@@ -33,7 +33,11 @@ public:
     }
 
     explicit operator bool() const { return FInvoke != nullptr && FData != nullptr; }
-    R operator()(A... args) const { return FInvoke(*this, std::forward<A>(args)...); }
+    // An empty handler does nothing (also one put into a std::function event by mistake).
+    R operator()(A... args) const {
+        if (!FInvoke) return R();
+        return FInvoke(*this, std::forward<A>(args)...);
+    }
     bool operator==(const TMethod &other) const {
         return FData == other.FData && std::memcmp(FCode, other.FCode, sizeof(FCode)) == 0;
     }

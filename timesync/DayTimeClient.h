@@ -3,22 +3,27 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "classlib/AsyncSocket.h"
+#include "classlib/Component.h"
 #include "classlib/DateTime.h"
-#include "classlib/PropInfo.h"
 #include "timesync/ClientEvents.h"
 
-// The client is the Sender of its events.
-class TTimeClient : public TObject {
-public:
-    using TSocketErrorEvent = std::function<void(TObject *Sender, TAsyncSocket &Socket,
-                                                 TErrorEvent ErrorEvent, int &ErrorCode)>;
+#include <functional>
 
+// A socket error, forwarded with the client as Sender.
+using TSocketErrorEvent = std::function<void(TObject *Sender, TAsyncSocket &Socket,
+                                             TErrorEvent ErrorEvent, int &ErrorCode)>;
+
+// Published: Host, Port, ProxyHost, ProxyPort, TimeOut, TimeConsumed (read-only), the events.
+class TTimeClient : public TComponent {
+    DECLARE_CLASS_INFO
+public:
     static constexpr uint32_t TimedOut = 0xFFFFFFFF;
+
+    explicit TTimeClient(TComponent *owner = nullptr);
 
     std::wstring Host = L"time.nist.gov";
     int Port = 13;
