@@ -1,8 +1,11 @@
 #include "controls/WebLinks.h"
 
+#include "foundation/StrUtilsEx.h"
+#include "FakeBrowser.h"
+
 #include <gtest/gtest.h>
 
-TEST(MailLinks, MailToURLEncodesSubjectAndBody) {
+TEST(WebLinks, MailToURLEncodesSubjectAndBody) {
     struct Case {
         const wchar_t *subject;
         const wchar_t *body;
@@ -19,4 +22,19 @@ TEST(MailLinks, MailToURLEncodesSubjectAndBody) {
     };
     for (const auto &c : cases)
         EXPECT_EQ(MakeMailToURL(L"a@b", c.subject, c.body), c.url) << c.subject;
+}
+
+TEST(WebLinks, LinksGoWhereTheirKindSendsThem) {
+    TFakeBrowser browser;
+    // A "www." link reaches the browser as written, a web link encoded when asked to.
+    ASSERT_TRUE(OpenLink(L"WWW.Example.test/a b"));
+    std::vector<std::wstring> args = browser.NextArguments();
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[1], L"WWW.Example.test/a b");
+    ASSERT_TRUE(OpenLink(L"http://a.test/a b", SW_SHOWNORMAL, true));
+    args = browser.NextArguments();
+    ASSERT_EQ(args.size(), 2u);
+    EXPECT_EQ(args[1], UrlEncode(L"http://a.test/a b"));
+    // A file link opens the path after its prefix; a missing file fails without a message.
+    EXPECT_FALSE(OpenLink(L"file://C:\\orvix-missing\\none.orvixnone"));
 }
