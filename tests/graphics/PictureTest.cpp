@@ -11,6 +11,7 @@
 
 #include <climits>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -168,17 +169,32 @@ TEST(Bitmap, SizeTransparencyAndHandleOutOfTheCanvas) {
 
 TEST(Canvas, FontPenAndBrushChangesLeakNothing) {
     TBitmap b(64, 32);
+    TCanvas &canvas = b.Canvas();
+    // Each change replaces a GDI object that the canvas's DC holds at that moment: it must be
+    // out of the DC and really deleted (Wine would only defer deleting a selected object).
+    struct {
+        const char *Name;
+        std::function<HGDIOBJ()> Handle;
+        std::function<void(int)> Change;
+    } cases[] = {
+        {"font", [&] { return HGDIOBJ(canvas.Font().Handle()); },
+         [&](int i) { canvas.Font().SetHeight(-10 - i % 5); }},
+        {"pen", [&] { return HGDIOBJ(canvas.Pen().Handle()); },
+         [&](int i) { canvas.Pen().SetColor(i % 2 ? clRed : clBlue); }},
+        {"brush", [&] { return HGDIOBJ(canvas.Brush().Handle()); },
+         [&](int i) { canvas.Brush().SetColor(i % 2 ? clWhite : clLime); }},
+    };
     TGuiObjectCounts before = GuiObjectCounts();
     for (int i = 0; i < 20; ++i) {
-        // Each change replaces a GDI object that the canvas's DC holds at that moment.
-        b.Canvas().Font().SetHeight(-10 - i % 5);
-        b.Canvas().Font().SetColor(i % 2 ? clRed : clBlue);
-        b.Canvas().TextOut(0, 0, L"Zeit");
-        b.Canvas().Pen().SetColor(i % 2 ? clRed : clBlue);
-        b.Canvas().Brush().SetColor(i % 2 ? clWhite : clLime);
-        b.Canvas().Rectangle({0, 0, 10, 10});
-        b.Canvas().Brush().SetStyle(bsClear);
-        b.Canvas().TextRect({0, 0, 64, 32}, 1, 1, L"Time");
+        for (auto &c : cases) {
+            canvas.Rectangle({0, 0, 10, 10});
+            canvas.TextOut(0, 0, L"Zeit");
+            HGDIOBJ old = c.Handle();
+            c.Change(i);
+            EXPECT_EQ(GetObjectType(old), 0u) << c.Name << " " << i;
+        }
+        canvas.Brush().SetStyle(bsClear);
+        canvas.TextRect({0, 0, 64, 32}, 1, 1, L"Time");
     }
     (void)b.Handle(); // frees the canvas's DC
     TGuiObjectCounts after = GuiObjectCounts();
