@@ -186,6 +186,7 @@ TEST(Canvas, FontPenAndBrushChangesLeakNothing) {
     };
     TGuiObjectCounts before = GuiObjectCounts();
     for (int i = 0; i < 20; ++i) {
+        canvas.Brush().SetStyle(bsSolid);
         for (auto &c : cases) {
             canvas.Rectangle({0, 0, 10, 10});
             canvas.TextOut(0, 0, L"Zeit");
