@@ -100,6 +100,18 @@ void WriteIconDirectory(TStream &stream, uint16_t type, const std::vector<TIconD
     stream.WriteBuffer(raw.data(), raw.size());
 }
 
+bool ReadIconGroup(const uint8_t *data, size_t size, uint16_t &type, std::vector<uint16_t> &ids) {
+    ids.clear();
+    if (!data || size < IconHeaderSize) return false;
+    type = Get16(data + 2);
+    const size_t count = Get16(data + 4);
+    if (type != IconTypeIcon && type != IconTypeCursor) return false;
+    if (IconHeaderSize + count * IconGroupEntrySize > size) return false;
+    for (size_t i = 0; i < count; ++i)
+        ids.push_back(Get16(data + IconHeaderSize + i * IconGroupEntrySize + 12));
+    return true;
+}
+
 bool IsPngImage(const uint8_t *data, size_t size) {
     return size >= sizeof(PngSignature) &&
            std::memcmp(data, PngSignature, sizeof(PngSignature)) == 0;

@@ -37,6 +37,10 @@ struct TIconDirEntry {
 bool ReadIconDirectory(TStream &stream, uint16_t &type, std::vector<TIconDirEntry> &entries);
 void WriteIconDirectory(TStream &stream, uint16_t type, const std::vector<TIconDirEntry> &entries);
 
+// The image ids of an icon or cursor resource group of size bytes: false when it is shorter
+// than its header or than count x 14 bytes of entries, or its type is neither icon nor cursor.
+bool ReadIconGroup(const uint8_t *data, size_t size, uint16_t &type, std::vector<uint16_t> &ids);
+
 // Whether image data is a PNG stream (images of 256 pixels in current icon files are).
 bool IsPngImage(const uint8_t *data, size_t size);
 // The bitmap header of an image: a copy of its BITMAPINFOHEADER, or for a PNG image one made

@@ -222,19 +222,16 @@ void TMyIcon::SaveToStream(TStream &stream) {
 void TMyIcon::LoadFromResource(HMODULE module, LPCWSTR nameOrId, bool isIcon) {
     ClearImages();
     TResourceStream group(module, nameOrId, isIcon ? RT_GROUP_ICON : RT_GROUP_CURSOR);
-    const uint8_t *dir = group.Memory();
-    const size_t size = static_cast<size_t>(group.Size());
-    if (size < IconHeaderSize) InvalidIcon();
-    const uint16_t type = Get16(dir + 2);
-    if (type != (isIcon ? IconTypeIcon : IconTypeCursor)) InvalidIcon();
-    const size_t count = Get16(dir + 4);
-    if (count == 0) return;
+    uint16_t type = 0;
+    std::vector<uint16_t> ids;
     // The entries must lie inside the group before any of them is read.
-    if (IconHeaderSize + count * IconGroupEntrySize > size) InvalidIcon();
+    if (!ReadIconGroup(group.Memory(), static_cast<size_t>(group.Size()), type, ids) ||
+        type != (isIcon ? IconTypeIcon : IconTypeCursor))
+        InvalidIcon();
+    if (ids.empty()) return;
     const auto kind = isIcon ? ikIcon : ikCursor;
     std::vector<TMyIconImagePtr> images;
-    for (size_t i = 0; i < count; ++i) {
-        const uint16_t id = Get16(dir + IconHeaderSize + i * IconGroupEntrySize + 12);
+    for (uint16_t id : ids) {
         HRSRC info = FindResourceW(module, MAKEINTRESOURCEW(id), isIcon ? RT_ICON : RT_CURSOR);
         HGLOBAL global = info ? LoadResource(module, info) : nullptr;
         const auto *bytes = global ? static_cast<const uint8_t *>(LockResource(global)) : nullptr;

@@ -223,6 +223,40 @@ std::string AddGroup(TResourceModule &module, LPCWSTR name, const std::string &f
     return group;
 }
 
+TEST(MyIconResource, GroupEntriesMustLieInsideTheGroup) {
+    // Two full entries in memory; the size says how much of it is the group.
+    std::string group(6 + 2 * 14, '\0');
+    Put16(group, 2, 1);
+    Put16(group, 4, 2);
+    Put16(group, 6 + 12, 101);
+    Put16(group, 6 + 14 + 12, 102);
+    std::string cursorType = group, noImages = group;
+    Put16(cursorType, 2, 2);
+    Put16(noImages, 4, 0);
+    struct {
+        const std::string &Bytes;
+        size_t Size;
+        bool Ok;
+        std::vector<uint16_t> Ids;
+    } cases[] = {
+        {group, group.size(), true, {101, 102}},
+        {group, group.size() - 1, false, {}}, // the last entry is cut
+        {group, 6 + 14, false, {}},           // room for one of two
+        {group, 5, false, {}},
+        {cursorType, group.size(), true, {101, 102}},
+        {noImages, 6, true, {}},
+    };
+    for (auto &c : cases) {
+        uint16_t type = 0;
+        std::vector<uint16_t> ids;
+        EXPECT_EQ(
+            ReadIconGroup(reinterpret_cast<const uint8_t *>(c.Bytes.data()), c.Size, type, ids),
+            c.Ok)
+            << c.Size;
+        EXPECT_EQ(ids, c.Ids) << c.Size;
+    }
+}
+
 TEST(MyIconResource, GroupsLoadWithAllImagesAndWriteTheSameFiles) {
     TResourceModule module;
     std::string iconGroup = AddGroup(module, L"SAMPLE", ThreeImageIco(), 101);
