@@ -160,6 +160,17 @@ TEST(NewImageList, PicturesAndDrawMethodsRebuildTitlesDoNot) {
     EXPECT_EQ(list.Count(), 3);
 }
 
+TEST(NewImageList, NothingIsBuiltWhileLoading) {
+    TNewImageList list(nullptr);
+    list.BeginLoading();
+    FillSample(list);
+    list.SetSize(24, 24);
+    EXPECT_EQ(list.Count(), 0);
+    list.EndLoading();
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(DrawnPixel(list, 2, true, 12, 12), RGB(0, 0, 255));
+}
+
 TEST(NewImageList, EveryItemKeepsItsIndex) {
     TNewImageList list(nullptr);
     FillSample(list);
@@ -211,6 +222,16 @@ TEST(NewImageList, CopiesImagesFromOtherLists) {
     EXPECT_EQ(other.Images().Items(0)->Title(), L"renamed");
     EXPECT_EQ(AssignImageFromList(&other, 3, L"none", 0, &plain), -1);
     EXPECT_EQ(other.Count(), 1);
+
+    // A whole list: its size and copies of its items.
+    list.SetSize(24, 24);
+    TNewImageList whole(nullptr);
+    FillSample(whole);
+    whole.Assign(&list);
+    EXPECT_EQ(whole.Width(), 24);
+    EXPECT_EQ(whole.Images().Count(), 1);
+    EXPECT_EQ(whole.Images().Items(0)->Title(), L"copied");
+    EXPECT_EQ(whole.Count(), 1);
 }
 
 TEST(NewImageList, DisabledIconsAreGreyedOrEmbossed) {

@@ -2,6 +2,7 @@
 // before anything large is reserved, the best image for a size, resources and handles.
 #include "AllocationWatch.h"
 #include "IconSamples.h"
+#include "ResourceModule.h"
 
 #include "classlib/Icon.h"
 #include "classlib/ImageList.h"
@@ -160,35 +161,6 @@ TEST(MyIconFile, EmptyFileLeavesTheIconClearedSilently) {
     EXPECT_EQ(changes, 0);
 }
 
-// A copy of the test program with resources added, loaded as data.
-class TResourceModule {
-public:
-    TResourceModule() : FPath(FDir.File(L"resources.exe")) {
-        wchar_t self[MAX_PATH];
-        GetModuleFileNameW(nullptr, self, MAX_PATH);
-        CopyFileW(self, FPath.c_str(), FALSE);
-        FUpdate = BeginUpdateResourceW(FPath.c_str(), FALSE);
-    }
-    ~TResourceModule() {
-        if (FModule) FreeLibrary(FModule);
-    }
-    void Add(LPCWSTR type, LPCWSTR name, const std::string &data) {
-        UpdateResourceW(FUpdate, type, name, MAKELANGID(LANG_NEUTRAL, SUBLANG_NEUTRAL),
-                        const_cast<char *>(data.data()), static_cast<DWORD>(data.size()));
-    }
-    HMODULE Load() {
-        EndUpdateResourceW(FUpdate, FALSE);
-        FModule = LoadLibraryExW(FPath.c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
-        return FModule;
-    }
-
-private:
-    TTempDir FDir;
-    std::wstring FPath;
-    HANDLE FUpdate = nullptr;
-    HMODULE FModule = nullptr;
-};
-
 // A resource group for the images of a file: 14-byte entries naming the ids firstId, +1, ...
 // The images themselves are added as separate resources (cursor images with the hot spot).
 std::string AddGroup(TResourceModule &module, LPCWSTR name, const std::string &file,
@@ -312,6 +284,18 @@ TEST(MyIcon, FindBestImagePicksBySize) {
     icon.SetHeight(16);
     EXPECT_EQ(icon.CurrentImageIndex(), 2);
     EXPECT_EQ(icon.Width(), 16);
+    // A size no image has: the handle is a copy made at that size.
+    icon.SetCurrentIndex(1);
+    icon.SetWidth(20);
+    icon.SetHeight(20);
+    ICONINFO ii{};
+    ASSERT_TRUE(GetIconInfo(icon.Handle(), &ii));
+    BITMAP mask{};
+    GetObjectW(ii.hbmMask, sizeof(mask), &mask);
+    DeleteObject(ii.hbmMask);
+    if (ii.hbmColor) DeleteObject(ii.hbmColor);
+    EXPECT_EQ(mask.bmWidth, 20);
+    EXPECT_EQ(icon.Handle(), icon.Handle()); // cached
     EXPECT_EQ(TMyIcon().FindBestImage(16, 16), -1);
 }
 

@@ -1,5 +1,6 @@
 // Streams, bitmaps, the canvas, the picture registry and the clipboard's text.
 #include "AllocationWatch.h"
+#include "ResourceModule.h"
 
 #include "classlib/Bitmap.h"
 #include "classlib/Clipboard.h"
@@ -165,6 +166,24 @@ TEST(Bitmap, SizeTransparencyAndHandleOutOfTheCanvas) {
     HGDIOBJ old = SelectObject(dc.Get(), handle);
     EXPECT_NE(old, nullptr);
     SelectObject(dc.Get(), old);
+}
+
+TEST(Bitmap, LoadsFromAResource) {
+    TBitmap source(10, 6);
+    PaintQuarters(source);
+    TMemoryStream file;
+    source.SaveToStream(file);
+    TResourceModule module;
+    // A bitmap resource is the file without its 14-byte file header.
+    module.Add(RT_BITMAP, L"QUARTERS", BytesOf(file).substr(14));
+    HMODULE data = module.Load();
+    ASSERT_NE(data, nullptr);
+    TBitmap b;
+    b.LoadFromResourceName(data, L"QUARTERS");
+    EXPECT_EQ(b.Width(), 10);
+    EXPECT_EQ(b.Height(), 6);
+    EXPECT_EQ(b.Canvas().Pixel(8, 1), RGB(0, 0, 255));
+    EXPECT_THROW(b.LoadFromResourceName(data, L"MISSING"), EResNotFound);
 }
 
 TEST(Canvas, FontPenAndBrushChangesLeakNothing) {
