@@ -184,19 +184,19 @@ void Report(const char *what, const std::vector<double> &errors, int failures) {
            Percentile(errors, 0.9), Percentile(errors, 1));
 }
 
-TTimeClient MakeClient(const std::wstring &host, int port, int argc, wchar_t **argv, int proxyArg) {
-    TTimeClient client;
+void SetUpClient(TTimeClient &client, const std::wstring &host, int port, int argc, wchar_t **argv,
+                 int proxyArg) {
     client.Host = host;
     client.Port = port;
     if (argc > proxyArg + 1) {
         client.ProxyHost = argv[proxyArg];
         client.ProxyPort = _wtoi(argv[proxyArg + 1]);
     }
-    return client;
 }
 
 int ClientAccuracy(int argc, wchar_t **argv) {
-    TTimeClient client = MakeClient(argv[2], _wtoi(argv[3]), argc, argv, 6);
+    TTimeClient client;
+    SetUpClient(client, argv[2], _wtoi(argv[3]), argc, argv, 6);
     int count = _wtoi(argv[4]);
     double offsetMs = _wtof(argv[5]) * 1000;
     int failures;
@@ -216,7 +216,8 @@ int OwnPair(int argc, wchar_t **argv) {
     server.SetPort(port);
     server.SetAllowedIPs(L"127.0.0.1");
     server.SetActive(true);
-    TTimeClient client = MakeClient(L"127.0.0.1", port, argc, argv, 4);
+    TTimeClient client;
+    SetUpClient(client, L"127.0.0.1", port, argc, argv, 4);
     int failures;
     std::vector<double> errors = Measure(client, _wtoi(argv[3]), 0, failures);
     bool direct = client.ProxyHost.empty();

@@ -139,3 +139,22 @@ void TTimeClient::SocketError(TAsyncSocket &socket, TErrorEvent event, int &code
     code = 0;
     if (FState != stComplete) FState = stFailed;
 }
+
+const TClassInfo &TTimeClient::StaticClassInfo() {
+    using C = TTimeClient;
+    static const TClassInfo info =
+        TClassInfoBuilder<C>(L"TTimeClient", TComponent::StaticClassInfo())
+            .String(L"Host", &C::Host, &C::Host)
+            .Integer(L"Port", &C::Port, &C::Port, 13)
+            .String(L"ProxyHost", &C::ProxyHost, &C::ProxyHost)
+            .Integer(L"ProxyPort", &C::ProxyPort, &C::ProxyPort, 80)
+            .Int64(L"TimeOut", &C::TimeOut, &C::TimeOut, 5000)
+            .Int64(L"TimeConsumed", &C::TimeConsumed, nullptr)
+            .Event(L"OnError")
+            .Event(L"OnProgress")
+            .Event(L"OnConnecting")
+            .Build();
+    return info;
+}
+
+TTimeClient::TTimeClient(TComponent *owner) : TComponent(owner) {}

@@ -3,26 +3,28 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "classlib/AsyncSocket.h"
+#include "classlib/Component.h"
 #include "classlib/DateTime.h"
+#include "classlib/MethodList.h"
 #include "timesync/ClientEvents.h"
 
-class TTimeClient {
-public:
-    // Announced before the client connects: the host and port it connects to, and whether that
-    // is a proxy. Kept in the class: its handlers are plain functions, not methods of objects.
-    using TClientNotify =
-        std::function<void(void *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
-    // Clearing Continue cancels at the next check.
-    using TNtpProgress = std::function<void(void *Sender, TNtpStage Stage, bool &Continue)>;
-    using TSocketErrorEvent = std::function<void(void *Sender, TAsyncSocket &Socket,
-                                                 TErrorEvent ErrorEvent, int &ErrorCode)>;
+// Progress of a query; the handler clears Continue to cancel at the next check.
+using TNtpProgress = TMethod<void(TObject *Sender, TNtpStage Stage, bool &Continue)>;
+// A socket error, forwarded with the client as Sender.
+using TSocketErrorEvent =
+    TMethod<void(TObject *Sender, TAsyncSocket &Socket, TErrorEvent ErrorEvent, int &ErrorCode)>;
 
+// Published: Host, Port, ProxyHost, ProxyPort, TimeOut, TimeConsumed (read-only), the events.
+class TTimeClient : public TComponent {
+    DECLARE_CLASS_INFO
+public:
     static constexpr uint32_t TimedOut = 0xFFFFFFFF;
+
+    explicit TTimeClient(TComponent *owner = nullptr);
 
     std::wstring Host = L"time.nist.gov";
     int Port = 13;
