@@ -5,6 +5,7 @@
 #include "classlib/Application.h"
 #include "classlib/Icon.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
 #include "controls/ImageListUtils.h"
 #include "controls/MyIcons.h"
 #include "support/GuiObjects.h"
@@ -308,19 +309,50 @@ private:
     std::vector<TNewImageList *> FLists;
 };
 
+// Pixels of one cell of a painted sheet: how many differ from the background, and how many of
+// those are coloured (not grey).
+struct TCellPixels {
+    int Drawn = 0;
+    int Coloured = 0;
+};
+
+TCellPixels CellPixels(TBitmap &shot, int left, int top, int size) {
+    TCellPixels cell;
+    const COLORREF background = ColorToRGB(clBtnFace);
+    for (int y = top; y < top + size; ++y)
+        for (int x = left; x < left + size; ++x) {
+            COLORREF c = shot.Canvas().Pixel(x, y);
+            if (c == background) continue;
+            ++cell.Drawn;
+            if (GetRValue(c) != GetGValue(c) || GetGValue(c) != GetBValue(c)) ++cell.Coloured;
+        }
+    return cell;
+}
+
 TEST(NewImageList, FormShowsTheImagesEnabledAndDisabled) {
+    // The program's own icons by title, then the sample pictures.
+    const wchar_t *titled[] = {L"homepage", L"options", L"lang", L"keys", L"shell", L"sync"};
     TNewImageList small(nullptr), large(nullptr);
     for (TNewImageList *list : {&small, &large}) {
+        list->Images().BeginUpdate();
+        for (const wchar_t *title : titled) {
+            auto icon = std::make_unique<TMyIcon>();
+            icon->LoadFromResource(GetModuleHandleW(nullptr), UpperCase(title).c_str(), true);
+            AddItem(*list, title, std::move(icon));
+        }
+        list->Images().EndUpdate();
         FillSample(*list);
         AddItem(*list, L"three", IconOf(ThreeImageIco()));
     }
     large.SetSize(32, 32);
-    large.Images().Items(2)->SetDrawMethod(dmStretch);
+    large.Images().Items(8)->SetDrawMethod(dmStretch);
+    EXPECT_EQ(GetImageIndexByTitle(&small, L"HomePage"), 0);
+    EXPECT_EQ(GetImageIndexByTitle(&large, L"Sync"), 5);
 
     TForm form(nullptr);
     form.SetBorderStyle(bsDialog);
     form.SetCaption(L"Images");
-    form.SetClientWidth(360);
+    form.SetClientWidth(680);
     form.SetClientHeight(260);
     auto *sheet = new TImageSheet(&form, {&small, &large});
     sheet->SetParent(&form);
@@ -330,13 +362,21 @@ TEST(NewImageList, FormShowsTheImagesEnabledAndDisabled) {
     Pump(300);
     SaveWindowScreenshot(form.Handle(), L"image-lists");
 
-    // The enabled red icon of the small list, as painted.
-    TBitmap shot(360, 260);
+    TBitmap shot(680, 260);
     SendMessageW(sheet->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Canvas().Handle()),
                  PRF_CLIENT);
-    EXPECT_EQ(shot.Canvas().Pixel(140 + 12, 8 + 12), RGB(255, 0, 0));
-    COLORREF grey = shot.Canvas().Pixel(140 + 12, 8 + 24 + 12);
-    EXPECT_EQ(GetRValue(grey), GetBValue(grey));
+    // Every program icon: coloured when enabled, grey and still there when greyed.
+    for (TNewImageList *list : {&small, &large}) {
+        int top = list == &small ? 8 : 8 + 3 * (16 + 8) + 8;
+        for (int i = 0; i < 6; ++i) {
+            int left = 140 + i * (list->Width() + 12);
+            TCellPixels enabled = CellPixels(shot, left, top, list->Width());
+            TCellPixels greyed = CellPixels(shot, left, top + list->Height() + 8, list->Width());
+            EXPECT_GT(enabled.Coloured, 0) << list->Width() << " " << i;
+            EXPECT_GT(greyed.Drawn, list->Width()) << list->Width() << " " << i;
+            EXPECT_EQ(greyed.Coloured, 0) << list->Width() << " " << i;
+        }
+    }
 }
 
 } // namespace

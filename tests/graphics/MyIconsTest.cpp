@@ -4,6 +4,7 @@
 #include "IconSamples.h"
 #include "ResourceModule.h"
 
+#include "classlib/Handles.h"
 #include "classlib/Icon.h"
 #include "classlib/ImageList.h"
 #include "controls/MyIcons.h"
@@ -76,6 +77,33 @@ TEST(MyIconFile, IcoAndCurRoundTripByteForByte) {
         EXPECT_EQ(icon.GetImage(i).Height(), sizes[i].Height);
         EXPECT_EQ(icon.GetImage(i).BitCount(), sizes[i].Bits);
         EXPECT_NE(icon.GetImage(i).Handle(), nullptr) << i;
+    }
+}
+
+// The icon and cursor files of the programs' pictures, as stored in the source tree.
+std::vector<std::wstring> ProgramPictureFiles() {
+    std::vector<std::wstring> files;
+    for (const char *folder : {"app/res", "framework/res", "controls/res", "service/res"}) {
+        for (const wchar_t *mask : {L"\\*.ico", L"\\*.cur"}) {
+            std::wstring dir = SourcePath(folder);
+            WIN32_FIND_DATAW found;
+            TFindHandle find(FindFirstFileW((dir + mask).c_str(), &found));
+            for (bool more = find.Valid(); more; more = FindNextFileW(find.Get(), &found))
+                files.push_back(dir + L"\\" + found.cFileName);
+        }
+    }
+    return files;
+}
+
+TEST(MyIconFile, ProgramPicturesRoundTripByteForByte) {
+    std::vector<std::wstring> files = ProgramPictureFiles();
+    EXPECT_GE(files.size(), 30u);
+    for (const std::wstring &file : files) {
+        std::string bytes = ReadFileBytes(file);
+        TMyIcon icon;
+        Load(icon, bytes);
+        EXPECT_EQ(BytesOf(icon), bytes) << WideToUtf8(file);
+        EXPECT_NE(icon.Handle(), nullptr) << WideToUtf8(file);
     }
 }
 
@@ -227,6 +255,30 @@ TEST(MyIconResource, GroupEntriesMustLieInsideTheGroup) {
             << c.Size;
         EXPECT_EQ(ids, c.Ids) << c.Size;
     }
+}
+
+TEST(MyIconResource, TheProgramsOwnGroupsWriteTheirSourceFiles) {
+    struct {
+        const wchar_t *Name;
+        bool IsIcon;
+        const char *File;
+    } cases[] = {
+        {L"MAINICON", true, "app/res/MainIcon.ico"},
+        {L"HOMEPAGE", true, "framework/res/HomePage.ico"},
+        {L"SOMECURSORS_HAND", false, "controls/res/Hand.cur"},
+    };
+    for (auto &c : cases) {
+        TMyIcon icon;
+        icon.LoadFromResource(GetModuleHandleW(nullptr), c.Name, c.IsIcon);
+        EXPECT_EQ(BytesOf(icon), ReadFileBytes(SourcePath(c.File))) << c.File;
+        EXPECT_EQ(icon.IsCursor(), !c.IsIcon);
+    }
+    TMyIcon main;
+    main.LoadFromResource(GetModuleHandleW(nullptr), L"MAINICON", true);
+    ASSERT_EQ(main.ImageCount(), 5);
+    EXPECT_EQ(main.FindBestImage(16, 16), 0);
+    EXPECT_EQ(main.GetImage(4).Width(), 256); // stored as PNG
+    EXPECT_NE(main.GetImage(4).Handle(), nullptr);
 }
 
 TEST(MyIconResource, GroupsLoadWithAllImagesAndWriteTheSameFiles) {
