@@ -172,8 +172,16 @@ void TNewImageList::Rebuild() {
     BeginUpdate();
     try {
         ImageList_Remove(Handle(), -1);
-        for (int i = 0; i < FImages->Count(); ++i)
-            AddItemImage(FImages->Items(i));
+        for (int i = 0; i < FImages->Count(); ++i) {
+            int count = Count();
+            try {
+                AddItemImage(FImages->Items(i));
+            } catch (const Exception &) {
+                // A picture the system cannot draw (damaged icon data, say) still keeps its
+                // place, so that the images after it keep their indexes; the item keeps it.
+                if (Count() == count) AddItemImage(nullptr);
+            }
+        }
     } catch (...) {
         EndUpdate();
         throw;
@@ -184,7 +192,7 @@ void TNewImageList::Rebuild() {
 
 void TNewImageList::AddItemImage(TImageListItem *item) {
     const int width = Width(), height = Height();
-    TGraphic *graphic = item->Picture().Graphic();
+    TGraphic *graphic = item ? item->Picture().Graphic() : nullptr;
     if (!graphic || graphic->Empty()) {
         // Keeps the item's place: later items keep their indexes.
         TBitmap blank(width, height);

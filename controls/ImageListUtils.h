@@ -98,6 +98,7 @@ private:
         TNewImageList *FList;
     };
     void Rebuild();
+    // The image of an item (none: a blank one).
     void AddItemImage(TImageListItem *item);
 
     std::unique_ptr<TImageListItems> FImages;

@@ -197,6 +197,18 @@ TEST(NewImageList, EveryItemKeepsItsIndex) {
     }
 }
 
+TEST(NewImageList, APictureTheSystemCannotDrawKeepsItsPlace) {
+    std::string file = SampleIconFile(1, {{16, 16, 4, RGB(255, 0, 0)}});
+    Put32(file, 22 + 16, 99); // compression 99: no such bitmap
+    auto damaged = IconOf(file);
+    ASSERT_THROW(damaged->Handle(), EMyIconError);
+    TNewImageList list(nullptr);
+    FillSample(list);
+    list.Images().Items(0)->Picture().SetGraphic(std::move(damaged));
+    EXPECT_EQ(list.Count(), 4);
+    EXPECT_EQ(DrawnPixel(list, 2, true, 8, 8), RGB(0, 0, 255));
+}
+
 TEST(NewImageList, CopiesImagesFromOtherLists) {
     auto red = AlphaIcon(RGB(255, 0, 0));
     TImageList plain(nullptr);
