@@ -16,8 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "classlib/Application.h"
 #include "classlib/AsyncSocket.h"
-#include "classlib/MessageWindow.h"
+#include "classlib/HiddenWindow.h"
 #include "timesync/DayTimeClient.h"
 #include "timesync/DayTimeLine.h"
 #include "timesync/TimeServerUtils.h"
@@ -34,8 +35,7 @@ double Percentile(std::vector<double> v, double p) {
 
 // Keeps dispatching this thread's messages until Done is signalled.
 void PumpUntil(HANDLE done) {
-    while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
-        ProcessPendingMessages();
+    Application->Wait({&done, 1}, INFINITE, nullptr);
 }
 
 struct TClientResult {
@@ -86,7 +86,7 @@ int ServerLoad(int port, int clients, int connections) {
     server.SetPort(port);
     server.SetAllowedIPs(L"127.0.0.1");
     server.SetActive(true);
-    TMessageWindow probe([](UINT, WPARAM, LPARAM, LRESULT &) { return false; });
+    THiddenWindow probe([](UINT, WPARAM, LPARAM, LRESULT &) { return false; });
 
     std::vector<TClientResult> results(static_cast<size_t>(connections));
     std::vector<double> roundTrips;
@@ -236,9 +236,7 @@ int Serve(int port, DWORD ms) {
     server.SetActive(true);
     printf("serving\n");
     fflush(stdout);
-    DWORD start = GetTickCount();
-    for (DWORD elapsed; (elapsed = TicksSince(start)) < ms;)
-        if (!WaitAndProcessMessages(ms - elapsed)) break;
+    Application->WaitUntil(nullptr, ms);
     return 0;
 }
 } // namespace

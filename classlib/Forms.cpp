@@ -39,6 +39,7 @@ TCustomForm::TCustomForm(TComponent *owner) : TWinControl(owner) {
 }
 
 TCustomForm::~TCustomForm() {
+    Destroying();
     if (FCreated && OnDestroy) {
         try {
             OnDestroy(this);
@@ -301,6 +302,33 @@ int TCustomForm::ShowModal() {
     return FModalResult;
 }
 
+bool TCustomForm::IsShortCut(MSG &msg) {
+    bool handled = false;
+    if (OnShortCut) OnShortCut(this, msg, handled);
+    FShortCutHandlers.CallUntil([&] { return handled; }, this, msg, handled);
+    return handled;
+}
+
+void TCustomForm::AddShortCutHandler(const TMessageFilter &handler) {
+    FShortCutHandlers.Add(handler);
+}
+
+void TCustomForm::RemoveShortCutHandler(const TMessageFilter &handler) noexcept {
+    FShortCutHandlers.Remove(handler);
+}
+
+bool TCustomForm::PreviewKey(MSG &msg) {
+    return DoKeyMessage(msg.message, msg.wParam, msg.lParam);
+}
+
+bool TCustomForm::DialogKey(MSG &msg) {
+    const bool outer = FDialogKey;
+    FDialogKey = msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
+    const bool handled = IsDialogMessageW(Handle(), &msg);
+    FDialogKey = outer;
+    return handled;
+}
+
 void TCustomForm::ClickButton(TWinControl *button) {
     if (button && button->Enabled() && button->Visible() && button->HandleAllocated())
         SendMessageW(button->Handle(), BM_CLICK, 0, 0);
@@ -312,8 +340,9 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Close();
         return 0;
     case WM_COMMAND:
-        // Enter and Esc reach the form from the dialog manager without a control window.
-        if (lp == 0 && HIWORD(wp) == 0) {
+        // Enter and Esc reach the form from the dialog manager without a control window; a
+        // menu command looks the same and is told apart by the key under way.
+        if (FDialogKey && lp == 0 && HIWORD(wp) == 0) {
             if (LOWORD(wp) == IDOK) {
                 ClickButton(FDefaultButton);
                 return 0;
@@ -334,12 +363,6 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             if (OnActivate) OnActivate(this);
         } else if (OnDeactivate) {
             OnDeactivate(this);
-        }
-        break;
-    case WM_SETCURSOR:
-        if (Screen->Cursor() != IDC_ARROW && LOWORD(lp) == HTCLIENT) {
-            SetCursor(LoadCursorW(nullptr, Screen->Cursor()));
-            return TRUE;
         }
         break;
     case CM_RELEASE:

@@ -18,11 +18,11 @@ const TClassInfo &TContextHelpEx::StaticClassInfo() {
 }
 
 TContextHelpEx::TContextHelpEx(TComponent *owner) : TComponent(owner) {
-    FAppHelp.OnChange = TNotifyEvent(this, &TContextHelpEx::AppHelpChanged);
+    FAppHelp.OnChange = [this](TObject *sender) { AppHelpChanged(sender); };
 }
 
 TContextHelpEx::~TContextHelpEx() {
-    FAppHelp.OnChange = TNotifyEvent();
+    FAppHelp.OnChange = nullptr;
     RemoveFromStore();
 }
 

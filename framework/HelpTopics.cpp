@@ -36,7 +36,7 @@ struct THelpIndex {
 struct THelpUnit {
     THelpUnit() {
         RegisterLanguageConstants({OptionsDialogListBoxHint});
-        Topics.OnChange = TNotifyEvent(this, &THelpUnit::TopicsChanged);
+        Topics.OnChange = [this](TObject *sender) { TopicsChanged(sender); };
     }
     void TopicsChanged(TObject *) { IndexValid = false; }
 

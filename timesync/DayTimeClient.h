@@ -9,14 +9,13 @@
 #include "classlib/AsyncSocket.h"
 #include "classlib/Component.h"
 #include "classlib/DateTime.h"
-#include "classlib/MethodList.h"
 #include "timesync/ClientEvents.h"
 
-// Progress of a query; the handler clears Continue to cancel at the next check.
-using TNtpProgress = TMethod<void(TObject *Sender, TNtpStage Stage, bool &Continue)>;
+#include <functional>
+
 // A socket error, forwarded with the client as Sender.
-using TSocketErrorEvent =
-    TMethod<void(TObject *Sender, TAsyncSocket &Socket, TErrorEvent ErrorEvent, int &ErrorCode)>;
+using TSocketErrorEvent = std::function<void(TObject *Sender, TAsyncSocket &Socket,
+                                             TErrorEvent ErrorEvent, int &ErrorCode)>;
 
 // Published: Host, Port, ProxyHost, ProxyPort, TimeOut, TimeConsumed (read-only), the events.
 class TTimeClient : public TComponent {
@@ -33,7 +32,7 @@ public:
     uint32_t TimeOut = 5000;
 
     TSocketErrorEvent OnError;
-    TNtpProgress OnProgress;
+    TNtpProgress OnProgress; // clearing Continue cancels at the next check
     TClientNotify OnConnecting;
 
     // 0 when no connection was made, TimedOut when it was made but no complete answer came,
@@ -48,8 +47,8 @@ private:
     enum TState { stInitial, stConnecting, stConnected, stSent, stComplete, stFailed };
 
     bool Progress(TNtpStage stage);
-    // Pumps messages until the state reaches Target, the time-out passes or the handler
-    // cancels; true when the state got there.
+    // Waits (in the application's wait) until the state reaches Target, the time-out passes,
+    // the handler cancels or the application quits; true when the state got there.
     bool WaitForState(int target, TNtpStage stage);
     void SocketConnect();
     void SocketWrite(TAsyncSocket &socket);

@@ -5,9 +5,14 @@ constexpr int DayTimePort = 13;
 }
 
 TDayTimeQuery::TDayTimeQuery() {
-    FClient.OnProgress = TNtpProgress(this, &TDayTimeQuery::DoProgress);
-    FClient.OnError = TSocketErrorEvent(this, &TDayTimeQuery::DoError);
-    FClient.OnConnecting = TClientNotify(this, &TDayTimeQuery::DoConnecting);
+    FClient.OnProgress = [this](TObject *sender, TNtpStage stage, bool &doContinue) {
+        DoProgress(sender, stage, doContinue);
+    };
+    FClient.OnError = [this](TObject *sender, TAsyncSocket &socket, TErrorEvent event, int &code) {
+        DoError(sender, socket, event, code);
+    };
+    FClient.OnConnecting = [this](TObject *sender, const std::wstring &host, int port,
+                                  bool viaProxy) { DoConnecting(sender, host, port, viaProxy); };
 }
 
 TTimeQueryResult TDayTimeQuery::Query(const TTimeQueryRequest &request) {

@@ -1,9 +1,14 @@
 #include "SntpTimeQuery.h"
 
 TSntpTimeQuery::TSntpTimeQuery() {
-    FClient.OnProgress = TSntpProgress(this, &TSntpTimeQuery::DoProgress);
-    FClient.OnProxyProgress = TProxyProgress(this, &TSntpTimeQuery::DoProxyProgress);
-    FClient.OnConnecting = TClientNotify(this, &TSntpTimeQuery::DoConnecting);
+    FClient.OnProgress = [this](TObject *sender, TSntpStage stage, bool &doContinue) {
+        DoProgress(sender, stage, doContinue);
+    };
+    FClient.OnProxyProgress = [this](TObject *sender, TProxyStage stage, bool &doContinue) {
+        DoProxyProgress(sender, stage, doContinue);
+    };
+    FClient.OnConnecting = [this](TObject *sender, const std::wstring &host, int port,
+                                  bool viaProxy) { DoConnecting(sender, host, port, viaProxy); };
 }
 
 TTimeQueryResult TSntpTimeQuery::Query(const TTimeQueryRequest &request) {

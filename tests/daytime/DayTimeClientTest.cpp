@@ -29,19 +29,17 @@ struct THandlers {
     std::function<void(TErrorEvent)> Error;
     std::function<void(const std::wstring &, int, bool)> Connecting;
 
-    void DoProgress(TObject *, TNtpStage stage, bool &cont) {
-        if (Progress) Progress(stage, cont);
-    }
-    void DoError(TObject *, TAsyncSocket &, TErrorEvent event, int &) {
-        if (Error) Error(event);
-    }
-    void DoConnecting(TObject *, const std::wstring &host, int port, bool viaProxy) {
-        if (Connecting) Connecting(host, port, viaProxy);
-    }
     void Attach(TTimeClient &client) {
-        client.OnProgress = TNtpProgress(this, &THandlers::DoProgress);
-        client.OnError = TSocketErrorEvent(this, &THandlers::DoError);
-        client.OnConnecting = TClientNotify(this, &THandlers::DoConnecting);
+        client.OnProgress = [this, &client](TObject *sender, TNtpStage stage, bool &cont) {
+            EXPECT_EQ(sender, &client);
+            if (Progress) Progress(stage, cont);
+        };
+        client.OnError = [this](TObject *, TAsyncSocket &, TErrorEvent event, int &) {
+            if (Error) Error(event);
+        };
+        client.OnConnecting = [this](TObject *, const std::wstring &host, int port, bool via) {
+            if (Connecting) Connecting(host, port, via);
+        };
     }
 };
 
