@@ -1,6 +1,11 @@
 #include "app/AutoSync.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "foundation/AppIni.h"
+#include "app/AdjustDecision.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/TimeSpans.h"
 
@@ -8,6 +13,12 @@ namespace {
 
 const wchar_t OptionsSection[] = L"Options";
 const wchar_t LastSyncDateIdent[] = L"Last Sync Date";
+
+// Whole milliseconds from Now to Next, truncated; 0 when Next is not later.
+double MsUntil(TDateTime next, TDateTime now) {
+    double ms = std::trunc((next - now) * MSecsPerDay);
+    return std::isfinite(ms) ? std::max(ms, 0.0) : 0.0;
+}
 
 } // namespace
 
@@ -34,11 +45,116 @@ TDateTime CalcNextSyncTime(double interval, TDateTime now) {
     return LastSyncDate + interval;
 }
 
-bool NextAutoSyncTime(TDateTime now, TDateTime &next) {
+bool AutoSyncInterval(double &interval) {
     if (!SyncCfg || !SyncCfg->AutoAdjust) return false;
-    double interval = SyncCfg->OnceADay ? 1.0
-                                        : DurationToDateTime(SyncCfg->AutoAdjustPeriod,
-                                                             SyncCfg->AutoAdjustPeriodUnit);
+    interval = SyncCfg->OnceADay
+                   ? 1.0
+                   : DurationToDateTime(SyncCfg->AutoAdjustPeriod, SyncCfg->AutoAdjustPeriodUnit);
+    return true;
+}
+
+bool NextAutoSyncTime(TDateTime now, TDateTime &next) {
+    double interval;
+    if (!AutoSyncInterval(interval)) return false;
     next = CalcNextSyncTime(interval, now);
     return true;
+}
+
+bool WantsStartupSync(bool autoAdjust, bool adjustOnStartup, bool adjustOnStartupAndExit,
+                      const std::wstring &firstParam) {
+    return (autoAdjust && adjustOnStartup) || (adjustOnStartupAndExit && IsTrayStart(firstParam));
+}
+
+// ---------------------------------------------------------------------------------------------
+// TAutoSyncSchedule
+
+TAutoSyncSchedule::TAutoSyncSchedule(TIntervalSource interval, TDateWriter writeDate)
+    : FInterval(std::move(interval)), FWriteDate(std::move(writeDate)) {}
+
+void TAutoSyncSchedule::ArmFor(double ms) {
+    FTimer.Enabled = true;
+    FTimer.Interval = static_cast<uint32_t>(std::clamp(ms, 1.0, double(MaxTimerInterval)));
+}
+
+void TAutoSyncSchedule::Schedule(TDateTime now) {
+    if (FWanted) {
+        ArmFor(BusyRetry);
+        return;
+    }
+    double interval;
+    if (!FInterval(interval)) {
+        FTimer = {};
+        return;
+    }
+    ArmFor(MsUntil(CalcNextSyncTime(interval, now), now));
+}
+
+void TAutoSyncSchedule::Skip() {
+    // Nothing can run: look again a whole period later, without recording a run.
+    FWanted = false;
+    double interval;
+    if (FInterval(interval))
+        ArmFor(interval * MSecsPerDay);
+    else
+        FTimer = {};
+}
+
+bool TAutoSyncSchedule::Tick(TDateTime now, TAutoSyncReadiness readiness) {
+    if (!FWanted) {
+        double interval;
+        if (!FInterval(interval)) {
+            FTimer = {};
+            return false;
+        }
+        if (MsUntil(CalcNextSyncTime(interval, now), now) > 0) {
+            Schedule(now); // early, or a period longer than the timer's reach
+            return false;
+        }
+        FWanted = true;
+    }
+    switch (readiness) {
+    case TAutoSyncReadiness::Unusable:
+        Skip();
+        return false;
+    case TAutoSyncReadiness::Busy:
+        ArmFor(BusyRetry);
+        return false;
+    case TAutoSyncReadiness::Ready:
+        break;
+    }
+    // Looks again in case the run message finds the dialog busy after all.
+    ArmFor(BusyRetry);
+    return true;
+}
+
+void TAutoSyncSchedule::RequestRun() {
+    FWanted = true;
+    ArmFor(BusyRetry);
+}
+
+bool TAutoSyncSchedule::StartRun(TDateTime now, TAutoSyncReadiness readiness, bool &forcePrompt) {
+    forcePrompt = false;
+    if (!FWanted) return false; // a second message for a run that has started already
+    switch (readiness) {
+    case TAutoSyncReadiness::Unusable:
+        Skip();
+        return false;
+    case TAutoSyncReadiness::Busy:
+        ArmFor(BusyRetry);
+        return false;
+    case TAutoSyncReadiness::Ready:
+        break;
+    }
+    forcePrompt = IsLastSyncDateEmpty();
+    LastSyncDate = now;
+    FWanted = false;
+    Schedule(now);
+    FWriteDate(now);
+    return true;
+}
+
+void TAutoSyncSchedule::ClockAdjusted(double correction) {
+    if (IsLastSyncDateEmpty() || !std::isfinite(correction)) return;
+    LastSyncDate -= correction;
+    FWriteDate(LastSyncDate);
 }

@@ -16,8 +16,9 @@
 #include <thread>
 #include <vector>
 
+#include "classlib/Application.h"
 #include "classlib/AsyncSocket.h"
-#include "classlib/MessageWindow.h"
+#include "classlib/HiddenWindow.h"
 #include "timesync/DayTimeClient.h"
 #include "timesync/DayTimeLine.h"
 #include "timesync/TimeServerUtils.h"
@@ -34,8 +35,7 @@ double Percentile(std::vector<double> v, double p) {
 
 // Keeps dispatching this thread's messages until Done is signalled.
 void PumpUntil(HANDLE done) {
-    while (MsgWaitForMultipleObjects(1, &done, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
-        ProcessPendingMessages();
+    Application->Wait({&done, 1}, INFINITE, nullptr);
 }
 
 struct TClientResult {
@@ -86,7 +86,7 @@ int ServerLoad(int port, int clients, int connections) {
     server.SetPort(port);
     server.SetAllowedIPs(L"127.0.0.1");
     server.SetActive(true);
-    TMessageWindow probe([](UINT, WPARAM, LPARAM, LRESULT &) { return false; });
+    THiddenWindow probe([](UINT, WPARAM, LPARAM, LRESULT &) { return false; });
 
     std::vector<TClientResult> results(static_cast<size_t>(connections));
     std::vector<double> roundTrips;
@@ -184,19 +184,19 @@ void Report(const char *what, const std::vector<double> &errors, int failures) {
            Percentile(errors, 0.9), Percentile(errors, 1));
 }
 
-TTimeClient MakeClient(const std::wstring &host, int port, int argc, wchar_t **argv, int proxyArg) {
-    TTimeClient client;
+void SetUpClient(TTimeClient &client, const std::wstring &host, int port, int argc, wchar_t **argv,
+                 int proxyArg) {
     client.Host = host;
     client.Port = port;
     if (argc > proxyArg + 1) {
         client.ProxyHost = argv[proxyArg];
         client.ProxyPort = _wtoi(argv[proxyArg + 1]);
     }
-    return client;
 }
 
 int ClientAccuracy(int argc, wchar_t **argv) {
-    TTimeClient client = MakeClient(argv[2], _wtoi(argv[3]), argc, argv, 6);
+    TTimeClient client;
+    SetUpClient(client, argv[2], _wtoi(argv[3]), argc, argv, 6);
     int count = _wtoi(argv[4]);
     double offsetMs = _wtof(argv[5]) * 1000;
     int failures;
@@ -216,7 +216,8 @@ int OwnPair(int argc, wchar_t **argv) {
     server.SetPort(port);
     server.SetAllowedIPs(L"127.0.0.1");
     server.SetActive(true);
-    TTimeClient client = MakeClient(L"127.0.0.1", port, argc, argv, 4);
+    TTimeClient client;
+    SetUpClient(client, L"127.0.0.1", port, argc, argv, 4);
     int failures;
     std::vector<double> errors = Measure(client, _wtoi(argv[3]), 0, failures);
     bool direct = client.ProxyHost.empty();
@@ -235,9 +236,7 @@ int Serve(int port, DWORD ms) {
     server.SetActive(true);
     printf("serving\n");
     fflush(stdout);
-    DWORD start = GetTickCount();
-    for (DWORD elapsed; (elapsed = TicksSince(start)) < ms;)
-        if (!WaitAndProcessMessages(ms - elapsed)) break;
+    Application->WaitUntil(nullptr, ms);
     return 0;
 }
 } // namespace

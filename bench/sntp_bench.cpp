@@ -22,12 +22,6 @@ double ProcessCpuSeconds() {
     return static_cast<double>(value(kernel) + value(user)) / 1e7;
 }
 
-struct TCancelAtReceive {
-    void Progress(TObject *, TSntpStage stage, bool &cont) {
-        cont = stage != TSntpStage::ssReceive;
-    }
-};
-
 int Usage() {
     std::fprintf(stderr, "usage: sntp_bench measure SERVER COUNT [PROXYHOST PROXYPORT]\n"
                          "       sntp_bench cpu SERVER TIMEOUTMS\n");
@@ -60,10 +54,11 @@ int wmain(int argc, wchar_t **argv) {
     }
     if (mode == L"cpu") {
         // Warm up (first window, socket library) with a cancelled measurement.
-        TCancelAtReceive cancel;
-        client.OnProgress = TSntpProgress(&cancel, &TCancelAtReceive::Progress);
+        client.OnProgress = [](TObject *, TSntpStage stage, bool &cont) {
+            cont = stage != TSntpStage::ssReceive;
+        };
         client.Execute();
-        client.OnProgress = TSntpProgress();
+        client.OnProgress = nullptr;
         client.TimeOutValue = static_cast<uint32_t>(_wtoi(argv[3]));
         const double cpu = ProcessCpuSeconds();
         const DWORD start = GetTickCount();

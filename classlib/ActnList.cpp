@@ -1,6 +1,7 @@
 #include "ActnList.h"
 
-#include "classlib/Forms.h"
+#include "classlib/Application.h"
+#include "classlib/ImageList.h"
 
 #include <algorithm>
 
@@ -247,7 +248,37 @@ const TClassInfo &TCustomActionList::StaticClassInfo() {
     return info;
 }
 
+namespace {
+
+// The loop's side of the action lists: updates when idle, shortcuts of a form's controls.
+class TActionListsInLoop {
+public:
+    TActionListsInLoop() {
+        Application->AddIdleHandler(TIdleEvent(this, &TActionListsInLoop::Idle));
+        Application->AddMessageFilter(TFilterStage::ShortCut,
+                                      TMessageFilter(this, &TActionListsInLoop::ShortCut));
+    }
+
+private:
+    void Idle(TObject *, bool &) { TCustomActionList::UpdateAll(); }
+    void ShortCut(TObject *, MSG &msg, bool &handled) {
+        TCustomForm *form = GetParentForm(TWinControl::FindOwningControl(msg.hwnd));
+        TShortCut shortCut = ShortCutOfKeyMessage(msg);
+        if (!form || shortCut == scNone) return;
+        const auto &lists = ActionLists();
+        for (TCustomActionList *list : std::vector<TCustomActionList *>(lists))
+            if (!handled && std::find(lists.begin(), lists.end(), list) != lists.end() &&
+                list->Form() == form)
+                handled = list->IsShortCut(shortCut);
+    }
+};
+
+} // namespace
+
 TCustomActionList::TCustomActionList(TComponent *owner) : TComponent(owner) {
+    // Made with the first list and kept for the program's life, like the application.
+    static TActionListsInLoop *inLoop = new TActionListsInLoop;
+    (void)inLoop;
     ActionLists().push_back(this);
 }
 
@@ -255,6 +286,18 @@ TCustomActionList::~TCustomActionList() {
     Erase(ActionLists(), this);
     while (!FActions.empty())
         FActions.back()->SetActionList(nullptr);
+}
+
+void TCustomActionList::SetImages(TCustomImageList *value) {
+    if (value == FImages) return;
+    if (FImages) RemoveFreeNotification(FImages);
+    FImages = value;
+    if (value) FreeNotification(value);
+}
+
+void TCustomActionList::Notification(TComponent *component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FImages) FImages = nullptr;
 }
 
 bool TCustomActionList::IsShortCut(TShortCut shortCut) {

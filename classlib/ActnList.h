@@ -196,9 +196,10 @@ protected:
 };
 
 // A list of actions with one image list. A list belongs to the form of its owner (the owner
-// itself, or the form a control owner sits on): that form's shortcut keys reach it, and it is
-// updated when the program is idle while that form is visible (always without a form). The
-// actions' owners free them; a list that goes away only lets its actions go.
+// itself, or the form a control owner sits on): the shortcut keys of that form's controls
+// reach it (in the loop's TFilterStage::ShortCut, after the form's menus), and it is updated
+// when the program is idle while that form is visible (always when it has no form). Nothing
+// needs registering. The actions' owners free them; a list that goes away lets them go.
 class TCustomActionList : public TComponent {
     DECLARE_CLASS_INFO
 public:
@@ -207,9 +208,8 @@ public:
 
     int ActionCount() const { return static_cast<int>(FActions.size()); }
     TCustomAction *Actions(int index) const { return FActions.at(static_cast<size_t>(index)); }
-    // Images: the drawing of action images arrives with the image lists.
     TCustomImageList *Images() const { return FImages; }
-    void SetImages(TCustomImageList *value) { FImages = value; }
+    void SetImages(TCustomImageList *value);
 
     // Hands the key to the first action that owns it (first or secondary shortcut) and
     // agrees to run; true when one did.
@@ -220,8 +220,11 @@ public:
 
     // Every list of the program, in the order they were made.
     static const std::vector<TCustomActionList *> &All();
-    // Updates the lists of visible forms and those without a form.
+    // Updates the lists of visible forms and those without a form (the idle handler).
     static void UpdateAll();
+
+protected:
+    void Notification(TComponent *component, TOperation operation) override;
 
 private:
     friend class TCustomAction;

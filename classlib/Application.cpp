@@ -1,7 +1,8 @@
 #include "Application.h"
 
-#include "classlib/ActnList.h"
 #include "classlib/SysUtils.h"
+
+#include <commctrl.h>
 
 #include <algorithm>
 
@@ -15,6 +16,11 @@ LRESULT CALLBACK AppWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
+bool IsKeyMessage(UINT msg) {
+    return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYUP ||
+           msg == WM_CHAR;
+}
+
 } // namespace
 
 TApplication *const Application = &TheApplication;
@@ -24,7 +30,14 @@ void HandleWindowException() noexcept {
     Application->HandleException(Application);
 }
 
-TApplication::TApplication() : TComponent(nullptr) {}
+// The common controls every form may use, registered once for the whole run.
+TApplication::TApplication() : TComponent(nullptr) {
+    INITCOMMONCONTROLSEX icc{};
+    icc.dwSize = sizeof(icc);
+    icc.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_LINK_CLASS |
+                ICC_USEREX_CLASSES | ICC_COOL_CLASSES;
+    InitCommonControlsEx(&icc);
+}
 
 TApplication::~TApplication() {
     // Forms still alive at exit go with their owner before the application window.
@@ -60,55 +73,156 @@ void TApplication::Terminate() {
     PostQuitMessage(0);
 }
 
-bool TApplication::ProcessMessage(MSG &msg) {
-    if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
-    if (msg.message == WM_QUIT) {
-        FTerminated = true;
-        return true;
-    }
-    // Shortcuts of the form's menus and action lists come before the dialog keys: a menu item
-    // may own Esc.
+TMethodListOf<void(TObject *, MSG &, bool &)> &TApplication::Filters(TFilterStage stage) {
+    return stage == TFilterStage::Message ? FMessageFilters : FShortCutFilters;
+}
+
+void TApplication::AddMessageFilter(TFilterStage stage, const TMessageFilter &filter) {
+    Filters(stage).Add(filter);
+}
+
+void TApplication::RemoveMessageFilter(TFilterStage stage, const TMessageFilter &filter) noexcept {
+    Filters(stage).Remove(filter);
+}
+
+void TApplication::AddTooltipRelay(HWND tooltip) {
+    if (tooltip && std::find(FTooltips.begin(), FTooltips.end(), tooltip) == FTooltips.end())
+        FTooltips.push_back(tooltip);
+}
+
+void TApplication::RemoveTooltipRelay(HWND tooltip) noexcept {
+    FTooltips.erase(std::remove(FTooltips.begin(), FTooltips.end(), tooltip), FTooltips.end());
+}
+
+void TApplication::AddIdleHandler(const TIdleEvent &handler) {
+    FIdleHandlers.Add(handler);
+}
+
+void TApplication::RemoveIdleHandler(const TIdleEvent &handler) noexcept {
+    FIdleHandlers.Remove(handler);
+}
+
+void TApplication::RelayToTooltips(MSG &msg) noexcept {
+    if (msg.message < WM_MOUSEFIRST || msg.message > WM_MOUSELAST || FTooltips.empty()) return;
+    for (HWND tip : std::vector<HWND>(FTooltips))
+        if (IsWindow(tip)) SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
+}
+
+bool TApplication::IsShortCut(MSG &msg) {
+    TWinControl *control = TWinControl::FindOwningControl(msg.hwnd);
+    if (const TMenuHooks &hooks = MenuHooks(); hooks.IsShortCut)
+        for (TWinControl *c = control; c; c = c->Parent())
+            if (c->PopupMenu() && hooks.IsShortCut(c->PopupMenu(), msg)) return true;
+    if (TCustomForm *form = GetParentForm(control); form && form->IsShortCut(msg)) return true;
+    bool handled = false;
+    FShortCutFilters.CallUntil([&] { return handled; }, this, msg, handled);
+    return handled;
+}
+
+bool TApplication::FilterMessage(MSG &msg) noexcept {
     try {
-        if (IsShortCutMessage(msg)) return true;
+        bool handled = false;
+        FMessageFilters.CallUntil([&] { return handled; }, this, msg, handled);
+        if (handled) return true;
+        RelayToTooltips(msg);
+        if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && IsShortCut(msg))
+            return true;
+        if (IsKeyMessage(msg.message)) {
+            TWinControl *control = TWinControl::FindOwningControl(msg.hwnd);
+            TCustomForm *form = GetParentForm(control);
+            if (form && form != control && form->KeyPreview() && !form->PreviewKey(msg))
+                return true;
+        }
+        if (msg.hwnd) {
+            auto *form = dynamic_cast<TCustomForm *>(
+                TWinControl::FindControl(GetAncestor(msg.hwnd, GA_ROOT)));
+            if (form && form->DialogKey(msg)) return true;
+        }
+        return false;
     } catch (...) {
         HandleException(this);
         return true;
     }
-    // Tab, arrows, Enter and Esc of the form the message is for.
-    if (msg.hwnd) {
-        HWND root = GetAncestor(msg.hwnd, GA_ROOT);
-        if (dynamic_cast<TCustomForm *>(TWinControl::FindControl(root)) &&
-            IsDialogMessageW(root, &msg))
-            return true;
+}
+
+bool TApplication::TakeMessage(MSG &msg, HWND window) {
+    if (!PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) return false;
+    if (msg.message != WM_QUIT && !FilterMessage(msg)) {
+        TranslateMessage(&msg);
+        DispatchMessageW(&msg);
     }
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
     return true;
 }
 
-void TApplication::Idle() {
+bool TApplication::Idle() {
     bool done = true;
     try {
-        TCustomActionList::UpdateAll();
         if (OnIdle) OnIdle(this, done);
+        FIdleHandlers.Call(this, done);
     } catch (...) {
         HandleException(this);
     }
-    (void)done;
+    return done;
 }
 
 void TApplication::HandleMessage() {
     MSG msg;
-    if (!ProcessMessage(msg)) {
-        Idle();
-        if (!FTerminated) WaitMessage();
+    if (TakeMessage(msg, nullptr)) {
+        if (msg.message == WM_QUIT) FTerminated = true;
+        return;
     }
+    if (Idle() && !FTerminated) WaitMessage();
 }
 
 void TApplication::ProcessMessages() {
     MSG msg;
-    while (ProcessMessage(msg)) {
-        if (msg.message == WM_QUIT) break;
+    while (TakeMessage(msg, nullptr)) {
+        if (msg.message == WM_QUIT) {
+            FTerminated = true;
+            break;
+        }
+    }
+}
+
+void TApplication::ProcessMessages(HWND window) {
+    if (!window) return;
+    MSG msg;
+    while (TakeMessage(msg, window)) {
+        // Wine hands out WM_QUIT even to a peek for one window: it goes back for the loop.
+        if (msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+    }
+}
+
+TWaitResult TApplication::Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
+                               const std::function<bool()> &stop) {
+    if (handles.size() >= MAXIMUM_WAIT_OBJECTS) throw Exception(L"Too many handles to wait for");
+    const auto count = static_cast<DWORD>(handles.size());
+    const DWORD start = GetTickCount();
+    for (;;) {
+        if (stop && stop()) return {TWaitResult::Stopped};
+        DWORD left = INFINITE;
+        if (timeOutMs != INFINITE) {
+            const DWORD elapsed = GetTickCount() - start;
+            if (elapsed >= timeOutMs) return {TWaitResult::TimedOut};
+            left = timeOutMs - elapsed;
+        }
+        const DWORD r = MsgWaitForMultipleObjectsEx(count, handles.data(), left, QS_ALLINPUT,
+                                                    MWMO_INPUTAVAILABLE);
+        if (r < WAIT_OBJECT_0 + count) return {TWaitResult::Signaled, r - WAIT_OBJECT_0};
+        if (r >= WAIT_ABANDONED_0 && r < WAIT_ABANDONED_0 + count)
+            return {TWaitResult::Signaled, r - WAIT_ABANDONED_0};
+        if (r == WAIT_TIMEOUT) return {TWaitResult::TimedOut};
+        if (r == WAIT_FAILED) RaiseLastOSError();
+        MSG msg;
+        while (TakeMessage(msg, nullptr)) {
+            if (msg.message == WM_QUIT) {
+                PostQuitMessage(static_cast<int>(msg.wParam));
+                return {TWaitResult::Quit};
+            }
+        }
     }
 }
 
@@ -116,6 +230,10 @@ void TApplication::Run() {
     if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
     while (!FTerminated)
         HandleMessage();
+}
+
+bool TApplication::HelpContext(int context) {
+    return context != 0 && OnHelp && OnHelp(this, context);
 }
 
 void TApplication::HandleException(TObject *sender) noexcept {
@@ -146,9 +264,74 @@ void TApplication::ShowException(const std::exception &e) {
                 text.c_str(), FTitle.c_str(), MB_OK | MB_ICONSTOP);
 }
 
-void TScreen::SetCursor(LPCWSTR cursor) {
-    FCursor = cursor;
-    ::SetCursor(LoadCursorW(nullptr, cursor));
+namespace {
+
+// The system cursors behind the negative cursor ids.
+LPCWSTR SystemCursorName(TCursor id) {
+    switch (id) {
+    case crCross:
+        return IDC_CROSS;
+    case crIBeam:
+        return IDC_IBEAM;
+    case crSizeNESW:
+        return IDC_SIZENESW;
+    case crSizeNS:
+    case crVSplit:
+        return IDC_SIZENS;
+    case crSizeNWSE:
+        return IDC_SIZENWSE;
+    case crSizeWE:
+    case crHSplit:
+        return IDC_SIZEWE;
+    case crUpArrow:
+        return IDC_UPARROW;
+    case crHourGlass:
+        return IDC_WAIT;
+    case crNo:
+        return IDC_NO;
+    case crAppStart:
+        return IDC_APPSTARTING;
+    case crHelp:
+        return IDC_HELP;
+    case crHandPoint:
+        return IDC_HAND;
+    case crSizeAll:
+        return IDC_SIZEALL;
+    default:
+        return IDC_ARROW;
+    }
+}
+
+} // namespace
+
+HCURSOR TScreen::Cursors(TCursor id) const {
+    if (auto it = FCursors.find(id); it != FCursors.end()) return it->second;
+    if (id == crNone) return nullptr;
+    return LoadCursorW(nullptr, SystemCursorName(id));
+}
+
+void TScreen::SetCursors(TCursor id, HCURSOR cursor) {
+    if (cursor)
+        FCursors[id] = cursor;
+    else
+        FCursors.erase(id);
+}
+
+void TScreen::SetCursor(TCursor value) {
+    FCursor = value;
+    if (value == crDefault) {
+        // The window under the mouse chooses again, as when the mouse moves.
+        POINT p;
+        HWND wnd = GetCursorPos(&p) ? WindowFromPoint(p) : nullptr;
+        if (wnd && GetWindowThreadProcessId(wnd, nullptr) == GetCurrentThreadId()) {
+            LRESULT hit = SendMessageW(wnd, WM_NCHITTEST, 0,
+                                       MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)));
+            SendMessageW(wnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(wnd),
+                         MAKELPARAM(static_cast<WORD>(hit), WM_MOUSEMOVE));
+            return;
+        }
+    }
+    ::SetCursor(Cursors(value));
 }
 
 int TScreen::PixelsPerInch() {

@@ -1,14 +1,57 @@
-// The application object (message loop, hidden application window, main form, exception
-// handler) and the screen object (forms, active form, cursor, monitors, pixels per inch).
+// The application object (the one message loop, its filters, idle handlers and wait, the
+// hidden application window, main form, exception handler and help hook) and the screen object
+// (forms, active form, cursors, monitors, pixels per inch).
 #pragma once
 
 #include "classlib/Forms.h"
+#include "classlib/MethodList.h"
 
 #include <exception>
 #include <functional>
+#include <map>
+#include <span>
 #include <vector>
 
-// The program itself: its message loop, hidden owner window, main form and error display.
+// Where a pre-translate filter (TMessageFilter, Forms.h) sits in the loop's chain (see
+// TApplication).
+enum class TFilterStage {
+    Message,  // first, for every message
+    ShortCut, // key-downs that no menu of the control or its form took: application shortcuts
+};
+
+// An idle handler: runs when the queue is empty. Done starts true; a handler that has more to
+// do sets it false, and the loop runs the idle handlers again before it sleeps.
+using TIdleEvent = TMethod<void(TObject *Sender, bool &Done)>;
+
+// How TApplication::Wait ended.
+struct TWaitResult {
+    enum TKind {
+        Stopped,  // the stop check said true
+        Signaled, // Handles[Index] is signalled (or an abandoned mutex)
+        TimedOut, // the time-out passed
+        Quit,     // WM_QUIT arrived; it is back in the queue for the outer loop
+    };
+    TKind Kind;
+    size_t Index = 0;
+};
+
+// The program itself: its message loop, hidden owner window, main form, errors and help.
+//
+// The message loop. Every message that Run, HandleMessage, ProcessMessages or Wait takes from
+// the queue passes these steps, in this order, until one handles it:
+//   1. the filters of TFilterStage::Message, in the order they were added;
+//   2. tool tips: mouse messages are relayed to the windows of AddTooltipRelay (never handled);
+//   3. shortcuts, for WM_KEYDOWN and WM_SYSKEYDOWN: the popup menus of the control the key is
+//      for and of its parents (TMenuHooks::IsShortCut), then its form's IsShortCut (the form's
+//      OnShortCut and shortcut handlers: main menu), then the filters of
+//      TFilterStage::ShortCut (the action lists of the form among them, ActnList.h);
+//   4. key preview: key messages of a control whose form has KeyPreview go to the form's key
+//      events first (TCustomForm::PreviewKey); a key the form sets to 0 goes no further;
+//   5. dialog keys: Tab, arrows, Enter, Esc and mnemonics of a form (IsDialogMessage, which
+//      also dispatches the form's other messages itself);
+//   6. TranslateMessage and DispatchMessage.
+// A filter that throws counts as having handled the message; the exception goes to
+// HandleException. Every step runs on the GUI thread.
 class TApplication : public TComponent {
 public:
     TApplication();
@@ -35,26 +78,75 @@ public:
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
-    // Handles one message, or runs idle work and waits when there is none.
+    // Handles one message, or runs idle work and waits when there is none. WM_QUIT ends the
+    // application (Terminated).
     void HandleMessage();
-    // Handles every waiting message and returns.
+    // Handles every waiting message and returns. WM_QUIT ends the application (Terminated).
     void ProcessMessages();
+    // Handles every waiting message of Window and its children and returns; other messages
+    // (WM_QUIT among them) stay in the queue.
+    void ProcessMessages(HWND window);
+
+    // Waits while the windows stay alive: blocks in the system (MsgWaitForMultipleObjectsEx)
+    // until one of Handles (at most 63) is signalled, TimeOutMs pass (INFINITE: no limit), Stop
+    // says true or WM_QUIT arrives. Meanwhile every message goes through the loop's steps, so
+    // Tab, Enter, Esc and shortcuts keep working; idle handlers do not run. Stop (may be empty)
+    // is asked first and after every batch of messages. WM_QUIT is posted again for the outer
+    // loop. Waits may nest (a message handled inside may wait again).
+    TWaitResult Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
+                     const std::function<bool()> &stop);
+    // Wait without handles.
+    TWaitResult WaitUntil(const std::function<bool()> &stop, DWORD timeOutMs = INFINITE) {
+        return Wait({}, timeOutMs, stop);
+    }
+
+    // Filters join a stage of the chain; those of one stage run in the order they were added.
+    // Removing is allowed while the chain runs; one removed then is not called any more.
+    void AddMessageFilter(TFilterStage stage, const TMessageFilter &filter);
+    void RemoveMessageFilter(TFilterStage stage, const TMessageFilter &filter) noexcept;
+    // Tool-tip windows that get the mouse messages of the loop (TTM_RELAYEVENT).
+    void AddTooltipRelay(HWND tooltip);
+    void RemoveTooltipRelay(HWND tooltip) noexcept;
+    // Idle handlers run after OnIdle, in the order they were added.
+    void AddIdleHandler(const TIdleEvent &handler);
+    void RemoveIdleHandler(const TIdleEvent &handler) noexcept;
+
     // Called from a catch block: hands the current exception to OnException, or shows it
     // (EAbort ends silently).
     void HandleException(TObject *sender) noexcept;
     void ShowException(const std::exception &e);
 
+    // Shows the help topic of a context number (WM_HELP on a control with a HelpContext comes
+    // here). The help code sets OnHelp; false when there is none, the context is 0 or the
+    // handler did not show a topic.
+    bool HelpContext(int context);
+
     std::function<void(TObject *sender, const std::exception &e)> OnException;
     std::function<void(TObject *sender, bool &done)> OnIdle;
+    // Shows the topic of Context; true when it did.
+    std::function<bool(TObject *sender, int context)> OnHelp;
 
 private:
-    bool ProcessMessage(MSG &msg);
-    void Idle();
+    // Takes one message of Window (all when null) and handles it; false when none waits.
+    // WM_QUIT is taken but left to the caller.
+    bool TakeMessage(MSG &msg, HWND window);
+    // Steps 1-5 of the chain; true when one of them handled the message.
+    bool FilterMessage(MSG &msg) noexcept;
+    bool IsShortCut(MSG &msg);
+    void RelayToTooltips(MSG &msg) noexcept;
+    // Runs the idle handlers; true when all are done.
+    bool Idle();
+    TMethodListOf<void(TObject *, MSG &, bool &)> &Filters(TFilterStage stage);
+
     HWND FHandle = nullptr;
     TCustomForm *FMainForm = nullptr;
     std::wstring FTitle;
     std::wstring FHint;
     bool FTerminated = false;
+    TMethodListOf<void(TObject *, MSG &, bool &)> FMessageFilters;
+    TMethodListOf<void(TObject *, MSG &, bool &)> FShortCutFilters;
+    std::vector<HWND> FTooltips;
+    TMethodListOf<void(TObject *, bool &)> FIdleHandlers;
 };
 
 // One display monitor: its whole area and its work area.
@@ -65,16 +157,25 @@ struct TMonitor {
     bool Primary;
 };
 
-// The desktop as the program sees it: open forms, active form, cursor, monitors.
+// The desktop as the program sees it: open forms, active form, cursors, monitors.
 class TScreen {
 public:
     int FormCount() const { return static_cast<int>(FForms.size()); }
     TCustomForm *Forms(int index) const { return FForms[index]; }
     TCustomForm *ActiveForm() const { return FActiveForm; }
     void SetActiveForm(TCustomForm *form) { FActiveForm = form; }
-    // The cursor shown over the forms: a system cursor id (IDC_ARROW is the default).
-    LPCWSTR Cursor() const { return FCursor; }
-    void SetCursor(LPCWSTR cursor);
+
+    // The cursor shown over every window of the program, whatever the controls' own cursors
+    // (crHourGlass while the program is busy); crDefault lets each control show its own.
+    TCursor Cursor() const { return FCursor; }
+    void SetCursor(TCursor value);
+    // The cursor table: the system cursors have the negative ids of Controls.h; the program
+    // adds its own (registered by name at 256 and up). Unknown ids give the arrow, crNone no
+    // cursor. The table does not free the handles: give it shared cursors (LoadCursor).
+    HCURSOR Cursors(TCursor id) const;
+    // Null removes the entry (a system id then shows its system cursor again).
+    void SetCursors(TCursor id, HCURSOR cursor);
+
     int PixelsPerInch();
     // The monitors as the system lists them now.
     std::vector<TMonitor> Monitors() const;
@@ -87,7 +188,8 @@ public:
 private:
     std::vector<TCustomForm *> FForms;
     TCustomForm *FActiveForm = nullptr;
-    LPCWSTR FCursor = IDC_ARROW;
+    TCursor FCursor = crDefault;
+    std::map<TCursor, HCURSOR> FCursors;
     int FPixelsPerInch = 0;
 };
 

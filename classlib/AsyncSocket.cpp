@@ -26,10 +26,12 @@ int ReceiveAvailable(SOCKET socket, std::string &text) {
 }
 
 TAsyncSocket::TAsyncSocket()
-    : FWindow(std::make_unique<TMessageWindow>(
+    // A failing event handler loses its own event only; the socket goes on.
+    : FWindow(std::make_unique<THiddenWindow>(
           [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
               return HandleMessage(msg, wParam, lParam, result);
-          })) {}
+          },
+          THiddenWindowKind::MessageOnly, THandlerErrors::Swallow)) {}
 
 TAsyncSocket::~TAsyncSocket() {
     Close();

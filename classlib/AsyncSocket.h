@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "MessageWindow.h"
+#include "HiddenWindow.h"
 #include "HostLookupBuffer.h"
 #include "SocketHandle.h"
 #include "SysUtils.h"
@@ -74,7 +74,7 @@ private:
     }
 
     TWinSockSession FWinSock;
-    std::unique_ptr<TMessageWindow> FWindow;
+    std::unique_ptr<THiddenWindow> FWindow;
     TSocketHandle FSocket;
     HANDLE FLookup = nullptr;
     THostLookupBuffer FLookupBuffer;

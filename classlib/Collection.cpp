@@ -1,6 +1,7 @@
 #include "Collection.h"
 
 #include <algorithm>
+#include <iterator>
 
 const TClassInfo &TCollectionItem::StaticClassInfo() {
     static const TClassInfo info =
@@ -144,12 +145,53 @@ void TCollection::InsertItem(TCollectionItem *item) {
     Changed(nullptr);
 }
 
+// Items mostly go from the end (Clear, a failed load), so the search starts there.
 void TCollection::RemoveItem(TCollectionItem *item) {
-    FItems.erase(std::remove(FItems.begin(), FItems.end(), item), FItems.end());
+    auto it = std::find(FItems.rbegin(), FItems.rend(), item);
+    if (it != FItems.rend()) FItems.erase(std::next(it).base());
     item->FCollection = nullptr;
     Changed(nullptr);
 }
 
+void TCollection::FreeLeadingItems(int count) {
+    count = std::clamp(count, 0, Count());
+    std::vector<TCollectionItem *> leaving(FItems.begin(), FItems.begin() + count);
+    FItems.erase(FItems.begin(), FItems.begin() + count);
+    for (TCollectionItem *item : leaving) {
+        item->FCollection = nullptr;
+        delete item;
+    }
+    if (count > 0) Changed(nullptr);
+}
+
 void TCollection::Changed(TCollectionItem *item) {
     if (FUpdateCount == 0) Update(item);
+}
+
+TCollectionReplacement::TCollectionReplacement(TCollection &collection)
+    : FCollection(collection), FOldCount(collection.Count()), FNextID(collection.FNextID) {
+    FCollection.BeginUpdate();
+}
+
+TCollectionReplacement::~TCollectionReplacement() {
+    if (FDone) return;
+    Discard();
+    FCollection.FNextID = FNextID;
+    --FCollection.FUpdateCount; // nothing changed: no update
+}
+
+TCollectionItem *TCollectionReplacement::Add() {
+    return FCollection.Add();
+}
+
+void TCollectionReplacement::Discard() {
+    while (FCollection.Count() > FOldCount)
+        delete FCollection.FItems.back();
+}
+
+void TCollectionReplacement::Commit() {
+    if (FDone) return;
+    FDone = true;
+    FCollection.FreeLeadingItems(FOldCount);
+    FCollection.EndUpdate();
 }

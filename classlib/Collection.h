@@ -9,6 +9,9 @@
 
 class TCollection;
 
+// A stored collection with more items than this is taken as damaged.
+constexpr int MaxCollectionItems = 100000;
+
 // One item of a collection. Creating it with a collection appends it there; freeing it takes
 // it out. Derived items publish their properties and implement Assign.
 class TCollectionItem : public TPersistent {
@@ -75,8 +78,12 @@ protected:
 
 private:
     friend class TCollectionItem;
+    friend class TCollectionReplacement;
     void InsertItem(TCollectionItem *item);
     void RemoveItem(TCollectionItem *item);
+    // Frees the first count items in one pass; they have left the collection when their
+    // destructors run.
+    void FreeLeadingItems(int count);
     void Changed(TCollectionItem *item);
 
     TCollectionItemFactory FFactory;
@@ -84,4 +91,26 @@ private:
     std::vector<TCollectionItem *> FItems;
     int FNextID = 0;
     int FUpdateCount = 0;
+};
+
+// Replaces the items of a collection as one step. New items stand behind the old ones until
+// Commit frees the old ones; without Commit the new ones are freed again and the collection is
+// exactly as it was, the ID of its next item included, and is not told of any update. Holds an
+// update bracket of the collection while it lives.
+class TCollectionReplacement {
+public:
+    explicit TCollectionReplacement(TCollection &collection);
+    ~TCollectionReplacement();
+    TCollectionReplacement(const TCollectionReplacement &) = delete;
+    TCollectionReplacement &operator=(const TCollectionReplacement &) = delete;
+
+    TCollectionItem *Add();
+    void Discard(); // frees the new items added so far
+    void Commit();  // the new items become the only ones
+
+private:
+    TCollection &FCollection;
+    int FOldCount;
+    int FNextID;
+    bool FDone = false;
 };

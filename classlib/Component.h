@@ -89,6 +89,10 @@ public:
     std::wstring GetNamePath() const override { return FName; }
 
 protected:
+    // Marks the component as being destroyed (csDestroying). A derived destructor calls it
+    // before it tears its own parts down, so that components it tells about its removal know
+    // not to call it any more.
+    void Destroying() { FState |= csDestroying; }
     virtual void Loaded();
     // Insertions into and removals from this component's owned tree, and removals of components
     // that asked for free notification. The default passes it on to the owned components.

@@ -1,23 +1,25 @@
 #include "Controls.h"
 
+#include "classlib/Application.h"
+#include "classlib/CommandIds.h"
 #include "classlib/SysUtils.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
-#include <atomic>
 #include <set>
+#include <utility>
 
 namespace {
 
 const wchar_t ControlProp[] = L"OrvixControl";
-std::atomic<unsigned> ControlCount{0};
 
-// Above IDOK..IDHELP, which the dialog manager sends, and within the 16 bits it passes on
-// (DM_GETDEFID, WM_COMMAND): a long-running program wraps around instead of growing past them.
-int NewControlId() {
-    return 100 + static_cast<int>(ControlCount++ % (0x10000u - 100));
-}
+// The control whose window is being created: messages its parent gets about it before
+// CreateWindowEx returns (WM_MEASUREITEM of owner-drawn lists) still reach it.
+thread_local TWinControl *CreatingControl = nullptr;
+
+TMenuHooks TheMenuHooks;
 
 void RegisterOwnClass(const TCreateParams &params, WNDPROC proc) {
     static std::set<std::wstring> registered;
@@ -33,7 +35,131 @@ void RegisterOwnClass(const TCreateParams &params, WNDPROC proc) {
     registered.insert(params.WinClassName);
 }
 
+bool IsAncestorOrSelf(const TWinControl *ancestor, const TWinControl *control) {
+    for (; control; control = control->Parent())
+        if (control == ancestor) return true;
+    return false;
+}
+
+bool IsMenuMessage(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_COMMAND:
+        return lp == 0;
+    case WM_INITMENUPOPUP:
+    case WM_UNINITMENUPOPUP:
+    case WM_MENUSELECT:
+    case WM_MENUCHAR:
+    case WM_ENTERMENULOOP:
+    case WM_EXITMENULOOP:
+        return true;
+    case WM_MEASUREITEM:
+        return reinterpret_cast<const MEASUREITEMSTRUCT *>(lp)->CtlType == ODT_MENU;
+    case WM_DRAWITEM:
+        return reinterpret_cast<const DRAWITEMSTRUCT *>(lp)->CtlType == ODT_MENU;
+    case WM_HELP:
+        return reinterpret_cast<const HELPINFO *>(lp)->iContextType == HELPINFO_MENUITEM;
+    default:
+        (void)wp;
+        return false;
+    }
+}
+
 } // namespace
+
+TMenuHooks SetMenuHooks(const TMenuHooks &hooks) {
+    return std::exchange(TheMenuHooks, hooks);
+}
+
+const TMenuHooks &MenuHooks() {
+    return TheMenuHooks;
+}
+
+TShiftState KeyboardShiftState(LPARAM keyData) {
+    TShiftState shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    // Bit 29 of a key message's data: Alt was down when the key came.
+    if (GetKeyState(VK_MENU) < 0 || (keyData & (1 << 29))) shift |= ssAlt;
+    return shift;
+}
+
+TShiftState MouseShiftState(WPARAM keys) {
+    TShiftState shift = 0;
+    if (keys & MK_SHIFT) shift |= ssShift;
+    if (keys & MK_CONTROL) shift |= ssCtrl;
+    if (keys & MK_LBUTTON) shift |= ssLeft;
+    if (keys & MK_RBUTTON) shift |= ssRight;
+    if (keys & MK_MBUTTON) shift |= ssMiddle;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
+
+const TClassInfo &TSizeConstraints::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TSizeConstraints>(L"TSizeConstraints", TPersistent::StaticClassInfo())
+            .Integer(L"MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+            .Integer(L"MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+            .Integer(L"MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+            .Integer(L"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0)
+            .Build();
+    return info;
+}
+
+void TSizeConstraints::SetMinWidth(int value) {
+    value = std::max(value, 0);
+    if (value == FMinWidth) return;
+    FMinWidth = value;
+    if (FMaxWidth > 0 && FMaxWidth < value) FMaxWidth = value;
+    Changed();
+}
+
+void TSizeConstraints::SetMaxWidth(int value) {
+    value = std::max(value, 0);
+    if (value == FMaxWidth) return;
+    FMaxWidth = value;
+    if (value > 0 && FMinWidth > value) FMinWidth = value;
+    Changed();
+}
+
+void TSizeConstraints::SetMinHeight(int value) {
+    value = std::max(value, 0);
+    if (value == FMinHeight) return;
+    FMinHeight = value;
+    if (FMaxHeight > 0 && FMaxHeight < value) FMaxHeight = value;
+    Changed();
+}
+
+void TSizeConstraints::SetMaxHeight(int value) {
+    value = std::max(value, 0);
+    if (value == FMaxHeight) return;
+    FMaxHeight = value;
+    if (value > 0 && FMinHeight > value) FMinHeight = value;
+    Changed();
+}
+
+int TSizeConstraints::ClampWidth(int width) const {
+    if (FMaxWidth > 0) width = std::min(width, FMaxWidth);
+    return std::max(width, FMinWidth);
+}
+
+int TSizeConstraints::ClampHeight(int height) const {
+    if (FMaxHeight > 0) height = std::min(height, FMaxHeight);
+    return std::max(height, FMinHeight);
+}
+
+void TSizeConstraints::Assign(const TPersistent *source) {
+    auto *other = dynamic_cast<const TSizeConstraints *>(source);
+    if (!other) return TPersistent::Assign(source);
+    FMinWidth = other->FMinWidth;
+    FMaxWidth = other->FMaxWidth;
+    FMinHeight = other->FMinHeight;
+    FMaxHeight = other->FMaxHeight;
+    Changed();
+}
+
+void TSizeConstraints::Changed() {
+    if (OnChange) OnChange(this);
+}
 
 const TEnumInfo &BiDiModeEnumInfo() {
     static const TEnumInfo info{
@@ -60,24 +186,34 @@ const TClassInfo &TWinControl::StaticClassInfo() {
             .Enum(L"BiDiMode", BiDiModeEnumInfo(), &TWinControl::BiDiMode,
                   &TWinControl::SetBiDiMode)
             .Integer(L"HelpContext", &TWinControl::HelpContext, &TWinControl::SetHelpContext)
+            .Integer(L"Cursor", &TWinControl::Cursor, &TWinControl::SetCursor, crDefault)
+            .Object(
+                L"Constraints",
+                [](const TWinControl &c) { return &const_cast<TWinControl &>(c).Constraints(); },
+                nullptr)
             .Build();
     return info;
 }
 
-TWinControl::TWinControl(TComponent *owner) : TComponent(owner), FControlId(NewControlId()) {
+TWinControl::TWinControl(TComponent *owner)
+    : TComponent(owner), FControlId(static_cast<int>(AllocateCommandId())) {
     FFont.OnChange = [this](TFont *) {
         if (!FSyncingFont) FParentFont = false;
         FontChanged();
         for (TWinControl *child : FControls)
             if (child->FParentFont) child->SyncParentFont();
     };
+    FConstraints.OnChange = [this](TObject *) { ApplyConstraints(); };
 }
 
 TWinControl::~TWinControl() {
+    Destroying();
     FDestroying = true;
     // Children go first; each removes itself from FControls.
     while (!FControls.empty())
         delete FControls.back();
+    if (TWinControl *root = Root(); root->FFocusedChild == this) root->FFocusedChild = nullptr;
+    FHooks.clear();
     if (FHandle) {
         HWND wnd = FHandle;
         Detach();
@@ -88,15 +224,27 @@ TWinControl::~TWinControl() {
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         FParent = nullptr;
     }
+    ReleaseCommandId(static_cast<UINT>(FControlId));
 }
 
 TWinControl *TWinControl::FindControl(HWND wnd) {
     return wnd ? static_cast<TWinControl *>(GetPropW(wnd, ControlProp)) : nullptr;
 }
 
+TWinControl *TWinControl::FindOwningControl(HWND wnd) {
+    while (wnd) {
+        if (TWinControl *control = FindControl(wnd)) return control;
+        wnd = (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) ? GetParent(wnd) : nullptr;
+    }
+    return nullptr;
+}
+
 void TWinControl::SetParent(TWinControl *parent) {
     if (parent == FParent) return;
     if (FParent) {
+        // The old form no longer holds the focus inside this control.
+        if (TWinControl *root = Root(); IsAncestorOrSelf(this, root->FFocusedChild))
+            root->FFocusedChild = nullptr;
         auto &list = FParent->FControls;
         list.erase(std::remove(list.begin(), list.end(), this), list.end());
         if (FHandle) DestroyWnd();
@@ -142,10 +290,12 @@ void TWinControl::CreateWnd() {
     TCreateParams params;
     CreateParams(params);
     if (params.OwnClass) RegisterOwnClass(params, OwnClassProc);
+    TWinControl *creating = std::exchange(CreatingControl, this);
     HWND wnd = CreateWindowExW(params.ExStyle, params.WinClassName.c_str(), params.Caption.c_str(),
                                params.Style, params.X, params.Y, params.Width, params.Height,
                                params.WndParent, params.Menu, GetModuleHandleW(nullptr),
                                params.OwnClass ? this : nullptr);
+    CreatingControl = creating;
     if (!wnd) RaiseLastOSError();
     if (!params.OwnClass) {
         Attach(wnd);
@@ -191,6 +341,7 @@ void TWinControl::Detach() {
     if (FSubclassed) RemoveWindowSubclass(FHandle, SubclassProc, 1);
     FSubclassed = false;
     FHandle = nullptr;
+    FMouseInside = false;
 }
 
 LRESULT CALLBACK TWinControl::OwnClassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
@@ -218,7 +369,7 @@ LRESULT TWinControl::Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept
     if (FDestroying)
         return FSubclassed ? DefSubclassProc(wnd, msg, wp, lp) : DefWindowProcW(wnd, msg, wp, lp);
     try {
-        return WndProc(msg, wp, lp);
+        return Perform(msg, wp, lp);
     } catch (...) {
         HandleWindowException();
         return 0;
@@ -232,35 +383,94 @@ LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 LRESULT TWinControl::Perform(UINT msg, WPARAM wp, LPARAM lp) {
-    return WndProc(msg, wp, lp);
+    if (FHooks.empty()) return WndProc(msg, wp, lp);
+    TMessage message{msg, wp, lp, 0};
+    std::vector<TMessageHook> hooks = FHooks;
+    PassOn(hooks, hooks.size(), message);
+    return message.Result;
 }
 
-LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+void TWinControl::AddMessageHook(const TMessageHook &hook) {
+    FHooks.push_back(hook);
+}
+
+void TWinControl::RemoveMessageHook(const TMessageHook &hook) noexcept {
+    auto it = std::find(FHooks.rbegin(), FHooks.rend(), hook);
+    if (it != FHooks.rend()) FHooks.erase(std::next(it).base());
+}
+
+bool TWinControl::HasHook(const TMessageHook &hook) const {
+    return std::find(FHooks.begin(), FHooks.end(), hook) != FHooks.end();
+}
+
+// Hooks removed while the message is under way are skipped.
+void TWinControl::PassOn(const std::vector<TMessageHook> &hooks, size_t count, TMessage &message) {
+    for (size_t i = count; i-- > 0;) {
+        if (!HasHook(hooks[i])) continue;
+        bool handled = false;
+        hooks[i](this, message, handled);
+        if (handled) return;
+    }
+    message.Result = WndProc(message.Msg, message.WParam, message.LParam);
+}
+
+void TWinControl::CallNextHook(const TMessageHook &hook, TMessage &message) {
+    std::vector<TMessageHook> hooks = FHooks;
+    auto it = std::find(hooks.rbegin(), hooks.rend(), hook);
+    // A hook no longer in the chain passes straight to the window procedure.
+    size_t count = it == hooks.rend() ? 0 : static_cast<size_t>(hooks.rend() - it) - 1;
+    PassOn(hooks, count, message);
+}
+
+LRESULT TWinControl::Reflect(UINT msg, WPARAM wp, LPARAM lp, bool &reflected) {
+    TWinControl *child = nullptr;
     switch (msg) {
     case WM_COMMAND:
-        if (TWinControl *child = FindControl(reinterpret_cast<HWND>(lp)); child && child != this)
-            return child->Perform(CN_COMMAND, wp, lp);
-        break;
-    case WM_NOTIFY: {
-        auto *hdr = reinterpret_cast<NMHDR *>(lp);
-        if (TWinControl *child = FindControl(hdr->hwndFrom); child && child != this)
-            return child->Perform(CN_NOTIFY, wp, lp);
-        break;
-    }
-    case WM_DRAWITEM: {
-        auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(lp);
-        if (dis->CtlType != ODT_MENU)
-            if (TWinControl *child = FindControl(dis->hwndItem); child && child != this)
-                return child->Perform(CN_DRAWITEM, wp, lp);
-        break;
-    }
+    case WM_HSCROLL:
+    case WM_VSCROLL:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
-        if (TWinControl *child = FindControl(reinterpret_cast<HWND>(lp)); child && child != this)
-            return child->Perform(CN_BASE + msg, wp, lp);
+        // lParam 0: a menu, an accelerator, or the window's own scroll bar.
+        child = FindControl(reinterpret_cast<HWND>(lp));
         break;
+    case WM_NOTIFY:
+        child = FindControl(reinterpret_cast<NMHDR *>(lp)->hwndFrom);
+        break;
+    case WM_DRAWITEM:
+        if (auto *dis = reinterpret_cast<DRAWITEMSTRUCT *>(lp); dis->CtlType != ODT_MENU)
+            child = FindControl(dis->hwndItem);
+        break;
+    case WM_COMPAREITEM:
+        child = FindControl(reinterpret_cast<COMPAREITEMSTRUCT *>(lp)->hwndItem);
+        break;
+    case WM_MEASUREITEM:
+        // Only the id tells the item's control; a list asks while its window is being made.
+        if (auto *mis = reinterpret_cast<MEASUREITEMSTRUCT *>(lp); mis->CtlType != ODT_MENU) {
+            child =
+                FHandle ? FindControl(GetDlgItem(FHandle, static_cast<int>(mis->CtlID))) : nullptr;
+            if (!child && CreatingControl &&
+                static_cast<UINT>(CreatingControl->FControlId) == mis->CtlID)
+                child = CreatingControl;
+        }
+        break;
+    default:
+        break;
+    }
+    reflected = child && child != this;
+    return reflected ? child->Perform(CN_BASE + msg, wp, lp) : 0;
+}
+
+LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (TheMenuHooks.MenuMessage && IsMenuMessage(msg, wp, lp)) {
+        LRESULT result = 0;
+        if (TheMenuHooks.MenuMessage(this, msg, wp, lp, result)) return result;
+    }
+    bool reflected = false;
+    LRESULT reflectedResult = Reflect(msg, wp, lp, reflected);
+    if (reflected) return reflectedResult;
+    switch (msg) {
     case CN_CTLCOLORBTN:
     case CN_CTLCOLORSTATIC:
     case CN_CTLCOLOREDIT:
@@ -289,10 +499,272 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (OnResize) OnResize(this);
         return result;
     }
+    case WM_GETMINMAXINFO: {
+        LRESULT result = DefaultHandler(msg, wp, lp);
+        if (!FParent) {
+            auto *info = reinterpret_cast<MINMAXINFO *>(lp);
+            if (FConstraints.MinWidth() > 0) info->ptMinTrackSize.x = FConstraints.MinWidth();
+            if (FConstraints.MinHeight() > 0) info->ptMinTrackSize.y = FConstraints.MinHeight();
+            if (FConstraints.MaxWidth() > 0)
+                info->ptMaxTrackSize.x = info->ptMaxSize.x = FConstraints.MaxWidth();
+            if (FConstraints.MaxHeight() > 0)
+                info->ptMaxTrackSize.y = info->ptMaxSize.y = FConstraints.MaxHeight();
+        }
+        return result;
+    }
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+    case WM_CHAR:
+        if (!DoKeyMessage(msg, wp, lp)) return 0;
+        break;
+    case WM_GETDLGCODE: {
+        auto code = static_cast<UINT>(DefaultHandler(msg, wp, lp));
+        WantKeys(code, reinterpret_cast<const MSG *>(lp));
+        return code;
+    }
+    case WM_SETFOCUS: {
+        LRESULT result = DefaultHandler(msg, wp, lp);
+        FocusReceived();
+        return result;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP:
+    case WM_MOUSEMOVE:
+    case WM_MOUSELEAVE: {
+        LRESULT result = DefaultHandler(msg, wp, lp);
+        HandleMouse(msg, wp, lp);
+        return result;
+    }
+    case WM_SETCURSOR:
+        if (HandleSetCursor(wp, lp)) return TRUE;
+        break;
+    case WM_CONTEXTMENU:
+        if (HandleContextMenu(wp, lp)) return 0;
+        break;
+    case WM_HELP:
+        if (HandleHelp(reinterpret_cast<const HELPINFO *>(lp))) return TRUE;
+        break;
     default:
         break;
     }
     return DefaultHandler(msg, wp, lp);
+}
+
+bool TWinControl::DoKeyMessage(UINT msg, WPARAM &wp, LPARAM lp) {
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP: {
+        TKeyEventArgs args{static_cast<WORD>(wp), KeyboardShiftState(lp)};
+        if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN)
+            KeyDown(args);
+        else
+            KeyUp(args);
+        wp = args.Key;
+        return args.Key != 0;
+    }
+    case WM_CHAR: {
+        TKeyPressEventArgs args{static_cast<wchar_t>(wp)};
+        KeyPress(args);
+        wp = args.Key;
+        return args.Key != 0;
+    }
+    default:
+        return true;
+    }
+}
+
+void TWinControl::KeyDown(TKeyEventArgs &args) {
+    if (OnKeyDown) OnKeyDown(this, args);
+}
+
+void TWinControl::KeyUp(TKeyEventArgs &args) {
+    if (OnKeyUp) OnKeyUp(this, args);
+}
+
+void TWinControl::KeyPress(TKeyPressEventArgs &args) {
+    if (OnKeyPress) OnKeyPress(this, args);
+}
+
+void TWinControl::MouseDown(const TMouseEventArgs &args) {
+    if (OnMouseDown) OnMouseDown(this, args);
+}
+
+void TWinControl::MouseUp(const TMouseEventArgs &args) {
+    if (OnMouseUp) OnMouseUp(this, args);
+}
+
+void TWinControl::MouseMove(const TMouseMoveEventArgs &args) {
+    if (OnMouseMove) OnMouseMove(this, args);
+}
+
+void TWinControl::DblClick() {
+    if (OnDblClick) OnDblClick(this);
+}
+
+void TWinControl::MouseEnter() {
+    if (OnMouseEnter) OnMouseEnter(this);
+}
+
+void TWinControl::MouseLeave() {
+    if (OnMouseLeave) OnMouseLeave(this);
+}
+
+void TWinControl::DoEnter() {
+    if (OnEnter) OnEnter(this);
+}
+
+void TWinControl::DoExit() {
+    if (OnExit) OnExit(this);
+}
+
+void TWinControl::DoContextPopup(POINT mousePos, bool &handled) {
+    if (!OnContextPopup) return;
+    TContextPopupEventArgs args{mousePos, handled};
+    OnContextPopup(this, args);
+    handled = args.Handled;
+}
+
+void TWinControl::WantKeys(UINT &, const MSG *) {}
+
+bool TWinControl::HandleMouse(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_MOUSELEAVE) {
+        if (!FMouseInside) return false;
+        FMouseInside = false;
+        MouseLeave();
+        return true;
+    }
+    const TShiftState shift = MouseShiftState(wp);
+    const int x = GET_X_LPARAM(lp), y = GET_Y_LPARAM(lp);
+    switch (msg) {
+    case WM_MOUSEMOVE:
+        if (!FMouseInside && FHandle) {
+            FMouseInside = true;
+            TRACKMOUSEEVENT track{};
+            track.cbSize = sizeof(track);
+            track.dwFlags = TME_LEAVE;
+            track.hwndTrack = FHandle;
+            TrackMouseEvent(&track);
+            MouseEnter();
+        }
+        MouseMove({shift, x, y});
+        return true;
+    case WM_LBUTTONDOWN:
+        MouseDown({mbLeft, shift, x, y});
+        return true;
+    case WM_RBUTTONDOWN:
+        MouseDown({mbRight, shift, x, y});
+        return true;
+    case WM_MBUTTONDOWN:
+        MouseDown({mbMiddle, shift, x, y});
+        return true;
+    case WM_LBUTTONDBLCLK:
+        DblClick();
+        MouseDown({mbLeft, shift | ssDouble, x, y});
+        return true;
+    case WM_RBUTTONDBLCLK:
+        MouseDown({mbRight, shift | ssDouble, x, y});
+        return true;
+    case WM_MBUTTONDBLCLK:
+        MouseDown({mbMiddle, shift | ssDouble, x, y});
+        return true;
+    case WM_LBUTTONUP:
+        MouseUp({mbLeft, shift, x, y});
+        return true;
+    case WM_RBUTTONUP:
+        MouseUp({mbRight, shift, x, y});
+        return true;
+    case WM_MBUTTONUP:
+        MouseUp({mbMiddle, shift, x, y});
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The screen's cursor wins everywhere (also over foreign child windows, which pass the message
+// up); a control's own cursor only over its own window.
+bool TWinControl::HandleSetCursor(WPARAM wp, LPARAM lp) {
+    if (LOWORD(lp) != HTCLIENT) return false;
+    TCursor cursor = Screen->Cursor();
+    if (cursor == crDefault) {
+        if (reinterpret_cast<HWND>(wp) != FHandle) return false;
+        cursor = FCursor;
+    }
+    if (cursor == crDefault) return false;
+    ::SetCursor(Screen->Cursors(cursor));
+    return true;
+}
+
+bool TWinControl::HandleContextMenu(WPARAM, LPARAM lp) {
+    POINT screen{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    const bool fromKeyboard = screen.x == -1 && screen.y == -1;
+    POINT client = screen;
+    if (!fromKeyboard && FHandle) ScreenToClient(FHandle, &client);
+    bool handled = false;
+    DoContextPopup(client, handled);
+    if (handled) return true;
+    if (!FPopupMenu || !TheMenuHooks.Popup) return false;
+    if (fromKeyboard) {
+        screen = {0, 0};
+        if (FHandle) ClientToScreen(FHandle, &screen);
+    }
+    return TheMenuHooks.Popup(FPopupMenu, this, screen);
+}
+
+// F1 on a control: the first help context on the way from it up to its form. Once one is
+// found the message ends here, so that the parents do not ask again.
+bool TWinControl::HandleHelp(const HELPINFO *info) {
+    if (!info || info->iContextType != HELPINFO_WINDOW) return false;
+    TWinControl *control = nullptr;
+    for (HWND wnd = static_cast<HWND>(info->hItemHandle); wnd && !control;
+         wnd = (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) ? GetParent(wnd) : nullptr)
+        control = FindControl(wnd);
+    if (!control) control = this;
+    for (TWinControl *c = control; c; c = c->FParent)
+        if (c->FHelpContext != 0) {
+            Application->HelpContext(c->FHelpContext);
+            return true;
+        }
+    return false;
+}
+
+// Focus moves inside one form: the controls it leaves exit, those it reaches enter.
+void TWinControl::FocusReceived() {
+    TWinControl *root = Root();
+    TWinControl *previous = root->FFocusedChild;
+    if (root == this || previous == this) return;
+    root->FFocusedChild = this;
+    TWinControl *common = root;
+    for (TWinControl *c = previous; c; c = c->FParent)
+        if (IsAncestorOrSelf(c, this)) {
+            common = c;
+            break;
+        }
+    for (TWinControl *c = previous; c && c != common; c = c->FParent)
+        c->DoExit();
+    std::vector<TWinControl *> entered;
+    for (TWinControl *c = this; c && c != common; c = c->FParent)
+        entered.push_back(c);
+    for (auto it = entered.rbegin(); it != entered.rend(); ++it)
+        (*it)->DoEnter();
+}
+
+TWinControl *TWinControl::Root() {
+    TWinControl *root = this;
+    while (root->FParent)
+        root = root->FParent;
+    return root;
 }
 
 void TWinControl::UpdateBoundsFromWindow() {
@@ -310,8 +782,8 @@ void TWinControl::UpdateBoundsFromWindow() {
 void TWinControl::SetBounds(int left, int top, int width, int height) {
     FLeft = left;
     FTop = top;
-    FWidth = std::max(width, 0);
-    FHeight = std::max(height, 0);
+    FWidth = FConstraints.ClampWidth(std::max(width, 0));
+    FHeight = FConstraints.ClampHeight(std::max(height, 0));
     if (FHandle)
         SetWindowPos(FHandle, nullptr, left, top, FWidth, FHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
@@ -319,6 +791,10 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
         RememberAnchorBase();
         if (FParent && FAlign != alNone) FParent->AlignControls();
     }
+}
+
+void TWinControl::ApplyConstraints() {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
 }
 
 RECT TWinControl::ClientRect() {
@@ -513,6 +989,38 @@ void TWinControl::SetBiDiMode(TBiDiMode value) {
     if (value == FBiDiMode) return;
     FBiDiMode = value;
     RecreateWnd();
+}
+
+void TWinControl::SetCursor(TCursor value) {
+    if (value == FCursor) return;
+    FCursor = value;
+    // Shown at once when the mouse is over the control.
+    POINT p;
+    if (FHandle && GetCursorPos(&p) && WindowFromPoint(p) == FHandle)
+        SendMessageW(FHandle, WM_SETCURSOR, reinterpret_cast<WPARAM>(FHandle),
+                     MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+}
+
+void TWinControl::SetPopupMenu(TPopupMenu *menu) {
+    if (menu == FPopupMenu) return;
+    TComponent *component = nullptr;
+    if (menu) {
+        if (!TheMenuHooks.PopupMenuComponent)
+            throw EAssertionFailed(L"Popup menus need the menu unit");
+        component = TheMenuHooks.PopupMenuComponent(menu);
+    }
+    if (FPopupMenuComponent) RemoveFreeNotification(FPopupMenuComponent);
+    FPopupMenu = menu;
+    FPopupMenuComponent = component;
+    if (component) FreeNotification(component);
+}
+
+void TWinControl::Notification(TComponent *component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component && component == FPopupMenuComponent) {
+        FPopupMenu = nullptr;
+        FPopupMenuComponent = nullptr;
+    }
 }
 
 bool TWinControl::Focused() const {

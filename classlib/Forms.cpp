@@ -1,6 +1,5 @@
 #include "Forms.h"
 
-#include "classlib/ActnList.h"
 #include "classlib/Application.h"
 #include "classlib/Menus.h"
 #include "classlib/SysUtils.h"
@@ -12,26 +11,6 @@ TCustomForm *GetParentForm(TWinControl *control) {
     while (control && control->Parent())
         control = control->Parent();
     return dynamic_cast<TCustomForm *>(control);
-}
-
-namespace {
-
-// The control of a window, or of the nearest parent window that belongs to a control (the
-// edit inside a combo box).
-TWinControl *FindControlOf(HWND wnd) {
-    for (; wnd; wnd = GetParent(wnd))
-        if (TWinControl *control = TWinControl::FindControl(wnd)) return control;
-    return nullptr;
-}
-
-} // namespace
-
-bool IsShortCutMessage(const MSG &msg) {
-    if (msg.message != WM_KEYDOWN && msg.message != WM_SYSKEYDOWN) return false;
-    TShortCut shortCut = ShortCut(static_cast<WORD>(msg.wParam), KeyDataToShiftState(msg.lParam));
-    if (shortCut == scNone) return false;
-    TCustomForm *form = GetParentForm(FindControlOf(msg.hwnd));
-    return form && form->IsShortCut(shortCut);
 }
 
 bool IsFrame(const TComponent *component) {
@@ -61,6 +40,7 @@ TCustomForm::TCustomForm(TComponent *owner) : TWinControl(owner) {
 }
 
 TCustomForm::~TCustomForm() {
+    Destroying();
     DetachMenu();
     if (FCreated && OnDestroy) {
         try {
@@ -135,9 +115,15 @@ void TCustomForm::DetachMenu() noexcept {
 void TCustomForm::SetMenu(TMainMenu *value) {
     if (value == FMenu) return;
     DetachMenu();
-    if (FMenu) RemoveFreeNotification(FMenu);
+    if (FMenu) {
+        RemoveFreeNotification(FMenu);
+        RemoveShortCutHandler(TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter));
+    }
     FMenu = value;
-    if (FMenu) FreeNotification(FMenu);
+    if (FMenu) {
+        FreeNotification(FMenu);
+        AddShortCutHandler(TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter));
+    }
     if (HandleAllocated()) {
         ::SetMenu(Handle(), FMenu ? FMenu->Handle() : nullptr);
         if (FMenu) FMenu->SetWindowHandle(Handle());
@@ -148,23 +134,9 @@ void TCustomForm::Notification(TComponent *component, TOperation operation) {
     TWinControl::Notification(component, operation);
     if (operation == opRemove && component == FMenu) {
         DetachMenu();
+        RemoveShortCutHandler(TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter));
         FMenu = nullptr;
     }
-}
-
-bool TCustomForm::IsShortCut(TShortCut shortCut) {
-    if (shortCut == scNone) return false;
-    for (TWinControl *c = FindControlOf(GetFocus()); c && GetParentForm(c) == this; c = c->Parent())
-        if (auto *popup = dynamic_cast<TPopupMenu *>(c->PopupMenu());
-            popup && popup->IsShortCut(shortCut))
-            return true;
-    if (FMenu && FMenu->IsShortCut(shortCut)) return true;
-    const auto &lists = TCustomActionList::All();
-    for (TCustomActionList *list : std::vector<TCustomActionList *>(lists))
-        if (std::find(lists.begin(), lists.end(), list) != lists.end() && list->Form() == this &&
-            list->IsShortCut(shortCut))
-            return true;
-    return false;
 }
 
 // The main form stands alone with its taskbar button; other forms are owned by the window
@@ -369,6 +341,33 @@ int TCustomForm::ShowModal() {
     return FModalResult;
 }
 
+bool TCustomForm::IsShortCut(MSG &msg) {
+    bool handled = false;
+    if (OnShortCut) OnShortCut(this, msg, handled);
+    FShortCutHandlers.CallUntil([&] { return handled; }, this, msg, handled);
+    return handled;
+}
+
+void TCustomForm::AddShortCutHandler(const TMessageFilter &handler) {
+    FShortCutHandlers.Add(handler);
+}
+
+void TCustomForm::RemoveShortCutHandler(const TMessageFilter &handler) noexcept {
+    FShortCutHandlers.Remove(handler);
+}
+
+bool TCustomForm::PreviewKey(MSG &msg) {
+    return DoKeyMessage(msg.message, msg.wParam, msg.lParam);
+}
+
+bool TCustomForm::DialogKey(MSG &msg) {
+    const bool outer = FDialogKey;
+    FDialogKey = msg.message == WM_KEYDOWN && (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE);
+    const bool handled = IsDialogMessageW(Handle(), &msg);
+    FDialogKey = outer;
+    return handled;
+}
+
 void TCustomForm::ClickButton(TWinControl *button) {
     if (button && button->Enabled() && button->Visible() && button->HandleAllocated())
         SendMessageW(button->Handle(), BM_CLICK, 0, 0);
@@ -380,11 +379,9 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         Close();
         return 0;
     case WM_COMMAND:
-        // Menu commands (and accelerators) come without a control window; their ids are
-        // never those of Enter and Esc.
-        if (lp == 0 && HIWORD(wp) <= 1 && FMenu && FMenu->DispatchCommand(LOWORD(wp))) return 0;
-        // Enter and Esc reach the form from the dialog manager without a control window.
-        if (lp == 0 && HIWORD(wp) == 0) {
+        // Enter and Esc reach the form from the dialog manager without a control window; a
+        // menu command looks the same and is told apart by the key under way.
+        if (FDialogKey && lp == 0 && HIWORD(wp) == 0) {
             if (LOWORD(wp) == IDOK) {
                 ClickButton(FDefaultButton);
                 return 0;
@@ -407,15 +404,6 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
             OnDeactivate(this);
         }
         break;
-    case WM_SETCURSOR:
-        if (Screen->Cursor() != IDC_ARROW && LOWORD(lp) == HTCLIENT) {
-            SetCursor(LoadCursorW(nullptr, Screen->Cursor()));
-            return TRUE;
-        }
-        break;
-    case WM_INITMENUPOPUP:
-        if (FMenu) FMenu->DispatchPopup(reinterpret_cast<HMENU>(wp));
-        return 0;
     case WM_DESTROY:
         DetachMenu();
         break;

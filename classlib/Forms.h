@@ -2,7 +2,6 @@
 #pragma once
 
 #include "classlib/Controls.h"
-#include "classlib/ShortCuts.h"
 
 enum TModalResult : int {
     mrNone = 0,
@@ -28,11 +27,14 @@ class TMainMenu;
 
 // The form a control sits on (nullptr when none).
 TCustomForm *GetParentForm(TWinControl *control);
-// A key message (WM_KEYDOWN, WM_SYSKEYDOWN) that is a shortcut of the form it is for runs
-// the shortcut's item or action; true when one took the key.
-bool IsShortCutMessage(const MSG &msg);
 
-// A top-level window built in code: events of its life, modal showing, Enter and Esc.
+// A step of a message chain (the application's loop filters, a form's shortcut handlers): sees
+// a message taken from the queue before it is translated and dispatched. Setting Handled ends
+// its way there. Msg may be changed for the steps after it.
+using TMessageFilter = TMethod<void(TObject *Sender, MSG &Msg, bool &Handled)>;
+
+// A top-level window built in code: events of its life, modal showing, Enter and Esc,
+// shortcuts and key preview.
 class TCustomForm : public TWinControl {
     DECLARE_CLASS_INFO
 public:
@@ -75,14 +77,30 @@ public:
     void SetDefaultButton(TWinControl *button) { FDefaultButton = button; }
     TWinControl *CancelButton() const { return FCancelButton; }
     void SetCancelButton(TWinControl *button) { FCancelButton = button; }
-    // The menu bar; the form sends it the commands of its items.
+    // The menu bar. The form shows it, sends it the commands of its items and makes it the
+    // first of its shortcut handlers.
     TMainMenu *Menu() const { return FMenu; }
     void SetMenu(TMainMenu *value);
-    // Whether a key is a shortcut of the form: the popup menus of the focused control and its
-    // parents, the menu bar, then the action lists of the form. The owner runs it.
-    virtual bool IsShortCut(TShortCut shortCut);
+    // The form's key events see the keys of its controls first (see TApplication's loop).
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool value) { FKeyPreview = value; }
+
+    // The loop's shortcut step for a key-down (WM_KEYDOWN, WM_SYSKEYDOWN) of a control on this
+    // form: OnShortCut, then the shortcut handlers in the order they were added (the main
+    // menu); true when one of them took the key. The form's action lists come after it, in
+    // the loop's TFilterStage::ShortCut.
+    virtual bool IsShortCut(MSG &msg);
+    void AddShortCutHandler(const TMessageFilter &handler);
+    void RemoveShortCutHandler(const TMessageFilter &handler) noexcept;
+    // The loop's key preview step: runs a key message of one of the controls through the
+    // form's key events; false when they set the key to 0 (the message then goes no further).
+    bool PreviewKey(MSG &msg);
+    // The loop's dialog-key step: Tab, arrows, Enter, Esc and mnemonics through the dialog
+    // manager, which also dispatches the form's other messages; true when it took the message.
+    bool DialogKey(MSG &msg);
 
     TNotifyHandler OnCreate, OnShow, OnHide, OnActivate, OnDeactivate, OnDestroy;
+    std::function<void(TObject *Sender, MSG &Msg, bool &Handled)> OnShortCut;
     std::function<void(TObject *, TCloseAction &)> OnClose;
     std::function<void(TObject *, bool &)> OnCloseQuery;
 
@@ -118,6 +136,11 @@ private:
     TWinControl *FDefaultButton = nullptr;
     TWinControl *FCancelButton = nullptr;
     TMainMenu *FMenu = nullptr;
+    bool FKeyPreview = false;
+    // Set while the dialog manager handles Enter or Esc: only then is a WM_COMMAND IDOK or
+    // IDCANCEL without a control window such a key, not a menu command.
+    bool FDialogKey = false;
+    TMethodListOf<void(TObject *, MSG &, bool &)> FShortCutHandlers;
 };
 
 // The form class that the program's windows derive from.

@@ -1,6 +1,9 @@
 #include "Menus.h"
 
-#include "classlib/CommandIdsStandIn.h"
+#include "classlib/Application.h"
+#include "classlib/Canvas.h"
+#include "classlib/CommandIds.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
 
 #include <algorithm>
@@ -214,9 +217,13 @@ void TMenuItem::AppendTo(HMENU menu) {
             mii.fMask |= MIIM_SUBMENU;
             mii.hSubMenu = Handle();
         }
-        // TODO(image lists): with Images (or the parent's SubMenuImages) and an ImageIndex,
-        // set MIIM_BITMAP with HBMMENU_CALLBACK and draw the image in WM_DRAWITEM once
-        // TCustomImageList is in the class library.
+        // The owner window draws the image (WM_MEASUREITEM, WM_DRAWITEM); the item data
+        // names the item there.
+        if (ImageSource()) {
+            mii.fMask |= MIIM_BITMAP | MIIM_DATA;
+            mii.hbmpItem = HBMMENU_CALLBACK;
+            mii.dwItemData = FCommand;
+        }
     }
     if (FBreak == mbBreak)
         mii.fType |= MFT_MENUBREAK;
@@ -228,6 +235,19 @@ void TMenuItem::AppendTo(HMENU menu) {
 
 void TMenuItem::Changed() {
     if (FParent) FParent->RebuildHandle();
+}
+
+void TMenuItem::RebuildTree() {
+    RebuildHandle();
+    for (TMenuItem *child : FItems)
+        child->RebuildTree();
+}
+
+TCustomImageList *TMenuItem::ImageSource() const {
+    if (FImageIndex < 0 || IsLine()) return nullptr;
+    if (FParent && FParent->FSubMenuImages) return FParent->FSubMenuImages;
+    TMenu *menu = GetParentMenu();
+    return menu ? menu->Images() : nullptr;
 }
 
 void TMenuItem::SetCaption(const std::wstring &value) {
@@ -301,7 +321,16 @@ void TMenuItem::SetImageIndex(int value) {
 
 void TMenuItem::SetSubMenuImages(TCustomImageList *value) {
     if (value == FSubMenuImages) return;
+    if (FSubMenuImages) RemoveFreeNotification(FSubMenuImages);
     FSubMenuImages = value;
+    if (value) {
+        FreeNotification(value);
+        if (!FSubMenuImagesLink) {
+            FSubMenuImagesLink = std::make_unique<TChangeLink>();
+            FSubMenuImagesLink->OnChange = [this](TObject *) { RebuildHandle(); };
+        }
+    }
+    if (FSubMenuImagesLink) FSubMenuImagesLink->SetImages(value);
     RebuildHandle();
 }
 
@@ -353,8 +382,13 @@ void TMenuItem::ActionChange(TBasicAction *sender, bool checkDefaults) {
 
 void TMenuItem::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
+    if (operation != opRemove) return;
     // A freed action has already cut its links loose; the item then drops its link.
-    if (operation == opRemove && FActionLink && !FActionLink->Action()) FActionLink.reset();
+    if (FActionLink && !FActionLink->Action()) FActionLink.reset();
+    if (component == FSubMenuImages) {
+        FSubMenuImages = nullptr;
+        RebuildHandle();
+    }
 }
 
 void TMenuItem::Click() {
@@ -465,6 +499,7 @@ const TClassInfo &TMenu::StaticClassInfo() {
 
 TMenu::TMenu(TComponent *owner) : TComponent(owner), FItems(new TMenuItem(this)) {
     FItems->FMenu = this;
+    FImagesLink.OnChange = [this](TObject *) { FItems->RebuildTree(); };
 }
 
 TMenu::~TMenu() {
@@ -472,7 +507,24 @@ TMenu::~TMenu() {
 }
 
 void TMenu::SetImages(TCustomImageList *value) {
+    if (value == FImages) return;
+    if (FImages) RemoveFreeNotification(FImages);
     FImages = value;
+    if (value) FreeNotification(value);
+    FImagesLink.SetImages(value);
+    FItems->RebuildTree();
+}
+
+void TMenu::Notification(TComponent *component, TOperation operation) {
+    TComponent::Notification(component, operation);
+    if (operation == opRemove && component == FImages) {
+        FImages = nullptr;
+        FItems->RebuildTree();
+    }
+}
+
+void TMenu::ShortCutFilter(TObject *, MSG &msg, bool &handled) {
+    if (!handled) handled = IsShortCut(ShortCutOfKeyMessage(msg));
 }
 
 void TMenu::SetAutoLineReduction(TMenuAutoFlag value) {
@@ -623,36 +675,123 @@ TMenuItem *TPopupMenu::Popup(int x, int y) {
 
 namespace {
 
-LRESULT CALLBACK PopupListProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    try {
-        if (msg == WM_INITMENUPOPUP) {
-            if (TPopupMenu *menu = TPopupMenu::Current())
-                menu->DispatchPopup(reinterpret_cast<HMENU>(wp));
-            return 0;
-        }
-    } catch (...) {
-        HandleWindowException();
-        return 0;
-    }
-    return DefWindowProcW(wnd, msg, wp, lp);
+TMenuHelpEvent &MenuHelpHandler() {
+    static TMenuHelpEvent handler;
+    return handler;
 }
+
+// F1 on an item of menu: the help code's handler, else the item's (or a parent's) context.
+void MenuItemHelp(TMenu *menu, const HELPINFO *info) {
+    TMenuItem *item = menu->FindItem(static_cast<UINT>(info->iCtrlId), fkCommand);
+    if (!item) item = menu->FindItem(reinterpret_cast<UINT_PTR>(info->hItemHandle), fkHandle);
+    if (const TMenuHelpEvent &handler = MenuHelpHandler(); handler && handler(menu, item)) return;
+    for (TMenuItem *i = item; i; i = i->Parent())
+        if (i->HelpContext() != 0) {
+            Application->HelpContext(i->HelpContext());
+            return;
+        }
+}
+
+TMenuItem *ItemOfData(TMenu *menu, ULONG_PTR data) {
+    return menu ? menu->FindItem(static_cast<UINT>(data), fkCommand) : nullptr;
+}
+
+// The image in front of an item's caption, which the menu leaves to its owner window.
+bool MeasureItemImage(TMenu *menu, MEASUREITEMSTRUCT *mis) {
+    TMenuItem *item = ItemOfData(menu, mis->itemData);
+    TCustomImageList *images = item ? item->ImageSource() : nullptr;
+    if (!images) return false;
+    mis->itemWidth = static_cast<UINT>(images->Width());
+    mis->itemHeight = static_cast<UINT>(images->Height());
+    return true;
+}
+
+bool DrawItemImage(TMenu *menu, const DRAWITEMSTRUCT *dis) {
+    TMenuItem *item = ItemOfData(menu, dis->itemData);
+    TCustomImageList *images = item ? item->ImageSource() : nullptr;
+    if (!images) return false;
+    TCanvas canvas(dis->hDC);
+    int height = dis->rcItem.bottom - dis->rcItem.top;
+    images->Draw(canvas, dis->rcItem.left, dis->rcItem.top + (height - images->Height()) / 2,
+                 item->ImageIndex(), item->Enabled() && !(dis->itemState & ODS_GRAYED));
+    return true;
+}
+
+// The menu messages of a menu's owner window, for the popup menu showing or a form's bar.
+bool MenuMessage(TMenu *menu, UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
+    if (!menu) return false;
+    switch (msg) {
+    case WM_COMMAND:
+        result = 0;
+        return HIWORD(wp) <= 1 && menu->DispatchCommand(LOWORD(wp));
+    case WM_INITMENUPOPUP:
+        result = 0;
+        return menu->DispatchPopup(reinterpret_cast<HMENU>(wp));
+    case WM_HELP:
+        MenuItemHelp(menu, reinterpret_cast<const HELPINFO *>(lp));
+        result = TRUE;
+        return true;
+    case WM_MEASUREITEM:
+        result = TRUE;
+        return MeasureItemImage(menu, reinterpret_cast<MEASUREITEMSTRUCT *>(lp));
+    case WM_DRAWITEM:
+        result = TRUE;
+        return DrawItemImage(menu, reinterpret_cast<const DRAWITEMSTRUCT *>(lp));
+    default:
+        return false;
+    }
+}
+
+bool IsMenuOwnerMessage(UINT msg, LPARAM lp) {
+    switch (msg) {
+    case WM_INITMENUPOPUP:
+        return true;
+    case WM_HELP:
+        return reinterpret_cast<const HELPINFO *>(lp)->iContextType == HELPINFO_MENUITEM;
+    case WM_MEASUREITEM:
+        return reinterpret_cast<const MEASUREITEMSTRUCT *>(lp)->CtlType == ODT_MENU;
+    case WM_DRAWITEM:
+        return reinterpret_cast<const DRAWITEMSTRUCT *>(lp)->CtlType == ODT_MENU;
+    default:
+        return false;
+    }
+}
+
+// The hooks through which controls show popup menus, hand them keys and pass on the menu
+// messages of a form's bar.
+[[maybe_unused]] const bool HooksInstalled = [] {
+    TMenuHooks hooks;
+    hooks.PopupMenuComponent = [](TPopupMenu *menu) -> TComponent * { return menu; };
+    hooks.Popup = [](TPopupMenu *menu, TWinControl *control, POINT pos) {
+        if (!menu->AutoPopup()) return false;
+        menu->SetPopupComponent(control);
+        menu->Popup(pos.x, pos.y);
+        return true;
+    };
+    hooks.IsShortCut = [](TPopupMenu *menu, MSG &msg) {
+        return menu->IsShortCut(ShortCutOfKeyMessage(msg));
+    };
+    hooks.MenuMessage = [](TWinControl *receiver, UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
+        auto *form = dynamic_cast<TCustomForm *>(receiver);
+        return form && MenuMessage(form->Menu(), msg, wp, lp, result);
+    };
+    SetMenuHooks(hooks);
+    return true;
+}();
 
 } // namespace
 
 HWND PopupListWindow() {
-    static HWND window = [] {
-        WNDCLASSEXW wc{};
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = PopupListProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.lpszClassName = L"OrvixPopupList";
-        if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
-            RaiseLastOSError();
+    static THiddenWindow *window = new THiddenWindow(
+        [](UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
+            return IsMenuOwnerMessage(msg, lp) &&
+                   MenuMessage(TPopupMenu::Current(), msg, wp, lp, result);
+        },
         // Top-level (not message-only): the system's menu loop needs a real owner window.
-        HWND wnd = CreateWindowExW(WS_EX_TOOLWINDOW, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0,
-                                   nullptr, nullptr, wc.hInstance, nullptr);
-        if (!wnd) RaiseLastOSError();
-        return wnd;
-    }();
-    return window;
+        THiddenWindowKind::TopLevel);
+    return window->Handle();
+}
+
+void SetMenuHelpHandler(TMenuHelpEvent handler) {
+    MenuHelpHandler() = std::move(handler);
 }

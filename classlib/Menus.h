@@ -4,13 +4,14 @@
 
 #include "classlib/ActnList.h"
 #include "classlib/Controls.h"
+#include "classlib/ImageList.h"
 #include "classlib/ShortCuts.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TCustomImageList;
 class TMenu;
 class TMenuActionLink;
 
@@ -22,8 +23,8 @@ enum TFindItemKind { fkCommand, fkHandle, fkShortCut };
 
 // One menu entry and, with items of its own, its submenu. An item frees the items of its
 // submenu; its owner (a form, a menu or another item) frees it otherwise. A caption of "-"
-// makes a separator line. Each item has a command id of its own (never 1..9, which the dialog
-// manager uses for Enter and Esc).
+// makes a separator line. Each item has a command id of its own from the program's pool
+// (CommandIds.h), never one the dialog manager sends for Enter or Esc.
 class TMenuItem : public TComponent {
     DECLARE_CLASS_INFO
 public:
@@ -76,9 +77,12 @@ public:
     void SetBreak(TMenuBreak value);
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int value);
-    // The images of the submenu's items (the menu's Images when none).
+    // The images of the submenu's items (the menu's Images when none); an item shows the image
+    // of its ImageIndex in front of its caption.
     TCustomImageList *SubMenuImages() const { return FSubMenuImages; }
     void SetSubMenuImages(TCustomImageList *value);
+    // The image list the item's image comes from (nullptr when it shows none).
+    TCustomImageList *ImageSource() const;
     const std::wstring &Hint() const { return FHint; }
     void SetHint(const std::wstring &value) { FHint = value; }
     int HelpContext() const { return FHelpContext; }
@@ -114,6 +118,7 @@ private:
     friend class TMenuActionLink;
     void Changed();
     void RebuildHandle();
+    void RebuildTree();
     void AppendTo(HMENU menu);
     void DestroyHandle() noexcept;
     bool ReducesLines() const;
@@ -137,6 +142,7 @@ private:
     TMenuBreak FBreak = mbNone;
     int FImageIndex = -1;
     TCustomImageList *FSubMenuImages = nullptr;
+    std::unique_ptr<TChangeLink> FSubMenuImagesLink;
     std::wstring FHint;
     int FHelpContext = 0;
     TMenuItemAutoFlag FAutoHotkeys = maParent;
@@ -184,7 +190,7 @@ public:
     TMenuItem *Items() const { return FItems; }
     HMENU Handle() { return FItems->Handle(); }
     bool HandleAllocated() const { return FItems->HandleAllocated(); }
-    // Images: drawing them in menus arrives with the image lists (see AppendTo).
+    // The images of the items (ImageIndex); a change of the list redraws the menu.
     TCustomImageList *Images() const { return FImages; }
     void SetImages(TCustomImageList *value);
     TMenuAutoFlag AutoHotkeys() const { return FAutoHotkeys; }
@@ -202,6 +208,8 @@ public:
     // Updates the actions of a submenu about to open (WM_INITMENUPOPUP); false when the
     // handle is not this menu's.
     bool DispatchPopup(HMENU submenu);
+    // A shortcut handler of a form (TCustomForm::AddShortCutHandler) for a key-down message.
+    void ShortCutFilter(TObject *sender, MSG &msg, bool &handled);
 
 protected:
     // The system menu of the root item (a popup menu by default).
@@ -209,10 +217,13 @@ protected:
     // After the system menu of an item was rebuilt.
     virtual void MenuChanged(TMenuItem *) {}
 
+    void Notification(TComponent *component, TOperation operation) override;
+
 private:
     friend class TMenuItem;
     TMenuItem *FItems;
     TCustomImageList *FImages = nullptr;
+    TChangeLink FImagesLink;
     TMenuAutoFlag FAutoHotkeys = maManual;
     TMenuAutoFlag FAutoLineReduction = maAutomatic;
 };
@@ -271,3 +282,10 @@ private:
 
 // The hidden top-level window that owns every popup menu while it shows; made on first use.
 HWND PopupListWindow();
+
+// F1 on a menu item (Item; nullptr on the menu itself) of a popup menu or a form's menu bar
+// (Sender): the help code answers it with its own topics and says true. When there is no
+// handler or it says false, the first HelpContext from the item up its parents goes to
+// Application->HelpContext.
+using TMenuHelpEvent = std::function<bool(TObject *Sender, TMenuItem *Item)>;
+void SetMenuHelpHandler(TMenuHelpEvent handler);

@@ -1,13 +1,21 @@
 // Event handlers as comparable (object, member function) pairs, and lists of them for events
 // that several listeners join and leave.
+//
+// The event rule of the whole layer: a single handler is a std::function whose first argument
+// is TObject *Sender (TNotifyHandler when there is nothing else); an event with data passes one
+// event record that the handler may change; a list of listeners that join and leave is a
+// TMethodList (or a TMethodListOf of another signature), whose entries are TMethods.
 #pragma once
 
 #include <cstring>
+#include <functional>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 class TObject;
+
+using TNotifyHandler = std::function<void(TObject *sender)>;
 
 template <class Sig> class TMethod;
 
@@ -25,7 +33,11 @@ public:
     }
 
     explicit operator bool() const { return FInvoke != nullptr && FData != nullptr; }
-    R operator()(A... args) const { return FInvoke(*this, std::forward<A>(args)...); }
+    // An empty handler does nothing (also one put into a std::function event by mistake).
+    R operator()(A... args) const {
+        if (!FInvoke) return R();
+        return FInvoke(*this, std::forward<A>(args)...);
+    }
     bool operator==(const TMethod &other) const {
         return FData == other.FData && std::memcmp(FCode, other.FCode, sizeof(FCode)) == 0;
     }
@@ -79,6 +91,16 @@ public:
         std::vector<TMethodType> snapshot = FItems;
         for (const auto &m : snapshot)
             if (IndexOf(m) >= 0) m(args...);
+    }
+
+    // Calls the listeners as Call does, but asks Stop() before each one and ends as soon as it
+    // says true: for chains in which one listener can take an event for all (a Handled flag).
+    template <class TStop, class... Args> void CallUntil(TStop stop, Args &&...args) const {
+        std::vector<TMethodType> snapshot = FItems;
+        for (const auto &m : snapshot) {
+            if (stop()) return;
+            if (IndexOf(m) >= 0) m(args...);
+        }
     }
 
 private:

@@ -50,10 +50,12 @@ void TServerClientSocket::StartTimer(UINT ms, std::function<void()> proc) {
 }
 
 TServerSocket::TServerSocket() {
-    FWindow = std::make_unique<TMessageWindow>(
+    // A failing event handler ends its own client only (see Accept); the server goes on.
+    FWindow = std::make_unique<THiddenWindow>(
         [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &result) {
             return HandleMessage(msg, wParam, lParam, result);
-        });
+        },
+        THiddenWindowKind::MessageOnly, THandlerErrors::Swallow);
 }
 
 TServerSocket::~TServerSocket() {

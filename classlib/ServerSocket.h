@@ -43,7 +43,8 @@ private:
 
 class TServerSocket {
 public:
-    using TClientNotify = std::function<void(TServerSocket &Server, TServerClientSocket &Client)>;
+    using TServerClientNotify =
+        std::function<void(TServerSocket &Server, TServerClientSocket &Client)>;
     using TClientErrorNotify =
         std::function<void(TServerSocket &Server, TServerClientSocket &Client,
                            TErrorEvent ErrorEvent, int &ErrorCode)>;
@@ -61,7 +62,7 @@ public:
 
     std::size_t ClientCount() const noexcept;
 
-    TClientNotify OnClientConnect, OnClientRead, OnClientWrite, OnClientDisconnect;
+    TServerClientNotify OnClientConnect, OnClientRead, OnClientWrite, OnClientDisconnect;
     TClientErrorNotify OnClientError;
 
 private:
@@ -78,7 +79,7 @@ private:
     void Reap();
 
     TWinSockSession FWinSock;
-    std::unique_ptr<TMessageWindow> FWindow;
+    std::unique_ptr<THiddenWindow> FWindow;
     TSocketHandle FListener;
     std::map<SOCKET, std::unique_ptr<TServerClientSocket>> FClients;
     // Closed connections keep their handles here until their events still queued have passed:

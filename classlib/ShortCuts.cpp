@@ -114,10 +114,7 @@ TShortCut TextToShortCut(const std::wstring &text) {
     return scNone;
 }
 
-TShiftState KeyDataToShiftState(LPARAM keyData) {
-    TShiftState shift = 0;
-    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
-    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
-    if (keyData & (1 << 29)) shift |= ssAlt;
-    return shift;
+TShortCut ShortCutOfKeyMessage(const MSG &msg) {
+    return ShortCut(static_cast<WORD>(msg.wParam),
+                    KeyboardShiftState(msg.lParam) & (ssShift | ssAlt | ssCtrl));
 }

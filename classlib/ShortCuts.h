@@ -1,15 +1,11 @@
-// Keyboard shortcut values: a virtual key and its modifiers in 16 bits, their texts as menus
-// show them ("Ctrl+Shift+F5", "Win+0"), and the shortcut a key message stands for.
+// Keyboard shortcut values: a virtual key and its modifiers (Win among them) in 16 bits, their
+// texts as menus show them ("Shift+Ctrl+F5", "Win+0"), and the shortcut of a key message.
 #pragma once
 
-#include <windows.h>
+#include "classlib/Controls.h"
 
 #include <cstdint>
 #include <string>
-
-// Modifier keys held with a key, as bits.
-using TShiftState = unsigned;
-enum : TShiftState { ssShift = 0x01, ssAlt = 0x02, ssCtrl = 0x04, ssWin = 0x80 };
 
 // Bits 0-11 hold the virtual key (only 0..255 are produced), the rest the modifiers.
 using TShortCut = std::uint16_t;
@@ -34,6 +30,6 @@ std::wstring ShortCutToText(TShortCut shortCut);
 // letter case ("^" stands for "Ctrl+"); 0 when the rest names no key.
 TShortCut TextToShortCut(const std::wstring &text);
 
-// The modifiers of a key message: Shift and Ctrl as the thread's key state has them while the
-// message is handled, Alt from the message's context bit (lParam bit 29).
-TShiftState KeyDataToShiftState(LPARAM keyData);
+// The shortcut a key-down message (WM_KEYDOWN, WM_SYSKEYDOWN) stands for, with the modifiers
+// held as it is handled (KeyboardShiftState); the Win key never takes part.
+TShortCut ShortCutOfKeyMessage(const MSG &msg);

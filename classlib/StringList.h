@@ -93,8 +93,8 @@ public:
     bool CaseSensitive() const { return FCaseSensitive; }
     void SetCaseSensitive(bool value);
 
-    TNotifyEvent OnChange;
-    TNotifyEvent OnChanging;
+    TNotifyHandler OnChange;
+    TNotifyHandler OnChanging;
 
 protected:
     int CompareStrings(const std::wstring &a, const std::wstring &b) const override;

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -55,14 +56,19 @@ std::wstring SectionKeyPath(const std::wstring &section) {
 class TAppIniStore {
 public:
     virtual ~TAppIniStore() = default;
-    virtual std::wstring ReadString(const std::wstring &section, const std::wstring &ident,
-                                    const std::wstring &def) = 0;
+    // The stored text; none when the value is absent.
+    virtual std::optional<std::wstring> ReadStored(const std::wstring &section,
+                                                   const std::wstring &ident) = 0;
+    std::wstring ReadString(const std::wstring &section, const std::wstring &ident,
+                            const std::wstring &def) {
+        return ReadStored(section, ident).value_or(def);
+    }
     virtual void WriteString(const std::wstring &section, const std::wstring &ident,
                              const std::wstring &value) = 0;
     virtual int ReadInteger(const std::wstring &section, const std::wstring &ident, int def) {
-        std::wstring s = ReadString(section, ident, AbsentMarker);
-        if (s == AbsentMarker) return def;
-        auto v = ParseDecimal(s);
+        std::optional<std::wstring> s = ReadStored(section, ident);
+        if (!s) return def;
+        auto v = ParseDecimal(*s);
         return v ? static_cast<int>(*v) : def;
     }
     virtual void WriteInteger(const std::wstring &section, const std::wstring &ident, int value) {
@@ -88,13 +94,13 @@ public:
                               KEY_ALL_ACCESS, nullptr, FRoot.Put(), nullptr));
     }
 
-    std::wstring ReadString(const std::wstring &section, const std::wstring &ident,
-                            const std::wstring &def) override {
+    std::optional<std::wstring> ReadStored(const std::wstring &section,
+                                           const std::wstring &ident) override {
         TRegKey key;
-        if (!OpenSection(section, key)) return def;
+        if (!OpenSection(section, key)) return std::nullopt;
         DWORD type = 0;
         std::vector<BYTE> data;
-        if (!Query(key, ident, type, data)) return def;
+        if (!Query(key, ident, type, data)) return std::nullopt;
         if (type != REG_SZ && type != REG_EXPAND_SZ)
             throw EAppIniError(Format(L"Invalid data type for '%ls'", ident.c_str()));
         return TextOf(data);
@@ -228,23 +234,32 @@ private:
 
 // INI files through the profile functions, which drop one pair of enclosing quotes and the
 // blanks around a value: such values are written inside one more pair of double quotes.
+// The profile functions keep every character only in a file that begins with the UTF-16 LE
+// byte order mark; a missing or empty file becomes one before the first write. A file in the
+// ANSI code page made elsewhere refuses text it cannot hold instead of storing "?".
 class TIniFileStore : public TAppIniStore {
 public:
     explicit TIniFileStore(std::wstring fileName) : FFileName(std::move(fileName)) {}
 
-    std::wstring ReadString(const std::wstring &section, const std::wstring &ident,
-                            const std::wstring &def) override {
+    std::optional<std::wstring> ReadStored(const std::wstring &section,
+                                           const std::wstring &ident) override {
         std::vector<wchar_t> buf(65536);
-        GetPrivateProfileStringW(section.c_str(), ident.c_str(), AbsentMarker, buf.data(),
-                                 static_cast<DWORD>(buf.size()), FFileName.c_str());
-        std::wstring v = buf.data();
-        return v == AbsentMarker ? def : v;
+        auto read = [&](const wchar_t *def) {
+            GetPrivateProfileStringW(section.c_str(), ident.c_str(), def, buf.data(),
+                                     static_cast<DWORD>(buf.size()), FFileName.c_str());
+            return std::wstring(buf.data());
+        };
+        std::wstring v = read(AbsentMarker);
+        // The marker itself may be stored: a second default tells.
+        if (v == AbsentMarker && read(L"\x02") == L"\x02") return std::nullopt;
+        return v;
     }
 
     void WriteString(const std::wstring &section, const std::wstring &ident,
                      const std::wstring &value) override {
         if (value.find_first_of(L"\r\n") != std::wstring::npos)
             throw EAppIniError(L"A line break cannot be stored in an INI file");
+        PrepareWrite({&section, &ident, &value}, true);
         std::wstring stored = value;
         if (!value.empty()) {
             wchar_t f = value.front(), b = value.back();
@@ -265,11 +280,13 @@ public:
     bool SectionExists(const std::wstring &section) override { return !Keys(section).empty(); }
 
     void EraseSection(const std::wstring &section) override {
+        PrepareWrite({&section}, false);
         if (!WritePrivateProfileStringW(section.c_str(), nullptr, nullptr, FFileName.c_str()))
             RaiseLastOSError();
     }
 
     void DeleteKey(const std::wstring &section, const std::wstring &ident) override {
+        PrepareWrite({&section, &ident}, false);
         WritePrivateProfileStringW(section.c_str(), ident.c_str(), nullptr, FFileName.c_str());
     }
 
@@ -278,6 +295,55 @@ public:
     }
 
 private:
+    // Raises when the file could not keep the texts.
+    void PrepareWrite(std::initializer_list<const std::wstring *> texts, bool create) {
+        if (IsUnicodeFile(create)) return;
+        for (const std::wstring *text : texts)
+            if (!FitsAnsiCodePage(*text))
+                throw EAppIniError(L"The INI file cannot hold text outside its code page");
+    }
+
+    // True when the file holds UTF-16 LE; a missing (with create) or empty file is made so.
+    bool IsUnicodeFile(bool create) {
+        TFileHandle h(CreateFileW(FFileName.c_str(), GENERIC_READ,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h) {
+            if (GetLastError() != ERROR_FILE_NOT_FOUND) RaiseLastOSError();
+            return create ? StartUnicodeFile() : true; // nothing to write into
+        }
+        BYTE head[2] = {};
+        DWORD got = 0;
+        if (!ReadFile(h.Get(), head, sizeof head, &got, nullptr)) RaiseLastOSError();
+        if (got == 0) {
+            h.Reset();
+            return StartUnicodeFile();
+        }
+        return got == sizeof head && head[0] == 0xFF && head[1] == 0xFE;
+    }
+
+    bool StartUnicodeFile() {
+        TFileHandle h(CreateFileW(FFileName.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!h) RaiseLastOSError();
+        LARGE_INTEGER size{};
+        if (!GetFileSizeEx(h.Get(), &size)) RaiseLastOSError();
+        if (size.QuadPart != 0) return false; // written by someone else meanwhile
+        static const BYTE bom[2] = {0xFF, 0xFE};
+        DWORD put = 0;
+        if (!WriteFile(h.Get(), bom, sizeof bom, &put, nullptr) || put != sizeof bom)
+            RaiseLastOSError();
+        return true;
+    }
+
+    static bool FitsAnsiCodePage(const std::wstring &text) {
+        if (text.empty() || GetACP() == CP_UTF8) return true;
+        BOOL lost = FALSE;
+        int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(),
+                                    static_cast<int>(text.size()), nullptr, 0, nullptr, &lost);
+        return n > 0 && !lost;
+    }
+
     std::vector<std::wstring> Keys(const std::wstring &section) {
         std::vector<wchar_t> buf(65536);
         DWORD n = GetPrivateProfileStringW(section.c_str(), nullptr, L"", buf.data(),
@@ -462,9 +528,13 @@ void TAppIni::ReadStrings(const std::wstring &section, TStrings &strings) {
     try {
         strings.Clear();
         if (EnsureOpen()) {
+            // The count only bounds the list: it ends at the first missing item.
             int n = FStore->ReadInteger(section, L"Count", 0);
-            for (int i = 0; i < n; ++i)
-                strings.Add(FStore->ReadString(section, IntToStr(i), L""));
+            for (int i = 0; i < n; ++i) {
+                std::optional<std::wstring> v = FStore->ReadStored(section, IntToStr(i));
+                if (!v) break;
+                strings.Add(*v);
+            }
         }
     } catch (...) {
         try {
@@ -493,8 +563,9 @@ void TAppIni::ReadTextList(const std::wstring &section, TStrings &strings, bool 
         } else {
             int n = FStore->ReadInteger(section, L"Count", 0);
             for (int i = 0; i < n; ++i) {
-                std::wstring v = FStore->ReadString(section, IntToStr(i), AbsentMarker);
-                strings.Add(v == AbsentMarker ? std::wstring() : QuotedListToLines(v, L',', L'"'));
+                std::optional<std::wstring> v = FStore->ReadStored(section, IntToStr(i));
+                if (!v) break;
+                strings.Add(QuotedListToLines(*v, L',', L'"'));
             }
         }
     } catch (...) {

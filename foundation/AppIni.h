@@ -37,7 +37,9 @@ public:
     bool HasAppKey() const { return !FAppKey.empty(); }
     const std::wstring &AppKey() const { return FAppKey; }
     const std::wstring &RegistryPath() const { return FRegistryPath; }
-    // INI file used while no application key is set.
+    // INI file used while no application key is set. The store writes it as UTF-16 (a file it
+    // creates begins with the byte order mark), so every text reads back unchanged; a file in
+    // the ANSI code page made elsewhere refuses (write gives false) text it cannot hold.
     const std::wstring &FileName() const { return FFileName; }
     void SetFileName(const std::wstring &fileName);
 
@@ -70,7 +72,8 @@ public:
     bool WriteText(const std::wstring &section, const std::wstring &ident,
                    const std::wstring &text);
     // Lists: "Count" and the values "0", "1", ... of the section. Values beyond a shorter new
-    // list stay in the store; they are never read.
+    // list stay in the store; they are never read. Reading ends at the first missing value, so
+    // a damaged count reads no more than the values that exist.
     void ReadStrings(const std::wstring &section, TStrings &strings);
     bool WriteStrings(const std::wstring &section, const TStrings &strings);
     void ReadTextList(const std::wstring &section, TStrings &strings, bool clearFirst);

@@ -4,9 +4,12 @@
 #include "StrUtilsEx.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
+#include <optional>
 #include <vector>
 
 const TClassInfo &TObjectFile::StaticClassInfo() {
@@ -20,6 +23,13 @@ const TClassInfo &TObjectFile::StaticClassInfo() {
 namespace {
 
 constexpr size_t PieceLength = 64;
+
+// Floats compare by their bits, so that -0 is written where the default is 0.
+bool IsDefault(const TPropInfo &p, const TObject &obj) {
+    if (p.Kind != tkFloat || !p.GetFloat) return p.IsDefaultValue(obj);
+    const double value = p.GetFloat(obj), def = p.FloatDefault.value_or(0.0);
+    return std::memcmp(&value, &def, sizeof value) == 0;
+}
 
 // ---- Writing ----------------------------------------------------------------------------
 
@@ -49,7 +59,7 @@ public:
                     Props(*sub, level, name + L".");
                 continue;
             }
-            if (!p.IsWritable() || p.IsDefaultValue(obj)) continue;
+            if (!p.IsWritable() || IsDefault(p, obj)) continue;
             Value(level, name, p, obj);
         }
     }
@@ -149,9 +159,23 @@ struct TToken {
     TTokenKind Kind = tkEof;
     std::wstring Text; // identifier, string contents or the symbol
     long long Int = 0;
-    double Real = 0;
+    double Real = 0; // numbers, integers included
     int Line = 1;
 };
+
+// A decimal number as the writer prints it ("%.17g"), converted with correct rounding and
+// nothing lost: subnormals, the extremes of the range, the sign of zero.
+bool ParseDouble(const std::wstring &text, double &value) {
+    std::string narrow;
+    for (wchar_t c : text) {
+        if (c > 0x7F) return false;
+        narrow += static_cast<char>(c);
+    }
+    const char *first = narrow.c_str(), *last = first + narrow.size();
+    if (first != last && *first == '+') ++first;
+    auto [end, error] = std::from_chars(first, last, value);
+    return error == std::errc() && end == last && std::isfinite(value);
+}
 
 class TLexer {
 public:
@@ -164,7 +188,10 @@ public:
 
     void Next() {
         SkipBlanks();
-        FToken = TToken();
+        FToken.Kind = tkEof;
+        FToken.Text.clear();
+        FToken.Int = 0;
+        FToken.Real = 0;
         FToken.Line = FLine;
         if (FPos >= FText.size()) return;
         wchar_t c = FText[FPos];
@@ -174,7 +201,7 @@ public:
                    (IsIdentStart(FText[FPos]) || IsDigit(FText[FPos]) || FText[FPos] == L'.'))
                 ++FPos;
             FToken.Kind = tkIdent;
-            FToken.Text = FText.substr(start, FPos - start);
+            FToken.Text.assign(FText, start, FPos - start);
         } else if (c == L'\'' || c == L'#') {
             ReadString();
         } else if (IsDigit(c) || ((c == L'-' || c == L'+') && FPos + 1 < FText.size() &&
@@ -184,7 +211,7 @@ public:
             ReadHex();
         } else {
             FToken.Kind = tkSymbol;
-            FToken.Text = std::wstring(1, c);
+            FToken.Text.assign(1, c);
             ++FPos;
         }
     }
@@ -199,7 +226,7 @@ public:
     }
     std::wstring ExpectIdent() {
         if (FToken.Kind != tkIdent) Error(L"Identifier expected");
-        std::wstring text = FToken.Text;
+        std::wstring text = std::move(FToken.Text);
         Next();
         return text;
     }
@@ -271,16 +298,17 @@ private:
             }
         }
         std::wstring text = FText.substr(start, FPos - start);
-        wchar_t *end = nullptr;
-        errno = 0;
+        bool valid = ParseDouble(text, FToken.Real);
         if (real) {
             FToken.Kind = tkReal;
-            FToken.Real = std::wcstod(text.c_str(), &end);
         } else {
             FToken.Kind = tkInt;
+            wchar_t *end = nullptr;
+            errno = 0;
             FToken.Int = std::wcstoll(text.c_str(), &end, 10);
+            valid = valid && errno == 0 && end && *end == L'\0';
         }
-        if (errno != 0 || !end || *end != L'\0') Error(L"Invalid number " + text);
+        if (!valid) Error(L"Invalid number " + text);
     }
 
     void ReadHex() {
@@ -291,6 +319,7 @@ private:
         if (text.empty() || text.size() > 16) Error(L"Invalid number");
         FToken.Kind = tkInt;
         FToken.Int = static_cast<long long>(std::wcstoull(text.c_str(), nullptr, 16));
+        FToken.Real = static_cast<double>(FToken.Int);
     }
 
     const std::wstring &FText;
@@ -299,163 +328,24 @@ private:
     TToken FToken;
 };
 
-struct TItemNode;
-
-struct TValueNode {
-    enum TKind { vInt, vReal, vString, vIdent, vSet, vCollection } Kind = vInt;
+// A property value other than a collection.
+struct TScalar {
+    enum TKind { vInt, vReal, vString, vIdent, vSet } Kind = vInt;
     long long Int = 0;
     double Real = 0;
     std::wstring Text;
     std::vector<std::wstring> Members;
-    std::vector<TItemNode> Items;
 };
 
-struct TPropNode {
-    std::wstring Name;
-    TValueNode Value;
-    int Line = 0;
+// The name and line of the property being read, for messages.
+struct TPropName {
+    const std::wstring &Name;
+    int Line;
 };
 
-struct TItemNode {
-    std::vector<TPropNode> Props;
-};
-
-struct TObjectNode {
-    std::wstring Name, ClassName;
-    std::vector<TPropNode> Props;
-};
-
-class TTextParser {
-public:
-    explicit TTextParser(const std::wstring &text) : FLex(text) {}
-
-    TObjectNode Parse() {
-        TObjectNode root;
-        if (!FLex.IsIdent(L"object")) FLex.Error(L"'object' expected");
-        FLex.Next();
-        root.Name = FLex.ExpectIdent();
-        FLex.ExpectSymbol(L':');
-        root.ClassName = FLex.ExpectIdent();
-        root.Props = Props(0);
-        if (FLex.Current().Kind != tkEof) FLex.Error(L"End of file expected");
-        return root;
-    }
-
-private:
-    // Properties up to and including "end".
-    std::vector<TPropNode> Props(int depth) {
-        std::vector<TPropNode> props;
-        while (!FLex.IsIdent(L"end")) {
-            if (FLex.Current().Kind == tkEof) FLex.Error(L"'end' expected");
-            if (FLex.IsIdent(L"object") || FLex.IsIdent(L"inherited") || FLex.IsIdent(L"inline"))
-                FLex.Error(L"Nested objects are not supported");
-            TPropNode prop;
-            prop.Line = FLex.Current().Line;
-            prop.Name = FLex.ExpectIdent();
-            FLex.ExpectSymbol(L'=');
-            prop.Value = Value(depth);
-            props.push_back(std::move(prop));
-        }
-        FLex.Next();
-        return props;
-    }
-
-    TValueNode Value(int depth) {
-        TValueNode v;
-        const TToken &t = FLex.Current();
-        switch (t.Kind) {
-        case tkInt:
-            v.Kind = TValueNode::vInt;
-            v.Int = t.Int;
-            FLex.Next();
-            return v;
-        case tkReal:
-            v.Kind = TValueNode::vReal;
-            v.Real = t.Real;
-            FLex.Next();
-            return v;
-        case tkIdent:
-            v.Kind = TValueNode::vIdent;
-            v.Text = t.Text;
-            FLex.Next();
-            return v;
-        case tkStr:
-            v.Kind = TValueNode::vString;
-            v.Text = t.Text;
-            FLex.Next();
-            while (FLex.IsSymbol(L'+')) {
-                FLex.Next();
-                if (FLex.Current().Kind != tkStr) FLex.Error(L"String expected");
-                v.Text += FLex.Current().Text;
-                FLex.Next();
-            }
-            return v;
-        case tkSymbol:
-            if (FLex.IsSymbol(L'[')) return Set();
-            if (FLex.IsSymbol(L'<')) return Collection(depth + 1);
-            break;
-        default:
-            break;
-        }
-        FLex.Error(L"Invalid property value");
-    }
-
-    TValueNode Set() {
-        TValueNode v;
-        v.Kind = TValueNode::vSet;
-        FLex.Next();
-        while (!FLex.IsSymbol(L']')) {
-            if (!v.Members.empty()) FLex.ExpectSymbol(L',');
-            v.Members.push_back(FLex.ExpectIdent());
-            if (v.Members.size() > 32) FLex.Error(L"Too many set members");
-        }
-        FLex.Next();
-        return v;
-    }
-
-    TValueNode Collection(int depth) {
-        if (depth > MaxNestingDepth) FLex.Error(L"Collections nested too deeply");
-        TValueNode v;
-        v.Kind = TValueNode::vCollection;
-        FLex.Next();
-        while (!FLex.IsSymbol(L'>')) {
-            if (!FLex.IsIdent(L"item")) FLex.Error(L"'item' expected");
-            if (v.Items.size() >= static_cast<size_t>(MaxCollectionItems))
-                FLex.Error(L"Too many items");
-            FLex.Next();
-            v.Items.push_back(TItemNode{Props(depth)});
-        }
-        FLex.Next();
-        return v;
-    }
-
-    TLexer FLex;
-};
-
-[[noreturn]] void ValueError(const TPropNode &prop) {
+[[noreturn]] void ValueError(const TPropName &prop) {
     throw EParserError(
         Format(L"Invalid value of property %ls on line %d", prop.Name.c_str(), prop.Line));
-}
-
-void ApplyProps(TObject &obj, const std::vector<TPropNode> &props);
-
-// New items are added behind the old ones; only when all of them took their values do the old
-// items go, so a failure leaves the collection as it was.
-void ApplyCollection(TCollection &collection, const std::vector<TItemNode> &items) {
-    collection.BeginUpdate();
-    const int old = collection.Count();
-    try {
-        for (const TItemNode &node : items)
-            ApplyProps(*collection.Add(), node.Props);
-    } catch (...) {
-        while (collection.Count() > old)
-            collection.Delete(collection.Count() - 1);
-        collection.EndUpdate();
-        throw;
-    }
-    for (int i = 0; i < old; ++i)
-        collection.Delete(0);
-    collection.EndUpdate();
 }
 
 std::vector<std::pair<const TClassInfo *, std::wstring>> &IgnoredProperties() {
@@ -475,85 +365,225 @@ bool IsIgnoredName(const TClassInfo &cls, const std::wstring &name) {
     return false;
 }
 
-void ApplyProp(TObject &obj, const TPropNode &prop) {
-    if (IsIgnored(obj, prop.Name)) return;
-    // A dotted name reaches into the objects that properties hold.
+// The object and property that a name reaches: a dotted name goes into the objects that
+// properties hold.
+std::pair<TObject *, const TPropInfo *> Resolve(TObject &obj, const TPropName &prop) {
     TObject *target = &obj;
-    std::wstring rest = prop.Name;
-    const TPropInfo *p = nullptr;
+    size_t start = 0;
     for (;;) {
-        size_t dot = rest.find(L'.');
-        std::wstring segment = rest.substr(0, dot);
-        p = target->ClassInfo().Find(segment);
+        size_t dot = prop.Name.find(L'.', start);
+        const TPropInfo *p = target->ClassInfo().Find(prop.Name.substr(start, dot - start));
         if (!p || p->Kind == tkMethod)
             throw EParserError(
                 Format(L"Property %ls does not exist (line %d)", prop.Name.c_str(), prop.Line));
-        if (dot == std::wstring::npos) break;
+        if (dot == std::wstring::npos) return {target, p};
         TObject *sub = p->Kind == tkClass && p->GetObj ? p->GetObj(*target) : nullptr;
         if (!sub) ValueError(prop);
         target = sub;
-        rest = rest.substr(dot + 1);
+        start = dot + 1;
     }
-    const TValueNode &v = prop.Value;
-    if (p->Kind == tkClass) {
-        auto *collection = dynamic_cast<TCollection *>(p->GetObj ? p->GetObj(*target) : nullptr);
-        if (!collection || v.Kind != TValueNode::vCollection) ValueError(prop);
-        ApplyCollection(*collection, v.Items);
-        return;
-    }
-    if (!p->IsWritable()) ValueError(prop);
-    switch (p->Kind) {
+}
+
+void Assign(TObject &target, const TPropInfo &p, const TScalar &v, const TPropName &prop) {
+    if (!p.IsWritable()) ValueError(prop);
+    switch (p.Kind) {
     case tkInteger:
-        if (v.Kind != TValueNode::vInt || v.Int < INT32_MIN || v.Int > INT32_MAX) ValueError(prop);
-        p->SetOrd(*target, v.Int);
+        if (v.Kind != TScalar::vInt || v.Int < INT32_MIN || v.Int > INT32_MAX) ValueError(prop);
+        p.SetOrd(target, v.Int);
         break;
     case tkInt64:
-        if (v.Kind != TValueNode::vInt) ValueError(prop);
-        p->SetOrd(*target, v.Int);
+        if (v.Kind != TScalar::vInt) ValueError(prop);
+        p.SetOrd(target, v.Int);
         break;
     case tkChar:
-        if (v.Kind != TValueNode::vString || v.Text.size() != 1) ValueError(prop);
-        p->SetOrd(*target, static_cast<long long>(v.Text[0]));
+        if (v.Kind != TScalar::vString || v.Text.size() != 1) ValueError(prop);
+        p.SetOrd(target, static_cast<long long>(v.Text[0]));
         break;
     case tkEnumeration: {
         std::optional<int> value;
-        if (v.Kind == TValueNode::vIdent && p->EnumInfo) value = p->EnumInfo->ValueOf(v.Text);
+        if (v.Kind == TScalar::vIdent && p.EnumInfo) value = p.EnumInfo->ValueOf(v.Text);
         if (!value) ValueError(prop);
-        p->SetOrd(*target, *value);
+        p.SetOrd(target, *value);
         break;
     }
     case tkSet: {
-        if (v.Kind != TValueNode::vSet || !p->EnumInfo) ValueError(prop);
+        if (v.Kind != TScalar::vSet || !p.EnumInfo) ValueError(prop);
         unsigned long long bits = 0;
         for (const std::wstring &member : v.Members) {
-            std::optional<int> n = p->EnumInfo->ValueOf(member);
+            std::optional<int> n = p.EnumInfo->ValueOf(member);
             if (!n || *n < 0 || *n > 31) ValueError(prop);
             bits |= 1ull << *n;
         }
-        p->SetOrd(*target, static_cast<long long>(bits));
+        p.SetOrd(target, static_cast<long long>(bits));
         break;
     }
     case tkFloat:
-        if (v.Kind == TValueNode::vReal && std::isfinite(v.Real))
-            p->SetFloat(*target, v.Real);
-        else if (v.Kind == TValueNode::vInt)
-            p->SetFloat(*target, static_cast<double>(v.Int));
-        else
-            ValueError(prop);
+        if (v.Kind != TScalar::vReal && v.Kind != TScalar::vInt) ValueError(prop);
+        p.SetFloat(target, v.Real);
         break;
     case tkString:
-        if (v.Kind != TValueNode::vString) ValueError(prop);
-        p->SetStr(*target, v.Text);
+        if (v.Kind != TScalar::vString) ValueError(prop);
+        p.SetStr(target, v.Text);
         break;
     default:
         ValueError(prop);
     }
 }
 
-void ApplyProps(TObject &obj, const std::vector<TPropNode> &props) {
-    for (const TPropNode &prop : props)
-        ApplyProp(obj, prop);
-}
+// Reads the text form in one pass. Without a collection it only checks the syntax; with one it
+// gives the values to new items that replace the collection's items when the whole text has
+// been read. No tree of the text is built, so the memory needed is the items' own.
+class TTextReader {
+public:
+    explicit TTextReader(const std::wstring &text) : FLex(text) {}
+
+    void Read(TCollection *collection) {
+        if (!FLex.IsIdent(L"object")) FLex.Error(L"'object' expected");
+        FLex.Next();
+        FLex.ExpectIdent(); // the root's name
+        FLex.ExpectSymbol(L':');
+        std::wstring className = FLex.ExpectIdent();
+        if (!SameText(className, TObjectFile::StaticClassInfo().Name()))
+            throw EParserError(Format(L"Class %ls not found", className.c_str()));
+        std::optional<TCollectionReplacement> replacement;
+        if (collection) replacement.emplace(*collection);
+        bool replaced = false;
+        // Of several Data properties the last one counts; all of them must be good.
+        while (!AtEnd()) {
+            const int line = FLex.Current().Line;
+            std::wstring name = ExpectName();
+            if (!collection || !SameText(name, L"Data")) {
+                SkipValue(0);
+                continue;
+            }
+            if (!FLex.IsSymbol(L'<')) ValueError({name, line});
+            FLex.Next();
+            replacement->Discard();
+            Items(&*replacement, 1);
+            replaced = true;
+        }
+        if (FLex.Current().Kind != tkEof) FLex.Error(L"End of file expected");
+        if (replaced) replacement->Commit();
+    }
+
+private:
+    // True at "end", which it passes.
+    bool AtEnd() {
+        if (FLex.IsIdent(L"end")) {
+            FLex.Next();
+            return true;
+        }
+        if (FLex.Current().Kind == tkEof) FLex.Error(L"'end' expected");
+        if (FLex.IsIdent(L"object") || FLex.IsIdent(L"inherited") || FLex.IsIdent(L"inline"))
+            FLex.Error(L"Nested objects are not supported");
+        return false;
+    }
+
+    std::wstring ExpectName() {
+        std::wstring name = FLex.ExpectIdent();
+        FLex.ExpectSymbol(L'=');
+        return name;
+    }
+
+    // Properties up to and including "end"; without an object only their syntax.
+    void Props(TObject *obj, int depth) {
+        while (!AtEnd()) {
+            const int line = FLex.Current().Line;
+            std::wstring name = ExpectName();
+            if (!obj || IsIgnored(*obj, name)) {
+                SkipValue(depth);
+                continue;
+            }
+            const TPropName prop{name, line};
+            auto [target, p] = Resolve(*obj, prop);
+            if (p->Kind == tkClass) {
+                auto *collection =
+                    dynamic_cast<TCollection *>(p->GetObj ? p->GetObj(*target) : nullptr);
+                if (!collection || !FLex.IsSymbol(L'<')) ValueError(prop);
+                FLex.Next();
+                TCollectionReplacement replacement(*collection);
+                Items(&replacement, depth + 1);
+                replacement.Commit();
+                continue;
+            }
+            if (FLex.IsSymbol(L'<')) ValueError(prop);
+            Scalar(FValue);
+            Assign(*target, *p, FValue, prop);
+        }
+    }
+
+    // The items of a collection after its "<", up to and including ">".
+    void Items(TCollectionReplacement *replacement, int depth) {
+        if (depth > MaxNestingDepth) FLex.Error(L"Collections nested too deeply");
+        int count = 0;
+        while (!FLex.IsSymbol(L'>')) {
+            if (!FLex.IsIdent(L"item")) FLex.Error(L"'item' expected");
+            if (count++ >= MaxCollectionItems) FLex.Error(L"Too many items");
+            FLex.Next();
+            Props(replacement ? replacement->Add() : nullptr, depth);
+        }
+        FLex.Next();
+    }
+
+    void SkipValue(int depth) {
+        if (FLex.IsSymbol(L'<')) {
+            FLex.Next();
+            Items(nullptr, depth + 1);
+        } else {
+            Scalar(FValue);
+        }
+    }
+
+    void Scalar(TScalar &v) {
+        const TToken &t = FLex.Current();
+        v.Text.clear();
+        v.Members.clear();
+        switch (t.Kind) {
+        case tkInt:
+        case tkReal:
+            v.Kind = t.Kind == tkInt ? TScalar::vInt : TScalar::vReal;
+            v.Int = t.Int;
+            v.Real = t.Real;
+            FLex.Next();
+            return;
+        case tkIdent:
+            v.Kind = TScalar::vIdent;
+            v.Text = t.Text;
+            FLex.Next();
+            return;
+        case tkStr:
+            v.Kind = TScalar::vString;
+            v.Text = t.Text;
+            FLex.Next();
+            while (FLex.IsSymbol(L'+')) {
+                FLex.Next();
+                if (FLex.Current().Kind != tkStr) FLex.Error(L"String expected");
+                v.Text += FLex.Current().Text;
+                FLex.Next();
+            }
+            return;
+        case tkSymbol:
+            if (FLex.IsSymbol(L'[')) {
+                v.Kind = TScalar::vSet;
+                FLex.Next();
+                while (!FLex.IsSymbol(L']')) {
+                    if (!v.Members.empty()) FLex.ExpectSymbol(L',');
+                    v.Members.push_back(FLex.ExpectIdent());
+                    if (v.Members.size() > 32) FLex.Error(L"Too many set members");
+                }
+                FLex.Next();
+                return;
+            }
+            break;
+        default:
+            break;
+        }
+        FLex.Error(L"Invalid property value");
+    }
+
+    TLexer FLex;
+    TScalar FValue; // reused: its buffers keep their capacity
+};
 
 } // namespace
 
@@ -572,13 +602,8 @@ std::wstring WriteCollectionStream(const TCollection &collection, const std::wst
 }
 
 void ReadCollectionStream(const std::wstring &text, TCollection &collection) {
-    TObjectNode node = TTextParser(text).Parse(); // nothing is touched before this succeeds
-    TObjectFile root;
-    if (!SameText(node.ClassName, root.ClassName()))
-        throw EParserError(Format(L"Class %ls not found", node.ClassName.c_str()));
-    root.SetData(&collection);
-    for (const TPropNode &prop : node.Props)
-        if (SameText(prop.Name, L"Data")) ApplyProp(root, prop);
+    TTextReader(text).Read(nullptr); // a text that does not parse touches nothing
+    TTextReader(text).Read(&collection);
 }
 
 void SaveCollectionToTextFile(const std::wstring &fileName, const TCollection &collection,

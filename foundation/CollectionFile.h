@@ -39,15 +39,16 @@ private:
     TPersistent *FData = nullptr;
 };
 
-// A file with more items in one collection, or deeper nesting, is taken as corrupt.
-constexpr int MaxCollectionItems = 100000;
+// A file with more items in one collection (MaxCollectionItems), or deeper nesting, is taken as
+// corrupt.
 constexpr int MaxNestingDepth = 16;
 
 // The text form of a root TObjectFile named rootName holding the collection. Only stored
 // properties whose values differ from their defaults are written.
 std::wstring WriteCollectionStream(const TCollection &collection, const std::wstring &rootName);
-// Reads a text form into the collection, whose items are replaced. Nothing changes when the
-// text does not parse or a value does not fit (EParserError).
+// Reads a text form into the collection, whose items are replaced (of several Data properties
+// the last one counts). Nothing changes when the text does not parse or a value does not fit
+// (EParserError). Numbers load back to the bits the writer wrote.
 void ReadCollectionStream(const std::wstring &text, TCollection &collection);
 
 // Creates or truncates the file and writes the text form (UTF-8).

@@ -1,28 +1,17 @@
 #include "DisplayChangeNotifier.h"
 
-namespace {
-const wchar_t ClassName[] = L"OrvixDisplayChangeNotifier";
-}
-
+// Broadcasts reach top-level windows only; a listener's failure stays in the window.
 TMyDisplayChangeNotifier::TMyDisplayChangeNotifier() {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof(wc);
-    wc.lpfnWndProc = WndProc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.lpszClassName = ClassName;
-    RegisterClassExW(&wc);
-    // A hidden popup, never shown: broadcasts reach top-level windows only.
-    FHandle = CreateWindowExW(WS_EX_TOOLWINDOW, ClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
-                              nullptr, wc.hInstance, nullptr);
-    if (FHandle) SetWindowLongPtrW(FHandle, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-}
-
-TMyDisplayChangeNotifier::~TMyDisplayChangeNotifier() {
-    if (FHandle) {
-        SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
-        DestroyWindow(FHandle);
+    try {
+        FWindow = std::make_unique<THiddenWindow>(
+            [this](UINT msg, WPARAM wp, LPARAM, LRESULT &) { return HandleMessage(msg, wp); },
+            THiddenWindowKind::TopLevel, THandlerErrors::Swallow);
+    } catch (const Exception &) {
+        // Without a window no change is reported.
     }
 }
+
+TMyDisplayChangeNotifier::~TMyDisplayChangeNotifier() = default;
 
 void TMyDisplayChangeNotifier::AddListener(const TNotifyEvent &method) {
     FListeners.Add(method);
@@ -32,18 +21,11 @@ void TMyDisplayChangeNotifier::RemoveListener(const TNotifyEvent &method) {
     FListeners.Remove(method);
 }
 
-LRESULT CALLBACK TMyDisplayChangeNotifier::WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
-    auto *self =
-        reinterpret_cast<TMyDisplayChangeNotifier *>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
-    if (self &&
-        (msg == WM_DISPLAYCHANGE || (msg == WM_SETTINGCHANGE && wp == SPI_SETNONCLIENTMETRICS))) {
-        try {
-            self->FListeners.Call(nullptr);
-        } catch (...) {
-            // a listener's failure stays here
-        }
-    }
-    return DefWindowProcW(wnd, msg, wp, lp);
+// Every message then goes on to the default window procedure.
+bool TMyDisplayChangeNotifier::HandleMessage(UINT msg, WPARAM wp) {
+    if (msg == WM_DISPLAYCHANGE || (msg == WM_SETTINGCHANGE && wp == SPI_SETNONCLIENTMETRICS))
+        FListeners.Call(nullptr);
+    return false;
 }
 
 TMyDisplayChangeNotifier &DisplayChangeNotifier() {

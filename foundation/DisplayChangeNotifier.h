@@ -3,11 +3,13 @@
 #pragma once
 
 #include "classlib/Component.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/MethodList.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <memory>
 
 class TMyDisplayChangeNotifier {
 public:
@@ -18,11 +20,11 @@ public:
 
     void AddListener(const TNotifyEvent &method);
     void RemoveListener(const TNotifyEvent &method);
-    HWND Handle() const { return FHandle; }
+    HWND Handle() const { return FWindow ? FWindow->Handle() : nullptr; }
 
 private:
-    static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-    HWND FHandle = nullptr;
+    bool HandleMessage(UINT msg, WPARAM wp);
+    std::unique_ptr<THiddenWindow> FWindow; // none when it could not be made
     TMethodList FListeners;
 };
 

@@ -20,17 +20,22 @@ bool TTextLess::operator()(const std::wstring &a, const std::wstring &b) const {
                                 static_cast<int>(b.size()), TRUE) == CSTR_LESS_THAN;
 }
 
+std::wstring TFastIniSection::KeyOf(const std::wstring &text) {
+    return Trim(text);
+}
+
 void TFastIniSection::Add(const std::wstring &key, const std::wstring &value) {
-    FValues.emplace_back(key, value);
-    FIndex.emplace(key, FValues.size() - 1); // keeps an existing entry
+    FValues.emplace_back(KeyOf(key), value);
+    FIndex.emplace(FValues.back().first, FValues.size() - 1); // keeps an existing entry
 }
 
 const std::wstring *TFastIniSection::Find(const std::wstring &key) const {
-    auto it = FIndex.find(key);
+    auto it = FIndex.find(KeyOf(key));
     return it == FIndex.end() ? nullptr : &FValues[it->second].second;
 }
 
-void TFastIniSection::Delete(const std::wstring &key) {
+void TFastIniSection::Delete(const std::wstring &text) {
+    const std::wstring key = KeyOf(text);
     if (FIndex.erase(key) == 0) return;
     std::vector<std::pair<std::wstring, std::wstring>> kept;
     for (auto &v : FValues)
@@ -43,9 +48,9 @@ void TFastIniSection::Delete(const std::wstring &key) {
 
 TFastIniFile::TFastIniFile(std::wstring fileName) : FFileName(std::move(fileName)) {
     try {
-        if (FileExists(FFileName)) SetText(ReadTextFile(FFileName));
+        if (FileExists(FFileName)) SetText(ReadTextFile(FFileName, MaxLanguageFileSize));
     } catch (const Exception &) {
-        // an unreadable file reads as empty
+        FUnreadable = true; // reads as empty; writing it back would lose what it holds
     }
 }
 
@@ -70,7 +75,7 @@ void TFastIniFile::SetText(const std::wstring &text) {
         if (eq == std::wstring::npos)
             current->Add(line, L"");
         else
-            current->Add(Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+            current->Add(line.substr(0, eq), Trim(line.substr(eq + 1)));
     }
 }
 
@@ -79,8 +84,12 @@ std::wstring TFastIniFile::GetText() const {
     for (const auto &[name, section] : FSections) {
         if (section->Empty()) continue;
         text += L"[" + name + L"]\r\n";
-        for (const auto &[key, index] : section->Index())
+        for (const auto &[key, index] : section->Index()) {
+            // A leading blank, dropped again on reading, keeps such a key from being read as
+            // a comment or a section header.
+            if (!key.empty() && (key[0] == L';' || key[0] == L'[')) text += L' ';
             text += key + L"=" + section->Values()[index].second + L"\r\n";
+        }
     }
     return text;
 }
@@ -160,6 +169,7 @@ void TFastIniFile::EraseSection(const std::wstring &section) {
 }
 
 void TFastIniFile::UpdateFile() {
+    if (FUnreadable) return;
     try {
         ReplaceFileContents(FFileName, WideToUtf8(GetText()));
     } catch (const Exception &) {

@@ -15,8 +15,11 @@ struct TTextLess {
 };
 
 // One section: its values in file order and an index from key to the first value of that key.
+// Keys are trimmed (blanks and control characters at either end) wherever they come in, read
+// from a file or given by a caller, so that a key reads back the same after a write.
 class TFastIniSection {
 public:
+    static std::wstring KeyOf(const std::wstring &text);
     explicit TFastIniSection(std::wstring name) : FName(std::move(name)) {}
     const std::wstring &Name() const { return FName; }
     // Adds a value; a key that is already present keeps its first value.
@@ -34,8 +37,13 @@ private:
     std::map<std::wstring, size_t, TTextLess> FIndex;
 };
 
+// A language file holds some hundred texts, well below a megabyte; its in-memory index costs
+// many times the size of short lines, so a larger file is taken as not ours.
+constexpr size_t MaxLanguageFileSize = 4u * 1024u * 1024u;
+
 // An INI file kept whole in memory. Reading happens in the constructor (a missing or unreadable
-// file reads as empty); UpdateFile writes it back sorted, as UTF-8.
+// file reads as empty); UpdateFile writes it back sorted, as UTF-8, unless the file exists but
+// could not be read: then it is left as it is.
 class TFastIniFile {
 public:
     explicit TFastIniFile(std::wstring fileName);
@@ -67,6 +75,7 @@ public:
 private:
     const TFastIniSection *FindSection(const std::wstring &name) const;
     std::wstring FFileName;
+    bool FUnreadable = false;
     std::map<std::wstring, std::unique_ptr<TFastIniSection>, TTextLess> FSections;
 };
 

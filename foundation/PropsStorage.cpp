@@ -296,17 +296,30 @@ void TPropsStorage::ApplyText(const TPropInfo &prop, const std::wstring &text) {
     }
 }
 
+std::optional<std::wstring> TPropsStorage::ReadStored(const std::wstring &section,
+                                                      const std::wstring &ident) {
+    const std::wstring absent(1, L'\x01');
+    std::wstring v = ReadString(section, ident, absent);
+    // The marker itself may be stored: a second default tells.
+    if (v == absent && ReadString(section, ident, std::wstring(1, L'\x02')) != v)
+        return std::nullopt;
+    return v;
+}
+
 void TPropsStorage::LoadClassProperty(const TPropInfo &prop) {
     std::wstring key = GetItemName(prop.Name);
     TObject *object = prop.GetObj(*AObject);
     if (auto *strings = dynamic_cast<TStrings *>(object)) {
         std::wstring list = Section + L"." + key;
+        // The count only bounds the list: it ends at the first missing item.
         long long n = ParseInteger(ReadString(list, L"Count", L"0"), false).value_or(0);
-        if (n <= 0) return;
         TStringList items;
-        for (long long i = 0; i < n; ++i)
-            items.Add(ReadString(list, L"Item" + IntToStr(i), L""));
-        strings->Assign(&items);
+        for (long long i = 0; i < n; ++i) {
+            std::optional<std::wstring> item = ReadStored(list, L"Item" + IntToStr(i));
+            if (!item) break;
+            items.Add(*item);
+        }
+        if (items.Count() > 0) strings->Assign(&items);
     } else if (auto *collection = dynamic_cast<TCollection *>(object)) {
         std::wstring sub = Section + L"." + Prefix + prop.Name;
         int count = collection->Count();
@@ -314,7 +327,7 @@ void TPropsStorage::LoadClassProperty(const TPropInfo &prop) {
             ParseInteger(ReadString(Section, Prefix + prop.Name + L".Count", IntToStr(count)),
                          false)
                 .value_or(count);
-        if (n < 0) n = count;
+        if (n < 0 || n > MaxCollectionItems) n = count; // no stored list is that long
         collection->BeginUpdate();
         try {
             if (n != count) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,8 @@ private:
 // Sub-objects go to dotted keys of the same section, string lists and collections to
 // sub-sections, component references by name. A property without a setter is stored but never
 // loaded; sub-objects, lists and collections need one too, although loading fills them in place.
+// A stored count is only a bound: a string list ends at its first missing item, and a
+// collection count above MaxCollectionItems counts as no number.
 class TPropsStorage {
 public:
     using TReadString = std::function<std::wstring(
@@ -69,6 +72,8 @@ public:
     std::wstring PropertyText(const TPropInfo &prop) const;
 
 private:
+    // A stored value; none when the store gives back whatever default is asked for.
+    std::optional<std::wstring> ReadStored(const std::wstring &section, const std::wstring &ident);
     void StoreClassProperty(const TPropInfo &prop);
     void LoadClassProperty(const TPropInfo &prop);
     void ApplyText(const TPropInfo &prop, const std::wstring &text);

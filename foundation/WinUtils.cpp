@@ -163,15 +163,6 @@ BOOL AllowSetForeground(DWORD processId) {
     return proc ? proc(processId) : FALSE;
 }
 
-void ProcessWindowMessages(HWND window) {
-    if (!window) return;
-    MSG msg;
-    while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
-
 bool StartsText(const std::wstring &prefix, const std::wstring &s) {
     if (s.size() < prefix.size()) return false;
     if (prefix.empty()) return true;

@@ -87,8 +87,9 @@ constexpr uint32_t TickDiff(uint32_t a, uint32_t b) noexcept {
     return a - b;
 }
 
-// Removes, translates and dispatches every message waiting for Window (and its children),
-// then returns. Thread messages such as WM_QUIT stay in the queue; a null Window does nothing.
+// Handles every message waiting for Window (and its children) through the application's loop
+// (Application->ProcessMessages), then returns. Thread messages such as WM_QUIT stay in the
+// queue; a null Window does nothing.
 void ProcessWindowMessages(HWND window);
 
 // S begins with Prefix, compared without regard to case in the user's locale.

@@ -1,6 +1,7 @@
 #include "ClockSetter.h"
 
 #include <cstring>
+#include <utility>
 
 #include "foundation/SysInfo.h"
 #include "foundation/WinUtils.h"
@@ -29,6 +30,9 @@ private:
 
 } // namespace
 
+EAdjustSystemTimeByError::EAdjustSystemTimeByError(std::wstring reason)
+    : Exception(L"Error adjusting system time: " + reason), FReason(std::move(reason)) {}
+
 std::string BuildAdjustRequest(double correction) {
     // x86 and x64 store doubles least significant byte first, as the pipe wants them.
     char bytes[sizeof(double)];
@@ -43,7 +47,7 @@ void AdjustSystemTimeByService(double correction) {
         client.SetTimeOut(DefaultPipeTimeOut);
         client.SendSimpleMessage(BuildAdjustRequest(correction));
     } catch (const Exception &e) {
-        throw EAdjustSystemTimeByError(L"Error adjusting system time: " + e.Message());
+        throw EAdjustSystemTimeByError(e.Message());
     }
 }
 
@@ -74,6 +78,9 @@ bool AdjustSystemTimeBy(std::wstring &errMsg, double correction) {
         }
         AdjustSystemTimeByService(correction);
         return true;
+    } catch (const EAdjustSystemTimeByError &e) {
+        errMsg = e.Reason();
+        return false;
     } catch (const Exception &e) {
         errMsg = e.Message();
         return false;

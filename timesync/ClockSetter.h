@@ -6,14 +6,19 @@
 
 #include "classlib/SysUtils.h"
 
-// The service path failed.
+// The service path failed. The message is "Error adjusting system time: " + the reason.
 class EAdjustSystemTimeByError : public Exception {
 public:
-    using Exception::Exception;
+    explicit EAdjustSystemTimeByError(std::wstring reason);
+    const std::wstring &Reason() const noexcept { return FReason; }
+
+private:
+    std::wstring FReason;
 };
 
-// Sets the UTC clock to now minus Correction (days). False with ErrMsg set on failure; never
-// raises for ordinary failures.
+// Sets the UTC clock to now minus Correction (days). False with ErrMsg set to the reason on
+// failure, without a prefix of its own: whoever shows it says what failed. Never raises for
+// ordinary failures.
 bool AdjustSystemTimeBy(std::wstring &errMsg, double correction);
 
 // Sends the correction to the time-setting service over its pipe; raises

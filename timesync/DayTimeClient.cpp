@@ -2,6 +2,8 @@
 
 #include "DayTimeLine.h"
 #include "IPAddress.h"
+#include "classlib/Application.h"
+#include "foundation/WinUtils.h"
 
 bool TTimeClient::Progress(TNtpStage stage) {
     bool doContinue = true;
@@ -10,12 +12,10 @@ bool TTimeClient::Progress(TNtpStage stage) {
 }
 
 bool TTimeClient::WaitForState(int target, TNtpStage stage) {
-    while (FState < target) {
-        DWORD elapsed = TicksSince(FStartTick);
-        if (elapsed >= TimeOut || !Progress(stage)) break;
-        // Blocks in the system until something arrives or the time-out is due.
-        if (!WaitAndProcessMessages(TimeOut - elapsed)) break; // the application is quitting
-    }
+    const DWORD elapsed = TickDiff(GetTickCount(), FStartTick);
+    if (FState < target && elapsed < TimeOut)
+        Application->WaitUntil([&] { return FState >= target || !Progress(stage); },
+                               TimeOut - elapsed);
     return FState >= target && FState != stFailed;
 }
 
@@ -63,7 +63,7 @@ bool TTimeClient::Query(double &Inaccuracy) {
             else {
                 result = ParseDayTimeLine(FLine, utc);
                 if (result) Inaccuracy = FReceiveTime - ((FReceiveTime - FSendTime) / 2 + utc);
-                FTimeConsumed = TicksSince(FStartTick);
+                FTimeConsumed = TickDiff(GetTickCount(), FStartTick);
             }
         }
     } catch (...) {
@@ -91,8 +91,7 @@ void TTimeClient::SocketWrite(TAsyncSocket &socket) {
     // Only the first chance to send counts; a late one (after a read that came first) is
     // ignored.
     if (FState != stConnected) {
-        if (FState < stConnected)
-            FState = stFailed;
+        if (FState < stConnected) FState = stFailed;
         return;
     }
     if (!ProxyHost.empty()) {
@@ -109,11 +108,9 @@ void TTimeClient::SocketWrite(TAsyncSocket &socket) {
 
 void TTimeClient::SocketRead(TAsyncSocket &socket) {
     // A server that talks first may be heard before the socket reports it can send.
-    if (FState == stConnected && ProxyHost.empty())
-        SocketWrite(socket);
+    if (FState == stConnected && ProxyHost.empty()) SocketWrite(socket);
     if (FState != stSent) {
-        if (FState < stComplete)
-            FState = stFailed;
+        if (FState < stComplete) FState = stFailed;
         return;
     }
     FReceived += socket.ReceiveText();
@@ -139,3 +136,22 @@ void TTimeClient::SocketError(TAsyncSocket &socket, TErrorEvent event, int &code
     code = 0;
     if (FState != stComplete) FState = stFailed;
 }
+
+const TClassInfo &TTimeClient::StaticClassInfo() {
+    using C = TTimeClient;
+    static const TClassInfo info =
+        TClassInfoBuilder<C>(L"TTimeClient", TComponent::StaticClassInfo())
+            .String(L"Host", &C::Host, &C::Host)
+            .Integer(L"Port", &C::Port, &C::Port, 13)
+            .String(L"ProxyHost", &C::ProxyHost, &C::ProxyHost)
+            .Integer(L"ProxyPort", &C::ProxyPort, &C::ProxyPort, 80)
+            .Int64(L"TimeOut", &C::TimeOut, &C::TimeOut, 5000)
+            .Int64(L"TimeConsumed", &C::TimeConsumed, nullptr)
+            .Event(L"OnError")
+            .Event(L"OnProgress")
+            .Event(L"OnConnecting")
+            .Build();
+    return info;
+}
+
+TTimeClient::TTimeClient(TComponent *owner) : TComponent(owner) {}

@@ -3,26 +3,27 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 
 #include "classlib/AsyncSocket.h"
+#include "classlib/Component.h"
 #include "classlib/DateTime.h"
 #include "timesync/ClientEvents.h"
 
-class TTimeClient {
-public:
-    // Announced before the client connects: the host and port it connects to, and whether that
-    // is a proxy. Kept in the class: its handlers are plain functions, not methods of objects.
-    using TClientNotify =
-        std::function<void(void *Sender, const std::wstring &Host, int Port, bool ViaProxy)>;
-    // Clearing Continue cancels at the next check.
-    using TNtpProgress = std::function<void(void *Sender, TNtpStage Stage, bool &Continue)>;
-    using TSocketErrorEvent = std::function<void(void *Sender, TAsyncSocket &Socket,
-                                                 TErrorEvent ErrorEvent, int &ErrorCode)>;
+#include <functional>
 
+// A socket error, forwarded with the client as Sender.
+using TSocketErrorEvent = std::function<void(TObject *Sender, TAsyncSocket &Socket,
+                                             TErrorEvent ErrorEvent, int &ErrorCode)>;
+
+// Published: Host, Port, ProxyHost, ProxyPort, TimeOut, TimeConsumed (read-only), the events.
+class TTimeClient : public TComponent {
+    DECLARE_CLASS_INFO
+public:
     static constexpr uint32_t TimedOut = 0xFFFFFFFF;
+
+    explicit TTimeClient(TComponent *owner = nullptr);
 
     std::wstring Host = L"time.nist.gov";
     int Port = 13;
@@ -31,7 +32,7 @@ public:
     uint32_t TimeOut = 5000;
 
     TSocketErrorEvent OnError;
-    TNtpProgress OnProgress;
+    TNtpProgress OnProgress; // clearing Continue cancels at the next check
     TClientNotify OnConnecting;
 
     // 0 when no connection was made, TimedOut when it was made but no complete answer came,
@@ -46,8 +47,8 @@ private:
     enum TState { stInitial, stConnecting, stConnected, stSent, stComplete, stFailed };
 
     bool Progress(TNtpStage stage);
-    // Pumps messages until the state reaches Target, the time-out passes or the handler
-    // cancels; true when the state got there.
+    // Waits (in the application's wait) until the state reaches Target, the time-out passes,
+    // the handler cancels or the application quits; true when the state got there.
     bool WaitForState(int target, TNtpStage stage);
     void SocketConnect();
     void SocketWrite(TAsyncSocket &socket);

@@ -222,10 +222,11 @@ const TClassInfo &TRasDialer::StaticClassInfo() {
 
 TRasDialer::TRasDialer(TComponent *owner) : TComponent(owner) {
     try {
-        FWindow = std::make_unique<TMessageWindow>(
+        FWindow = std::make_unique<THiddenWindow>(
             [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &) {
                 return HandleMessage(msg, wParam, lParam);
-            });
+            },
+            THiddenWindowKind::MessageOnly, THandlerErrors::Swallow);
     } catch (const EOSError &) {
         // Without a window Dial reports failure.
     }
@@ -257,7 +258,7 @@ void TRasDialer::SetEntryName(const std::wstring &name) {
     if (name != FEntryName) FEntryName = name;
 }
 
-// The message window keeps exceptions from crossing its window procedure.
+// The hidden window keeps exceptions from crossing its window procedure.
 bool TRasDialer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == RasDialEventMessage()) {
         DWORD state = static_cast<DWORD>(wParam);

@@ -8,7 +8,7 @@
 #include <raserror.h>
 
 #include "classlib/Component.h"
-#include "classlib/MessageWindow.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/MethodList.h"
 #include "classlib/StringList.h"
 
@@ -52,7 +52,7 @@ void GetRasEntries(TStrings &list);
 bool RasDialEntry(const std::wstring &entryName, HRASCONN &handle, HWND notifyWindow);
 
 // Progress of a dial: the connection state and the RAS error code (0: none).
-using TRASNotify = TMethod<void(TObject *sender, DWORD rasConnState, DWORD error)>;
+using TRASNotify = std::function<void(TObject *sender, DWORD rasConnState, DWORD error)>;
 
 // Dials one phone-book entry and reports its progress on the GUI thread.
 class TRasDialer : public TComponent {
@@ -71,14 +71,14 @@ public:
     HWND Handle() const { return FWindow ? FWindow->Handle() : nullptr; }
 
     TRASNotify OnNotify;
-    TNotifyEvent OnConnect;
-    TNotifyEvent OnDisconnect;
+    TNotifyHandler OnConnect;
+    TNotifyHandler OnDisconnect;
 
 private:
     bool HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
 
     std::wstring FEntryName;
     HRASCONN FConnection = nullptr;
-    HRASCONN FFailedConnection = nullptr;    // hung up once the error's events are handled
-    std::unique_ptr<TMessageWindow> FWindow; // none when it could not be made
+    HRASCONN FFailedConnection = nullptr;   // hung up once the error's events are handled
+    std::unique_ptr<THiddenWindow> FWindow; // none when it could not be made
 };

@@ -262,11 +262,15 @@ void TSyncCfg::RefreshActiveServers() {
     RefreshServerList(master, ActiveDayTimeServers);
 }
 
-std::wstring TSyncCfg::GetCustomClockOffsetText() const {
-    if (CustomClockOffset == 0) return L"00:00";
+std::wstring FormatCustomClockOffset(double offset) {
+    if (offset == 0) return L"00:00";
     int hour = 0, min = 0, sec = 0, msec = 0;
-    DecodeTime(std::fabs(CustomClockOffset), hour, min, sec, msec);
-    return Format(L"%ls%02d:%02d", CustomClockOffset > 0 ? L"+" : L"-", hour, min);
+    DecodeTime(std::fabs(offset), hour, min, sec, msec);
+    return Format(L"%ls%02d:%02d", offset > 0 ? L"+" : L"-", hour, min);
+}
+
+std::wstring TSyncCfg::GetCustomClockOffsetText() const {
+    return FormatCustomClockOffset(CustomClockOffset);
 }
 
 // ---------------------------------------------------------------------------------------------

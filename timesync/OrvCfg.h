@@ -176,6 +176,9 @@ extern TSyncCfg *SyncCfg;
 extern TAdvancedCfg *AdvancedCfg;
 extern TOrvAppearanceCfg *OrvAppearanceCfg;
 
+// A custom clock offset (days) as "+hh:nn" or "-hh:nn"; "00:00" without an offset.
+std::wstring FormatCustomClockOffset(double offset);
+
 // The built-in servers of each protocol, used when a list has none the master list knows.
 extern const wchar_t *const BuiltInSntpHosts[3];
 extern const wchar_t *const BuiltInDayTimeHosts[3];

@@ -1,5 +1,6 @@
 #include "SntpClient.h"
 
+#include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "foundation/DateUtilsEx.h"
 #include "foundation/WinUtils.h"
@@ -77,10 +78,11 @@ bool TSntpServer::Execute() {
     if (!DoProgress(TSntpStage::ssInit)) return false;
     FStartTick = GetTickCount();
     try {
-        FWindow = std::make_unique<TMessageWindow>(
+        FWindow = std::make_unique<THiddenWindow>(
             [this](UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &) {
                 return WindowMessage(msg, wParam, lParam);
-            });
+            },
+            THiddenWindowKind::MessageOnly, THandlerErrors::Swallow);
     } catch (const EOSError &) {
         return false;
     }
@@ -282,29 +284,12 @@ void TSntpServer::AcceptReply(const uint8_t *reply, int64_t t4) {
 
 template <typename TDone, typename TReport> void TSntpServer::Wait(TDone done, TReport report) {
     StartTimer();
-    for (;;) {
-        if (!report() || done() || FTimedOut) break;
-        PumpMessages();
-        if (done() || FTimedOut || FTerminating) break;
-        // Sleeps until a message comes; the 1-second timer guarantees one.
-        MsgWaitForMultipleObjectsEx(0, nullptr, 1000, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
-    }
+    // The once-a-second timer on the window wakes the wait to check the time-out and report.
+    const TWaitResult result =
+        Application->WaitUntil([&] { return done() || FTimedOut || FTerminating || !report(); });
+    // The application is ending: the quit stays queued for its own loop.
+    if (result.Kind == TWaitResult::Quit) FTerminating = true;
     StopTimer();
-}
-
-bool TSntpServer::PumpMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            // The application is ending: leave the quit for its own loop.
-            FTerminating = true;
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return true;
 }
 
 void TSntpServer::StartTimer() {

@@ -12,17 +12,15 @@
 #include <vector>
 
 #include "classlib/Component.h"
-#include "classlib/MethodList.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/HostLookupBuffer.h"
-#include "classlib/MessageWindow.h"
 #include "classlib/SocketHandle.h"
 #include "timesync/ClientEvents.h"
 
 enum class TProxyStage { psOpen, psAuthNeg, psAuth, psUDPAss, psClose };
 
-// Progress of a client; the handler clears Continue to cancel.
-using TSntpProgress = TMethod<void(TObject *Sender, TSntpStage Stage, bool &Continue)>;
-using TProxyProgress = TMethod<void(TObject *Sender, TProxyStage Stage, bool &Continue)>;
+// Progress through the proxy; the handler clears Continue to cancel.
+using TProxyProgress = std::function<void(TObject *Sender, TProxyStage Stage, bool &Continue)>;
 
 // Published: RemoteServer, SocksServer, SocksPort, UseAuthentification, SocksUsercode,
 // SocksPassword, TimeOutValue, TimeConsumed and LocalClockInaccuracy (read-only), the events.
@@ -75,9 +73,9 @@ private:
     bool Finish(bool accepted);
     void CloseSocket(TSocketHandle &socket) noexcept;
 
-    // Waits until Done, a cleared Continue or the time-out; Report is called every round.
+    // Waits (in the application's wait) until Done, a cleared Continue or the time-out;
+    // Report is called after every batch of messages that did not bring Done.
     template <typename TDone, typename TReport> void Wait(TDone done, TReport report);
-    bool PumpMessages();
     void StartTimer();
     void StopTimer() noexcept { FTimerRunning = false; }
     bool DoProgress(TSntpStage stage);
@@ -90,7 +88,7 @@ private:
     // State of the running measurement.
     bool FBusy = false;
     bool FTerminating = false;
-    std::unique_ptr<TMessageWindow> FWindow; // one per measurement
+    std::unique_ptr<THiddenWindow> FWindow; // one per measurement
     TSocketHandle FUdp;
     TSocketHandle FTcp;
     uint32_t FResolved = 0;

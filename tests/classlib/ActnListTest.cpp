@@ -1,13 +1,14 @@
 // Actions: what their clients (menu items, buttons) show and run, checks and groups, shortcuts,
 // updates, and the ends of actions and clients in either order.
 #include "classlib/ActnList.h"
-#include "classlib/Forms.h"
+#include "classlib/Application.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -236,4 +237,25 @@ TEST(Actions, IdleUpdateSkipsTheListsOfHiddenForms) {
     TCustomActionList::UpdateAll();
     EXPECT_EQ(updates[0], 1);
     EXPECT_EQ(updates[1], 2);
+}
+
+TEST(Actions, TheLoopUpdatesActionListsWhenIdle) {
+    TForm form(nullptr);
+    form.FinishLoad();
+    form.Show();
+    auto *list = new TActionList(&form);
+    TAction action(nullptr);
+    action.SetActionList(list);
+    int updates = 0;
+    action.OnUpdate = [&](TObject *) { ++updates; };
+    Application->ProcessMessages();
+    HWND target = Application->Handle();
+    std::thread waker([target] {
+        Sleep(200);
+        PostMessageW(target, WM_NULL, 0, 0);
+    });
+    Application->HandleMessage(); // the queue is empty: idle work, then sleep until the waker
+    waker.join();
+    Application->ProcessMessages();
+    EXPECT_GE(updates, 1);
 }

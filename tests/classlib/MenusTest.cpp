@@ -4,6 +4,7 @@
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "support/GuiInput.h"
+#include "support/GuiObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -414,7 +415,12 @@ TEST(ShortCuts, KeysOfTheFormsMenusAndActionListsRunTheirHandlers) {
         EXPECT_EQ(ran[0], c.Expected);
     }
     // a key without an owner goes on to the control
-    EXPECT_FALSE(form->IsShortCut(ShortCut(VK_F9, 0)));
+    ran.clear();
+    std::vector<WORD> reached;
+    form->Button->OnKeyDown = [&](TObject *, TKeyEventArgs &args) { reached.push_back(args.Key); };
+    PostMessageW(form->Button->Handle(), WM_KEYDOWN, VK_F9, 1);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !reached.empty(); }, 2000));
+    EXPECT_TRUE(ran.empty());
 }
 
 TEST(Menus, FormsWithMenusLeaveNoMenusOrObjectsBehind) {
@@ -432,17 +438,174 @@ TEST(Menus, FormsWithMenusLeaveNoMenusOrObjectsBehind) {
                 handles->push_back(h);
     };
     build(nullptr);
-    // Wine answers 0 for both counts; IsMenu below checks the menus themselves.
-    HANDLE process = GetCurrentProcess();
-    DWORD gdi = GetGuiResources(process, GR_GDIOBJECTS);
-    DWORD user = GetGuiResources(process, GR_USEROBJECTS);
+    TGuiObjectCounts before = GuiObjectCounts();
     std::vector<HMENU> handles;
     for (int i = 0; i < 200; ++i)
         build(&handles);
-    EXPECT_EQ(GetGuiResources(process, GR_GDIOBJECTS), gdi);
-    EXPECT_EQ(GetGuiResources(process, GR_USEROBJECTS), user);
+    TGuiObjectCounts after = GuiObjectCounts();
+    EXPECT_EQ(after.Gdi, before.Gdi);
+    EXPECT_EQ(after.User, before.User);
     int alive = 0;
     for (HMENU h : handles)
         alive += IsMenu(h) ? 1 : 0;
     EXPECT_EQ(alive, 0);
+}
+
+TEST(PopupMenu, ControlShowsItsMenuOnAContextRequest) {
+    auto form = NewMenuForm();
+    form->Show();
+    std::vector<TObject *> clicked;
+    TMenuItem *item = form->Context->Items()->Items(0);
+    item->OnClick = [&](TObject *sender) { clicked.push_back(sender); };
+    POINT at{20, 20};
+    ClientToScreen(form->Button->Handle(), &at);
+    {
+        TMenuKeys keys(PopupListWindow(), {VK_DOWN, VK_RETURN});
+        PostMessageW(form->Button->Handle(), WM_CONTEXTMENU,
+                     reinterpret_cast<WPARAM>(form->Button->Handle()), MAKELPARAM(at.x, at.y));
+        EXPECT_TRUE(PumpApplicationUntil([&] { return !clicked.empty(); }, 3000));
+    }
+    EXPECT_FALSE(TMenuKeys::TimedOut());
+    ASSERT_EQ(clicked.size(), 1u);
+    EXPECT_EQ(clicked[0], item);
+    EXPECT_EQ(form->Context->PopupComponent(), form->Button);
+    EXPECT_EQ(form->Context->PopupPoint().x, at.x);
+    // a menu whose AutoPopup is off stays closed
+    form->Context->SetAutoPopup(false);
+    int popups = 0;
+    form->Context->OnPopup = [&](TObject *) { ++popups; };
+    SendMessageW(form->Button->Handle(), WM_CONTEXTMENU,
+                 reinterpret_cast<WPARAM>(form->Button->Handle()), MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(popups, 0);
+}
+
+namespace {
+
+struct THelpRecord {
+    std::vector<int> Contexts;
+    TObject *Menu = nullptr;
+    TMenuItem *Item = nullptr;
+    bool Answer = false;
+    THelpRecord() {
+        Application->OnHelp = [this](TObject *, int context) {
+            Contexts.push_back(context);
+            return true;
+        };
+        SetMenuHelpHandler([this](TObject *menu, TMenuItem *item) {
+            Menu = menu;
+            Item = item;
+            return Answer;
+        });
+    }
+    ~THelpRecord() {
+        Application->OnHelp = nullptr;
+        SetMenuHelpHandler(nullptr);
+    }
+};
+
+} // namespace
+
+TEST(PopupMenu, F1OnAnItemAsksTheHelp) {
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "help handler answers" : "help context");
+        THelpRecord help;
+        help.Answer = answered;
+        TPopupMenu menu(nullptr);
+        TMenuItem *sub = AddItem(menu.Items(), L"Sub");
+        sub->SetHelpContext(31);
+        TMenuItem *inner = AddItem(sub, L"Inner");
+        AddItem(menu.Items(), L"Other")->SetHelpContext(5);
+        {
+            TMenuKeys keys(PopupListWindow(), {VK_DOWN, VK_RIGHT, VK_F1, VK_ESCAPE, VK_ESCAPE});
+            EXPECT_EQ(menu.Popup(30, 30), nullptr);
+        }
+        EXPECT_FALSE(TMenuKeys::TimedOut());
+        EXPECT_EQ(help.Menu, &menu);
+        EXPECT_EQ(help.Item, inner);
+        // the item has no context of its own: its parent's counts
+        EXPECT_EQ(help.Contexts, answered ? std::vector<int>{} : std::vector<int>{31});
+    }
+}
+
+TEST(MainMenu, F1OnAnItemOfTheBarAsksTheHelp) {
+    THelpRecord help;
+    auto form = NewMenuForm();
+    form->Show();
+    form->Open->SetHelpContext(44);
+    HELPINFO info{};
+    info.cbSize = sizeof(info);
+    info.iContextType = HELPINFO_MENUITEM;
+    info.iCtrlId = static_cast<int>(form->Open->Command());
+    info.hItemHandle = form->File->Handle();
+    SendMessageW(form->Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(help.Menu, form->Bar);
+    EXPECT_EQ(help.Item, form->Open);
+    EXPECT_EQ(help.Contexts, std::vector<int>{44});
+}
+
+namespace {
+
+// A list of one red image.
+std::unique_ptr<TImageList> RedImages() {
+    auto list = std::make_unique<TImageList>(nullptr);
+    TBitmap image(16, 16);
+    image.Canvas().Brush().SetColor(clRed);
+    image.Canvas().FillRect({0, 0, 16, 16});
+    list->Add(&image, nullptr);
+    return list;
+}
+
+MENUITEMINFOW ItemInfo(HMENU menu, UINT command) {
+    MENUITEMINFOW mii{};
+    mii.cbSize = sizeof(mii);
+    mii.fMask = MIIM_BITMAP | MIIM_DATA;
+    GetMenuItemInfoW(menu, command, FALSE, &mii);
+    return mii;
+}
+
+} // namespace
+
+TEST(MainMenu, ItemsDrawTheirImages) {
+    auto form = NewMenuForm();
+    form->Show();
+    auto images = RedImages();
+    form->Bar->SetImages(images.get());
+    form->Open->SetImageIndex(0);
+    TMenuItem *plain = AddItem(form->File, L"Plain");
+    HMENU file = form->File->Handle();
+    MENUITEMINFOW open = ItemInfo(file, form->Open->Command());
+    EXPECT_EQ(open.hbmpItem, HBMMENU_CALLBACK);
+    EXPECT_EQ(ItemInfo(file, plain->Command()).hbmpItem, nullptr);
+
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_MENU;
+    mis.itemID = form->Open->Command();
+    mis.itemData = open.dwItemData;
+    SendMessageW(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+    EXPECT_EQ(mis.itemWidth, 16u);
+    EXPECT_EQ(mis.itemHeight, 16u);
+
+    // enabled in its colour, disabled not
+    for (bool enabled : {true, false}) {
+        form->Open->SetEnabled(enabled);
+        TBitmap target(20, 20);
+        target.Canvas().Brush().SetColor(clWhite);
+        target.Canvas().FillRect({0, 0, 20, 20});
+        DRAWITEMSTRUCT dis{};
+        dis.CtlType = ODT_MENU;
+        dis.itemID = form->Open->Command();
+        dis.itemData = ItemInfo(file, form->Open->Command()).dwItemData;
+        dis.itemState = enabled ? 0 : ODS_GRAYED;
+        dis.hwndItem = reinterpret_cast<HWND>(file);
+        dis.hDC = target.Canvas().Handle();
+        dis.rcItem = {2, 0, 18, 20};
+        SendMessageW(form->Handle(), WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&dis));
+        COLORREF pixel = target.Canvas().Pixel(10, 10);
+        EXPECT_EQ(pixel == RGB(255, 0, 0), enabled) << std::hex << pixel;
+    }
+
+    // a freed list takes the images away
+    images.reset();
+    EXPECT_EQ(form->Bar->Images(), nullptr);
+    EXPECT_EQ(ItemInfo(file, form->Open->Command()).hbmpItem, nullptr);
 }

@@ -1,4 +1,4 @@
-#include "classlib/MessageWindow.h"
+#include "classlib/Application.h"
 #include "classlib/ServerSocket.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,7 @@ constexpr uint16_t TestPort = 10020;
 
 // Dispatches this thread's messages for Ms milliseconds.
 void PumpFor(DWORD ms) {
-    DWORD start = GetTickCount();
-    while (TicksSince(start) < ms)
-        WaitAndProcessMessages(ms - TicksSince(start));
+    Application->WaitUntil(nullptr, ms);
 }
 
 // A blocking loopback client; the server's backlog takes the connect without any pumping.

@@ -80,3 +80,35 @@ TEST(Collection, AssignAndMoveItems) {
     TPersistent other;
     EXPECT_THROW(a.Assign(&other), EConvertError);
 }
+
+TEST(Collection, ReplacementTakesEffectOnlyWhenCommitted) {
+    TItems c;
+    c.AddHost(L"a");
+    c.AddHost(L"b");
+    c.Updates = 0;
+    {
+        TCollectionReplacement replacement(c);
+        static_cast<TItem *>(replacement.Add())->Host = L"x";
+        replacement.Discard();
+        static_cast<TItem *>(replacement.Add())->Host = L"y";
+    } // never committed
+    EXPECT_EQ(Hosts(c), L"a;b;");
+    EXPECT_EQ(c.Updates, 0);
+    EXPECT_EQ(c.AddHost(L"c")->ID(), 2); // no ID was used up
+    c.Updates = 0;
+    {
+        TCollectionReplacement replacement(c);
+        static_cast<TItem *>(replacement.Add())->Host = L"new";
+        replacement.Commit();
+        EXPECT_EQ(c.Updates, 1);
+    }
+    EXPECT_EQ(Hosts(c), L"new;");
+    EXPECT_EQ(c.Item(0)->ID(), 3);
+    EXPECT_EQ(c.Item(0)->Index(), 0);
+    EXPECT_EQ(c.Updates, 1);
+    {
+        TCollectionReplacement replacement(c);
+        replacement.Commit(); // nothing added: the collection empties
+    }
+    EXPECT_EQ(c.Count(), 0);
+}

@@ -66,6 +66,16 @@ TEST(MethodList, CallSurvivesListenersLeavingDuringTheCall) {
     EXPECT_EQ(log, L"bd");
 }
 
+// An empty method put into a single-handler event (a std::function) by mistake is no handler
+// there: calling the event must not jump to nothing.
+TEST(MethodList, EmptyMethodInAnEventDoesNothing) {
+    TNotifyHandler event = TNotifyEvent();
+    ASSERT_TRUE(static_cast<bool>(event));
+    event(nullptr);
+    std::function<bool(TObject *)> query = TMethod<bool(TObject *)>();
+    EXPECT_FALSE(query(nullptr));
+}
+
 TEST(ObjectLists, FreeEveryObjectAndTheList) {
     TCounted::Freed = 0;
     auto *list = new std::vector<TCounted *>{new TCounted, new TCounted};

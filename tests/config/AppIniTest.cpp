@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 namespace {
 
 // Every test process gets its own key below HKCU\Software\OrvixTests, removed at the end.
@@ -43,6 +45,26 @@ protected:
     std::wstring FKey;
     TAppIni Ini;
 };
+
+// Texts outside the ANSI code page, with the blanks and quotes that INI values need care for.
+const wchar_t *const ForeignTexts[] = {
+    L"\u0421\u0435\u0440\u0432\u0435\u0440 \u0432\u0440\u0435\u043C\u0435\u043D\u0438", // Cyrillic
+    L"\u038F\u03C1\u03B1 \u03B4\u03B9\u03B1\u03BA\u03BF\u03BC\u03B9\u03C3\u03C4\u03AE", // Greek
+    L"\u6642\u523B\u540C\u671F\u30B5\u30FC\u30D0\u30FC",                                // CJK
+    L" \"\u00AB\u0451\u043B\u043A\u0430\u00BB\" ",
+    L"\U0001F552 \u65E5\u672C, \u0395\u03BB\u03BB\u03AC\u03B4\u03B1",
+};
+
+// Count = 2147483647 and three items: the lists hold those three.
+void ExpectCountBoundByItems(TAppIni &ini) {
+    TStringList read;
+    read.Add(L"old");
+    ini.ReadStrings(L"L", read);
+    EXPECT_EQ(LinesOf(read), (std::vector<std::wstring>{L"a", L"b c", L"d"}));
+    ini.ReadTextList(L"L", read, false);
+    EXPECT_EQ(LinesOf(read),
+              (std::vector<std::wstring>{L"a", L"b c", L"d", L"a", L"b\r\nc", L"d"}));
+}
 
 } // namespace
 
@@ -180,6 +202,29 @@ TEST_F(AppIniTest, ListReadThatFailsLeavesNoHalfList) {
     EXPECT_EQ(read.Count(), 0);
 }
 
+TEST_F(AppIniTest, StoredCountsReachNoFurtherThanTheItems) {
+    PutDword(L"L", L"Count", 0x7FFFFFFF);
+    PutText(L"L", L"0", L"a");
+    PutText(L"L", L"1", L"b c");
+    PutText(L"L", L"2", L"d");
+    PutText(L"L", L"4", L"after a gap"); // the first missing item ends the list
+    ExpectCountBoundByItems(Ini);
+    // An item that holds the text of code 1 is still an item.
+    PutText(L"L", L"3", L"\x01");
+    TStringList read;
+    Ini.ReadStrings(L"L", read);
+    EXPECT_EQ(read.Count(), 5);
+}
+
+TEST_F(AppIniTest, TextOutsideTheCodePageReadsBack) {
+    for (const wchar_t *text : ForeignTexts) {
+        EXPECT_TRUE(Ini.WriteString(text, text, text));
+        EXPECT_EQ(Ini.ReadString(text, text, L""), text);
+        EXPECT_TRUE(Ini.WriteText(L"Texts", L"T", text));
+        EXPECT_EQ(Ini.ReadText(L"Texts", L"T", L""), text);
+    }
+}
+
 TEST_F(AppIniTest, NestedSectionsAreSubkeys) {
     Ini.WriteBool(L"Options\\Balloons", L"Enabled", false);
     Ini.WriteString(L"Options", L"Last language", L"Default");
@@ -239,7 +284,11 @@ TEST(AppIniFile, IniModeKeepsValuesWhole) {
     ini.WriteInteger(L"Options", L"Port", 13);
     ini.WriteText(L"Options", L"Lines", L"a b\r\nc");
     ini.Close();
-    EXPECT_NE(ReadFileBytes(dir.File(L"settings.ini")).find("Port=13"), std::string::npos);
+    const std::string bytes = ReadFileBytes(dir.File(L"settings.ini"));
+    ASSERT_EQ(bytes.substr(0, 2), "\xFF\xFE"); // UTF-16 LE from the first write on
+    std::wstring content((bytes.size() - 2) / 2, L'\0');
+    std::memcpy(content.data(), bytes.data() + 2, content.size() * 2);
+    EXPECT_NE(content.find(L"Port=13"), std::wstring::npos);
     EXPECT_EQ(ini.ReadInteger(L"Options", L"Port", 0), 13);
     EXPECT_EQ(ini.ReadText(L"Options", L"Lines", L""), L"a b\r\nc");
     EXPECT_TRUE(ini.ValueExists(L"Options", L"port"));
@@ -247,4 +296,43 @@ TEST(AppIniFile, IniModeKeepsValuesWhole) {
     EXPECT_FALSE(ini.ValueExists(L"Options", L"Port"));
     ini.EraseSection(L"Options");
     EXPECT_FALSE(ini.SectionExists(L"Options"));
+}
+
+TEST(AppIniFile, IniModeKeepsTextOutsideTheCodePage) {
+    TTempDir dir;
+    const std::wstring file = dir.File(L"settings.ini");
+    {
+        TAppIni ini;
+        ini.SetFileName(file);
+        for (const wchar_t *text : ForeignTexts) {
+            EXPECT_TRUE(ini.WriteString(text, text, text));
+            EXPECT_EQ(ini.ReadString(text, text, L""), text);
+            EXPECT_TRUE(ini.WriteText(L"Texts", text, text));
+        }
+    }
+    TAppIni again; // reads what reached the file
+    again.SetFileName(file);
+    for (const wchar_t *text : ForeignTexts) {
+        EXPECT_EQ(again.ReadString(text, text, L""), text);
+        EXPECT_EQ(again.ReadText(L"Texts", text, L""), text);
+    }
+
+    // A file in the ANSI code page made elsewhere cannot keep such text: the write fails.
+    const std::wstring ansi = dir.File(L"ansi.ini");
+    WriteFileBytes(ansi, "[Options]\r\nName=Z\xFCrich\r\n");
+    TAppIni old;
+    old.SetFileName(ansi);
+    EXPECT_FALSE(old.WriteString(L"Options", L"Name", ForeignTexts[0]));
+    EXPECT_EQ(old.ReadString(L"Options", L"Name", L""), L"Z\u00FCrich");
+    EXPECT_TRUE(old.WriteString(L"Options", L"Port", L"\u00E9t\u00E9"));
+    EXPECT_EQ(old.ReadString(L"Options", L"Port", L""), L"\u00E9t\u00E9");
+}
+
+TEST(AppIniFile, IniStoredCountsReachNoFurtherThanTheItems) {
+    TTempDir dir;
+    const std::wstring file = dir.File(L"settings.ini");
+    WriteFileBytes(file, "[L]\r\nCount=2147483647\r\n0=a\r\n1=\"b c\"\r\n2=d\r\n4=after a gap\r\n");
+    TAppIni ini;
+    ini.SetFileName(file);
+    ExpectCountBoundByItems(ini);
 }

@@ -185,6 +185,38 @@ TEST(PropsStorage, StringListsLiveInTheirOwnSection) {
     EXPECT_EQ(fresh.Hosts.Text(), L"pool.ntp.org\r\n");
 }
 
+TEST(PropsStorage, StoredCountsReachNoFurtherThanTheItems) {
+    TSample s;
+    TStorageFixture f(s);
+    f.Store.Sections[L"Options.Hosts"] = {{L"Count", L"2147483647"},
+                                          {L"Item0", L"a"},
+                                          {L"Item1", L"\x01"},
+                                          {L"Item2", L"c"},
+                                          {L"Item4", L"after a gap"}};
+    int reads = 0;
+    auto read = f.Storage.OnReadString;
+    f.Storage.OnReadString = [&](const std::wstring &section, const std::wstring &ident,
+                                 const std::wstring &def) {
+        if (++reads > 1000) throw Exception(L"runaway read");
+        return read(section, ident, def);
+    };
+    f.Storage.LoadProperty(*s.ClassInfo().Find(L"Hosts"));
+    EXPECT_EQ(s.Hosts.Text(), L"a\r\n\x01\r\nc\r\n");
+
+    // No item at all: the list keeps what it holds, as without a count.
+    f.Store.Sections[L"Options.Hosts"] = {{L"Count", L"3"}};
+    f.Storage.LoadProperty(*s.ClassInfo().Find(L"Hosts"));
+    EXPECT_EQ(s.Hosts.Text(), L"a\r\n\x01\r\nc\r\n");
+
+    // A collection count beyond what a stored list can hold keeps the items as they are.
+    s.Servers.Add();
+    f.Store.Sections[L"Options"][L"Servers.Count"] = L"2147483647";
+    f.Store.Sections[L"Options.Servers"][L"Item0..Host"] = L"h0";
+    f.Storage.LoadProperty(*s.ClassInfo().Find(L"Servers"));
+    ASSERT_EQ(s.Servers.Count(), 1);
+    EXPECT_EQ(s.Servers.Item(0)->Host, L"h0");
+}
+
 TEST(PropsStorage, CollectionsGrowAndShrinkWithTheStoredCount) {
     TSample s;
     for (const wchar_t *h : {L"h0", L"h1", L"h2"})

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "DayTimePeers.h"
@@ -22,31 +23,56 @@ struct TQueryRun {
     bool ConnectViaProxy = false;
 };
 
+// Lets the tests hang lambdas on the component's method events.
+struct THandlers {
+    std::function<void(TNtpStage, bool &)> Progress;
+    std::function<void(TErrorEvent)> Error;
+    std::function<void(const std::wstring &, int, bool)> Connecting;
+
+    void Attach(TTimeClient &client) {
+        client.OnProgress = [this, &client](TObject *sender, TNtpStage stage, bool &cont) {
+            EXPECT_EQ(sender, &client);
+            if (Progress) Progress(stage, cont);
+        };
+        client.OnError = [this](TObject *, TAsyncSocket &, TErrorEvent event, int &) {
+            if (Error) Error(event);
+        };
+        client.OnConnecting = [this](TObject *, const std::wstring &host, int port, bool via) {
+            if (Connecting) Connecting(host, port, via);
+        };
+    }
+};
+
 TQueryRun RunQuery(TTimeClient &client) {
     TQueryRun run;
-    client.OnProgress = [&](void *, TNtpStage stage, bool &) { run.Stages.push_back(stage); };
-    client.OnError = [&](void *, TAsyncSocket &, TErrorEvent e, int &) { run.Errors.push_back(e); };
-    client.OnConnecting = [&](void *, const std::wstring &host, int port, bool viaProxy) {
+    THandlers handlers;
+    handlers.Progress = [&](TNtpStage stage, bool &) { run.Stages.push_back(stage); };
+    handlers.Error = [&](TErrorEvent e) { run.Errors.push_back(e); };
+    handlers.Connecting = [&](const std::wstring &host, int port, bool viaProxy) {
         run.ConnectHost = host;
         run.ConnectPort = port;
         run.ConnectViaProxy = viaProxy;
     };
+    handlers.Attach(client);
     DWORD start = GetTickCount();
     run.Result = client.Query(run.Inaccuracy);
     run.ElapsedMs = GetTickCount() - start;
     run.TimeConsumed = client.TimeConsumed();
+    client.OnProgress = {};
+    client.OnError = {};
+    client.OnConnecting = {};
     return run;
 }
 
-TTimeClient Client(const wchar_t *host, int port, const wchar_t *proxy = L"", int proxyPort = 0) {
-    TTimeClient client;
-    client.Host = host;
-    client.Port = port;
-    client.ProxyHost = proxy;
-    client.ProxyPort = proxyPort;
-    client.TimeOut = 2000;
-    return client;
-}
+struct TClient : TTimeClient {
+    TClient(const wchar_t *host, int port, const wchar_t *proxy = L"", int proxyPort = 0) {
+        Host = host;
+        Port = port;
+        ProxyHost = proxy;
+        ProxyPort = proxyPort;
+        TimeOut = 2000;
+    }
+};
 } // namespace
 
 TEST(TimeClient, MeasuresTheFixtureOffsetDirectlyAndThroughProxies) {
@@ -64,7 +90,7 @@ TEST(TimeClient, MeasuresTheFixtureOffsetDirectlyAndThroughProxies) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TTimeClient client = Client(c.host, c.port, c.proxy, c.proxyPort);
+        TClient client(c.host, c.port, c.proxy, c.proxyPort);
         TQueryRun run = RunQuery(client);
         ASSERT_TRUE(run.Result);
         EXPECT_NE(run.TimeConsumed, TTimeClient::TimedOut);
@@ -107,7 +133,7 @@ TEST(TimeClient, FailsCleanlyOnBadAnswers) {
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        TTimeClient client = Client(c.host, c.port, c.proxy, c.proxyPort);
+        TClient client(c.host, c.port, c.proxy, c.proxyPort);
         TQueryRun run = RunQuery(client);
         EXPECT_FALSE(run.Result);
         uint32_t expected = c.consumed == Zero       ? 0u
@@ -123,7 +149,7 @@ TEST(TimeClient, FailsCleanlyOnBadAnswers) {
 }
 
 TEST(TimeClient, TimeOutCountsFromTheStartOfTheQuery) {
-    TTimeClient client = Client(FixtureHost, SlowPort);
+    TClient client(FixtureHost, SlowPort);
     client.TimeOut = 700;
     TQueryRun run = RunQuery(client);
     EXPECT_FALSE(run.Result);
@@ -133,7 +159,7 @@ TEST(TimeClient, TimeOutCountsFromTheStartOfTheQuery) {
 }
 
 TEST(TimeClient, ConnectFailureGoesToOnError) {
-    TTimeClient client = Client(L"127.0.0.15", 13);
+    TClient client(L"127.0.0.15", 13);
     TQueryRun run = RunQuery(client);
     EXPECT_FALSE(run.Result);
     ASSERT_EQ(run.Errors.size(), 1u);
@@ -148,14 +174,16 @@ TEST(TimeClient, HandlerCancelsAtEachStage) {
         {TNtpStage::ssInit, false}, {TNtpStage::ssGetHost, true}, {TNtpStage::ssSend, true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(static_cast<int>(c.stage));
-        TTimeClient client = Client(FixtureHost, SlowPort);
+        TClient client(FixtureHost, SlowPort);
         std::vector<TNtpStage> stages;
         bool announced = false;
-        client.OnConnecting = [&](void *, const std::wstring &, int, bool) { announced = true; };
-        client.OnProgress = [&](void *, TNtpStage stage, bool &cont) {
+        THandlers handlers;
+        handlers.Connecting = [&](const std::wstring &, int, bool) { announced = true; };
+        handlers.Progress = [&](TNtpStage stage, bool &cont) {
             stages.push_back(stage);
             if (stage == c.stage) cont = false;
         };
+        handlers.Attach(client);
         double inaccuracy = 0;
         DWORD start = GetTickCount();
         EXPECT_FALSE(client.Query(inaccuracy));
@@ -169,15 +197,17 @@ TEST(TimeClient, HandlerCancelsAtEachStage) {
 }
 
 TEST(TimeClient, NestedQueryReturnsFalseAtOnce) {
-    TTimeClient client = Client(FixtureHost, FixturePort);
+    TClient client(FixtureHost, FixturePort);
     int nested = 0;
     bool nestedResult = true;
-    client.OnProgress = [&](void *, TNtpStage stage, bool &) {
+    THandlers handlers;
+    handlers.Progress = [&](TNtpStage stage, bool &) {
         if (stage == TNtpStage::ssSend && nested++ == 0) {
             double other;
             nestedResult = client.Query(other);
         }
     };
+    handlers.Attach(client);
     double inaccuracy = 0;
     EXPECT_TRUE(client.Query(inaccuracy));
     EXPECT_EQ(nested, 1);

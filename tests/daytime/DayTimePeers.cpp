@@ -2,9 +2,9 @@
 
 #include <thread>
 
+#include "classlib/Application.h"
 #include "classlib/AsyncSocket.h"
 #include "classlib/Handles.h"
-#include "classlib/MessageWindow.h"
 #include "timesync/DayTimeLine.h"
 
 namespace DayTimePeers {
@@ -16,8 +16,7 @@ void RunWhilePumping(const std::function<void()> &work) {
         SetEvent(done.Get());
     });
     HANDLE h = done.Get();
-    while (MsgWaitForMultipleObjects(1, &h, FALSE, INFINITE, QS_ALLINPUT) != WAIT_OBJECT_0)
-        ProcessPendingMessages();
+    Application->Wait({&h, 1}, INFINITE, nullptr);
     worker.join();
 }
 

@@ -5,6 +5,12 @@
 
 #include <gmock/gmock.h>
 
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+
 using testing::ElementsAre;
 using testing::UnorderedElementsAre;
 
@@ -197,12 +203,60 @@ TEST(CollectionText, BadTextLeavesTheCollectionUntouched) {
         L"object Data: TObjectFile Data = <> end trailing",
         L"object Data: TObjectFile Data = 5 end",
         tooMany,
+        // Data twice: the first one is good, the second one is not.
+        L"object Data: TObjectFile Data = <item Host = 'a' end> Data = <item Missing = 1 end> end",
+        L"object Data: TObjectFile Data = <> Data = 5 end",
+        L"object Data: TObjectFile Data = <> Data = <item Port = 'x' end> end",
+        L"object Data: TObjectFile Data = <> Data = <item Host = 'a' end> end trailing",
     };
     for (const auto &text : bad)
         expectUntouched(text);
+    EXPECT_EQ(list.Add(L"keep3").ID(), ids.back() + 1); // failed loads used up no IDs
 
     ReadCollectionStream(good, list); // and the good text replaces the items
     EXPECT_EQ(list.Hosts(), (std::vector<std::wstring>{L"one", L"two"}));
+    // Of two good Data properties the last one counts.
+    ReadCollectionStream(L"object Data: TObjectFile Data = <item Host = 'a' end> "
+                         L"Data = <item Host = 'b' end item Host = 'c' end> end",
+                         list);
+    EXPECT_EQ(list.Hosts(), (std::vector<std::wstring>{L"b", L"c"}));
+}
+
+TEST(CollectionText, DoublesLoadBackBitForBit) {
+    const double denormMin = std::numeric_limits<double>::denorm_min();
+    std::vector<double> values = {denormMin,
+                                  -denormMin,
+                                  3 * denormMin,
+                                  std::nextafter(DBL_MIN, 0.0), // the largest subnormal
+                                  DBL_MIN,
+                                  DBL_MAX,
+                                  -DBL_MAX,
+                                  -0.0,
+                                  0.1,
+                                  1.0 / 3,
+                                  0.30000000000000004,
+                                  1e16,
+                                  123456789012345678.0,
+                                  9007199254740993.0,
+                                  5e-324 * 12345};
+    std::mt19937_64 random(24);
+    while (values.size() < 3000) {
+        const unsigned long long bits = random();
+        double v;
+        std::memcpy(&v, &bits, sizeof v);
+        if (std::isfinite(v)) values.push_back(v);
+    }
+    TProbes source, back;
+    for (double v : values)
+        source.Add(L"").Ratio = v;
+    const std::wstring text = WriteCollectionStream(source, L"Data");
+    ReadCollectionStream(text, back);
+    ASSERT_EQ(back.Count(), source.Count());
+    for (int i = 0; i < source.Count(); ++i) {
+        const double written = source.At(i).Ratio, read = back.At(i).Ratio;
+        EXPECT_EQ(std::memcmp(&written, &read, sizeof written), 0)
+            << Format(L"%.17g read back as %.17g", written, read);
+    }
 }
 
 namespace {

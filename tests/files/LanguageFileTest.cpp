@@ -47,11 +47,11 @@ TEST(FastIniFile, ParsesSectionsCommentsAndFirstOccurrences) {
         const wchar_t *section, *key, *value;
     } cases[] = {
         {L"Main", L"Caption", L"First"},
-        {L"MAIN", L"CAPTION", L"First"},    // case ignored, first wins
-        {L"Main", L" ;not a comment", L""}, // comments only in column one
-        {L"Main", L"NoValue ", L""},        // no "=": key untrimmed
-        {L"Main", L"[Trailing] ", L""},     // a header with a trailing blank is a key
-        {L"Main", L"Late", L"<none>"},      // a repeated section is ignored
+        {L"MAIN", L"CAPTION", L"First"},   // case ignored, first wins
+        {L"Main", L";not a comment", L""}, // comments only in column one
+        {L"Main", L"NoValue", L""},        // no "=": the key is trimmed all the same
+        {L"Main", L"[Trailing]", L""},     // a header with a trailing blank is a key
+        {L"Main", L"Late", L"<none>"},     // a repeated section is ignored
         {L"Main", L"; comment", L"<none>"},
         {L"", L"key", L"<none>"}, // before the first section
         {L"Other", L"alpha", L"a"},
@@ -61,7 +61,7 @@ TEST(FastIniFile, ParsesSectionsCommentsAndFirstOccurrences) {
             << c.section << L"/" << c.key;
     std::vector<std::wstring> keys;
     ini.ReadSection(L"Main", keys);
-    EXPECT_THAT(keys, ElementsAre(L"Caption", L" ;not a comment", L"NoValue ", L"[Trailing] "));
+    EXPECT_THAT(keys, ElementsAre(L"Caption", L";not a comment", L"NoValue", L"[Trailing]"));
     ini.ReadSectionValues(L"Main", keys);
     EXPECT_EQ(keys.size(), 5u); // the duplicate is kept in the value list
     EXPECT_TRUE(ini.SectionExists(L"Empty"));
@@ -75,10 +75,10 @@ TEST(FastIniFile, WritesBackSortedWithoutCommentsOrDuplicates) {
     ini.DeleteKey(L"Other", L"Zeta");
     ini.DeleteKey(L"Other", L"alpha"); // section left empty goes
     EXPECT_EQ(ini.GetText(), L"[Main]\r\n"
-                             L" ;not a comment=\r\n"
+                             L" ;not a comment=\r\n" // a blank keeps it from being a comment
                              L"Caption=First\r\n"
-                             L"NoValue =\r\n"
-                             L"[Trailing] =\r\n"
+                             L"NoValue=\r\n"
+                             L" [Trailing]=\r\n"
                              L"[New]\r\n"
                              L"b=2\r\n");
     std::vector<std::wstring> sections;
@@ -86,6 +86,33 @@ TEST(FastIniFile, WritesBackSortedWithoutCommentsOrDuplicates) {
     EXPECT_THAT(sections, ElementsAre(L"Empty", L"Main", L"New"));
     EXPECT_EQ(ini.ReadInteger(L"New", L"b", 7), 2);
     EXPECT_EQ(ini.ReadInteger(L"Main", L"Caption", 7), 7);
+}
+
+TEST(FastIniFile, KeysStayTheSameThroughWriteBack) {
+    TFastIniFile ini(L"");
+    ini.SetText(L"[S]\r\n"
+                L"  Blanks  \r\n"
+                L"\tTab\x01\r\n"
+                L" ;semicolon\r\n"
+                L" ; spaced = v\r\n"
+                L"[Header] \r\n"
+                L" [x]=]\r\n"
+                L"   \r\n"
+                L"Plain = v \r\n");
+    ini.WriteString(L"S", L" Written\t", L"w");
+    std::vector<std::wstring> keys, keysAgain;
+    ini.ReadSection(L"S", keys);
+    EXPECT_THAT(keys, ElementsAre(L"Blanks", L"Tab", L";semicolon", L"; spaced", L"[Header]",
+                                  L"[x]", L"", L"Plain", L"Written"));
+    TFastIniFile again(L"");
+    again.SetText(ini.GetText());
+    again.ReadSection(L"S", keysAgain);
+    EXPECT_THAT(keysAgain, testing::UnorderedElementsAreArray(keys)) << ini.GetText();
+    for (const auto &key : keys)
+        EXPECT_EQ(again.ReadString(L"S", key, L"<none>"), ini.ReadString(L"S", key, L"<none>"))
+            << key;
+    EXPECT_EQ(again.GetText(), ini.GetText());
+    EXPECT_EQ(ini.ReadString(L"S", L"\tWritten ", L"<none>"), L"w"); // looked up trimmed too
 }
 
 TEST(CommaList, ReadsItemsIntoLines) {
@@ -168,6 +195,21 @@ TEST_F(LanguageFileTest, WritingKeepsFirstValueAndWritesUtf8Sorted) {
     file.EraseSection(L"R");
     EXPECT_TRUE(file.WriteValue(L"S", L"New", L"v"));
     EXPECT_EQ(ReadFileBytes(Dir.File(L"W.lng")), "[S]\r\nCaption=A\r\nNew=v\r\n");
+}
+
+TEST_F(LanguageFileTest, OversizedFileReadsAsEmptyAndIsNotWrittenOver) {
+    std::string text = "[S]\r\nCaption=Big\r\n;";
+    text.resize(MaxLanguageFileSize, ';'); // the rest is one comment line
+    Lang(L"AtLimit", text);
+    text += ";";
+    Lang(L"Over", text);
+    TLanguageFile file(Dir.Path());
+    file.SetLanguage(L"AtLimit");
+    EXPECT_EQ(file.ReadValue(L"S", L"Caption", L"dflt"), L"Big");
+    file.SetLanguage(L"Over");
+    EXPECT_EQ(file.ReadValue(L"S", L"Caption", L"dflt"), L"dflt");
+    file.WriteValue(L"S", L"Other", L"x");
+    EXPECT_TRUE(ReadFileBytes(Dir.File(L"Over.lng")) == text); // no print of megabytes
 }
 
 TEST_F(LanguageFileTest, LanguageFilesListedWithoutExtension) {

@@ -136,6 +136,10 @@ TEST_F(TarnovelService, AdjustSystemTimeByFallsBackToTheService) {
     EXPECT_TRUE(AdjustSystemTimeBy(errMsg, 0.1 * Second));
     EXPECT_EQ(errMsg, L"");
     EXPECT_TRUE(clock.Sets.empty());
+    // The service refuses too (Wine never moves the host clock): the reason comes alone, so
+    // that the report that adds "Error adjusting system time: " says it once.
+    EXPECT_FALSE(AdjustSystemTimeBy(errMsg, 10 * Second));
+    EXPECT_EQ(errMsg, SysErrorMessage(ERROR_PRIVILEGE_NOT_HELD));
 }
 
 TEST_F(TarnovelService, PauseContinueAndStopFollowTheServiceManager) {

@@ -3,10 +3,16 @@
 // password) and the fixture for replies that must not count (127.0.0.21 and up).
 #include "timesync/SntpClient.h"
 
+#include "classlib/Application.h"
+#include "classlib/StdCtrls.h"
+#include "classlib/Timer.h"
+#include "support/FocusKeys.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,19 +37,17 @@ struct THandlers {
     std::function<void(P, bool &)> ProxyProgress;
     std::function<void(const std::wstring &, int, bool)> Connecting;
 
-    void DoProgress(TObject *, S stage, bool &cont) {
-        if (Progress) Progress(stage, cont);
-    }
-    void DoProxyProgress(TObject *, P stage, bool &cont) {
-        if (ProxyProgress) ProxyProgress(stage, cont);
-    }
-    void DoConnecting(TObject *, const std::wstring &host, int port, bool via) {
-        if (Connecting) Connecting(host, port, via);
-    }
     void Attach(TSntpServer &client) {
-        client.OnProgress = TSntpProgress(this, &THandlers::DoProgress);
-        client.OnProxyProgress = TProxyProgress(this, &THandlers::DoProxyProgress);
-        client.OnConnecting = TClientNotify(this, &THandlers::DoConnecting);
+        client.OnProgress = [this, &client](TObject *sender, S stage, bool &cont) {
+            EXPECT_EQ(sender, &client);
+            if (Progress) Progress(stage, cont);
+        };
+        client.OnProxyProgress = [this](TObject *, P stage, bool &cont) {
+            if (ProxyProgress) ProxyProgress(stage, cont);
+        };
+        client.OnConnecting = [this](TObject *, const std::wstring &host, int port, bool via) {
+            if (Connecting) Connecting(host, port, via);
+        };
     }
 };
 
@@ -387,4 +391,66 @@ TEST(SntpClient, NamesTooLongForTheRelayHeaderAreRefused) {
     UseProxy(client, 11080);
     EXPECT_FALSE(client.Execute());
     EXPECT_TRUE(rec.ProxyStages.empty()); // the proxy was never contacted
+}
+
+// A measurement started from a modal form waits against a silent server: meanwhile Tab moves
+// the focus, and Esc closes the form, whose end cancels the measurement.
+TEST(SntpClient, ModalFormKeepsItsKeysWhileAMeasurementWaits) {
+    TForm form(nullptr);
+    auto *first = new TButton(&form);
+    first->SetParent(&form);
+    auto *second = new TButton(&form);
+    second->SetParent(&form);
+    second->SetTop(40);
+    auto *cancel = new TButton(&form);
+    cancel->SetParent(&form);
+    cancel->SetTop(80);
+    cancel->SetCancel(true);
+    cancel->SetModalResult(mrCancel);
+    auto *starter = new TTimer(&form);
+    starter->SetInterval(10);
+    form.FinishLoad();
+
+    TSntpServer client;
+    client.RemoteServer = L"127.0.0.21"; // never answers
+    client.TimeOutValue = 10000;
+    bool tabMoved = false;
+    int tabs = 0;
+    std::unique_ptr<TFocusWatch> left, reached;
+    client.OnProgress = [&](TObject *, S stage, bool &cont) {
+        cont = form.ModalResult() == mrNone;
+        if (stage != S::ssReceive || tabMoved) return;
+        if (reached && reached->Gained) {
+            tabMoved = true;
+            left.reset();
+            reached.reset();
+            PostMessageW(second->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
+        } else if (!left || !left->LostTo.empty()) {
+            // The first press, or another test program took the focus away: Tab again.
+            left.reset();
+            reached.reset();
+            first->SetFocus();
+            left = std::make_unique<TFocusWatch>(first);
+            reached = std::make_unique<TFocusWatch>(second);
+            PostMessageW(first->Handle(), WM_KEYDOWN, VK_TAB, 1);
+            ++tabs;
+        }
+    };
+    bool executed = false, result = true;
+    DWORD elapsed = 0;
+    starter->OnTimer = [&](TObject *) {
+        starter->SetEnabled(false);
+        const DWORD start = GetTickCount();
+        result = client.Execute();
+        elapsed = GetTickCount() - start;
+        executed = true;
+    };
+    EXPECT_EQ(form.ShowModal(), mrCancel);
+    EXPECT_TRUE(executed);
+    EXPECT_FALSE(result);
+    EXPECT_LT(elapsed, 3000u); // cancelled, not timed out
+    EXPECT_EQ(client.TimeConsumed(), 0u);
+    EXPECT_TRUE(tabMoved);
+    EXPECT_LE(tabs, 5);
+    EXPECT_FALSE(form.Visible());
 }

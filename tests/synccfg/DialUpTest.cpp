@@ -1,5 +1,7 @@
 #include "timesync/DialUp.h"
 
+#include "classlib/Application.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -113,9 +115,7 @@ public:
 };
 
 void PumpMessages() {
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageW(&msg);
+    Application->ProcessMessages();
 }
 
 } // namespace
@@ -211,9 +211,12 @@ TEST_F(DialUp, ProgressMessagesBecomeEvents) {
     TRasDialer dialer(nullptr);
     TEventLog log;
     std::vector<std::string> &events = log.events;
-    dialer.OnNotify = TRASNotify(&log, &TEventLog::Notify);
-    dialer.OnConnect = TNotifyEvent(&log, &TEventLog::Connect);
-    dialer.OnDisconnect = TNotifyEvent(&log, &TEventLog::Disconnect);
+    dialer.OnNotify = [&](TObject *sender, DWORD state, DWORD error) {
+        EXPECT_EQ(sender, &dialer);
+        log.Notify(sender, state, error);
+    };
+    dialer.OnConnect = [&](TObject *sender) { log.Connect(sender); };
+    dialer.OnDisconnect = [&](TObject *sender) { log.Disconnect(sender); };
     const UINT msg = RasDialEventMessage();
 
     SendMessageW(dialer.Handle(), msg, RASCS_OpenPort, 0);

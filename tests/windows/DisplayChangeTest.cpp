@@ -1,5 +1,6 @@
 // A display change broadcast by another process reaches every monitor component once.
 #include "foundation/DisplayChangeNotifier.h"
+#include "support/RunProgram.h"
 #include "support/TestUtils.h"
 #include "WindowsTestSupport.h"
 
@@ -18,20 +19,7 @@ TEST(DisplayChangeNotifier, BroadcastFromAnotherProcessFiresEveryMonitorOnce) {
     };
     second->OnDisplayChange = [&](TObject *) { ++secondCalls; };
 
-    std::wstring exe = BuildPath("tests/programs/displaybroadcast.exe");
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    std::wstring cmd = L"\"" + exe + L"\"";
-    ASSERT_TRUE(CreateProcessW(exe.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &si, &pi));
-    DWORD code = 1;
-    bool ended = WaitForSingleObject(pi.hProcess, 20000) == WAIT_OBJECT_0;
-    GetExitCodeProcess(pi.hProcess, &code);
-    CloseHandle(pi.hThread);
-    CloseHandle(pi.hProcess);
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(code, 0u);
+    ASSERT_EQ(RunProgram(BuildPath("tests/programs/broadcast.exe"), L"display"), 0u);
     EXPECT_TRUE(PumpUntil([&] { return firstCalls > 0 && secondCalls > 0; }, 10000));
     PumpFor(200);
     EXPECT_EQ(firstCalls, 1);

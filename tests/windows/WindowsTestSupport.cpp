@@ -1,5 +1,6 @@
 #include "WindowsTestSupport.h"
 
+#include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageFile.h"
@@ -8,18 +9,7 @@
 #include <cstdlib>
 
 bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= timeoutMs) return false;
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
-    }
-    return true;
+    return Application->WaitUntil(done, timeoutMs).Kind == TWaitResult::Stopped;
 }
 
 void PumpFor(DWORD ms) {

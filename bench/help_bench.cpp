@@ -1,0 +1,187 @@
+// Help rendering: expands every help topic of the program, builds its rich text, loads it into a
+// hidden rich edit control and places its links, the way the help view shows a topic. Prints
+// the time of each step per topic and in total (median of ROUNDS rounds), then shows that
+// expansion grows linearly with its output: topics whose expansion doubles from one to the next.
+//   help_bench.exe [ROUNDS]
+#include <windows.h>
+
+#include <richedit.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/OrvHelp.h"
+#include "app/SyncHelpTexts.h"
+#include "framework/BasicAppHelp.h"
+#include "framework/ContextHelpEx.h"
+#include "framework/HelpExpand.h"
+#include "framework/HelpRtf.h"
+#include "framework/HelpTopics.h"
+
+namespace {
+
+double Now() {
+    static LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// The control the help view shows its text in.
+class TRichEdit {
+public:
+    TRichEdit() {
+        wchar_t system[MAX_PATH];
+        UINT n = GetSystemDirectoryW(system, MAX_PATH);
+        FLibrary = LoadLibraryW((std::wstring(system, n) + L"\\riched20.dll").c_str());
+        FWindow = CreateWindowExW(0, RICHEDIT_CLASSW, L"", WS_POPUP | ES_MULTILINE, 0, 0, 500, 400,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    }
+    ~TRichEdit() {
+        if (FWindow) DestroyWindow(FWindow);
+        if (FLibrary) FreeLibrary(FLibrary);
+    }
+    bool Ok() const { return FWindow != nullptr; }
+
+    void Show(const std::wstring &rtf, std::vector<THelpLink> &links) {
+        std::string bytes(rtf.begin(), rtf.end());
+        SETTEXTEX st{ST_DEFAULT, CP_ACP};
+        SendMessageW(FWindow, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&st),
+                     reinterpret_cast<LPARAM>(bytes.c_str()));
+        GETTEXTLENGTHEX len{GTL_DEFAULT, 1200};
+        LRESULT size = SendMessageW(FWindow, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
+        std::wstring text(static_cast<size_t>(size) + 1, L'\0');
+        GETTEXTEX gt{};
+        gt.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
+        gt.flags = GT_DEFAULT;
+        gt.codepage = 1200;
+        text.resize(
+            static_cast<size_t>(SendMessageW(FWindow, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&gt),
+                                             reinterpret_cast<LPARAM>(text.data()))));
+        for (const THelpLinkPlacement &p : PlanHelpLinks(text, links)) {
+            SendMessageW(FWindow, EM_SETSEL, static_cast<WPARAM>(p.Position),
+                         static_cast<LPARAM>(p.Position + p.Length));
+            SendMessageW(
+                FWindow, EM_REPLACESEL, FALSE,
+                reinterpret_cast<LPARAM>(links[static_cast<size_t>(p.Link)].Title.c_str()));
+        }
+    }
+
+private:
+    HMODULE FLibrary = nullptr;
+    HWND FWindow = nullptr;
+};
+
+struct TTopicTimes {
+    std::wstring Name;
+    size_t Expanded = 0;
+    std::vector<double> Expand, Rtf, Show;
+};
+
+void ProgramTopics(int rounds, TRichEdit &edit) {
+    THelpRtfStyle window;
+    window.DisplayOwnBorder = false;
+    window.FontHalfPoints = 19;
+    std::vector<TTopicTimes> topics;
+    const TStringList &store = GlobalHelpTopics();
+    for (int i = 0; i < store.Count(); ++i)
+        if (!store.Get(i).empty() && store.Get(i)[0] == L'[') {
+            TTopicTimes t;
+            t.Name = GetHelpTopicName(i);
+            topics.push_back(t);
+        }
+    for (int round = 0; round < rounds; ++round)
+        for (TTopicTimes &t : topics) {
+            double t0 = Now();
+            std::wstring text = ExpandHelpText(t.Name, GetHelpTopicText(t.Name));
+            double t1 = Now();
+            std::vector<THelpLink> links;
+            window.CurrentContext = t.Name;
+            std::wstring rtf = BuildHelpRtf(text, window, &links);
+            double t2 = Now();
+            edit.Show(rtf, links);
+            double t3 = Now();
+            t.Expanded = text.size();
+            t.Expand.push_back(t1 - t0);
+            t.Rtf.push_back(t2 - t1);
+            t.Show.push_back(t3 - t2);
+        }
+    std::printf("%-52s %6s %9s %9s %9s\n", "topic", "chars", "expand us", "rtf us", "show us");
+    double expand = 0, rtf = 0, show = 0;
+    for (const TTopicTimes &t : topics) {
+        double e = Median(t.Expand) * 1e6, r = Median(t.Rtf) * 1e6, s = Median(t.Show) * 1e6;
+        expand += e;
+        rtf += r;
+        show += s;
+        std::printf("%-52ls %6zu %9.1f %9.1f %9.1f\n", t.Name.c_str(), t.Expanded, e, r, s);
+    }
+    std::printf("%zu topics: expand %.0f us, rtf %.0f us, show %.0f us, total %.2f ms "
+                "(%.1f us per topic)\n\n",
+                topics.size(), expand, rtf, show, (expand + rtf + show) / 1000,
+                (expand + rtf + show) / static_cast<double>(topics.size()));
+}
+
+// Topic Dk includes D(k-1) twice, so each expands to twice the text of the one before.
+void Linearity(int rounds) {
+    TContextHelpEx help(nullptr);
+    std::wstring lines = L"[D0]\nLine with >appname and {?OrvApp kept} and {\\b mark-up}.\n";
+    const int levels = 14;
+    for (int k = 1; k <= levels; ++k)
+        lines += L"[D" + std::to_wstring(k) + L"]\nD" + std::to_wstring(k) + L"\n!D" +
+                 std::to_wstring(k - 1) + L"\n!D" + std::to_wstring(k - 1) + L"\n";
+    help.AppHelp().SetText(lines);
+    std::printf("%5s %9s %11s %9s %9s %9s %9s\n", "topic", "chars", "expand us", "ns/char",
+                "x prev", "rtf us", "x prev");
+    double previous = 0, previousRtf = 0;
+    for (int k = 6; k <= levels; ++k) {
+        std::wstring name = L"D" + std::to_wstring(k);
+        std::wstring text = GetHelpTopicText(name);
+        std::vector<double> times, rtfTimes;
+        std::wstring expanded;
+        for (int round = 0; round < rounds; ++round) {
+            double t0 = Now();
+            expanded = ExpandHelpText(name, text);
+            double t1 = Now();
+            BuildHelpRtf(expanded, THelpRtfStyle(), nullptr);
+            rtfTimes.push_back(Now() - t1);
+            times.push_back(t1 - t0);
+        }
+        double t = Median(times) * 1e6, r = Median(rtfTimes) * 1e6;
+        std::printf("%5ls %9zu %11.1f %9.2f %9.2f %9.1f %9.2f\n", name.c_str(), expanded.size(), t,
+                    t * 1000 / static_cast<double>(expanded.size()),
+                    previous > 0 ? t / previous : 0.0, r, previousRtf > 0 ? r / previousRtf : 0.0);
+        previous = t;
+        previousRtf = r;
+    }
+}
+
+} // namespace
+
+int wmain(int argc, wchar_t **argv) {
+    int rounds = argc > 1 ? std::max(1, _wtoi(argv[1])) : 21;
+    TBasicAppHelp basic(nullptr);
+    TAppHelp app(nullptr);
+    TContextHelpEx sync1(nullptr), sync2(nullptr);
+    sync1.AppHelp().SetText(SyncRunHelpText);
+    sync2.AppHelp().SetText(SyncOptionsHelpText);
+    TRichEdit edit;
+    if (!edit.Ok()) {
+        std::printf("no rich edit control\n");
+        return 1;
+    }
+    ProgramTopics(rounds, edit);
+    Linearity(rounds);
+    return 0;
+}

@@ -1,0 +1,87 @@
+#include "HiddenWindow.h"
+
+#include "classlib/Controls.h"
+#include "classlib/SysUtils.h"
+
+namespace {
+
+const wchar_t WindowClassName[] = L"OrvixHiddenWindow";
+
+void RegisterWindowClass(WNDPROC proc) {
+    static bool registered = false;
+    if (registered) return;
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof(wc);
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = WindowClassName;
+    if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) RaiseLastOSError();
+    registered = true;
+}
+
+} // namespace
+
+THiddenWindow::THiddenWindow(THandler handler, THiddenWindowKind kind, THandlerErrors errors)
+    : FKind(kind), FErrors(errors), FHandler(std::move(handler)) {
+    RegisterWindowClass(&THiddenWindow::WndProc);
+    const bool topLevel = kind == THiddenWindowKind::TopLevel;
+    // A tool window keeps the top-level kind off the taskbar and out of Alt+Tab.
+    FHandle = CreateWindowExW(
+        topLevel ? WS_EX_TOOLWINDOW : 0, WindowClassName, L"", topLevel ? WS_POPUP : 0, 0, 0, 0, 0,
+        topLevel ? nullptr : HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
+    if (!FHandle) RaiseLastOSError();
+}
+
+THiddenWindow::~THiddenWindow() {
+    for (auto &timer : FTimers)
+        KillTimer(FHandle, timer.first);
+    SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
+    DestroyWindow(FHandle);
+}
+
+UINT_PTR THiddenWindow::StartTimer(UINT ms, TTimerProc proc) {
+    UINT_PTR id = FNextTimerId++;
+    if (!SetTimer(FHandle, id, ms, nullptr)) return 0;
+    FTimers[id] = std::move(proc);
+    return id;
+}
+
+void THiddenWindow::StopTimer(UINT_PTR id) noexcept {
+    if (FTimers.erase(id)) KillTimer(FHandle, id);
+}
+
+LRESULT CALLBACK THiddenWindow::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) {
+        auto *create = reinterpret_cast<CREATESTRUCTW *>(lParam);
+        SetWindowLongPtrW(wnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto *self = reinterpret_cast<THiddenWindow *>(GetWindowLongPtrW(wnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(wnd, msg, wParam, lParam);
+    return self->Dispatch(wnd, msg, wParam, lParam);
+}
+
+// The handler may free this object: after calling it only locals are used.
+LRESULT THiddenWindow::Dispatch(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    const THandlerErrors errors = FErrors;
+    try {
+        if (msg == WM_TIMER) {
+            auto it = FTimers.find(wParam);
+            if (it != FTimers.end()) {
+                TTimerProc proc = std::move(it->second);
+                FTimers.erase(it);
+                KillTimer(wnd, wParam);
+                proc();
+                return 0;
+            }
+        }
+        if (FHandler) {
+            THandler handler = FHandler;
+            LRESULT result = 0;
+            if (handler(msg, wParam, lParam, result)) return result;
+        }
+    } catch (...) {
+        if (errors == THandlerErrors::Report) HandleWindowException();
+        return 0;
+    }
+    return DefWindowProcW(wnd, msg, wParam, lParam);
+}

@@ -1,0 +1,60 @@
+// A window that is never shown, for code that needs one: the target of socket notifications,
+// timers and posted messages, or the receiver of the system's broadcasts.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <map>
+
+enum class THiddenWindowKind {
+    // A message-only window (parent HWND_MESSAGE): sockets, timers, posted messages. It gets
+    // no broadcasts and EnumWindows does not list it.
+    MessageOnly,
+    // An unowned WS_POPUP window that is never shown: it receives the broadcasts sent to
+    // top-level windows (WM_TIMECHANGE, WM_DISPLAYCHANGE, WM_SETTINGCHANGE, "TaskbarCreated")
+    // and EnumWindows lists it.
+    TopLevel,
+};
+
+// What the window does with an exception that leaves its handler: hand it to the application's
+// handler (shown, or passed to Application->OnException), or drop it, for windows whose
+// events may fail quietly. Nothing ever leaves the window procedure.
+enum class THandlerErrors { Report, Swallow };
+
+class THiddenWindow {
+public:
+    // Returns true when it handled the message (Result then holds the answer); other messages
+    // go to DefWindowProc. It sees WM_TIMER of timers set directly on Handle(), not of those
+    // started with StartTimer.
+    using THandler = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &Result)>;
+    using TTimerProc = std::function<void()>;
+
+    // Raises EOSError when the window cannot be created.
+    explicit THiddenWindow(THandler handler,
+                           THiddenWindowKind kind = THiddenWindowKind::MessageOnly,
+                           THandlerErrors errors = THandlerErrors::Report);
+    ~THiddenWindow();
+    THiddenWindow(const THiddenWindow &) = delete;
+    THiddenWindow &operator=(const THiddenWindow &) = delete;
+
+    HWND Handle() const noexcept { return FHandle; }
+    THiddenWindowKind Kind() const noexcept { return FKind; }
+
+    // Calls Proc once after Ms milliseconds; returns the timer's id (from FirstTimerId up, so
+    // ids below it stay free for SetTimer on Handle()), 0 when no timer could be set.
+    static constexpr UINT_PTR FirstTimerId = 0x10000;
+    UINT_PTR StartTimer(UINT ms, TTimerProc proc);
+    void StopTimer(UINT_PTR id) noexcept;
+
+private:
+    static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
+    LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+
+    HWND FHandle = nullptr;
+    THiddenWindowKind FKind;
+    THandlerErrors FErrors;
+    THandler FHandler;
+    std::map<UINT_PTR, TTimerProc> FTimers;
+    UINT_PTR FNextTimerId = FirstTimerId;
+};

@@ -1,0 +1,40 @@
+// Expansion of help mark-up: includes of other topics, conditional blocks, help variables and
+// generated lists of links to sub-topics.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Includes nest at most this deep; deeper ones, and includes of a topic that is already being
+// expanded, expand to nothing.
+constexpr size_t MaxHelpIncludeDepth = 16;
+// Text that one expansion may insert in total (included topics and link lists, in characters).
+// Past it further inserts expand to nothing, so the result stays below this plus the input.
+constexpr size_t MaxHelpInsertSize = 1 << 20;
+
+// "\", "{" and "}" written as rich-text escapes, so that data shows as itself inside mark-up.
+std::wstring EscapeHelpMarkup(const std::wstring &data);
+
+// Expands Text as the text of topic TopicName (may be empty). A scan from left to right:
+// - "!" + name at the very start or right after a CR LF, and ">!" + name anywhere, are replaced
+//   by the text of that topic, which is then scanned as well;
+// - "{?name ...}" keeps its content when variable name exists, "{?!name ...}" when it does
+//   not; otherwise the content goes;
+// - ">linkstochilds" and ">linkstochildsrecursive" become links to the sub-topics of TopicName;
+// - ">" + word becomes the value of help variable word: escaped, underlined when it is a web
+//   or mail address, and not scanned again (variable values are data).
+std::wstring ExpandHelpText(const std::wstring &topicName, const std::wstring &text);
+// ExpandHelpText of the part of Text before the first CR LF "[".
+std::wstring ExpandHintText(const std::wstring &text, const std::wstring &topicName);
+
+// One "{\link name}" line per child of the topic at a header index, each child indented with
+// Level - 1 "\tab"; with Recursive each child's own children follow it one level deeper.
+std::wstring BuildChildLinks(int index, bool recursive, int level);
+
+// The title of the resolved topic at a header index: its expanded title line up to the first
+// line break; empty when unknown.
+std::wstring GetHelpTopicTitle(int index);
+
+// The tips of topic "App.Tips", one per "{\b". Not raw: expanded mark-up, each beginning with
+// "{\b ". Raw: unexpanded plain text, LF and "}" dropped, each CR doubled into two CR LF.
+std::vector<std::wstring> GetHelpTips(bool raw);

@@ -1,0 +1,115 @@
+// Forms: a menu command is never taken for Enter or Esc, and forms with timers and controls
+// give back every window and GDI object.
+#include "classlib/Application.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib/Timer.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TDialog : public TForm {
+public:
+    explicit TDialog(TComponent *owner) : TForm(owner) {
+        SetBorderStyle(bsDialog);
+        Ok = new TButton(this);
+        Ok->SetParent(this);
+        Ok->SetModalResult(mrOk);
+        Ok->SetDefault(true);
+        Cancel = new TButton(this);
+        Cancel->SetParent(this);
+        Cancel->SetLeft(80);
+        Cancel->SetModalResult(mrCancel);
+        Cancel->SetCancel(true);
+        Ticker = new TTimer(this);
+        Ticker->SetInterval(30);
+        auto *panel = new TPanel(this);
+        panel->SetParent(this);
+        panel->SetBounds(0, 40, 200, 60);
+        auto *label = new TLabel(this);
+        label->SetParent(panel);
+        label->SetCaption(L"Label");
+        FinishLoad();
+    }
+    TButton *Ok;
+    TButton *Cancel;
+    TTimer *Ticker;
+};
+
+TEST(Forms, MenuCommandWithTheIdOfOkOrCancelDoesNotEndTheDialog) {
+    for (WORD id : {IDOK, IDCANCEL}) {
+        TDialog dialog(nullptr);
+        int ticks = 0;
+        int resultAfterCommand = -1;
+        dialog.Ticker->OnTimer = [&](TObject *) {
+            if (++ticks == 1) {
+                // What a menu item with that id sends: notification code 0, no control.
+                PostMessageW(dialog.Handle(), WM_COMMAND, MAKEWPARAM(id, 0), 0);
+            } else if (ticks == 3) {
+                resultAfterCommand = dialog.ModalResult();
+                dialog.SetModalResult(mrAbort);
+            }
+        };
+        EXPECT_EQ(dialog.ShowModal(), mrAbort) << id;
+        EXPECT_EQ(resultAfterCommand, mrNone) << id;
+    }
+}
+
+TEST(Forms, EnterAndEscStillClickTheirButtons) {
+    for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
+        TDialog dialog(nullptr);
+        int ticks = 0;
+        dialog.Ticker->OnTimer = [&](TObject *) {
+            // To the focused control, or to the form while another program has the focus.
+            HWND focus = GetFocus();
+            if (++ticks == 1)
+                PostMessageW(focus && IsChild(dialog.Handle(), focus) ? focus : dialog.Handle(),
+                             WM_KEYDOWN, key, 1);
+            else if (ticks > 100)
+                dialog.SetModalResult(mrAbort); // the key did nothing: fail, do not hang
+        };
+        EXPECT_EQ(dialog.ShowModal(), key == VK_RETURN ? mrOk : mrCancel);
+    }
+}
+
+BOOL CALLBACK CountWindow(HWND wnd, LPARAM lp) {
+    ++*reinterpret_cast<int *>(lp);
+    EnumChildWindows(wnd, CountWindow, lp);
+    return TRUE;
+}
+
+// The thread's windows, children and message-only ones included.
+int CountThreadWindows() {
+    int count = 0;
+    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
+    for (HWND wnd = nullptr; (wnd = FindWindowExW(HWND_MESSAGE, wnd, nullptr, nullptr));)
+        if (GetWindowThreadProcessId(wnd, nullptr) == GetCurrentThreadId()) ++count;
+    return count;
+}
+
+TEST(Forms, TwoHundredFormsWithTimersAndControlsLeaveNothingBehind) {
+    auto cycle = [] {
+        auto dialog = std::make_unique<TDialog>(nullptr);
+        int ticks = 0;
+        dialog->Ticker->SetInterval(1);
+        dialog->Ticker->OnTimer = [&](TObject *) { ++ticks; };
+        dialog->Show();
+        Application->WaitUntil([&] { return ticks > 0; }, 2000);
+    };
+    cycle(); // window classes, fonts and caches of the first form stay for the run
+    Application->ProcessMessages();
+    const HANDLE self = GetCurrentProcess();
+    const DWORD gdi = GetGuiResources(self, GR_GDIOBJECTS);
+    const DWORD user = GetGuiResources(self, GR_USEROBJECTS);
+    const int windows = CountThreadWindows();
+    for (int i = 0; i < 200; ++i)
+        cycle();
+    Application->ProcessMessages();
+    EXPECT_EQ(GetGuiResources(self, GR_GDIOBJECTS), gdi);
+    EXPECT_EQ(GetGuiResources(self, GR_USEROBJECTS), user);
+    EXPECT_EQ(CountThreadWindows(), windows);
+}
+
+} // namespace

@@ -1,0 +1,82 @@
+// Hidden windows: which kind hears the system's broadcasts and is listed, what happens to an
+// exception of the handler, and one-shot timers.
+#include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
+#include "support/RunProgram.h"
+#include "support/TestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+BOOL CALLBACK FindWindowInList(HWND wnd, LPARAM lp) {
+    auto *wanted = reinterpret_cast<std::pair<HWND, bool> *>(lp);
+    if (wnd == wanted->first) wanted->second = true;
+    return TRUE;
+}
+
+bool ListedByEnumWindows(HWND wnd) {
+    std::pair<HWND, bool> wanted{wnd, false};
+    EnumWindows(FindWindowInList, reinterpret_cast<LPARAM>(&wanted));
+    return wanted.second;
+}
+
+TEST(HiddenWindow, TopLevelKindHearsATimeChangeBroadcastFromAnotherProcess) {
+    int topLevelCalls = 0;
+    THiddenWindow topLevel(
+        [&](UINT msg, WPARAM, LPARAM, LRESULT &) {
+            topLevelCalls += msg == WM_TIMECHANGE;
+            return false;
+        },
+        THiddenWindowKind::TopLevel);
+    THiddenWindow messageOnly([](UINT, WPARAM, LPARAM, LRESULT &) { return false; });
+    EXPECT_FALSE(IsWindowVisible(topLevel.Handle()));
+    EXPECT_TRUE(ListedByEnumWindows(topLevel.Handle()));
+    EXPECT_FALSE(ListedByEnumWindows(messageOnly.Handle()));
+
+    ASSERT_EQ(RunProgram(BuildPath("tests/programs/broadcast.exe"), L"time"), 0u);
+    Application->WaitUntil([&] { return topLevelCalls > 0; }, 10000);
+    EXPECT_EQ(topLevelCalls, 1);
+}
+
+TEST(HiddenWindow, HandlerExceptionsStopAtTheWindow) {
+    struct {
+        THandlerErrors errors;
+        int reported;
+    } cases[] = {{THandlerErrors::Report, 1}, {THandlerErrors::Swallow, 0}};
+    for (const auto &c : cases) {
+        int reported = 0;
+        Application->OnException = [&](TObject *, const std::exception &) { ++reported; };
+        THiddenWindow window(
+            [](UINT msg, WPARAM, LPARAM, LRESULT &) -> bool {
+                if (msg == WM_APP) throw std::runtime_error("handler failed");
+                return false;
+            },
+            THiddenWindowKind::MessageOnly, c.errors);
+        EXPECT_EQ(SendMessageW(window.Handle(), WM_APP, 0, 0), 0);
+        Application->OnException = nullptr;
+        EXPECT_EQ(reported, c.reported);
+    }
+}
+
+TEST(HiddenWindow, OneShotTimersFireOnceUnlessStopped) {
+    int fired = 0, stoppedFired = 0, ownTicks = 0;
+    THiddenWindow window([&](UINT msg, WPARAM wp, LPARAM, LRESULT &) {
+        // The owner's own timer on the window reaches the handler; one-shot timers do not.
+        if (msg == WM_TIMER && wp == 1) ++ownTicks;
+        return msg == WM_TIMER;
+    });
+    EXPECT_GE(window.StartTimer(10, [&] { ++fired; }), THiddenWindow::FirstTimerId);
+    UINT_PTR stopped = window.StartTimer(10, [&] { ++stoppedFired; });
+    window.StopTimer(stopped);
+    SetTimer(window.Handle(), 1, 10, nullptr);
+    Application->WaitUntil(nullptr, 300);
+    KillTimer(window.Handle(), 1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_EQ(stoppedFired, 0);
+    EXPECT_GT(ownTicks, 1);
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The program's help content: every topic the program's windows refer to exists, every link,
+// include and variable in it resolves, and no address is invented.
+#include "HelpFixture.h"
+
+#include "app/OrvHelp.h"
+#include "app/SyncHelpTexts.h"
+#include "foundation/LanguageFile.h"
+#include "foundation/Localizer.h"
+#include "framework/BasicAppHelp.h"
+#include "framework/HelpExpand.h"
+#include "framework/HelpRtf.h"
+#include "support/TestUtils.h"
+
+#include <windows.h>
+
+namespace {
+
+class HelpContent : public THelpFixture {
+protected:
+    HelpContent() {
+        Sync1.AppHelp().SetText(SyncRunHelpText);
+        Sync2.AppHelp().SetText(SyncOptionsHelpText);
+    }
+    TBasicAppHelp Basic{nullptr};
+    TAppHelp App{nullptr};
+    TContextHelpEx Sync1{nullptr};
+    TContextHelpEx Sync2{nullptr};
+};
+
+std::vector<int> AllTopics() {
+    std::vector<int> topics;
+    const TStringList &store = GlobalHelpTopics();
+    for (int i = 0; i < store.Count(); ++i)
+        if (!store.Get(i).empty() && store.Get(i)[0] == L'[') topics.push_back(i);
+    return topics;
+}
+
+bool EndsName(wchar_t c) {
+    return c == 0 || c == L'\r' || c == L' ' || c == L'}';
+}
+
+// What in a topic's raw text does not resolve: includes, variables and links.
+std::vector<std::wstring> Unresolved(const std::wstring &topic, const std::wstring &text) {
+    std::vector<std::wstring> problems;
+    auto name = [&](size_t from, bool word) {
+        size_t end = from;
+        while (end < text.size() && !EndsName(text[end]) &&
+               !(word && (text[end] == L')' || text[end] == L'.')))
+            ++end;
+        return text.substr(from, end - from);
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        bool lineStart = i == 0 || (i >= 2 && text.compare(i - 2, 2, L"\r\n") == 0);
+        if (text[i] == L'!' && lineStart) {
+            if (FindHelpTopic(name(i + 1, false)) < 0)
+                problems.push_back(L"!" + name(i + 1, false));
+        } else if (text.compare(i, 2, L">!") == 0) {
+            if (FindHelpTopic(name(i + 2, false)) < 0)
+                problems.push_back(L">!" + name(i + 2, false));
+        } else if (text[i] == L'>') {
+            std::wstring word = name(i + 1, true);
+            if (!word.empty() && !HelpVariableExists(word) &&
+                !SameHelpName(word, L"linkstochilds") &&
+                !SameHelpName(word, L"linkstochildsrecursive"))
+                problems.push_back(L">" + word);
+        } else if (text.compare(i, 6, L"\\link ") == 0) {
+            size_t end = text.find_first_of(L"} ", i + 6);
+            std::wstring target = text.substr(i + 6, end - i - 6);
+            if (!target.empty() && target[0] == L'.') target = topic + target;
+            if (ResolveHelpTopic(FindHelpTopic(target)) < 0) problems.push_back(L"link " + target);
+        }
+    }
+    return problems;
+}
+
+} // namespace
+
+TEST_F(HelpContent, TopicsThatTheWindowsReferToExistWithTheirTitles) {
+    struct Case {
+        const wchar_t *topic;
+        const wchar_t *title; // nullptr: any title
+    } cases[] = {
+        {L"App", L"Welcome to Orvix!"},
+        {L"App.WhatsNew", L"What's new?"},
+        {L"App.WhatsNew.3-0", L"What's new in version 3.0?"},
+        {L"App.WhatsNew.2-1", L"What's new in version 2.1?"},
+        {L"App.WhatsNew.2-0", L"What's new in version 2.0?"},
+        {L"App.HowToUse", L"How to use..."},
+        {L"App.Dialogs", L"Dialogs and Menus"},
+        {L"App.HowToUse.Running", L"Running the program"},
+        {L"App.HowToUse.Running.Auto", L"Automatically when Windows starts"},
+        {L"App.HowToUse.Running.Manual", L"Create desktop or start menu icon to launch Orvix"},
+        {L"App.HowToUse.Running.Hide", L"Hide Orvix tray icon"},
+        {L"App.HowToUse.Running.CplApplet", L"Run Orvix from Control Panel"},
+        {L"App.Dialogs.Options", L"Options Dialog"},
+        {L"App.Dialogs.Options.Keys", L"Keyboard Options"},
+        {L"App.Dialogs.Options.Shell", L"Shell Options"},
+        {L"App.Dialogs.Options.Language", L"Language Options"},
+        {L"App.HowToUse.Running.AutoOnce", nullptr},
+        {L"App.HowToUse.Orvix", nullptr},
+        {L"App.Dialogs.Options.Keys.EditShortcut", nullptr},
+        {L"App.Dialogs.Options.TimeSync", nullptr},
+        {L"App.Dialogs.Options.TimeSync.Servers", nullptr},
+        {L"App.Dialogs.Options.TimeSync.Servers.Customize", nullptr},
+        {L"App.Dialogs.Options.TimeSync.Servers.Customize.Add", nullptr},
+        {L"App.Dialogs.Options.TimeSync.Servers.Customize.Popup", nullptr},
+        {L"App.Dialogs.Options.TimeSync.Servers.Proxy", nullptr},
+        {L"App.Dialogs.Options.TimeSync.AutoAdjust", nullptr},
+        {L"App.Dialogs.Options.TimeSync.AutoAdjust.DialUp", nullptr},
+        {L"App.Dialogs.Options.TimeSync.AutoAdjust.Balloon", nullptr},
+        {L"App.Dialogs.Options.TimeSync.Connection", nullptr},
+        {L"App.Dialogs.Options.TimeSync.LocalServer", nullptr},
+        {L"App.Dialogs.Options.TimeSync.Log", nullptr},
+        {L"App.Dialogs.Sync.Test", nullptr},
+        {L"App.Dialogs.Sync.Adj", nullptr},
+        {L"CommonOptionsDialogHelp", nullptr},
+        {L"CommonKeyboardOptionsHelp", nullptr},
+        {L"CommonShellOptionsHelp", nullptr},
+        {L"CommonLanguageOptionsHelp", nullptr},
+        {L"AutoSyncOnce", nullptr},
+        {L"ConnectionTypes", nullptr},
+        {L"Protocols", nullptr},
+        {L"MinsOnly", nullptr},
+    };
+    for (const auto &c : cases) {
+        int index = ResolveHelpTopic(FindHelpTopic(c.topic));
+        ASSERT_GE(index, 0) << c.topic;
+        std::wstring title = GetHelpTopicTitle(index);
+        EXPECT_FALSE(title.empty()) << c.topic;
+        if (c.title) {
+            EXPECT_EQ(title, c.title);
+        }
+    }
+    EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"App.HowToUse.Running.AutoOnce")),
+              GetHelpTopicTitle(FindHelpTopic(L"AutoSyncOnce")));
+}
+
+TEST_F(HelpContent, EveryTopicResolvesAndRendersWithoutInventedAddresses) {
+    std::vector<int> topics = AllTopics();
+    ASSERT_GT(topics.size(), 40u);
+    for (int index : topics) {
+        std::wstring name = GetHelpTopicName(index);
+        std::wstring raw = GetHelpTopicTextAt(index);
+        EXPECT_EQ(Unresolved(name, raw), std::vector<std::wstring>()) << name;
+        // Addresses are the project's own or none.
+        for (const wchar_t *address : {L"://", L"www.", L"@", L".com", L".org", L".net"})
+            EXPECT_EQ(raw.find(address), std::wstring::npos) << name << ": " << address;
+
+        std::wstring expanded = ExpandHelpText(name, GetHelpTopicText(name));
+        EXPECT_FALSE(expanded.empty()) << name;
+        std::vector<THelpLink> links;
+        std::wstring rtf = BuildHelpRtf(expanded, THelpRtfStyle(), &links);
+        for (wchar_t c : rtf)
+            ASSERT_LT(c, 128) << name;
+        for (const THelpLink &link : links)
+            EXPECT_FALSE(link.Title.empty()) << name;
+    }
+    // The product's addresses are empty: they expand to nothing and make no link.
+    std::wstring welcome = ExpandHelpText(L"App", GetHelpTopicText(L"App"));
+    EXPECT_EQ(welcome.find(L"\\ul"), std::wstring::npos);
+    EXPECT_NE(welcome.find(L"Orvix keeps the clock"), std::wstring::npos);
+    EXPECT_NE(welcome.find(L"{\\link .HowToUse.Orvix}"), std::wstring::npos);
+    for (const wchar_t *variable : {L"homepage", L"apppage", L"supportemail", L"supportlink"}) {
+        EXPECT_TRUE(HelpVariableExists(variable));
+        EXPECT_EQ(ExpandHelpText(L"", std::wstring(L">") + variable), L"");
+    }
+    EXPECT_TRUE(HelpVariableExists(L"OrvApp"));
+}
+
+TEST_F(HelpContent, TipsOfTheDay) {
+    std::vector<std::wstring> tips = GetHelpTips(false);
+    EXPECT_GE(tips.size(), 3u);
+    EXPECT_LE(tips.size(), 8u);
+    for (const std::wstring &tip : tips) {
+        EXPECT_EQ(tip.rfind(L"{\\b ", 0), 0u) << tip;
+        EXPECT_EQ(tip.find(L'>'), std::wstring::npos) << tip;
+    }
+    EXPECT_EQ(GetHelpTips(true).size(), tips.size());
+}
+
+TEST_F(HelpContent, HelpLinesFollowTheProgramLanguage) {
+    const std::wstring language = L"HelpDe" + std::to_wstring(GetCurrentProcessId());
+    const std::wstring file = GetLanguageFileName(language);
+    WriteFileBytes(file, "[AppHelp]\r\n"
+                         "ContextHelpEx1.AppHelp=[App],\"Willkommen bei Orvix!\",Text\r\n");
+    ClearLanguageFileCache();
+    App.GlobalLocalizer1->SetActiveLanguage(language);
+    EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"App")), L"Willkommen bei Orvix!");
+    // The other components of the module keep their lines and their place.
+    EXPECT_LT(FindHelpTopic(L"App"), FindHelpTopic(L"App.HowToUse"));
+    EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"App.Dialogs")), L"Dialogs and Menus");
+    DeleteFileW(file.c_str());
+    ClearLanguageFileCache();
+}

@@ -1,0 +1,8 @@
+# A small program that the framework tests start as a real process.
+set(_programs ${CMAKE_BINARY_DIR}/tests/programs)
+add_executable(orvix_helpdump ${CMAKE_SOURCE_DIR}/tests/programs/helpdump/HelpDumpMain.cpp)
+target_link_libraries(orvix_helpdump PRIVATE orvix_app)
+target_link_options(orvix_helpdump PRIVATE -municode)
+set_target_properties(orvix_helpdump PROPERTIES
+  OUTPUT_NAME helpdump RUNTIME_OUTPUT_DIRECTORY ${_programs})
+add_dependencies(${ORVIX_TEST_TARGET} orvix_helpdump)

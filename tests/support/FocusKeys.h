@@ -1,0 +1,27 @@
+// Keys that move the focus on a shown form, for tests that run beside other test programs:
+// one that shows a window may take the activation, and with it the focus, at any moment.
+#pragma once
+
+#include "classlib/Controls.h"
+
+#include <vector>
+
+// Writes down the focus changes of a control while it lives.
+class TFocusWatch : public TObject {
+public:
+    explicit TFocusWatch(TWinControl *control);
+    ~TFocusWatch() override;
+    TFocusWatch(const TFocusWatch &) = delete;
+    TFocusWatch &operator=(const TFocusWatch &) = delete;
+
+    bool Gained = false;      // it got the focus
+    std::vector<HWND> LostTo; // it lost the focus, to these windows (nullptr: none of ours)
+
+private:
+    void Hook(TObject *sender, TMessage &message, bool &handled);
+    TWinControl *FControl;
+};
+
+// Whether Tab pressed on From moves the focus to To. A press whose focus another program took
+// away is repeated (a few times).
+bool TabMovesFocus(TWinControl *from, TWinControl *to);
