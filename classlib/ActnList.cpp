@@ -1,7 +1,6 @@
 #include "ActnList.h"
 
 #include "classlib/Application.h"
-#include "classlib/ImageList.h"
 
 #include <algorithm>
 
@@ -293,11 +292,13 @@ void TCustomActionList::SetImages(TCustomImageList *value) {
     if (FImages) RemoveFreeNotification(FImages);
     FImages = value;
     if (value) FreeNotification(value);
+    FImagesLink.SetImages(value);
 }
 
+// A freed image list has already left its link.
 void TCustomActionList::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == FImages) FImages = nullptr;
+    if (operation == opRemove && FImages && !FImagesLink.Images()) FImages = nullptr;
 }
 
 bool TCustomActionList::IsShortCut(TShortCut shortCut) {

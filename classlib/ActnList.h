@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classlib/Controls.h"
+#include "classlib/ImageList.h"
 #include "classlib/ShortCuts.h"
 
 #include <functional>
@@ -13,7 +14,6 @@ class TBasicAction;
 class TCustomAction;
 class TCustomActionList;
 class TCustomForm;
-class TCustomImageList;
 
 enum THelpType { htKeyword, htContext };
 
@@ -231,6 +231,7 @@ private:
     bool Contains(const TCustomAction *action) const;
     std::vector<TCustomAction *> FActions;
     TCustomImageList *FImages = nullptr;
+    TChangeLink FImagesLink;
 };
 
 class TActionList : public TCustomActionList {

@@ -106,23 +106,23 @@ void TCustomForm::CreateWndDone() {
 // A window destroys the menu it shows: the bar is taken off before the window goes.
 void TCustomForm::DetachMenu() noexcept {
     if (!FMenu) return;
-    if (HWND wnd = FMenu->WindowHandle()) {
-        if (IsWindow(wnd)) ::SetMenu(wnd, nullptr);
-        FMenu->SetWindowHandle(nullptr);
-    }
+    if (HandleAllocated()) ::SetMenu(Handle(), nullptr);
+    FMenu->SetWindowHandle(nullptr);
 }
 
 void TCustomForm::SetMenu(TMainMenu *value) {
     if (value == FMenu) return;
-    DetachMenu();
     if (FMenu) {
-        RemoveFreeNotification(FMenu);
-        RemoveShortCutHandler(TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter));
+        DetachMenu();
+        RemoveFreeNotification(FMenuComponent);
+        RemoveShortCutHandler(FMenuShortCuts);
     }
     FMenu = value;
+    FMenuComponent = value;
     if (FMenu) {
-        FreeNotification(FMenu);
-        AddShortCutHandler(TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter));
+        FreeNotification(FMenuComponent);
+        FMenuShortCuts = TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter);
+        AddShortCutHandler(FMenuShortCuts);
     }
     if (HandleAllocated()) {
         ::SetMenu(Handle(), FMenu ? FMenu->Handle() : nullptr);
@@ -130,12 +130,13 @@ void TCustomForm::SetMenu(TMainMenu *value) {
     }
 }
 
+// A menu being freed has taken its bar off the window itself.
 void TCustomForm::Notification(TComponent *component, TOperation operation) {
     TWinControl::Notification(component, operation);
-    if (operation == opRemove && component == FMenu) {
-        DetachMenu();
-        RemoveShortCutHandler(TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter));
+    if (operation == opRemove && component && component == FMenuComponent) {
+        RemoveShortCutHandler(FMenuShortCuts);
         FMenu = nullptr;
+        FMenuComponent = nullptr;
     }
 }
 

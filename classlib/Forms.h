@@ -77,8 +77,8 @@ public:
     void SetDefaultButton(TWinControl *button) { FDefaultButton = button; }
     TWinControl *CancelButton() const { return FCancelButton; }
     void SetCancelButton(TWinControl *button) { FCancelButton = button; }
-    // The menu bar. The form shows it, sends it the commands of its items and makes it the
-    // first of its shortcut handlers.
+    // The menu bar. The form shows it, sends it the commands of its items and asks it for
+    // shortcut keys (as a shortcut handler).
     TMainMenu *Menu() const { return FMenu; }
     void SetMenu(TMainMenu *value);
     // The form's key events see the keys of its controls first (see TApplication's loop).
@@ -135,7 +135,11 @@ private:
     TWinControl *FActiveControl = nullptr;
     TWinControl *FDefaultButton = nullptr;
     TWinControl *FCancelButton = nullptr;
+    // The bar as a component and as a shortcut handler, taken while it is whole: a menu being
+    // freed is told apart and dropped by these alone.
     TMainMenu *FMenu = nullptr;
+    TComponent *FMenuComponent = nullptr;
+    TMessageFilter FMenuShortCuts;
     bool FKeyPreview = false;
     // Set while the dialog manager handles Enter or Esc: only then is a WM_COMMAND IDOK or
     // IDCANCEL without a control window such a key, not a menu command.

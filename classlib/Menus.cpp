@@ -10,11 +10,6 @@
 
 namespace {
 
-class EMenuError : public Exception {
-public:
-    using Exception::Exception;
-};
-
 // Tells whether a component was freed while code that may free it ran.
 class TFreeWatch : public TComponent {
 public:
@@ -385,7 +380,8 @@ void TMenuItem::Notification(TComponent *component, TOperation operation) {
     if (operation != opRemove) return;
     // A freed action has already cut its links loose; the item then drops its link.
     if (FActionLink && !FActionLink->Action()) FActionLink.reset();
-    if (component == FSubMenuImages) {
+    // A freed image list has already left its link.
+    if (FSubMenuImages && !FSubMenuImagesLink->Images()) {
         FSubMenuImages = nullptr;
         RebuildHandle();
     }
@@ -517,7 +513,8 @@ void TMenu::SetImages(TCustomImageList *value) {
 
 void TMenu::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
-    if (operation == opRemove && component == FImages) {
+    // A freed image list has already left its link.
+    if (operation == opRemove && FImages && !FImagesLink.Images()) {
         FImages = nullptr;
         FItems->RebuildTree();
     }
@@ -602,6 +599,7 @@ TMainMenu::~TMainMenu() {
     if (FWindowHandle && HandleAllocated() && IsWindow(FWindowHandle) &&
         GetMenu(FWindowHandle) == Handle())
         SetMenu(FWindowHandle, nullptr);
+    FWindowHandle = nullptr;
 }
 
 HMENU TMainMenu::CreateRootHandle() {

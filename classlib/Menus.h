@@ -15,6 +15,13 @@
 class TMenu;
 class TMenuActionLink;
 
+// An item put where it cannot go: into a second menu, into itself, or at an index outside
+// the submenu.
+class EMenuError : public Exception {
+public:
+    using Exception::Exception;
+};
+
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
 // Automatic hot keys and line reduction of one item's submenu: on, off, or as its parent has it.
 enum TMenuItemAutoFlag { maAutomatic, maManual, maParent };

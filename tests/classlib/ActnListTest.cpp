@@ -215,6 +215,14 @@ TEST(Actions, ActionsAndClientsMayGoInEitherOrder) {
         list.reset();
         EXPECT_EQ(action.ActionList(), nullptr);
     }
+    {
+        // so does an image list that goes before its action list
+        TActionList list(nullptr);
+        auto images = std::make_unique<TImageList>(nullptr);
+        list.SetImages(images.get());
+        images.reset();
+        EXPECT_EQ(list.Images(), nullptr);
+    }
 }
 
 TEST(Actions, IdleUpdateSkipsTheListsOfHiddenForms) {
