@@ -228,12 +228,11 @@ TEST(PopupMenu, KeysChooseAnItemAndRunItsClick) {
         items[1]->SetAction(&action);
         items[1]->OnClick = [&](TObject *sender) { clicked.push_back(sender); };
 
-        TMenuItem *chosen;
-        {
-            TMenuKeys keys(PopupListWindow(), c.Keys);
+        TMenuItem *chosen = nullptr;
+        EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), c.Keys, [&] {
+            clicked.clear();
             chosen = menu.Popup(100, 100);
-        }
-        EXPECT_FALSE(TMenuKeys::TimedOut());
+        }));
         EXPECT_EQ(items[1]->Caption(), L"Two updated");
         if (c.Chosen < 0) {
             EXPECT_EQ(chosen, nullptr);
@@ -251,16 +250,16 @@ TEST(PopupMenu, AHandlerMayFreeTheItemOrTheMenu) {
     auto *menu = new TPopupMenu(nullptr);
     TMenuItem *item = AddItem(menu->Items(), L"Free me");
     item->OnClick = [&](TObject *) { delete item; };
-    {
-        TMenuKeys keys(PopupListWindow(), {VK_DOWN, VK_RETURN});
-        EXPECT_EQ(menu->Popup(10, 10), nullptr);
-    }
+    TMenuItem *chosen = item;
+    EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), {VK_DOWN, VK_RETURN},
+                             [&] { chosen = menu->Popup(10, 10); }));
+    EXPECT_EQ(chosen, nullptr);
     EXPECT_EQ(menu->Items()->Count(), 0);
     AddItem(menu->Items(), L"Free the menu")->OnClick = [&](TObject *) { delete menu; };
-    {
-        TMenuKeys keys(PopupListWindow(), {VK_DOWN, VK_RETURN});
-        EXPECT_EQ(menu->Popup(10, 10), nullptr);
-    }
+    chosen = item;
+    EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), {VK_DOWN, VK_RETURN},
+                             [&] { chosen = menu->Popup(10, 10); }));
+    EXPECT_EQ(chosen, nullptr);
 }
 
 TEST(MainMenu, FormShowsTheBarAndSendsItTheCommands) {
@@ -426,7 +425,7 @@ TEST(ShortCuts, KeysOfTheFormsMenusAndActionListsRunTheirHandlers) {
 TEST(Menus, FormsWithMenusLeaveNoMenusOrObjectsBehind) {
     auto build = [](std::vector<HMENU> *handles) {
         auto form = NewMenuForm();
-        form->Show();
+        form->HandleNeeded();
         AddItem(form->Open, L"Deep");
         form->Open->Handle();
         TMenuItem *run = AddItem(form->File, L"");
@@ -437,11 +436,13 @@ TEST(Menus, FormsWithMenusLeaveNoMenusOrObjectsBehind) {
                             form->Context->Handle()})
                 handles->push_back(h);
     };
-    build(nullptr);
+    build(nullptr); // window classes, fonts and the system's caches stay for the run
+    Application->ProcessMessages();
     TGuiObjectCounts before = GuiObjectCounts();
     std::vector<HMENU> handles;
     for (int i = 0; i < 200; ++i)
         build(&handles);
+    Application->ProcessMessages();
     TGuiObjectCounts after = GuiObjectCounts();
     EXPECT_EQ(after.Gdi, before.Gdi);
     EXPECT_EQ(after.User, before.User);
@@ -459,13 +460,11 @@ TEST(PopupMenu, ControlShowsItsMenuOnAContextRequest) {
     item->OnClick = [&](TObject *sender) { clicked.push_back(sender); };
     POINT at{20, 20};
     ClientToScreen(form->Button->Handle(), &at);
-    {
-        TMenuKeys keys(PopupListWindow(), {VK_DOWN, VK_RETURN});
-        PostMessageW(form->Button->Handle(), WM_CONTEXTMENU,
+    EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), {VK_DOWN, VK_RETURN}, [&] {
+        clicked.clear();
+        SendMessageW(form->Button->Handle(), WM_CONTEXTMENU,
                      reinterpret_cast<WPARAM>(form->Button->Handle()), MAKELPARAM(at.x, at.y));
-        EXPECT_TRUE(PumpApplicationUntil([&] { return !clicked.empty(); }, 3000));
-    }
-    EXPECT_FALSE(TMenuKeys::TimedOut());
+    }));
     ASSERT_EQ(clicked.size(), 1u);
     EXPECT_EQ(clicked[0], item);
     EXPECT_EQ(form->Context->PopupComponent(), form->Button);
@@ -481,11 +480,18 @@ TEST(PopupMenu, ControlShowsItsMenuOnAContextRequest) {
 
 namespace {
 
-struct THelpRecord {
+struct THelpSeen {
     std::vector<int> Contexts;
     TObject *Menu = nullptr;
     TMenuItem *Item = nullptr;
+};
+
+struct THelpRecord : THelpSeen {
     bool Answer = false;
+    THelpRecord &operator=(const THelpSeen &seen) {
+        THelpSeen::operator=(seen);
+        return *this;
+    }
     THelpRecord() {
         Application->OnHelp = [this](TObject *, int context) {
             Contexts.push_back(context);
@@ -515,11 +521,13 @@ TEST(PopupMenu, F1OnAnItemAsksTheHelp) {
         sub->SetHelpContext(31);
         TMenuItem *inner = AddItem(sub, L"Inner");
         AddItem(menu.Items(), L"Other")->SetHelpContext(5);
-        {
-            TMenuKeys keys(PopupListWindow(), {VK_DOWN, VK_RIGHT, VK_F1, VK_ESCAPE, VK_ESCAPE});
-            EXPECT_EQ(menu.Popup(30, 30), nullptr);
-        }
-        EXPECT_FALSE(TMenuKeys::TimedOut());
+        TMenuItem *chosen = inner;
+        EXPECT_TRUE(
+            TypeIntoMenu(PopupListWindow(), {VK_DOWN, VK_RIGHT, VK_F1, VK_ESCAPE, VK_ESCAPE}, [&] {
+                help = THelpSeen();
+                chosen = menu.Popup(30, 30);
+            }));
+        EXPECT_EQ(chosen, nullptr);
         EXPECT_EQ(help.Menu, &menu);
         EXPECT_EQ(help.Item, inner);
         // the item has no context of its own: its parent's counts

@@ -201,12 +201,11 @@ TEST(MyPopupMenu, CopiedItemChosenByKeysRunsItsHandler) {
         ++popups;
     };
 
-    TMenuItem *chosen;
-    {
-        TMenuKeys keys(PopupListWindow(), {VK_DOWN, VK_DOWN, VK_RETURN});
+    TMenuItem *chosen = nullptr;
+    EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), {VK_DOWN, VK_DOWN, VK_RETURN}, [&] {
+        popups = 0;
         chosen = menu.Popup(100, 100);
-    }
-    EXPECT_FALSE(TMenuKeys::TimedOut());
+    }));
     EXPECT_EQ(popups, 1);
     EXPECT_EQ(chosen, menu.Items()->Items(1));
     EXPECT_EQ(clicks[0], 0);
@@ -233,10 +232,12 @@ TEST(CancelMenuModes, ClosesAnOpenPopupMenu) {
         int clicks = 0;
         AddItem(menu.Items(), L"One")->OnClick = [&](TObject *) { ++clicks; };
         CancelBySending = send;
-        TMenuKeys guard(PopupListWindow(), {});
-        SetTimer(PopupListWindow(), 1, 100, CancelMenus);
-        EXPECT_EQ(menu.Popup(50, 50), nullptr);
-        EXPECT_FALSE(TMenuKeys::TimedOut());
+        TMenuItem *chosen = menu.Items()->Items(0);
+        EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), {}, [&] {
+            SetTimer(PopupListWindow(), 1, 100, CancelMenus);
+            chosen = menu.Popup(50, 50);
+        }));
+        EXPECT_EQ(chosen, nullptr);
         EXPECT_EQ(clicks, 0);
     }
 }

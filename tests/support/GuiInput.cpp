@@ -24,21 +24,24 @@ void CALLBACK EndOpenMenu(HWND wnd, UINT, UINT_PTR id, DWORD) {
 
 } // namespace
 
-TMenuKeys::TMenuKeys(HWND owner, std::vector<WORD> keys, UINT timeoutMs) : FOwner(owner) {
-    PendingKeys = std::move(keys);
-    MenuTimedOut = false;
-    SetTimer(owner, KeysTimer, 50, PostKeys);
-    SetTimer(owner, EndTimer, timeoutMs, EndOpenMenu);
-}
-
-TMenuKeys::~TMenuKeys() {
-    KillTimer(FOwner, KeysTimer);
-    KillTimer(FOwner, EndTimer);
-    PendingKeys.clear();
-}
-
-bool TMenuKeys::TimedOut() {
-    return MenuTimedOut;
+bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function<void()> &show) {
+    for (int run = 0; run < 3; ++run) {
+        PendingKeys = keys;
+        MenuTimedOut = false;
+        SetTimer(owner, KeysTimer, 50, PostKeys);
+        SetTimer(owner, EndTimer, 5000, EndOpenMenu);
+        show();
+        KillTimer(owner, KeysTimer);
+        KillTimer(owner, EndTimer);
+        bool keysLeft = !PendingKeys.empty();
+        PendingKeys.clear();
+        MSG msg;
+        while (PeekMessageW(&msg, owner, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+            keysLeft = true;
+        if (MenuTimedOut) return false;
+        if (!keysLeft) return true;
+    }
+    return false;
 }
 
 bool PumpApplicationUntil(const std::function<bool()> &done, DWORD timeoutMs) {
