@@ -461,15 +461,15 @@ using TControl = TWinControl;
 //                             .OnChange = [this](TObject *) { NameChanged(); }});
 // Every struct begins with these members, in this order (designated initializers follow it):
 //     TWinControl *Parent = nullptr;   nullptr: SetParent later
-//     TBounds Bounds;                  a width or height of 0 keeps the control's default
-//     std::wstring Caption;            Text for edits and combo boxes, none for list boxes
-//     std::wstring Name, Hint;
+//     TBounds Bounds{};                a width or height of 0 keeps the control's default
+//     std::wstring Caption{};          Text for edits and combo boxes, none for list boxes
+//     std::wstring Name{}, Hint{};
 //     TAlign Align = alNone;
 //     unsigned Anchors = akLeft | akTop;
 //     bool Enabled = true, Visible = true;
-// then come the family's own settings, then its handlers. A constructor applies the common
-// members with ApplyControlArgs, then its own, then sets the parent, so that the window is
-// made once with everything in place.
+// then come the family's own settings, then its handlers. Every member has an initializer, so
+// that any may be left out. A constructor applies the common members with ApplyControlArgs,
+// then its own, then sets the parent, so that the window is made once with everything in place.
 template <class TArgs> void ApplyControlArgs(TWinControl &control, const TArgs &args) {
     if (!args.Name.empty()) control.SetName(args.Name);
     control.Place(args.Bounds);

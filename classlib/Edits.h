@@ -113,23 +113,23 @@ private:
 
 struct TEditArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Text;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Text{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
     bool ReadOnly = false;
     int MaxLength = 0;
     wchar_t PasswordChar = 0;
-    TNotifyHandler OnChange;
+    TNotifyHandler OnChange{};
 };
 
 struct TMemoArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Text;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Text{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
@@ -139,5 +139,5 @@ struct TMemoArgs {
     bool WordWrap = true;
     bool WantReturns = true;
     bool WantTabs = false;
-    TNotifyHandler OnChange;
+    TNotifyHandler OnChange{};
 };

@@ -47,9 +47,9 @@ void Frame3D(HDC dc, RECT &rect, TColor topColor, TColor bottomColor, int width)
 
 struct TPanelArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Caption;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;

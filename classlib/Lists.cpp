@@ -2,6 +2,8 @@
 
 #include "classlib/SysUtils.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 
 namespace {
@@ -239,9 +241,10 @@ void TComboBox::SetDroppedDown(bool value) {
     SendMessageW(Handle(), CB_SHOWDROPDOWN, value, 0);
 }
 
-// The window's height is the open list's: make room for DropDownCount items (the box itself
-// keeps the height its font gives).
+// The open list shows DropDownCount items: newer combo boxes count them (CB_SETMINVISIBLE),
+// older ones take the height of the window (the box itself keeps the height its font gives).
 void TComboBox::AdjustDropDown() {
+    SendMessageW(Handle(), CB_SETMINVISIBLE, static_cast<WPARAM>(FDropDownCount), 0);
     const int count = std::clamp(Items().Count(), 1, FDropDownCount);
     const auto item = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
     RECT r;

@@ -113,27 +113,27 @@ private:
 
 struct TListBoxArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
-    std::vector<std::wstring> Items;
+    std::vector<std::wstring> Items{};
     int ItemIndex = -1;
-    TNotifyHandler OnClick;
+    TNotifyHandler OnClick{};
 };
 
 struct TComboBoxArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds; // the height follows the font
-    std::wstring Text;
-    std::wstring Name, Hint;
+    TBounds Bounds{}; // the height follows the font
+    std::wstring Text{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
     TComboBoxStyle Style = csDropDown;
-    std::vector<std::wstring> Items;
+    std::vector<std::wstring> Items{};
     int ItemIndex = -1; // after the text: in a drop-down list, the choice
     int DropDownCount = 8;
-    TNotifyHandler OnChange, OnSelect;
+    TNotifyHandler OnChange{}, OnSelect{};
 };

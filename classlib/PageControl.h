@@ -13,7 +13,7 @@ struct TTabSheetArgs;
 
 // The user is about to leave the active page; a handler that clears AllowChange keeps it.
 struct TTabChangingEventArgs {
-    bool AllowChange;
+    bool AllowChange{};
 };
 using TTabChangingEvent = std::function<void(TObject *Sender, TTabChangingEventArgs &Args)>;
 
@@ -83,18 +83,18 @@ private:
 
 struct TPageControlArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
-    TNotifyHandler OnChange;
+    TNotifyHandler OnChange{};
 };
 
 // A sheet's place is its page control's page area: it has no Bounds, Align or Anchors.
 struct TTabSheetArgs {
     TPageControl *PageControl = nullptr;
-    std::wstring Caption;
-    std::wstring Name, Hint;
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
     bool TabVisible = true;
 };

@@ -158,47 +158,47 @@ private:
 
 struct TButtonArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Caption;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
     bool Default = false; // Enter clicks it
     bool Cancel = false;  // Esc clicks it
     int ModalResult = 0;
-    TNotifyHandler OnClick;
+    TNotifyHandler OnClick{};
 };
 
 struct TCheckBoxArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Caption;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
     bool Checked = false;
-    TNotifyHandler OnClick;
+    TNotifyHandler OnClick{};
 };
 
 struct TRadioButtonArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Caption;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
     bool Checked = false;
-    TNotifyHandler OnClick;
+    TNotifyHandler OnClick{};
 };
 
 struct TGroupBoxArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds;
-    std::wstring Caption;
-    std::wstring Name, Hint;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
@@ -206,14 +206,14 @@ struct TGroupBoxArgs {
 
 struct TLabelArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds; // the size follows the caption unless it wraps or shortens
-    std::wstring Caption;
-    std::wstring Name, Hint;
+    TBounds Bounds{}; // the size follows the caption unless it wraps or shortens
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
     bool WordWrap = false;
     TEllipsisPosition EllipsisPosition = epNone;
     bool Transparent = false;
-    TNotifyHandler OnClick;
+    TNotifyHandler OnClick{};
 };

@@ -15,9 +15,9 @@ enum TUDAlignButton { udLeft, udRight };
 // A step the user asks for (the arrows, or an arrow key): Position is the value before it and
 // Delta the step. A handler that clears AllowChange keeps the position.
 struct TUDChangingEventArgs {
-    int Position;
-    int Delta;
-    bool AllowChange;
+    int Position{};
+    int Delta{};
+    bool AllowChange{};
 };
 using TUDChangingEvent = std::function<void(TObject *Sender, TUDChangingEventArgs &Args)>;
 using TUDClickEvent = std::function<void(TObject *Sender, TUDBtnType Button)>;
@@ -81,8 +81,8 @@ private:
 
 struct TUpDownArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds; // with an associate, its height and place beside it
-    std::wstring Name, Hint;
+    TBounds Bounds{}; // with an associate, its height and place beside it
+    std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
@@ -91,6 +91,6 @@ struct TUpDownArgs {
     bool Wrap = false;
     bool Thousands = true;
     TUDOrientation Orientation = udVertical;
-    TUDChangingEvent OnChanging;
-    TUDClickEvent OnClick;
+    TUDChangingEvent OnChanging{};
+    TUDClickEvent OnClick{};
 };
