@@ -1,6 +1,6 @@
 // A form built from creation arguments and the dialog-unit layout, with every wrapper on it: its
 // controls neither overlap nor clip their texts, and making and freeing it many times leaves
-// no window behind.
+// no window or GDI object behind.
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
@@ -8,10 +8,11 @@
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/UpDown.h"
+#include "support/GuiObjects.h"
+#include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -146,35 +147,16 @@ TEST(WrapperForm, ControlsNeitherOverlapNorClipTheirTexts) {
     form.Show();
     Application->ProcessMessages();
     CheckPlacement(&form);
-    // The up-down sits beside its edit, which gave it room.
+    // The edit shows the position of its up-down.
     EXPECT_EQ(form.Port->Text(), L"123");
-    // Screenshots by hand: ORVIX_SHOW_MS=3000 keeps the form up, one page after the other.
-    if (const char *ms = std::getenv("ORVIX_SHOW_MS")) {
-        for (int page = 0; page < form.Pages->PageCount(); ++page) {
-            form.Pages->SetActivePageIndex(page);
-            Application->WaitUntil(nullptr, static_cast<DWORD>(std::atoi(ms)));
-        }
-    }
+    SaveWindowScreenshot(form.Handle(), L"WrapperForm-General");
     form.Pages->SetActivePageIndex(1);
+    Application->ProcessMessages();
     CheckPlacement(&form);
+    SaveWindowScreenshot(form.Handle(), L"WrapperForm-Notes");
 }
 
-BOOL CALLBACK CountWindow(HWND wnd, LPARAM lp) {
-    ++*reinterpret_cast<int *>(lp);
-    EnumChildWindows(wnd, CountWindow, lp);
-    return TRUE;
-}
-
-// The thread's windows, children and message-only ones included.
-int CountThreadWindows() {
-    int count = 0;
-    EnumThreadWindows(GetCurrentThreadId(), CountWindow, reinterpret_cast<LPARAM>(&count));
-    for (HWND wnd = nullptr; (wnd = FindWindowExW(HWND_MESSAGE, wnd, nullptr, nullptr));)
-        if (GetWindowThreadProcessId(wnd, nullptr) == GetCurrentThreadId()) ++count;
-    return count;
-}
-
-TEST(WrapperForm, TwoHundredFormsLeaveNoWindowBehind) {
+TEST(WrapperForm, TwoHundredFormsLeaveNoObjectBehind) {
     auto cycle = [] {
         auto form = std::make_unique<TWrapperForm>(nullptr);
         form->Show();
@@ -182,13 +164,13 @@ TEST(WrapperForm, TwoHundredFormsLeaveNoWindowBehind) {
         Application->ProcessMessages();
     };
     cycle(); // window classes, the hint tool tip and caches of the first form stay for the run
-    const int windows = CountThreadWindows();
-    const DWORD gdi = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+    const TGuiObjectCounts before = GuiObjectCounts();
     for (int i = 0; i < 200; ++i)
         cycle();
     Application->ProcessMessages();
-    EXPECT_EQ(CountThreadWindows(), windows);
-    EXPECT_EQ(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS), gdi);
+    const TGuiObjectCounts after = GuiObjectCounts();
+    EXPECT_EQ(after.Gdi, before.Gdi);
+    EXPECT_EQ(after.User, before.User);
 }
 
 } // namespace
