@@ -38,6 +38,8 @@ private:
 //     auto buttons = layout.ButtonRow(2);
 //     ...
 //     layout.FitContainer();
+// The units come from the container's font when the layout is made: give the form its font
+// first.
 class TDialogLayout {
 public:
     // Sizes of the common controls and spaces, in dialog units.
