@@ -35,7 +35,7 @@ TUpDown::TUpDown(TComponent *owner, const TUpDownArgs &args) : TUpDown(owner) {
 }
 
 TUpDown::~TUpDown() {
-    if (FAssociate) RemoveFreeNotification(FAssociate);
+    SetAssociate(nullptr);
 }
 
 void TUpDown::CreateParams(TCreateParams &params) {
@@ -103,12 +103,30 @@ void TUpDown::SetIncrement(int value) {
 
 void TUpDown::SetAssociate(TWinControl *value) {
     if (value == FAssociate) return;
-    if (FAssociate) RemoveFreeNotification(FAssociate);
+    if (FAssociate) {
+        FAssociate->RemoveMessageHook(TMessageHook(this, &TUpDown::AssociateHook));
+        RemoveFreeNotification(FAssociate);
+    }
     FAssociate = value;
-    if (value) FreeNotification(value);
-    if (HandleAllocated())
+    if (value) {
+        FreeNotification(value);
+        value->AddMessageHook(TMessageHook(this, &TUpDown::AssociateHook));
+    }
+    if (HandleAllocated() && !(ComponentState() & csDestroying))
         SendMessageW(Handle(), UDM_SETBUDDY,
                      reinterpret_cast<WPARAM>(value ? value->Handle() : nullptr), 0);
+}
+
+// Every new window of a control gets its font first (WM_SETFONT): an associate made again (a
+// new border, say) is taken as the buddy at once, before it is shown.
+void TUpDown::AssociateHook(TObject *, TMessage &message, bool &) {
+    if (message.Msg != WM_SETFONT || !HandleAllocated() || !FAssociate->HandleAllocated()) return;
+    HWND buddy = FAssociate->Handle();
+    if (reinterpret_cast<HWND>(SendMessageW(Handle(), UDM_GETBUDDY, 0, 0)) != buddy) {
+        Position();
+        SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+        SendMessageW(Handle(), UDM_SETPOS32, 0, FPosition);
+    }
 }
 
 void TUpDown::SetStyle(bool &field, bool value) {

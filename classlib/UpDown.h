@@ -70,6 +70,8 @@ protected:
 
 private:
     int Clamp(int value) const;
+    // Sees the associate's messages: a new window of it becomes the buddy.
+    void AssociateHook(TObject *sender, TMessage &message, bool &handled);
     void SetStyle(bool &field, bool value);
     int FMin = 0, FMax = 100, FPosition = 0, FIncrement = 1;
     TWinControl *FAssociate = nullptr;

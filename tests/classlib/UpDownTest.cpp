@@ -96,6 +96,14 @@ TEST(UpDown, RangePositionAndAssociateSurviveANewWindow) {
     EXPECT_EQ(f.Spin->Position(), 80000);
     f.Edit->SetText(L"7");
     EXPECT_EQ(f.Spin->Position(), 7);
+    // A new window of the associate is the new buddy.
+    old = f.Edit->Handle();
+    f.Edit->SetBorderStyle(bsNone);
+    ASSERT_NE(f.Edit->Handle(), old);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageW(f.Spin->Handle(), UDM_GETBUDDY, 0, 0)),
+              f.Edit->Handle());
+    f.Spin->SetPosition(9);
+    EXPECT_EQ(f.Edit->Text(), L"9");
 }
 
 TEST(UpDown, FreedAssociateIsDropped) {
