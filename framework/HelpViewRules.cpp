@@ -2,6 +2,19 @@
 
 #include "classlib/SysUtils.h"
 
+namespace {
+
+// Upper case for every script (the search ignores the case of Cyrillic letters too).
+std::wstring UpperWord(const std::wstring &word) {
+    std::wstring upper(word.size(), L'\0');
+    const int n = LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, word.c_str(),
+                                static_cast<int>(word.size()), upper.data(),
+                                static_cast<int>(upper.size()), nullptr, nullptr, 0);
+    return n > 0 ? upper.substr(0, static_cast<size_t>(n)) : UpperCase(word);
+}
+
+} // namespace
+
 int HelpPopupWidth(int pixelsPerInch) {
     return MulDiv(350, pixelsPerInch, 96);
 }
@@ -34,7 +47,7 @@ std::vector<std::wstring> SplitSearchWords(const std::wstring &text) {
     std::wstring word;
     for (wchar_t c : text + L' ') {
         if (c == L' ' || c == L'\t' || c == L'\r' || c == L'\n') {
-            if (!word.empty()) words.push_back(UpperCase(word));
+            if (!word.empty()) words.push_back(UpperWord(word));
             word.clear();
         } else {
             word += c;
