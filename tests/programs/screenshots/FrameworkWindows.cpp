@@ -1,2 +1,54 @@
-// Windows of framework/ (none yet): one line per window, see Screenshots.h.
+// Windows of framework/: one line per window, see Screenshots.h.
 #include "Screenshots.h"
+
+#include "classlib/DialogLayout.h"
+#include "classlib/PageControl.h"
+#include "classlib/StdCtrls.h"
+#include "foundation/Localizer.h"
+#include "framework/MyGenericDialog.h"
+#include "framework/Progress/ProgressForm.h"
+
+namespace {
+
+// What a dialog of the program makes of the page-control base: its controls on the main sheet,
+// OK and Cancel left of Help.
+class TGenericPageDialog : public TMyGenericPageControlDialog {
+public:
+    explicit TGenericPageDialog(TComponent *owner) : TMyGenericPageControlDialog(owner) {
+        SetName(L"GenericPageDialog");
+        FormLocalizer->SetDesignOwnerName(L"GenericPageDialog");
+        SetCaption(L"Time server");
+        MainSheet->SetCaption(L"General");
+        TDialogLayout sheet(*MainSheet, 200);
+        new TLabel(this, {.Parent = MainSheet,
+                          .Bounds = sheet.Row(TDialogLayout::LabelHeight),
+                          .Caption = L"The generic dialog's main sheet.",
+                          .Name = L"lblSheet"});
+        const TBounds help = Bounds(btnHelp);
+        const int step = help.Width + TDialogUnits(*this).X(TDialogLayout::Spacing);
+        for (auto [action, left] :
+             {std::pair{AcceptForm, help.Left - 2 * step}, std::pair{CancelForm, help.Left - step}})
+            new TButton(this, {.Parent = this,
+                               .Bounds = {left, help.Top, help.Width, help.Height},
+                               .Anchors = akRight | akBottom,
+                               .Action = action});
+    }
+
+private:
+    static TBounds Bounds(TWinControl *control) {
+        return {control->Left(), control->Top(), control->Width(), control->Height()};
+    }
+};
+
+std::unique_ptr<TComponent> ShownProgress() {
+    auto form = std::make_unique<TProgressForm>(nullptr);
+    form->FinishLoad();
+    form->SetProgressText(L"Synchronizing the clock automatically");
+    return Shown(form.release());
+}
+
+const TWindowShot GenericPageDialog(L"generic-page-dialog",
+                                    [] { return ShownForm<TGenericPageDialog>(); });
+const TWindowShot Progress(L"progress", ShownProgress);
+
+} // namespace
