@@ -1,10 +1,12 @@
 #include "TrayIcon.h"
 
 #include "classlib/Application.h"
+#include "classlib/Menus.h"
 #include "foundation/WindowUtils.h"
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 
 namespace {
 
@@ -112,27 +114,18 @@ void TTrayIcon::SetHint(const std::wstring &value) {
 }
 
 void TTrayIcon::SetPopupMenu(TPopupMenu *value) {
-    if (value == FPopupMenu) return;
-    const TMenuHooks &hooks = MenuHooks();
-    if (FPopupMenu && hooks.PopupMenuComponent)
-        RemoveFreeNotification(hooks.PopupMenuComponent(FPopupMenu));
-    FPopupMenu = value;
-    if (value) {
-        if (!hooks.PopupMenuComponent) throw EAssertionFailed(L"Popup menus need the menu unit");
-        FreeNotification(hooks.PopupMenuComponent(value));
-    }
+    SetMenu(FPopupMenu, value);
 }
 
 void TTrayIcon::SetLeftPopupMenu(TPopupMenu *value) {
-    if (value == FLeftPopupMenu) return;
-    const TMenuHooks &hooks = MenuHooks();
-    if (FLeftPopupMenu && hooks.PopupMenuComponent && FLeftPopupMenu != FPopupMenu)
-        RemoveFreeNotification(hooks.PopupMenuComponent(FLeftPopupMenu));
-    FLeftPopupMenu = value;
-    if (value) {
-        if (!hooks.PopupMenuComponent) throw EAssertionFailed(L"Popup menus need the menu unit");
-        FreeNotification(hooks.PopupMenuComponent(value));
-    }
+    SetMenu(FLeftPopupMenu, value);
+}
+
+void TTrayIcon::SetMenu(TPopupMenu *&field, TPopupMenu *value) {
+    if (value == field) return;
+    TPopupMenu *old = std::exchange(field, value);
+    if (old && old != FPopupMenu && old != FLeftPopupMenu) RemoveFreeNotification(old);
+    if (value) FreeNotification(value);
 }
 
 void TTrayIcon::SetImages(TCustomImageList *value) {
@@ -156,12 +149,8 @@ void TTrayIcon::Notification(TComponent *component, TOperation operation) {
         FImagesLink.SetImages(nullptr);
         Modify(true);
     }
-    const TMenuHooks &hooks = MenuHooks();
-    if (hooks.PopupMenuComponent) {
-        if (FPopupMenu && hooks.PopupMenuComponent(FPopupMenu) == component) FPopupMenu = nullptr;
-        if (FLeftPopupMenu && hooks.PopupMenuComponent(FLeftPopupMenu) == component)
-            FLeftPopupMenu = nullptr;
-    }
+    if (component == FPopupMenu) FPopupMenu = nullptr;
+    if (component == FLeftPopupMenu) FLeftPopupMenu = nullptr;
 }
 
 void TTrayIcon::Loaded() {
@@ -371,12 +360,35 @@ bool TTrayIcon::TryPopupMenu(TMouseButton button, int x, int y) {
     if (!FActive) return false;
     if (FDisableIfForms && ActivateOpenForm()) return true;
     TPopupMenu *menu = button == mbRight ? FPopupMenu : button == mbLeft ? FLeftPopupMenu : nullptr;
-    if (!menu) return false;
-    (void)x, (void)y;
-    return false;
+    if (!menu || !menu->AutoPopup()) return false;
+    // A second click while the menu is open (it runs its own loop) opens no second one.
+    if (FPopupDepth > 0) return true;
+    ++FPopupDepth;
+    struct TDepth {
+        int &Depth;
+        ~TDepth() { --Depth; }
+    } depth{FPopupDepth};
+    menu->SetPopupComponent(this);
+    TCustomForm *form = Screen->ActiveForm() ? Screen->ActiveForm() : Application->MainForm();
+    if (form && form->HandleAllocated()) SendMessageW(form->Handle(), WM_CANCELMODE, 0, 0);
+    // A menu of a program in the background closes only when its owner is in front, and the
+    // message after it lets the system see the menu has ended.
+    HWND owner = PopupListWindow();
+    SetForegroundWindow(owner);
+    menu->Popup(x, y);
+    PostMessageW(owner, WM_NULL, 0, 0);
+    return true;
 }
 
 void TTrayIcon::DblClick() {
+    if (FDblClickDefault && FActive && FPopupMenu) {
+        TMenuItem *items = FPopupMenu->Items();
+        for (int i = 0; i < items->Count(); ++i)
+            if (items->Items(i)->Default()) {
+                items->Items(i)->Click();
+                return;
+            }
+    }
     if (OnDblClick) OnDblClick(this);
 }
 

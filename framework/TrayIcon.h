@@ -7,6 +7,7 @@
 #include "classlib/Controls.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/ImageList.h"
+#include "classlib/Menus.h"
 #include "controls/MyIcons.h"
 
 #include <windows.h>
@@ -147,6 +148,7 @@ private:
     void TrayNotify(UINT mouseMessage);
     // Shows the menu of a click; true when the click counts as handled.
     bool TryPopupMenu(TMouseButton button, int x, int y);
+    void SetMenu(TPopupMenu *&field, TPopupMenu *value);
 
     std::unique_ptr<THiddenWindow> FWindow;
     bool FActive = true;

@@ -1,8 +1,10 @@
 // The tray icon: the records it hands the shell, its mouse notifications, its return after a
 // shell restart and the time-out of its balloons.
 #include "classlib/Application.h"
+#include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "framework/TrayIcon.h"
+#include "support/GuiInput.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -210,6 +212,70 @@ TEST(TrayIcon, MouseNotificationsBecomeEvents) {
     EXPECT_EQ(events, (std::vector<std::string>{"up right", "up left", "click"}));
 }
 
+TMenuItem *AddItem(TPopupMenu &menu, const std::wstring &caption, std::vector<std::wstring> &log) {
+    auto *item = new TMenuItem(&menu);
+    item->SetCaption(caption);
+    item->OnClick = [&log, caption](TObject *) { log.push_back(caption); };
+    menu.Items()->Add(item);
+    return item;
+}
+
+TEST(TrayIcon, ClicksOpenTheTrayMenus) {
+    auto icon = LoadedIcon();
+    std::vector<std::wstring> log;
+    TPopupMenu right(nullptr), left(nullptr);
+    AddItem(right, L"&Open Orvix", log)->SetDefault(true);
+    AddItem(right, L"E&xit", log);
+    AddItem(left, L"&Synchronize now", log);
+    right.OnPopup = [&](TObject *) { log.push_back(L"right menu"); };
+    left.OnPopup = [&](TObject *) { log.push_back(L"left menu"); };
+    icon->OnClick = [&](TObject *) { log.push_back(L"click"); };
+    icon->OnDblClick = [&](TObject *) { log.push_back(L"double"); };
+    auto click = [&](UINT message) {
+        return [&icon, message] {
+            PostMessageW(icon->Handle(), WM_TRAYNOTIFY, 0, message);
+            Application->ProcessMessages();
+        };
+    };
+    // no menus: plain clicks
+    click(WM_RBUTTONUP)();
+    click(WM_LBUTTONUP)();
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"click", L"click"}));
+    log.clear();
+    icon->SetPopupMenu(&right);
+    ASSERT_TRUE(
+        TypeIntoMenu(PopupListWindow(), {VK_DOWN, VK_DOWN, VK_RETURN}, click(WM_RBUTTONUP)));
+    EXPECT_EQ(right.PopupComponent(), icon.get());
+    // a left click has no menu of its own
+    click(WM_LBUTTONUP)();
+    icon->SetLeftPopupMenu(&left);
+    ASSERT_TRUE(TypeIntoMenu(PopupListWindow(), {VK_DOWN, VK_RETURN}, click(WM_LBUTTONUP)));
+    // a menu that does not pop up by itself leaves the click
+    left.SetAutoPopup(false);
+    click(WM_LBUTTONUP)();
+    // a double click chooses the default item
+    click(WM_LBUTTONDBLCLK)();
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"right menu", L"E&xit", L"click", L"left menu",
+                                              L"&Synchronize now", L"click", L"&Open Orvix"}));
+    log.clear();
+    right.Items()->Items(0)->SetDefault(false);
+    click(WM_LBUTTONDBLCLK)();
+    icon->SetDblClickDefault(false);
+    right.Items()->Items(0)->SetDefault(true);
+    click(WM_LBUTTONDBLCLK)();
+    EXPECT_EQ(log, (std::vector<std::wstring>{L"double", L"double"}));
+}
+
+TEST(TrayIcon, AFreedMenuIsDropped) {
+    auto icon = LoadedIcon();
+    auto menu = std::make_unique<TPopupMenu>(nullptr);
+    icon->SetPopupMenu(menu.get());
+    icon->SetLeftPopupMenu(menu.get());
+    icon->SetLeftPopupMenu(nullptr);
+    menu.reset();
+    EXPECT_EQ(icon->PopupMenu(), nullptr);
+}
+
 class TOtherForm : public TForm {
 public:
     using TForm::TForm;
@@ -219,13 +285,16 @@ TEST(TrayIcon, AClickWhileADialogIsOpenBringsTheDialogForward) {
     auto icon = LoadedIcon();
     icon->SetDisableIfForms(true);
     icon->SetFormClasses({&IsFormOf<TOtherForm>});
-    int clicks = 0;
+    int clicks = 0, menus = 0;
     icon->OnClick = [&](TObject *) { ++clicks; };
+    TPopupMenu menu(nullptr);
+    menu.OnPopup = [&](TObject *) { ++menus; };
+    icon->SetLeftPopupMenu(&menu);
     // a form of a listed class does not count
     auto listed = std::make_unique<TOtherForm>(nullptr);
     listed->FinishLoad();
     listed->Show();
-    PostNotify(*icon, WM_LBUTTONUP);
+    PostNotify(*icon, WM_RBUTTONUP);
     EXPECT_EQ(clicks, 1);
     auto dialog = std::make_unique<TForm>(nullptr);
     dialog->FinishLoad();
@@ -241,8 +310,9 @@ TEST(TrayIcon, AClickWhileADialogIsOpenBringsTheDialogForward) {
     }
     EXPECT_TRUE(forward);
     EXPECT_EQ(clicks, 1) << "no click while the dialog is open";
+    EXPECT_EQ(menus, 0) << "no menu while the dialog is open";
     dialog->Hide();
-    PostNotify(*icon, WM_LBUTTONUP);
+    PostNotify(*icon, WM_RBUTTONUP);
     EXPECT_EQ(clicks, 2);
 }
 
