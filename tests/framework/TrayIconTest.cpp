@@ -276,6 +276,13 @@ TEST(TrayIcon, AFreedMenuIsDropped) {
     EXPECT_EQ(icon->PopupMenu(), nullptr);
 }
 
+// Whether upper is above lower in the windows' order.
+bool Above(HWND upper, HWND lower) {
+    for (HWND w = GetWindow(upper, GW_HWNDNEXT); w; w = GetWindow(w, GW_HWNDNEXT))
+        if (w == lower) return true;
+    return false;
+}
+
 class TOtherForm : public TForm {
 public:
     using TForm::TForm;
@@ -300,15 +307,13 @@ TEST(TrayIcon, AClickWhileADialogIsOpenBringsTheDialogForward) {
     dialog->FinishLoad();
     dialog->SetCaption(L"Dialog");
     dialog->Show();
-    // another program's window may be in front; the click is repeated a few times
-    bool forward = false;
-    for (int attempt = 0; attempt < 5 && !forward; ++attempt) {
-        SetForegroundWindow(listed->Handle());
-        for (UINT m : {WM_LBUTTONUP, WM_RBUTTONUP})
-            PostNotify(*icon, m);
-        forward = GetForegroundWindow() == dialog->Handle();
+    // brought forward: above the other form (whichever program is in the foreground now)
+    for (UINT m : {WM_LBUTTONUP, WM_RBUTTONUP}) {
+        BringWindowToTop(listed->Handle());
+        ASSERT_TRUE(Above(listed->Handle(), dialog->Handle()));
+        PostNotify(*icon, m);
+        EXPECT_TRUE(Above(dialog->Handle(), listed->Handle()));
     }
-    EXPECT_TRUE(forward);
     EXPECT_EQ(clicks, 1) << "no click while the dialog is open";
     EXPECT_EQ(menus, 0) << "no menu while the dialog is open";
     dialog->Hide();
