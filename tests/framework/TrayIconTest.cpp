@@ -71,6 +71,10 @@ std::wstring Field(const wchar_t *field) {
     return field;
 }
 
+// The whole wide record with the balloon fields (not the 488 bytes of the old narrow one); the
+// 32-bit build only compiles the tests, so this is checked while building both.
+static_assert(sizeof(NOTIFYICONDATAW) == (sizeof(void *) == 8 ? 976 : 956));
+
 TEST(TrayIcon, RecordsAreTheWideStructureOfThisArchitecture) {
     auto icon = LoadedIcon();
     icon->ShowBalloon(L"Text", L"Title", tbkInfo, 5, 7);
@@ -84,11 +88,6 @@ TEST(TrayIcon, RecordsAreTheWideStructureOfThisArchitecture) {
         EXPECT_EQ(call.Data.hWnd, icon->Handle());
         EXPECT_EQ(call.Data.uID, 0u);
     }
-#ifdef _WIN64
-    EXPECT_EQ(icon->Calls[0].Data.cbSize, 976u);
-#else
-    EXPECT_EQ(icon->Calls[0].Data.cbSize, 956u);
-#endif
     const NOTIFYICONDATAW &add = icon->Calls[0].Data;
     EXPECT_EQ(add.uFlags, UINT(NIF_MESSAGE | NIF_ICON | NIF_TIP));
     EXPECT_EQ(add.uCallbackMessage, WM_TRAYNOTIFY);
