@@ -117,7 +117,7 @@ TAppShortCut *TAppShortCut::CreateForAction(const std::wstring &title, bool enab
     TAppShortCut *s = AppShortCutsManager().ShortCuts().Add();
     s->FTitle = title;
     s->FEnabled = enabled;
-    s->FAction = action;
+    s->FActionLink->SetAction(action);
     s->FShortCut = shortCut;
     s->FDescription = s->FDefaultDescription = description;
     s->Init();
@@ -155,7 +155,7 @@ void TAppShortCut::Assign(const TPersistent *source) {
         return;
     }
     FHandler = s->FHandler;
-    FAction = s->FAction;
+    FActionLink->SetAction(s->Action());
     FTitle = s->FTitle;
     FDescription = s->FDescription;
     SetEnabledAndShortCut(s->FEnabled, s->FShortCut);
@@ -188,18 +188,18 @@ void TAppShortCut::Register() {
     if (!FLive) return;
     AppShortCutsManager().RegisterShortCut(this);
     // A menu shows the keys only while they work.
-    if (FAction && FRegistered) FAction->SetShortCut(FShortCut);
+    if (Action() && FRegistered) Action()->SetShortCut(FShortCut);
 }
 
 void TAppShortCut::Unregister() {
     if (!FLive) return;
     AppShortCutsManager().UnregisterShortCut(this);
-    if (FAction && !FDestroying) FAction->SetShortCut(scNone);
+    if (Action() && !FDestroying) Action()->SetShortCut(scNone);
 }
 
 void TAppShortCut::Execute() {
-    if (FAction)
-        FAction->Execute();
+    if (Action())
+        FActionLink->Execute();
     else if (FHandler)
         FHandler(this);
 }

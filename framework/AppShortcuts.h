@@ -68,7 +68,8 @@ public:
     void SetShortCut(TShortCut value);
     // Stores both and registers again once; false when neither changed.
     bool SetEnabledAndShortCut(bool enabled, TShortCut shortCut);
-    TCustomAction *Action() const { return FAction; }
+    // The bound action; none once it was freed.
+    TCustomAction *Action() const { return static_cast<TCustomAction *>(FActionLink->Action()); }
     const TNotifyHandler &Handler() const { return FHandler; }
     // Called after each translation of the description.
     void SetOnLocalize(TNotifyHandler handler) { FOnLocalize = std::move(handler); }
@@ -99,7 +100,8 @@ private:
     std::wstring FDefaultDescription;
     bool FEnabled = true;
     TShortCut FShortCut = scNone;
-    TCustomAction *FAction = nullptr;
+    // The shortcut is a client of its action, so a freed action leaves it.
+    std::unique_ptr<TBasicActionLink> FActionLink = std::make_unique<TBasicActionLink>();
     TNotifyHandler FHandler;
     TNotifyHandler FOnLocalize;
     bool FLive = false;

@@ -232,6 +232,13 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
     };
     EXPECT_TRUE(press(L"super+0", Runs));
     EXPECT_TRUE(press(L"ctrl+alt+shift+s", handled));
+    // a freed action leaves its shortcut, whose hot key then runs nothing
+    auto *gone = new TAction(nullptr);
+    TAppShortCut *s = TAppShortCut::CreateForAction(L"Gone", true, gone, CtrlAltShift | VK_F6, L"");
+    ASSERT_TRUE(s->Registered());
+    delete gone;
+    EXPECT_EQ(s->Action(), nullptr);
+    s->Execute();
 }
 
 TEST_F(AppShortCut, TheUsersChoicesSurviveARestart) {
