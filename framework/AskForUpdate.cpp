@@ -1,6 +1,7 @@
 #include "AskForUpdate.h"
 
 #include "classlib/Application.h"
+#include "controls/AppIniFormFont.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/GroupBoxEx.h"
 #include "controls/WebLinks.h"
@@ -48,7 +49,9 @@ TAskForUpdateDialog::TAskForUpdateDialog(TComponent *owner) : TForm(owner) {
     SetCaption(L"Check for new versions");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    Font().SetName(L"Tahoma");
+    auto *font = new TAppIniFormFont(this);
+    font->SetName(L"AppIniFormFont1");
+    font->SetFontList(L"Tahoma,Arial");
     SetClientWidth(400);
     SetClientHeight(166);
 

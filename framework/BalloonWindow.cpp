@@ -1,5 +1,6 @@
 #include "BalloonWindow.h"
 
+#include "controls/AppIniFormFont.h"
 #include "foundation/WinUtils.h"
 #include "foundation/WindowUtils.h"
 
@@ -55,8 +56,10 @@ TBalloonWindow::TBalloonWindow(TComponent *owner) : TForm(owner) {
     SetFormStyle(fsStayOnTop);
     SetColor(clInfoBk);
     SetParentWindow(nullptr);
-    Font().SetName(L"Tahoma");
     Font().SetColor(SysColor(COLOR_INFOTEXT));
+    auto *font = new TAppIniFormFont(this);
+    font->SetName(L"AppIniFormFont1");
+    font->SetFontList(L"Tahoma,Arial");
     FTimer = new TTimer(this);
     FTimer->SetEnabled(false);
     FTimer->SetInterval(2000);
