@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,8 +27,9 @@ public:
 
 // "a.b.c.d" of an address held the way socket calls hold it (first octet lowest byte).
 std::wstring IPAddrToStr(uint32_t address);
-// Appends everything the socket holds now; 0, or the error that stopped the reading.
-int ReceiveAvailable(SOCKET socket, std::string &text);
+// Appends what the socket holds now, at most MaxBytes (the rest stays for the next read
+// notification); 0, or the error that stopped the reading.
+int ReceiveAvailable(SOCKET socket, std::string &text, size_t maxBytes = SIZE_MAX);
 
 class TAsyncSocket {
 public:
@@ -56,8 +58,9 @@ public:
     void Close() noexcept;
     bool Active() const noexcept { return FSocket.Valid() || FLookup != nullptr; }
 
-    // Everything the socket holds now (empty when nothing is waiting).
-    std::string ReceiveText();
+    // What the socket holds now, at most MaxBytes (empty when nothing is waiting). A peer
+    // that keeps sending is read in bounded pieces: what is left brings another OnRead.
+    std::string ReceiveText(size_t maxBytes = SIZE_MAX);
     // Bytes sent, or -1 after an error (reported through OnError).
     int SendText(const std::string &text);
 
