@@ -148,9 +148,11 @@ void TTimeServer::ClientConnect(TServerClientSocket &client) {
 }
 
 // The answer goes out as soon as the connection can send; whatever the client sends (a proxy's
-// request, say) is read and dropped, and answered only if it came first.
+// request, say) is read and dropped, and answered only if it came first. It is read in bounded
+// pieces, so a client that never stops sending holds neither memory nor the thread.
 void TTimeServer::ClientRead(TServerClientSocket &client) {
-    client.ReceiveText();
+    constexpr size_t MaxReadAtOnce = 64 * 1024;
+    client.ReceiveText(MaxReadAtOnce);
     if (client.Connected() && !StateOf(client).Answered) SendTime(client);
 }
 
