@@ -1,6 +1,7 @@
 #include "AsyncSocket.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 std::wstring SocketErrorText(int code, const wchar_t *api) {
@@ -15,17 +16,12 @@ std::wstring IPAddrToStr(uint32_t address) {
 }
 
 int ReceiveAvailable(SOCKET socket, std::string &text, size_t maxBytes) {
-    char buffer[4096];
-    while (maxBytes > 0) {
-        int n = recv(socket, buffer, static_cast<int>(std::min(sizeof(buffer), maxBytes)), 0);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-            maxBytes -= static_cast<size_t>(n);
-            continue;
-        }
-        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) return WSAGetLastError();
-        break;
-    }
+    const size_t at = text.size();
+    const int want = static_cast<int>(std::min<size_t>(maxBytes, INT_MAX));
+    text.resize(at + static_cast<size_t>(want));
+    const int n = recv(socket, text.data() + at, want, 0);
+    text.resize(at + static_cast<size_t>(std::max(n, 0)));
+    if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) return WSAGetLastError();
     return 0;
 }
 

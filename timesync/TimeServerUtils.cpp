@@ -148,11 +148,10 @@ void TTimeServer::ClientConnect(TServerClientSocket &client) {
 }
 
 // The answer goes out as soon as the connection can send; whatever the client sends (a proxy's
-// request, say) is read and dropped, and answered only if it came first. It is read in bounded
-// pieces, so a client that never stops sending holds neither memory nor the thread.
+// request, say) is read and dropped, and answered only if it came first. One bounded read per
+// notification: a client that never stops sending holds neither memory nor the thread.
 void TTimeServer::ClientRead(TServerClientSocket &client) {
-    constexpr size_t MaxReadAtOnce = 64 * 1024;
-    client.ReceiveText(MaxReadAtOnce);
+    client.ReceiveText();
     if (client.Connected() && !StateOf(client).Answered) SendTime(client);
 }
 

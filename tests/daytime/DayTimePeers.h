@@ -22,8 +22,8 @@ inline const wchar_t *InetdHost = L"127.0.0.13";
 // squid; it lets DayTime requests through to port 13 and the test servers' ports only.
 inline const wchar_t *ProxyHost = L"127.0.0.1";
 constexpr int ProxyPort = 13128;
-// The first port of the tests' own DayTime servers (one port per test, up to +5 and +7; +6 is
-// the plain host clients' test).
+// The first port of the tests' own DayTime servers (one port per test: +0 to +5 and +8; +6 is
+// the plain host clients' test, +7 the server socket's tests).
 constexpr int ServerPort = 10013;
 
 constexpr double OneMs = 1.0 / 86400000;

@@ -143,9 +143,11 @@ TEST(TimeServer, ConcurrentClientsAreAnsweredSideBySide) {
 // WM_TIMER never comes: it is still closed half a second after its answer, and what it sends is
 // read in bounded pieces and dropped.
 TEST(TimeServer, AClientThatNeverStopsSendingIsClosedOnTime) {
-    TServerFixture f(ServerPort + 7);
+    TServerFixture f(ServerPort + 8);
     DWORD closedMs = 0;
     int error = 0;
+    // A first client puts the code, the heap and a thread of its own in place.
+    RunWhilePumping([&] { RawDayTime("127.0.0.1", f.Port, "\r\n"); });
     const TProcessMemory before = ProcessMemory();
     RunWhilePumping([&] {
         TWinSockSession winsock;
@@ -173,6 +175,7 @@ TEST(TimeServer, AClientThatNeverStopsSendingIsClosedOnTime) {
     EXPECT_GE(closedMs, 450u);
     EXPECT_LT(closedMs, 1500u);
     EXPECT_LT(after.PrivateBytes, before.PrivateBytes + (1u << 20));
+    EXPECT_LT(after.WorkingSet, before.WorkingSet + (1u << 20));
     RunWhilePumping([] { Sleep(50); });
     EXPECT_EQ(f.Server.ConnectionCount(), 0u);
 }

@@ -429,6 +429,7 @@ TEST(SntpClient, AFloodOfDatagramsDoesNotHoldTheWait) {
     EXPECT_GE(elapsed, 1000u);
     EXPECT_LT(elapsed, 2000u); // the flood lasts 4 s
     EXPECT_LT(after.PrivateBytes, before.PrivateBytes + (1u << 20));
+    EXPECT_LT(after.WorkingSet, before.WorkingSet + (1u << 20));
 }
 
 TEST(SntpClient, NamesTooLongForTheRelayHeaderAreRefused) {
