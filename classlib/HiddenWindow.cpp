@@ -3,6 +3,7 @@
 #include "classlib/Controls.h"
 #include "classlib/SysUtils.h"
 
+#include <new>
 #include <vector>
 
 namespace {
@@ -82,12 +83,18 @@ bool THiddenWindow::RunTimer(UINT_PTR id) noexcept {
 bool THiddenWindow::RunDueTimers() noexcept {
     // A sweep every few milliseconds is enough, however many messages come.
     constexpr DWORD SweepMs = 5;
+    if (FTimers.empty()) return true;
     const DWORD now = GetTickCount();
-    if (FTimers.empty() || now - FLastSweep < SweepMs) return true;
+    if (now - FLastSweep < SweepMs) return true;
     FLastSweep = now;
+    // Collected first: a procedure may start or stop timers.
     std::vector<UINT_PTR> due;
-    for (const auto &[id, timer] : FTimers)
-        if (now - timer.Start >= timer.Ms) due.push_back(id);
+    try {
+        for (const auto &[id, timer] : FTimers)
+            if (now - timer.Start >= timer.Ms) due.push_back(id);
+    } catch (const std::bad_alloc &) {
+        return true; // WM_TIMER still comes
+    }
     for (UINT_PTR id : due)
         if (!RunTimer(id)) return false;
     return true;
