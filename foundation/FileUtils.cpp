@@ -265,6 +265,22 @@ std::wstring GetWindowsFolder() {
     return n > 0 && n <= MAX_PATH ? std::wstring(buf, n) : std::wstring();
 }
 
+std::wstring GetSystemFolder() {
+    wchar_t buf[MAX_PATH + 1] = {};
+    UINT n = GetSystemDirectoryW(buf, MAX_PATH + 1);
+    return n > 0 && n <= MAX_PATH ? std::wstring(buf, n) : std::wstring();
+}
+
+std::wstring ExpandEnvironmentStr(const std::wstring &text) {
+    DWORD n = ExpandEnvironmentStringsW(text.c_str(), nullptr, 0);
+    if (n == 0) return text;
+    std::wstring expanded(n, L'\0');
+    n = ExpandEnvironmentStringsW(text.c_str(), expanded.data(), n);
+    if (n == 0 || n > expanded.size()) return text;
+    expanded.resize(wcsnlen(expanded.c_str(), expanded.size()));
+    return expanded;
+}
+
 std::wstring GetModuleFileNameStr(HMODULE module) {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {

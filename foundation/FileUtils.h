@@ -72,10 +72,16 @@ bool FindFiles(const std::wstring &folder, const std::wstring &mask,
                std::vector<std::wstring> &list);
 
 std::wstring GetWindowsFolder();
+// The system folder ("...\system32"); programs of the system are started from there by full
+// path, never by bare name, so that no file of the same name elsewhere is run instead.
+std::wstring GetSystemFolder();
 // Full path of a loaded module's file; none = the running program.
 std::wstring GetModuleFileNameStr(HMODULE module = nullptr);
 // Empty when the variable is missing or empty.
 std::wstring GetEnvironmentVariableStr(const std::wstring &name);
+// Text with every %NAME% of a defined variable replaced by its value; unchanged when the
+// expansion fails.
+std::wstring ExpandEnvironmentStr(const std::wstring &text);
 // Opens the file with the shell's default verb; true when the shell's result is above 32.
 bool ShellExecuteFile(const std::wstring &fileName, const std::wstring &parameters = L"",
                       const std::wstring &folder = L"", int showCommand = SW_SHOWNORMAL);
