@@ -4,8 +4,10 @@
 // keep no more than its bound and close the connection at once.
 //   daytime_flood_bench [TIMEOUT_MS [ROUNDS]]   (defaults 3000 and 5)
 // Prints per size the median and the longest time until the query failed, the working set it
-// added and how much the peer got out before the close; ends with 0 when every query failed
-// within its time-out plus a second and the time grew no faster than the size.
+// added and how much the peer got out before the close, then the time the answer reader takes
+// for a bound's worth of answer in pieces of 64 KB down to one byte. Ends with 0 when every
+// query failed within its time-out plus a second, the time grew no faster than the size, and
+// the reader's time did not grow with the number of pieces as a rescan would.
 #include <winsock2.h>
 #include <windows.h>
 
@@ -15,6 +17,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -123,6 +126,7 @@ int wmain(int argc, wchar_t **argv) {
                 "bound %zu bytes\n",
                 timeOut, rounds, MaxDayTimeAnswer);
     Run(1 << 20, timeOut); // the first socket and thread of a Wine process are slow
+    // The working set is the process's: the peer thread's own use counts in it.
     std::printf("%8s %12s %12s %14s %16s\n", "answer", "median ms", "longest ms", "added WS MB",
                 "peer sent MB");
     bool ok = true;
@@ -143,6 +147,26 @@ int wmain(int argc, wchar_t **argv) {
                     *std::max_element(added.begin(), added.end()), sent);
         // Within the time-out plus a second, and no faster growth than the size's.
         ok = ok && longest < timeOut + 1000.0 && median <= std::max(firstMedian, 1.0) * mb;
+    }
+    // The reader alone: a whole bound's worth of answer without "*", in pieces of every size.
+    std::printf("\n%zu bytes without \"*\" fed to the answer reader\n%8s %12s\n", MaxDayTimeAnswer,
+                "piece", "ms");
+    double wholeMs = 0;
+    for (size_t piece : {65536, 1024, 16, 1}) {
+        const std::string text(MaxDayTimeAnswer, 'x');
+        LARGE_INTEGER freq, start, end;
+        QueryPerformanceFrequency(&freq);
+        QueryPerformanceCounter(&start);
+        TDayTimeAnswerReader reader;
+        for (size_t at = 0; at < text.size(); at += piece)
+            reader.Add(std::string_view(text).substr(at, piece));
+        QueryPerformanceCounter(&end);
+        const double ms = static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
+                          static_cast<double>(freq.QuadPart);
+        if (piece == 65536) wholeMs = ms;
+        std::printf("%8zu %12.3f\n", piece, ms);
+        // One byte at a time is more calls, not more scanning: far below a quadratic 64K x 32K.
+        ok = ok && ms < std::max(wholeMs, 0.1) * 1000;
     }
     std::printf("%s\n", ok ? "targets met" : "TARGETS MISSED");
     return ok ? 0 : 1;

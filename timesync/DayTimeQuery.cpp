@@ -46,7 +46,7 @@ TTimeQueryResult TDayTimeQuery::Query(const TTimeQueryRequest &request) {
     } else if (FCancelled) {
         result.Outcome = TTimeQueryOutcome::Cancelled;
     } else if (FErrorCode == 0 && FClient.TimeConsumed() == TTimeClient::TimedOut) {
-        // A reported error (a reset, an answer too long) failed the query, whatever the time.
+        // After a reported error (a reset, an answer too long) the query failed instead.
         result.Outcome = TTimeQueryOutcome::TimedOut;
     }
     return result;
