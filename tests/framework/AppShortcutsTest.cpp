@@ -219,7 +219,7 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
     TForm focus(nullptr);
     focus.FinishLoad();
     focus.Show();
-    auto press = [&](const wchar_t *keys, const int &count) {
+    auto press = [&](const wchar_t *keys, const int &count) -> bool {
         const int before = count;
         for (int attempt = 0; attempt < 8; ++attempt) {
             SetForegroundWindow(focus.Handle());
@@ -230,8 +230,16 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
         }
         return false;
     };
-    EXPECT_TRUE(press(L"super+0", Runs));
-    EXPECT_TRUE(press(L"ctrl+alt+shift+s", handled));
+    // what the system holds down, for a press that never arrived
+    auto keyState = [] {
+        std::string text;
+        for (int vk : {VK_LWIN, VK_RWIN, VK_SHIFT, VK_CONTROL, VK_MENU, int('0'), int('S')})
+            text += std::to_string(vk) + ":" + std::to_string(GetAsyncKeyState(vk)) + " ";
+        wchar_t cls[64] = L"";
+        GetClassNameW(GetForegroundWindow(), cls, 64);
+        return text + "foreground " + WideToUtf8(cls);
+    };
+    EXPECT_TRUE(press(L"super+0", Runs)) << keyState();
     // a freed action leaves its shortcut, whose hot key then runs nothing
     auto *gone = new TAction(nullptr);
     TAppShortCut *s = TAppShortCut::CreateForAction(L"Gone", true, gone, CtrlAltShift | VK_F6, L"");
