@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include <cstdlib>
+#include <utility>
 
 COLORREF ColorToRGB(TColor color) {
     if (static_cast<unsigned>(color) & 0xFF000000u)
@@ -119,6 +120,104 @@ void TFont::Changed() {
     } else if (OnChange) {
         OnChange(this);
     }
+}
+
+TPen::~TPen() {
+    if (FHandle) DeleteObject(FHandle);
+}
+
+const TClassInfo &TPen::StaticClassInfo() {
+    static const TClassInfo info = TClassInfoBuilder<TPen>(L"TPen", TPersistent::StaticClassInfo())
+                                       .Integer(L"Color", &TPen::Color, &TPen::SetColor, clBlack)
+                                       .Integer(L"Width", &TPen::Width, &TPen::SetWidth, 1)
+                                       .Build();
+    return info;
+}
+
+void TPen::Assign(const TPersistent *source) {
+    auto *pen = dynamic_cast<const TPen *>(source);
+    if (!pen) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FColor = pen->FColor;
+    FWidth = pen->FWidth;
+    FStyle = pen->FStyle;
+    Changed();
+}
+
+void TPen::SetColor(TColor value) {
+    if (value != FColor) FColor = value, Changed();
+}
+
+void TPen::SetWidth(int value) {
+    if (value != FWidth) FWidth = value, Changed();
+}
+
+void TPen::SetStyle(TPenStyle value) {
+    if (value != FStyle) FStyle = value, Changed();
+}
+
+HPEN TPen::Handle() {
+    if (!FHandle) {
+        static const int styles[] = {PS_SOLID, PS_DASH, PS_DOT, PS_DASHDOT, PS_DASHDOTDOT, PS_NULL};
+        FHandle = CreatePen(styles[FStyle], FWidth, ColorToRGB(FColor));
+    }
+    return FHandle;
+}
+
+void TPen::Changed() {
+    if (OnChange) OnChange(this);
+    if (FHandle) DeleteObject(std::exchange(FHandle, nullptr));
+}
+
+TBrush::~TBrush() {
+    if (FHandle && FHandle != GetStockObject(NULL_BRUSH)) DeleteObject(FHandle);
+}
+
+const TClassInfo &TBrush::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TBrush>(L"TBrush", TPersistent::StaticClassInfo())
+            .Integer(L"Color", &TBrush::Color, &TBrush::SetColor, clWhite)
+            .Build();
+    return info;
+}
+
+void TBrush::Assign(const TPersistent *source) {
+    auto *brush = dynamic_cast<const TBrush *>(source);
+    if (!brush) {
+        TPersistent::Assign(source);
+        return;
+    }
+    FColor = brush->FColor;
+    FStyle = brush->FStyle;
+    Changed();
+}
+
+void TBrush::SetColor(TColor value) {
+    if (value != FColor || FStyle == bsClear) {
+        FColor = value;
+        FStyle = bsSolid;
+        Changed();
+    }
+}
+
+void TBrush::SetStyle(TBrushStyle value) {
+    if (value != FStyle) FStyle = value, Changed();
+}
+
+HBRUSH TBrush::Handle() {
+    if (!FHandle)
+        FHandle = FStyle == bsClear ? static_cast<HBRUSH>(GetStockObject(NULL_BRUSH))
+                                    : CreateSolidBrush(ColorToRGB(FColor));
+    return FHandle;
+}
+
+void TBrush::Changed() {
+    if (OnChange) OnChange(this);
+    // The null brush is a stock object: nothing to delete.
+    if (FHandle && FHandle != GetStockObject(NULL_BRUSH)) DeleteObject(FHandle);
+    FHandle = nullptr;
 }
 
 TBrushCache::~TBrushCache() {

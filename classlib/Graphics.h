@@ -1,5 +1,5 @@
-// Colours and fonts of the window layer: a colour is an RGB value or a system colour index,
-// a font is a description that makes its GDI object when a window first asks for it.
+// Colours, fonts, pens and brushes of the window layer: a colour is an RGB value or a system
+// colour index; a font, pen or brush is a description that makes its GDI object on first use.
 #pragma once
 
 #include "classlib/Component.h"
@@ -8,6 +8,17 @@
 
 #include <functional>
 #include <string>
+
+// A picture whose data cannot be read, or a size or format the picture cannot take.
+class EInvalidGraphic : public Exception {
+public:
+    using Exception::Exception;
+};
+// An operation a picture or canvas does not support (a canvas without a device context).
+class EInvalidGraphicOperation : public Exception {
+public:
+    using Exception::Exception;
+};
 
 // RGB in the low three bytes, or 0xFF000000 | COLOR_xxx for a system colour.
 using TColor = int;
@@ -19,7 +30,13 @@ constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clGray = 0x808080;
+constexpr TColor clSilver = 0xC0C0C0;
+constexpr TColor clFuchsia = 0xFF00FF;
 constexpr TColor clNone = 0x1FFFFFFF;
+// "Whatever the owner uses by default" (an image list's own colour, a bitmap's corner pixel).
+constexpr TColor clDefault = 0x20000000;
 constexpr TColor clWindowText = SysColor(COLOR_WINDOWTEXT);
 constexpr TColor clWindow = SysColor(COLOR_WINDOW);
 constexpr TColor clBtnFace = SysColor(COLOR_BTNFACE);
@@ -28,6 +45,8 @@ constexpr TColor clBtnHighlight = SysColor(COLOR_BTNHIGHLIGHT);
 constexpr TColor clBtnShadow = SysColor(COLOR_BTNSHADOW);
 constexpr TColor clWindowFrame = SysColor(COLOR_WINDOWFRAME);
 constexpr TColor clGrayText = SysColor(COLOR_GRAYTEXT);
+constexpr TColor clHighlight = SysColor(COLOR_HIGHLIGHT);
+constexpr TColor clHighlightText = SysColor(COLOR_HIGHLIGHTTEXT);
 
 // The RGB value a colour stands for now.
 COLORREF ColorToRGB(TColor color);
@@ -69,6 +88,57 @@ private:
     TColor FColor = clWindowText;
     int FCharset = DEFAULT_CHARSET;
     HFONT FHandle = nullptr;
+};
+
+enum TPenStyle { psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear };
+
+// Line description for a canvas; the GDI pen is made on first use and kept until a change.
+class TPen : public TPersistent {
+    DECLARE_CLASS_INFO
+public:
+    TPen() = default;
+    ~TPen() override;
+    void Assign(const TPersistent *source) override;
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    int Width() const { return FWidth; }
+    void SetWidth(int value);
+    TPenStyle Style() const { return FStyle; }
+    void SetStyle(TPenStyle value);
+    HPEN Handle();
+    // Called before the old GDI pen is deleted: a canvas selects it out here.
+    std::function<void(TObject *sender)> OnChange;
+
+private:
+    void Changed();
+    TColor FColor = clBlack;
+    int FWidth = 1;
+    TPenStyle FStyle = psSolid;
+    HPEN FHandle = nullptr;
+};
+
+enum TBrushStyle { bsSolid, bsClear };
+
+// Fill description for a canvas; a clear brush fills nothing and leaves text backgrounds alone.
+class TBrush : public TPersistent {
+    DECLARE_CLASS_INFO
+public:
+    TBrush() = default;
+    ~TBrush() override;
+    void Assign(const TPersistent *source) override;
+    TColor Color() const { return FColor; }
+    void SetColor(TColor value);
+    TBrushStyle Style() const { return FStyle; }
+    void SetStyle(TBrushStyle value);
+    HBRUSH Handle();
+    // Called before the old GDI brush is deleted: a canvas selects it out here.
+    std::function<void(TObject *sender)> OnChange;
+
+private:
+    void Changed();
+    TColor FColor = clWhite;
+    TBrushStyle FStyle = bsSolid;
+    HBRUSH FHandle = nullptr;
 };
 
 // A solid brush of a colour, remade when the colour changes.

@@ -14,8 +14,7 @@ public:
     TUniqueHandle &operator=(const TUniqueHandle &) = delete;
     TUniqueHandle(TUniqueHandle &&other) noexcept : FHandle(other.Release()) {}
     TUniqueHandle &operator=(TUniqueHandle &&other) noexcept {
-        if (this != &other)
-            Reset(other.Release());
+        if (this != &other) Reset(other.Release());
         return *this;
     }
     ~TUniqueHandle() { Reset(); }
@@ -25,8 +24,7 @@ public:
     explicit operator bool() const noexcept { return Valid(); }
     handle_type Release() noexcept { return std::exchange(FHandle, Traits::Invalid()); }
     void Reset(handle_type h = Traits::Invalid()) noexcept {
-        if (Traits::IsValid(FHandle))
-            Traits::Close(FHandle);
+        if (Traits::IsValid(FHandle)) Traits::Close(FHandle);
         FHandle = h;
     }
     // For APIs that return a handle through an out parameter.
@@ -96,3 +94,49 @@ struct TLocalMemTraits {
     static void Close(HLOCAL h) noexcept { LocalFree(h); }
 };
 using TLocalMem = TUniqueHandle<TLocalMemTraits>;
+
+// GDI objects (bitmaps, brushes, pens, fonts, regions), deleted with DeleteObject. Never give
+// one a stock object.
+template <class H> struct TGdiObjectTraits {
+    using handle_type = H;
+    static H Invalid() noexcept { return nullptr; }
+    static bool IsValid(H h) noexcept { return h != nullptr; }
+    static void Close(H h) noexcept { DeleteObject(h); }
+};
+using TBitmapHandle = TUniqueHandle<TGdiObjectTraits<HBITMAP>>;
+using TGdiObject = TUniqueHandle<TGdiObjectTraits<HGDIOBJ>>;
+
+// Memory device contexts (CreateCompatibleDC), deleted with DeleteDC. Select the original
+// objects back into one before it goes.
+struct TMemoryDCTraits {
+    using handle_type = HDC;
+    static HDC Invalid() noexcept { return nullptr; }
+    static bool IsValid(HDC h) noexcept { return h != nullptr; }
+    static void Close(HDC h) noexcept { DeleteDC(h); }
+};
+using TMemoryDC = TUniqueHandle<TMemoryDCTraits>;
+
+// Icons the program made (CreateIconIndirect, CopyImage, ImageList_GetIcon, ...), not shared
+// ones from LoadIcon.
+struct TIconHandleTraits {
+    using handle_type = HICON;
+    static HICON Invalid() noexcept { return nullptr; }
+    static bool IsValid(HICON h) noexcept { return h != nullptr; }
+    static void Close(HICON h) noexcept { DestroyIcon(h); }
+};
+using TIconHandle = TUniqueHandle<TIconHandleTraits>;
+
+// The screen's device context for a scope.
+class TScreenDC {
+public:
+    TScreenDC() noexcept : FDC(GetDC(nullptr)) {}
+    ~TScreenDC() {
+        if (FDC) ReleaseDC(nullptr, FDC);
+    }
+    TScreenDC(const TScreenDC &) = delete;
+    TScreenDC &operator=(const TScreenDC &) = delete;
+    HDC Get() const noexcept { return FDC; }
+
+private:
+    HDC FDC;
+};

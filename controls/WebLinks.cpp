@@ -22,9 +22,10 @@ const bool ConstantsRegistered = [] {
     return true;
 }();
 
-// A reserved name: the program that ships sets its own site.
+// Empty until the project has a site of its own: the pages built on it are then empty too,
+// and their actions stay disabled.
 std::wstring &WebSite() {
-    static std::wstring address = L"https://www.pelmora.example";
+    static std::wstring address;
     return address;
 }
 
@@ -43,10 +44,12 @@ void SetProductWebSite(const std::wstring &address) {
 }
 
 std::wstring GetInstallPageURL() {
+    if (ProductWebSite().empty()) return {};
     return ProductWebSite() + L"/install/?ver=" + GetAppBuildNumber();
 }
 
 std::wstring GetUpdatesPageURL() {
+    if (ProductWebSite().empty()) return {};
     return ProductWebSite() + L"/updates/?ver=" + GetAppBuildNumber();
 }
 

@@ -24,10 +24,12 @@ extern const wchar_t *const URLGotoWebError;  // "URL.GotoWebError=..."
 // The page in the default browser; an error message when it cannot be opened.
 void GotoWebPage(const std::wstring &url);
 
-// The base address of the product's web site, without a trailing "/".
+// The base address of the product's web site, without a trailing "/"; empty (the default)
+// while the product has none.
 std::wstring ProductWebSite();
 void SetProductWebSite(const std::wstring &address);
-// Base address + "/install/?ver=" or "/updates/?ver=" + the running program's build number.
+// Base address + "/install/?ver=" or "/updates/?ver=" + the running program's build number;
+// empty while the base address is.
 std::wstring GetInstallPageURL();
 std::wstring GetUpdatesPageURL();
 

@@ -38,3 +38,14 @@ TEST(WebLinks, LinksGoWhereTheirKindSendsThem) {
     // A file link opens the path after its prefix; a missing file fails without a message.
     EXPECT_FALSE(OpenLink(L"file://C:\\orvix-missing\\none.orvixnone"));
 }
+
+// No site of our own yet: the pages built on it stay empty rather than pointing anywhere.
+TEST(WebLinks, PagesOfAnEmptySiteAreEmpty) {
+    const std::wstring saved = ProductWebSite();
+    SetProductWebSite(L"");
+    EXPECT_EQ(GetInstallPageURL(), L"");
+    EXPECT_EQ(GetUpdatesPageURL(), L"");
+    SetProductWebSite(L"https://site.test");
+    EXPECT_EQ(GetUpdatesPageURL().rfind(L"https://site.test/updates/?ver=", 0), 0u);
+    SetProductWebSite(saved);
+}

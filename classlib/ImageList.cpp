@@ -1,0 +1,266 @@
+#include "ImageList.h"
+
+#include <algorithm>
+
+namespace {
+
+COLORREF ListColor(TColor color) {
+    if (color == clNone) return CLR_NONE;
+    if (color == clDefault) return CLR_DEFAULT;
+    return ColorToRGB(color);
+}
+
+UINT DepthFlag(TColorDepth depth) {
+    switch (depth) {
+    case cd4Bit:
+        return ILC_COLOR4;
+    case cd8Bit:
+        return ILC_COLOR8;
+    case cd16Bit:
+        return ILC_COLOR16;
+    case cd24Bit:
+        return ILC_COLOR24;
+    case cd32Bit:
+        return ILC_COLOR32;
+    default:
+        return ILC_COLORDDB;
+    }
+}
+
+// A copy of a bitmap's pixels for the system list, which may change what it is given.
+TBitmapHandle CopyOf(TBitmap *bitmap) {
+    if (!bitmap || bitmap->Empty()) return TBitmapHandle();
+    return TBitmapHandle(
+        static_cast<HBITMAP>(CopyImage(bitmap->Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+}
+
+} // namespace
+
+TChangeLink::~TChangeLink() {
+    SetImages(nullptr);
+}
+
+void TChangeLink::SetImages(TCustomImageList *value) {
+    if (value == FImages) return;
+    if (FImages) FImages->Unlink(this);
+    FImages = value;
+    if (FImages) FImages->Link(this);
+}
+
+const TClassInfo &TCustomImageList::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TCustomImageList>(L"TCustomImageList", TComponent::StaticClassInfo())
+            .Integer(L"BkColor", &TCustomImageList::BkColor, &TCustomImageList::SetBkColor, clNone)
+            .Integer(L"BlendColor", &TCustomImageList::BlendColor, &TCustomImageList::SetBlendColor,
+                     clNone)
+            .Integer(L"Height", &TCustomImageList::Height, &TCustomImageList::SetHeight, 16)
+            .Bool(L"Masked", &TCustomImageList::Masked, &TCustomImageList::SetMasked, true)
+            .Integer(L"Width", &TCustomImageList::Width, &TCustomImageList::SetWidth, 16)
+            .Build();
+    return info;
+}
+
+const TClassInfo &TImageList::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TImageList>(L"TImageList", TCustomImageList::StaticClassInfo()).Build();
+    return info;
+}
+
+TCustomImageList::TCustomImageList(TComponent *owner) : TComponent(owner) {}
+
+TCustomImageList::~TCustomImageList() {
+    for (TChangeLink *link : FLinks)
+        link->FImages = nullptr;
+    FLinks.clear();
+    if (FHandle) ImageList_Destroy(FHandle);
+}
+
+void TCustomImageList::Link(TChangeLink *link) {
+    FLinks.push_back(link);
+}
+
+void TCustomImageList::Unlink(TChangeLink *link) {
+    FLinks.erase(std::remove(FLinks.begin(), FLinks.end(), link), FLinks.end());
+}
+
+HIMAGELIST TCustomImageList::Handle() {
+    if (!FHandle) {
+        UINT flags = DepthFlag(FColorDepth) | (FMasked ? ILC_MASK : 0);
+        FHandle = ImageList_Create(FWidth, FHeight, flags, 0, 4);
+        if (!FHandle) throw EImageListError(L"Cannot make the image list");
+        ImageList_SetBkColor(FHandle, BkColorRef());
+    }
+    return FHandle;
+}
+
+void TCustomImageList::Recreate() {
+    if (FHandle) ImageList_Destroy(FHandle);
+    FHandle = nullptr;
+    Change();
+}
+
+void TCustomImageList::SetSize(int width, int height) {
+    if (width == FWidth && height == FHeight) return;
+    FWidth = width;
+    FHeight = height;
+    Recreate();
+}
+
+void TCustomImageList::SetBkColor(TColor value) {
+    if (value == FBkColor) return;
+    FBkColor = value;
+    if (FHandle) ImageList_SetBkColor(FHandle, BkColorRef());
+    Change();
+}
+
+void TCustomImageList::SetBlendColor(TColor value) {
+    if (value == FBlendColor) return;
+    FBlendColor = value;
+    Change();
+}
+
+void TCustomImageList::SetDrawingStyle(TDrawingStyle value) {
+    if (value == FDrawingStyle) return;
+    FDrawingStyle = value;
+    Change();
+}
+
+void TCustomImageList::SetImageType(TImageType value) {
+    if (value == FImageType) return;
+    FImageType = value;
+    Change();
+}
+
+void TCustomImageList::SetMasked(bool value) {
+    if (value == FMasked) return;
+    FMasked = value;
+    Recreate();
+}
+
+void TCustomImageList::SetColorDepth(TColorDepth value) {
+    if (value == FColorDepth) return;
+    FColorDepth = value;
+    Recreate();
+}
+
+COLORREF TCustomImageList::BkColorRef() const {
+    return ListColor(FBkColor);
+}
+
+COLORREF TCustomImageList::BlendColorRef() const {
+    return ListColor(FBlendColor);
+}
+
+int TCustomImageList::Count() {
+    return FHandle ? ImageList_GetImageCount(FHandle) : 0;
+}
+
+int TCustomImageList::Add(TBitmap *image, TBitmap *mask) {
+    TBitmapHandle imageCopy = CopyOf(image), maskCopy = CopyOf(mask);
+    int index = ImageList_Add(Handle(), imageCopy.Get(), maskCopy.Get());
+    if (index < 0) throw EImageListError(L"Cannot add the image to the list");
+    Change();
+    return index;
+}
+
+int TCustomImageList::AddMasked(TBitmap *image, TColor maskColor) {
+    TBitmapHandle copy = CopyOf(image);
+    int index = ImageList_AddMasked(Handle(), copy.Get(), ColorToRGB(maskColor));
+    if (index < 0) throw EImageListError(L"Cannot add the image to the list");
+    Change();
+    return index;
+}
+
+int TCustomImageList::AddIcon(HICON icon) {
+    int index = ImageList_AddIcon(Handle(), icon);
+    if (index < 0) throw EImageListError(L"Cannot add the image to the list");
+    Change();
+    return index;
+}
+
+void TCustomImageList::Delete(int index) {
+    if (!FHandle || index < 0 || index >= Count()) return;
+    ImageList_Remove(FHandle, index);
+    Change();
+}
+
+void TCustomImageList::Clear() {
+    if (FHandle) ImageList_Remove(FHandle, -1);
+    Change();
+}
+
+TIconHandle TCustomImageList::GetIcon(int index, UINT style) {
+    if (!FHandle || index < 0 || index >= Count()) return TIconHandle();
+    return TIconHandle(ImageList_GetIcon(FHandle, index, style));
+}
+
+void TCustomImageList::Draw(TCanvas &canvas, int x, int y, int index, bool enabled) {
+    static const UINT styles[] = {ILD_FOCUS, ILD_SELECTED, ILD_NORMAL, ILD_TRANSPARENT};
+    UINT style = styles[FDrawingStyle] | (FImageType == itMask ? ILD_MASK : 0);
+    Draw(canvas, x, y, index, style, enabled);
+}
+
+void TCustomImageList::Draw(TCanvas &canvas, int x, int y, int index, UINT style, bool enabled) {
+    if (index < 0) return;
+    DoDraw(index, canvas, x, y, style, enabled);
+}
+
+void TCustomImageList::DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled) {
+    if (!FHandle || index >= Count()) return;
+    if (enabled) {
+        ImageList_DrawEx(FHandle, index, canvas.Handle(), x, y, 0, 0, BkColorRef(), BlendColorRef(),
+                         style);
+        return;
+    }
+    TIconHandle icon = GetIcon(index);
+    if (icon) DrawEmbossed(canvas, x, y, icon.Get());
+}
+
+void TCustomImageList::DrawEmbossed(TCanvas &canvas, int x, int y, HICON icon) {
+    DrawStateW(canvas.Handle(), nullptr, nullptr, reinterpret_cast<LPARAM>(icon), 0, x, y, FWidth,
+               FHeight, DST_ICON | DSS_DISABLED);
+}
+
+void TCustomImageList::BeginUpdate() {
+    ++FUpdateCount;
+}
+
+void TCustomImageList::EndUpdate() {
+    if (FUpdateCount > 0 && --FUpdateCount == 0 && FChangedInUpdate) {
+        FChangedInUpdate = false;
+        Change();
+    }
+}
+
+void TCustomImageList::Change() {
+    if (FUpdateCount > 0) {
+        FChangedInUpdate = true;
+        return;
+    }
+    // A listener may leave (or destroy its link) while the others are told.
+    std::vector<TChangeLink *> links = FLinks;
+    for (TChangeLink *link : links)
+        if (std::find(FLinks.begin(), FLinks.end(), link) != FLinks.end() && link->OnChange)
+            link->OnChange(this);
+    if (OnChange) OnChange(this);
+}
+
+void TCustomImageList::Assign(const TPersistent *source) {
+    auto *list = dynamic_cast<const TCustomImageList *>(source);
+    if (!list) {
+        TComponent::Assign(source);
+        return;
+    }
+    if (list == this) return;
+    if (FHandle) ImageList_Destroy(FHandle);
+    FHandle = list->FHandle ? ImageList_Duplicate(list->FHandle) : nullptr;
+    FWidth = list->FWidth;
+    FHeight = list->FHeight;
+    FBkColor = list->FBkColor;
+    FBlendColor = list->FBlendColor;
+    FDrawingStyle = list->FDrawingStyle;
+    FImageType = list->FImageType;
+    FMasked = list->FMasked;
+    FColorDepth = list->FColorDepth;
+    Change();
+}

@@ -1,0 +1,146 @@
+// Image lists: a system image list owned by a component, its drawing (enabled or disabled), and
+// the change notification that menus, buttons and tool bars join.
+#pragma once
+
+#include "classlib/Bitmap.h"
+#include "classlib/Component.h"
+#include "classlib/Handles.h"
+
+#include <commctrl.h>
+
+#include <functional>
+#include <vector>
+
+class TCustomImageList;
+
+// An image could not be added to or taken from the list.
+class EImageListError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// A listener's membership in the change notification of one image list. The listener (a menu
+// item, a button, a tool bar) owns the link as a member and points it at the list it draws
+// from:
+//     FImagesLink.OnChange = [this](TObject *) { Invalidate(); };
+//     FImagesLink.SetImages(list); // joins list, leaves the list before; none leaves
+// OnChange runs after every change of the list (images added, removed or rebuilt, size,
+// colours), once per update bracket, with the list as sender. Destroying the link leaves the
+// list; destroying the list first makes the link's Images none without calling OnChange, so a
+// link never dangles. A component that keeps the list in a property still takes a free
+// notification (TComponent::FreeNotification) to clear that property.
+class TChangeLink {
+public:
+    TChangeLink() = default;
+    ~TChangeLink();
+    TChangeLink(const TChangeLink &) = delete;
+    TChangeLink &operator=(const TChangeLink &) = delete;
+
+    TCustomImageList *Images() const { return FImages; }
+    void SetImages(TCustomImageList *value);
+    std::function<void(TObject *sender)> OnChange;
+
+private:
+    friend class TCustomImageList;
+    TCustomImageList *FImages = nullptr;
+};
+
+enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
+enum TImageType { itImage, itMask };
+enum TColorDepth { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
+
+// A system image list that the component owns (made on first use, destroyed with it). Width,
+// Height, Masked and ColorDepth decide how it is made; changing them empties it.
+class TCustomImageList : public TComponent {
+    DECLARE_CLASS_INFO
+public:
+    explicit TCustomImageList(TComponent *owner);
+    ~TCustomImageList() override;
+
+    HIMAGELIST Handle();
+    bool HandleAllocated() const { return FHandle != nullptr; }
+
+    int Width() const { return FWidth; }
+    int Height() const { return FHeight; }
+    void SetWidth(int value) { SetSize(value, FHeight); }
+    void SetHeight(int value) { SetSize(FWidth, value); }
+    void SetSize(int width, int height);
+    // clNone: drawn transparently; clDefault: the list's own background colour.
+    TColor BkColor() const { return FBkColor; }
+    void SetBkColor(TColor value);
+    // Colour mixed into focused and selected images.
+    TColor BlendColor() const { return FBlendColor; }
+    void SetBlendColor(TColor value);
+    TDrawingStyle DrawingStyle() const { return FDrawingStyle; }
+    void SetDrawingStyle(TDrawingStyle value);
+    TImageType ImageType() const { return FImageType; }
+    void SetImageType(TImageType value);
+    bool Masked() const { return FMasked; }
+    void SetMasked(bool value);
+    TColorDepth ColorDepth() const { return FColorDepth; }
+    void SetColorDepth(TColorDepth value);
+
+    int Count();
+    // Each adds copies; the sources stay as they are. The new index; EImageListError when the
+    // list refuses the image.
+    int Add(TBitmap *image, TBitmap *mask);
+    int AddMasked(TBitmap *image, TColor maskColor);
+    int AddIcon(HICON icon);
+    void Delete(int index);
+    void Clear();
+    // A new icon of the image (none for an index outside the list).
+    TIconHandle GetIcon(int index, UINT style = ILD_NORMAL);
+
+    // Draws with DrawingStyle and ImageType, or with ILD_* flags; disabled images look greyed
+    // or embossed.
+    void Draw(TCanvas &canvas, int x, int y, int index, bool enabled = true);
+    void Draw(TCanvas &canvas, int x, int y, int index, UINT style, bool enabled);
+
+    // Changes inside a bracket are announced once, when the outermost bracket ends.
+    void BeginUpdate();
+    void EndUpdate();
+
+    // From another image list: its size, settings and copies of its images.
+    void Assign(const TPersistent *source) override;
+
+    // After the listeners' links, for the list's own user.
+    std::function<void(TObject *sender)> OnChange;
+
+protected:
+    // The drawing of one image; derived lists draw their own way.
+    virtual void DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled);
+    // Announces a change to the links and OnChange (deferred inside an update bracket).
+    virtual void Change();
+    int UpdateCount() const { return FUpdateCount; }
+    // The colours as the system image list functions take them.
+    COLORREF BkColorRef() const;
+    COLORREF BlendColorRef() const;
+    // Embossed, as the system draws disabled icons.
+    void DrawEmbossed(TCanvas &canvas, int x, int y, HICON icon);
+
+private:
+    void Recreate();
+    void Link(TChangeLink *link);
+    void Unlink(TChangeLink *link);
+    friend class TChangeLink;
+
+    HIMAGELIST FHandle = nullptr;
+    int FWidth = 16;
+    int FHeight = 16;
+    TColor FBkColor = clNone;
+    TColor FBlendColor = clNone;
+    TDrawingStyle FDrawingStyle = dsNormal;
+    TImageType FImageType = itImage;
+    bool FMasked = true;
+    TColorDepth FColorDepth = cd32Bit;
+    int FUpdateCount = 0;
+    bool FChangedInUpdate = false;
+    std::vector<TChangeLink *> FLinks;
+};
+
+// The image list that forms put on themselves.
+class TImageList : public TCustomImageList {
+    DECLARE_CLASS_INFO
+public:
+    using TCustomImageList::TCustomImageList;
+};

@@ -1,0 +1,62 @@
+#include "GuiObjects.h"
+
+#include <windows.h>
+
+namespace {
+
+bool Own(HWND wnd) {
+    DWORD pid = 0;
+    GetWindowThreadProcessId(wnd, &pid);
+    return pid == GetCurrentProcessId();
+}
+
+BOOL CALLBACK CountChild(HWND, LPARAM count) {
+    ++*reinterpret_cast<int *>(count);
+    return TRUE;
+}
+
+BOOL CALLBACK CountTopLevel(HWND wnd, LPARAM count) {
+    if (Own(wnd)) {
+        ++*reinterpret_cast<int *>(count);
+        EnumChildWindows(wnd, CountChild, count);
+    }
+    return TRUE;
+}
+
+// The process's windows: top-level ones, message-only ones (which EnumWindows leaves out) and
+// the children of both. Asking every handle slot would cost a server call per slot.
+int CountWindows() {
+    int count = 0;
+    EnumWindows(CountTopLevel, reinterpret_cast<LPARAM>(&count));
+    for (HWND wnd = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr); wnd;
+         wnd = FindWindowExW(HWND_MESSAGE, wnd, nullptr, nullptr))
+        CountTopLevel(wnd, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+TGuiObjectCounts CountBySlots() {
+    TGuiObjectCounts counts;
+    counts.User = CountWindows();
+    for (UINT_PTR slot = 1; slot < 0x10000; ++slot) {
+        if (GetObjectType(reinterpret_cast<HGDIOBJ>(slot))) ++counts.Gdi;
+        // Icons and menus are seen only by their own process.
+        if (IsMenu(reinterpret_cast<HMENU>(slot))) ++counts.User;
+        ICONINFO ii;
+        if (GetIconInfo(reinterpret_cast<HICON>(slot), &ii)) {
+            ++counts.User;
+            if (ii.hbmColor) DeleteObject(ii.hbmColor);
+            if (ii.hbmMask) DeleteObject(ii.hbmMask);
+        }
+    }
+    return counts;
+}
+
+} // namespace
+
+TGuiObjectCounts GuiObjectCounts() {
+    TGuiObjectCounts counts;
+    counts.Gdi = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS));
+    counts.User = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
+    if (counts.Gdi == 0 && counts.User == 0) counts = CountBySlots();
+    return counts;
+}
