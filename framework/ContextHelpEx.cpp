@@ -2,8 +2,13 @@
 
 #include "HelpRequest.h"
 #include "HelpTopics.h"
+#include "classlib/Application.h"
 #include "classlib/Forms.h"
+#include "controls/MenusEx.h"
 #include "controls/MyControlMessageInterceptor.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -31,6 +36,43 @@ POINT ClientCentre(TWinControl *control) {
     POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
     if (control->HandleAllocated()) ClientToScreen(control->Handle(), &p);
     return p;
+}
+
+// The help components that answer F1 on their owner forms.
+std::vector<TContextHelpEx *> &FormHelps() {
+    static std::vector<TContextHelpEx *> helps;
+    return helps;
+}
+
+// The form a popup menu was shown for: its control's, else the one that owns it, else the
+// active one.
+TCustomForm *MenuForm(TMenu *menu) {
+    if (auto *popup = dynamic_cast<TPopupMenu *>(menu))
+        if (auto *control = dynamic_cast<TWinControl *>(popup->PopupComponent()))
+            if (TCustomForm *form = GetParentForm(control)) return form;
+    for (TComponent *c = menu ? menu->Owner() : nullptr; c; c = c->Owner())
+        if (auto *form = dynamic_cast<TCustomForm *>(c)) return form;
+    return Screen->ActiveForm();
+}
+
+// F1 in a popup menu reaches the menu unit's owner window, not a form: the help component of
+// the menu's form answers it.
+void InstallMenuHelp() {
+    static const bool installed = [] {
+        SetMenuHelpHandler([](TObject *sender, TMenuItem *item) {
+            auto *menu = dynamic_cast<TMenu *>(sender);
+            TCustomForm *form = MenuForm(menu);
+            for (TContextHelpEx *help : FormHelps())
+                if (help->Owner() == form) return help->MenuItemHelp(item, menu);
+            return false;
+        });
+        return true;
+    }();
+    (void)installed;
+}
+
+std::wstring ShortHint(const std::wstring &hint) {
+    return hint.substr(0, hint.find(L'|'));
 }
 
 } // namespace
@@ -86,6 +128,8 @@ TContextHelpEx::TContextHelpEx(TComponent *owner) : TComponent(owner) {
 }
 
 TContextHelpEx::~TContextHelpEx() {
+    auto &helps = FormHelps();
+    helps.erase(std::remove(helps.begin(), helps.end(), this), helps.end());
     FFormHook.reset();
     FAppHelp.OnChange = nullptr;
     RemoveFromStore();
@@ -106,7 +150,7 @@ void TContextHelpEx::ReplaceHelpLine(const std::wstring &oldLine, const std::wst
 void TContextHelpEx::Loaded() {
     TComponent::Loaded();
     UpdateStore();
-    TWinControl *form = OwnerForm();
+    TCustomForm *form = OwnerForm();
     if (!form || !FShowContextHelp || FFormHook) return;
     FFormHook = std::make_unique<TMyControlMessageInterceptor>(nullptr);
     FFormHook->OnWindowProc = [this](TObject *sender, TMessage &message, bool &handled,
@@ -114,9 +158,11 @@ void TContextHelpEx::Loaded() {
         FormMessage(sender, message, handled, original);
     };
     FFormHook->SetTargetControl(form);
+    FormHelps().push_back(this);
+    InstallMenuHelp();
 }
 
-TWinControl *TContextHelpEx::OwnerForm() const {
+TCustomForm *TContextHelpEx::OwnerForm() const {
     return dynamic_cast<TCustomForm *>(Owner());
 }
 
@@ -134,7 +180,7 @@ void TContextHelpEx::ShowOptionsHelp() {
 }
 
 void TContextHelpEx::ShowFormHelp() {
-    if (TWinControl *form = OwnerForm()) ShowControlHelp(form, ClientCentre(form));
+    if (TCustomForm *form = OwnerForm()) ShowControlHelp(form, ClientCentre(form));
 }
 
 void TContextHelpEx::ShowControlHelp(TWinControl *control, POINT point) {
@@ -148,11 +194,11 @@ std::wstring TContextHelpEx::GetContextTopic(TComponent *component) {
 }
 
 void TContextHelpEx::PostOpenContext(const std::wstring &topic, const std::wstring &context) {
-    TWinControl *form = OwnerForm();
+    TCustomForm *form = OwnerForm();
     if (!form) return;
     HWND wnd = form->Handle();
     // The menu loop ends first, so that the help opens after the menu has closed.
-    PostMessageW(wnd, WM_CANCELMODE, 0, 0);
+    CancelMenuModes(wnd, false);
     FPendingTopic = topic;
     FPendingContext = context;
     PostMessageW(wnd, OpenContextMessage(), 0, 0);
@@ -174,8 +220,36 @@ void TContextHelpEx::FormMessage(TObject *, TMessage &message, bool &handled, co
     }
 }
 
+std::wstring TContextHelpEx::GetMenuItemTopic(TMenuItem *item, TMenu *menu) {
+    for (TMenuItem *i = item; i; i = i->Parent())
+        if (!i->Hint().empty() && i->Hint()[0] == L'!') return ShortHint(i->Hint());
+    if (auto *popup = dynamic_cast<TMyPopupMenu *>(menu)) return popup->HelpContextEx();
+    std::wstring context;
+    if (OnNeedMenuItemContext) OnNeedMenuItemContext(this, item, menu, context);
+    return context;
+}
+
+std::wstring TContextHelpEx::GetMenuTopic(TMenu *menu, UINT_PTR id, bool byCommand) {
+    if (!menu) return {};
+    auto *popup = dynamic_cast<TPopupMenu *>(menu);
+    if (!byCommand && popup && popup->HandleAllocated() &&
+        id == reinterpret_cast<UINT_PTR>(popup->Handle()))
+        return GetHintTopic(popup->PopupComponent(), popup, false);
+    TMenuItem *item = menu->FindItem(id, byCommand ? fkCommand : fkHandle);
+    return item ? GetMenuItemTopic(item, menu) : std::wstring();
+}
+
+bool TContextHelpEx::MenuItemHelp(TMenuItem *item, TMenu *menu) {
+    if (!FShowContextHelp) return false;
+    std::wstring topic = GetMenuItemTopic(item, menu);
+    if (topic.empty()) topic = GetHintTopic(Owner(), item, false);
+    if (topic.empty()) topic = GetControlTopic(Owner());
+    PostOpenContext(topic, GetControlTopic(Owner()));
+    return true;
+}
+
 void TContextHelpEx::AnswerHelp(const HELPINFO &info) {
-    TWinControl *form = OwnerForm();
+    TCustomForm *form = OwnerForm();
     if (info.iContextType == HELPINFO_WINDOW) {
         TWinControl *control = nullptr;
         // A child window of no control of ours (the edit of a combo box) stands for its parent.
@@ -185,7 +259,17 @@ void TContextHelpEx::AnswerHelp(const HELPINFO &info) {
         if (control) ShowControlHelp(control, ClientCentre(control));
         return;
     }
-    std::wstring topic = GetControlTopic(form);
+    // A menu of the form: its bar first, by command and by submenu, then its popup menu.
+    TMenu *bar = form->Menu();
+    TMenu *popup = form->PopupMenu();
+    const auto command = static_cast<UINT_PTR>(info.iCtrlId);
+    const auto handle = reinterpret_cast<UINT_PTR>(info.hItemHandle);
+    std::wstring topic;
+    for (TMenu *menu : {bar, popup}) {
+        if (topic.empty()) topic = GetMenuTopic(menu, command, true);
+        if (topic.empty()) topic = GetMenuTopic(menu, handle, false);
+    }
+    if (topic.empty()) topic = GetControlTopic(form);
     if (!topic.empty()) PostOpenContext(topic, GetControlTopic(form));
 }
 

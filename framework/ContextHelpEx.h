@@ -15,7 +15,14 @@
 
 #include <memory>
 
+class TCustomForm;
+class TMenu;
+class TMenuItem;
 class TMyControlMessageInterceptor;
+
+// Asked for the topic of a menu item when neither the item nor its menu gives one.
+using TNeedMenuItemContextEvent =
+    std::function<void(TObject *Sender, TMenuItem *MenuItem, TMenu *Menu, std::wstring &Context)>;
 
 // The topic that the hint of component (or, when it has none that fits, of its parent control
 // or owner, and so on up) gives for target: the long part of the hint, or of its part for
@@ -64,8 +71,20 @@ public:
     const std::wstring &PendingTopic() const { return FPendingTopic; }
     const std::wstring &PendingContext() const { return FPendingContext; }
 
+    // The topic of a menu item: the short part of the first hint beginning with "!" from the
+    // item up its parents, else the help reference of its popup menu (TMyPopupMenu), else
+    // OnNeedMenuItemContext; empty when none gives one.
+    std::wstring GetMenuItemTopic(TMenuItem *item, TMenu *menu);
+    // The topic of the item of menu with a command id (byCommand) or a submenu handle; a popup
+    // menu's own handle stands for the control it was shown for.
+    std::wstring GetMenuTopic(TMenu *menu, UINT_PTR id, bool byCommand);
+    // F1 on an item of a popup menu shown for the owner form: its topic (else the form's)
+    // opens once the menu has closed. False, and nothing happens, with ShowContextHelp off.
+    bool MenuItemHelp(TMenuItem *item, TMenu *menu);
+
     // Raised before each F1 on the owner form is answered (the sender is nullptr).
     TNotifyHandler OnHelp;
+    TNeedMenuItemContextEvent OnNeedMenuItemContext;
 
 protected:
     void Loaded() override;
@@ -74,7 +93,7 @@ private:
     void AppHelpChanged(TObject *sender);
     void UpdateStore();
     int RemoveFromStore(); // the lowest index removed, -1 when the component had no lines
-    TWinControl *OwnerForm() const;
+    TCustomForm *OwnerForm() const;
     void FormMessage(TObject *sender, TMessage &message, bool &handled, const TWndMethod &);
     void AnswerHelp(const HELPINFO &info);
 

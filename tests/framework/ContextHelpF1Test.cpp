@@ -5,7 +5,9 @@
 
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
+#include "controls/MenusEx.h"
 #include "framework/HelpRequest.h"
+#include "support/GuiInput.h"
 
 #include <memory>
 #include <vector>
@@ -57,13 +59,17 @@ public:
     TEdit *Edit1, *Edit2, *Outside;
 };
 
-// Keeps the help requests made while it lives.
+// Keeps the help requests made while it lives, and whether a popup menu was showing then.
 class TRequests {
 public:
     TRequests()
-        : FPrevious(SetHelpRequestHandler([this](const THelpRequest &r) { List.push_back(r); })) {}
+        : FPrevious(SetHelpRequestHandler([this](const THelpRequest &r) {
+              List.push_back(r);
+              MenuShowing.push_back(TPopupMenu::Current() != nullptr);
+          })) {}
     ~TRequests() { SetHelpRequestHandler(FPrevious); }
     std::vector<THelpRequest> List;
+    std::vector<bool> MenuShowing;
 
 private:
     THelpRequestHandler FPrevious;
@@ -257,4 +263,107 @@ TEST_F(ContextHelpF1, AWaitingContextOpensOnlyThroughTheFormsQueue) {
     EXPECT_EQ(requests.List[0].Context, L"!App.Form");
     EXPECT_TRUE(requests.List[0].WindowMode);
     EXPECT_EQ(requests.List[0].Point.x, NoHelpPoint.x);
+}
+
+namespace {
+
+TMenuItem *AddItem(TMenuItem *parent, const wchar_t *caption, const wchar_t *hint = L"") {
+    auto *item = new TMenuItem(parent);
+    item->SetCaption(caption);
+    item->SetHint(hint);
+    parent->Add(item);
+    return item;
+}
+
+} // namespace
+
+TEST_F(ContextHelpF1, F1InAPopupMenuOpensTheMenusTopicAfterTheMenuHasClosed) {
+    THelpForm form(nullptr);
+    form.SetHint(L"Form|!App.Form");
+    form.Show();
+    auto *menu = new TMyPopupMenu(&form);
+    menu->SetHelpContextEx(L"!App.Menu");
+    AddItem(menu->Items(), L"Open");
+    AddItem(menu->Items(), L"Special", L"!App.Special|Does the special thing.");
+    TMenuItem *more = AddItem(menu->Items(), L"More", L"!App.More");
+    AddItem(more, L"Inner", L"Inner item.");
+    auto *plain = new TPopupMenu(&form);
+    AddItem(plain->Items(), L"Plain");
+    form.Edit2->SetPopupMenu(menu);
+    form.Help->OnNeedMenuItemContext = [&](TObject *, TMenuItem *item, TMenu *m,
+                                           std::wstring &context) {
+        EXPECT_EQ(m, plain);
+        context = L"!App.Asked." + item->Caption();
+    };
+    struct {
+        TPopupMenu *menu;
+        std::vector<WORD> keys;
+        const wchar_t *topic;
+    } cases[] = {
+        {menu, {VK_DOWN, VK_F1}, L"!App.Menu"},                             // the menu's context
+        {menu, {VK_DOWN, VK_DOWN, VK_F1}, L"!App.Special"},                 // the item's hint
+        {menu, {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_F1}, L"!App.More"}, // a parent item's
+        {plain, {VK_DOWN, VK_F1}, L"!App.Asked.Plain"},                     // the help component's
+    };
+    for (const auto &c : cases) {
+        TRequests requests;
+        TMenuItem *chosen = nullptr;
+        ASSERT_TRUE(TypeIntoMenu(PopupListWindow(), c.keys, [&] {
+            requests.List.clear();
+            requests.MenuShowing.clear();
+            c.menu->SetPopupComponent(form.Edit2);
+            chosen = c.menu->Popup(40, 40);
+        })) << c.topic;
+        EXPECT_EQ(chosen, nullptr);
+        EXPECT_TRUE(Pump([&] { return !requests.List.empty(); })) << c.topic;
+        ASSERT_EQ(requests.List.size(), 1u) << c.topic;
+        EXPECT_FALSE(requests.MenuShowing[0]) << c.topic;
+        EXPECT_EQ(requests.List[0].Reference, c.topic);
+        EXPECT_EQ(requests.List[0].Context, L"!App.Form");
+        EXPECT_TRUE(requests.List[0].WindowMode);
+    }
+}
+
+TEST_F(ContextHelpF1, F1OnTheMenuBarOpensTheItemsTopic) {
+    THelpForm form(nullptr);
+    auto *bar = new TMainMenu(&form);
+    TMenuItem *file = AddItem(bar->Items(), L"&File", L"!App.File|The file menu.");
+    TMenuItem *open = AddItem(file, L"&Open", L"!App.File.Open|Opens a file.");
+    TMenuItem *close = AddItem(file, L"&Close");
+    form.SetMenu(bar);
+    form.Show();
+    struct {
+        TMenuItem *item;
+        bool shift;
+        const wchar_t *topic;
+    } cases[] = {
+        {open, false, L"!App.File.Open"},
+        {close, false, L"!App.File"}, // the parent item's topic
+        {open, true, nullptr},        // Shift held: nothing
+    };
+    for (const auto &c : cases) {
+        TRequests requests;
+        HELPINFO info{};
+        info.cbSize = sizeof(info);
+        info.iContextType = HELPINFO_MENUITEM;
+        info.iCtrlId = static_cast<int>(c.item->Command());
+        info.hItemHandle = file->Handle();
+        BYTE keys[256], saved[256];
+        GetKeyboardState(saved);
+        std::copy(std::begin(saved), std::end(saved), keys);
+        if (c.shift) keys[VK_SHIFT] = 0x80;
+        SetKeyboardState(keys);
+        SendMessageW(form.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+        SetKeyboardState(saved);
+        if (!c.topic) {
+            Pump([] { return false; }, 200);
+            EXPECT_TRUE(requests.List.empty());
+            continue;
+        }
+        EXPECT_TRUE(requests.List.empty()); // not before the menu loop is over
+        EXPECT_TRUE(Pump([&] { return !requests.List.empty(); }));
+        ASSERT_EQ(requests.List.size(), 1u);
+        EXPECT_EQ(requests.List[0].Reference, c.topic);
+        EXPECT_EQ(requests.List[0].Context, L"!App");
+    }
 }
