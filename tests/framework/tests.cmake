@@ -6,3 +6,7 @@ target_link_options(orvix_helpdump PRIVATE -municode)
 set_target_properties(orvix_helpdump PROPERTIES
   OUTPUT_NAME helpdump RUNTIME_OUTPUT_DIRECTORY ${_programs})
 add_dependencies(${ORVIX_TEST_TARGET} orvix_helpdump)
+
+# The dialogs name the product from the program's version block, as orvix does.
+include(${CMAKE_SOURCE_DIR}/cmake/VersionResource.cmake)
+orvix_version_resource(${ORVIX_TEST_TARGET} PRODUCT "Orvix" DESCRIPTION "Framework tests")
