@@ -356,14 +356,13 @@ void THintHelpView::UpdateDisplay() {
     FHighlighted = false;
 }
 
-// Each placeholder becomes its link's title, marked as a link of the control.
+// Each placeholder becomes its link's title, which takes the placeholder's link colour and
+// underline. (The control's own link effect is left out: under Wine each change of a format
+// costs as much as showing a whole topic.)
 void THintHelpView::PlaceLinks() {
     for (const THelpLinkPlacement &p : PlanHelpLinks(RichEdit1->ShownText(), FLinks)) {
-        const THelpLink &link = FLinks[static_cast<size_t>(p.Link)];
         RichEdit1->SetSelection(p.Position, p.Position + p.Length);
-        RichEdit1->ReplaceSel(link.Title);
-        RichEdit1->SetSelection(link.Start, link.End + 1);
-        RichEdit1->SetSelFormat({{}, {}, {}, {}, true});
+        RichEdit1->ReplaceSel(FLinks[static_cast<size_t>(p.Link)].Title);
     }
     RichEdit1->EmptyUndoBuffer();
 }

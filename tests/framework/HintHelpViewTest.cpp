@@ -130,7 +130,9 @@ TEST_F(HintHelpView, LinksNavigateOpenOrDoNothingByTheirKind) {
     for (const THelpLink &link : View->Links()) {
         EXPECT_EQ(View->RichEdit1->TextRange(link.Start, link.End + 1), link.Title);
         View->RichEdit1->SetSelection(link.Start, link.End + 1);
-        EXPECT_EQ(View->RichEdit1->SelFormat().Link, true) << link.Title.c_str();
+        TRichTextFormat format = View->RichEdit1->SelFormat();
+        EXPECT_EQ(format.Color, RGB(0, 0, 255)) << link.Title.c_str();
+        EXPECT_EQ(format.Underline, true) << link.Title.c_str();
         Click(link.Start + 1, WM_LBUTTONDOWN, WM_LBUTTONUP);
     }
     EXPECT_EQ(navigated, (std::vector<std::wstring>{L"App.Fr", L"App.Ru"}));
