@@ -484,7 +484,8 @@ void THintHelpView::Print() {
         print.Dialog.lStructSize = sizeof(print.Dialog);
         TCustomForm *form = GetParentForm(this);
         print.Dialog.hwndOwner = form ? form->Handle() : nullptr;
-        print.Dialog.Flags = PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIES;
+        print.Dialog.Flags =
+            PD_RETURNDC | PD_NOSELECTION | PD_NOPAGENUMS | PD_USEDEVMODECOPIES | PD_NOWARNING;
         if (!PrintDlgW(&print.Dialog)) {
             DWORD error = CommDlgExtendedError();
             if (error == PDERR_NODEFAULTPRN || error == PDERR_NODEVICES)

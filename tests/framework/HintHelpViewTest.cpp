@@ -347,3 +347,42 @@ TEST_F(HintHelpView, APopupShownWhileTheButtonIsDownKeepsTheMouseUntilItIsReleas
     popup.Show();
     EXPECT_EQ(GetCapture(), nullptr);
 }
+
+namespace {
+
+// The system dialogs of the thread that a timer found shown (and closed), and whether the view
+// printed meanwhile.
+struct TDialogCloser {
+    static inline int Seen = 0;
+    static inline bool Printing = false;
+    static inline THintHelpView *View = nullptr;
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+        EnumThreadWindows(
+            GetCurrentThreadId(),
+            [](HWND wnd, LPARAM) {
+                wchar_t name[16];
+                GetClassNameW(wnd, name, 16);
+                if (IsWindowVisible(wnd) && std::wstring(name) == L"#32770") {
+                    ++Seen;
+                    Printing = Printing || View->Printing();
+                    PostMessageW(wnd, WM_COMMAND, IDCANCEL, 0);
+                }
+                return TRUE;
+            },
+            0);
+    }
+};
+
+} // namespace
+
+// Wine knows no printer: its print dialog says so and ends as if cancelled, which is no error.
+TEST_F(HintHelpView, PrintingRunsThePrintDialogAndLeavesNoFlagBehind) {
+    View->SetDisplayHint(L"Print me");
+    TDialogCloser::View = View;
+    UINT_PTR timer = SetTimer(nullptr, 0, 100, TDialogCloser::Tick);
+    View->Print();
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(TDialogCloser::Seen, 1); // the print dialog, and no error box after it
+    EXPECT_TRUE(TDialogCloser::Printing);
+    EXPECT_FALSE(View->Printing());
+}
