@@ -356,20 +356,18 @@ struct TDialogCloser {
     static inline int Seen = 0;
     static inline bool Printing = false;
     static inline THintHelpView *View = nullptr;
+    static BOOL CALLBACK CloseOne(HWND wnd, LPARAM) {
+        wchar_t name[16];
+        GetClassNameW(wnd, name, 16);
+        if (IsWindowVisible(wnd) && std::wstring(name) == L"#32770") {
+            ++Seen;
+            Printing = Printing || View->Printing();
+            PostMessageW(wnd, WM_COMMAND, IDCANCEL, 0);
+        }
+        return TRUE;
+    }
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        EnumThreadWindows(
-            GetCurrentThreadId(),
-            [](HWND wnd, LPARAM) {
-                wchar_t name[16];
-                GetClassNameW(wnd, name, 16);
-                if (IsWindowVisible(wnd) && std::wstring(name) == L"#32770") {
-                    ++Seen;
-                    Printing = Printing || View->Printing();
-                    PostMessageW(wnd, WM_COMMAND, IDCANCEL, 0);
-                }
-                return TRUE;
-            },
-            0);
+        EnumThreadWindows(GetCurrentThreadId(), CloseOne, 0);
     }
 };
 
