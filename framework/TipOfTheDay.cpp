@@ -69,7 +69,7 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     Font().SetName(L"Tahoma");
-    SetClientWidth(436);
+    SetClientWidth(480);
     SetClientHeight(262);
 
     auto *picture = new TTipPicture(this);
@@ -89,12 +89,12 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
     line->SetName(L"Bevel1");
     line->SetParent(this);
     line->SetBevelOuter(bvLowered);
-    line->SetBounds(12, 48, 412, 2);
+    line->SetBounds(12, 48, 456, 2);
 
     HintHelpView1 = new THintHelpView(this);
     HintHelpView1->SetName(L"HintHelpView1");
     HintHelpView1->SetParent(this);
-    HintHelpView1->SetBounds(12, 58, 412, 150);
+    HintHelpView1->SetBounds(12, 58, 456, 150);
     HintHelpView1->SetDisplayOwnBorder(false);
     HintHelpView1->SetControlBorder(true);
     HintHelpView1->SetHintBackColor(clInfoBk);
@@ -111,7 +111,7 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
     ShowOnStartupCheck->SetCaption(L"&Show tips on startup");
     ShowOnStartupCheck->SetHint(
         L"If this option is turned on, then tips are shown on application startup.");
-    ShowOnStartupCheck->SetBounds(12, 226, 160, 17);
+    ShowOnStartupCheck->SetBounds(12, 226, 200, 17);
 
     auto button = [this](TButton *&field, const wchar_t *name, const wchar_t *caption,
                          const wchar_t *hint, int left) {
@@ -122,9 +122,9 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
         field->SetHint(hint);
         field->SetBounds(left, 222, 75, 25);
     };
-    button(Button3, L"Button3", L"&Prev Tip", L"Show previous tip.", 187);
-    button(Button1, L"Button1", L"&Next Tip", L"Show next tip.", 268);
-    button(Button2, L"Button2", L"&Close", L"Close the window.", 349);
+    button(Button3, L"Button3", L"&Prev Tip", L"Show previous tip.", 231);
+    button(Button1, L"Button1", L"&Next Tip", L"Show next tip.", 312);
+    button(Button2, L"Button2", L"&Close", L"Close the window.", 393);
     Button1->OnClick = [this](TObject *) { StepTip(1); };
     Button3->OnClick = [this](TObject *) { StepTip(-1); };
     Button2->SetDefault(true);
@@ -144,10 +144,11 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
         if (checked != FInitialCheck) AppIni->WriteBool(SettingsSection, SettingsName, checked);
     };
     SetActiveControl(Button2);
-    FinishLoad();
-    SetCaption(SubstituteS(GetLocalizedText(TipOfTheDayDialogCaption), GetAppProductName()));
-    LoadTips();
-    StepTip(1);
+    OnCreate = [this](TObject *) {
+        SetCaption(SubstituteS(GetLocalizedText(TipOfTheDayDialogCaption), GetAppProductName()));
+        LoadTips();
+        StepTip(1);
+    };
 }
 
 void TTipOfTheDayDialog::LoadTips() {
@@ -178,6 +179,7 @@ void ShowTipOfTheDay(bool atStartup) {
     const bool showAtStartup = AppIni->ReadBool(SettingsSection, SettingsName, true);
     if (atStartup && !showAtStartup) return;
     TTipOfTheDayDialog dialog(nullptr);
+    dialog.FinishLoad();
     if (dialog.Tips().empty()) return;
     dialog.SetShowOnStartup(showAtStartup);
     dialog.ShowModal();

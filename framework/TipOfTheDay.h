@@ -22,6 +22,7 @@ extern const wchar_t *const TipOfTheDayDialogCaption; // "TipOfTheDay.DialogCapt
 // with one at I + random(N - I), where random(n) gives 0..n-1. Fewer than two tips stay.
 void ShuffleTips(std::vector<std::wstring> &tips, const std::function<int(int n)> &random);
 
+// Built like the program's other forms: the caption and the tips come with FinishLoad.
 class TTipOfTheDayDialog : public TForm {
 public:
     explicit TTipOfTheDayDialog(TComponent *owner);

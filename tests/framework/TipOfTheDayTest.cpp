@@ -98,6 +98,7 @@ TEST(TipShuffle, EachPlaceTakesATipFromThePlacesNotYetFilled) {
 TEST_F(TipOfTheDay, NextAndPrevGoRoundAndTheTipShowsBold) {
     AddTopics(Tips);
     TTipOfTheDayDialog dialog(nullptr);
+    dialog.FinishLoad();
     ASSERT_EQ(dialog.Tips().size(), 3u);
     EXPECT_EQ(dialog.TipIndex(), 0);
     for (const std::wstring &tip : dialog.Tips())
@@ -135,7 +136,11 @@ TEST_F(TipOfTheDay, NextAndPrevGoRoundAndTheTipShowsBold) {
 
 TEST_F(TipOfTheDay, OneTipStaysAndNoTipsShowNothing) {
     TContextHelpEx &noTips = AddTopics(L"[App.Tips]\nTips\nNo tip here, only text.\n");
-    EXPECT_TRUE(TTipOfTheDayDialog(nullptr).Tips().empty());
+    {
+        TTipOfTheDayDialog empty(nullptr);
+        empty.FinishLoad();
+        EXPECT_TRUE(empty.Tips().empty());
+    }
     TDialogDriver driver([](TTipOfTheDayDialog &d) { d.Close(); });
     ShowTipOfTheDay(false);
     EXPECT_EQ(driver.Seen, 0);
@@ -144,6 +149,7 @@ TEST_F(TipOfTheDay, OneTipStaysAndNoTipsShowNothing) {
     noTips.AppHelp().Clear();
     AddTopics(L"[App.Tips]\nTips\n{\\b Single} tip.\n");
     TTipOfTheDayDialog dialog(nullptr);
+    dialog.FinishLoad();
     ASSERT_EQ(dialog.Tips().size(), 1u);
     dialog.StepTip(1);
     dialog.StepTip(-1);
@@ -188,6 +194,7 @@ TEST_F(TipOfTheDay, TheSettingIsWrittenOnlyWhenTheBoxChanged) {
 TEST_F(TipOfTheDay, ALinkInATipOpensTheHelpWindowOnItsTopic) {
     AddTopics(Tips);
     TTipOfTheDayDialog dialog(nullptr);
+    dialog.FinishLoad();
     std::vector<THelpRequest> requests;
     THelpRequestHandler previous =
         SetHelpRequestHandler([&](const THelpRequest &r) { requests.push_back(r); });
