@@ -216,7 +216,9 @@ void TContextHelpEx::FormMessage(TObject *, TMessage &message, bool &handled, co
     } else if (message.Msg == OpenContextMessage()) {
         handled = true;
         message.Result = 0;
-        ShowHelpTopic(FPendingTopic, NoHelpPoint, true, FPendingContext, false);
+        // Registered messages reach any window: one that no menu's F1 left shows nothing.
+        if (!FPendingTopic.empty())
+            ShowHelpTopic(FPendingTopic, NoHelpPoint, true, FPendingContext, false);
     }
 }
 
