@@ -31,6 +31,19 @@ TCustomRichEdit::TCustomRichEdit(TComponent *owner) : TWinControl(owner) {
     SetBounds(0, 0, 185, 89);
 }
 
+TCustomRichEdit::TCustomRichEdit(TComponent *owner, const TRichEditArgs &args)
+    : TCustomRichEdit(owner) {
+    ApplyControlArgs(*this, args);
+    FReadOnly = args.ReadOnly;
+    FHideSelection = args.HideSelection;
+    FWantReturns = args.WantReturns;
+    FBorderStyle = args.BorderStyle;
+    FVerticalScrollBar = args.VerticalScrollBar;
+    FAutoURLDetect = args.AutoURLDetect;
+    OnLink = args.OnLink;
+    OnSelectionChange = args.OnSelectionChange;
+}
+
 void TCustomRichEdit::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = RichEditClassName();
@@ -40,7 +53,7 @@ void TCustomRichEdit::CreateParams(TCreateParams &params) {
     if (!FHideSelection) params.Style |= ES_NOHIDESEL;
     if (FWantReturns) params.Style |= ES_WANTRETURN;
     if (FVerticalScrollBar) params.Style |= WS_VSCROLL;
-    if (FBorder) params.ExStyle |= WS_EX_CLIENTEDGE;
+    if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
 void TCustomRichEdit::CreateWndDone() {
@@ -63,9 +76,9 @@ void TCustomRichEdit::SetReadOnly(bool value) {
     if (HandleAllocated()) SendMessageW(Handle(), EM_SETREADONLY, value, 0);
 }
 
-void TCustomRichEdit::SetBorder(bool value) {
-    if (value == FBorder) return;
-    FBorder = value;
+void TCustomRichEdit::SetBorderStyle(TBorderStyle value) {
+    if (value == FBorderStyle) return;
+    FBorderStyle = value;
     UpdateFrameStyle();
 }
 
@@ -81,8 +94,8 @@ void TCustomRichEdit::UpdateFrameStyle() {
     LONG_PTR style = GetWindowLongPtrW(wnd, GWL_STYLE);
     LONG_PTR exStyle = GetWindowLongPtrW(wnd, GWL_EXSTYLE);
     style = FVerticalScrollBar ? style | WS_VSCROLL : style & ~static_cast<LONG_PTR>(WS_VSCROLL);
-    exStyle =
-        FBorder ? exStyle | WS_EX_CLIENTEDGE : exStyle & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE);
+    exStyle = FBorderStyle == bsSingle ? exStyle | WS_EX_CLIENTEDGE
+                                       : exStyle & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE);
     SetWindowLongPtrW(wnd, GWL_STYLE, style);
     SetWindowLongPtrW(wnd, GWL_EXSTYLE, exStyle);
     SendMessageW(wnd, EM_SHOWSCROLLBAR, SB_VERT, FVerticalScrollBar);

@@ -39,6 +39,8 @@ struct TRichEditLinkEventArgs {
 };
 using TRichEditLinkEvent = std::function<void(TObject *Sender, TRichEditLinkEventArgs &Args)>;
 
+struct TRichEditArgs;
+
 // Character positions are the control's own: a paragraph ends with one CR (CR LF in the 1.0
 // class).
 //
@@ -48,6 +50,9 @@ using TRichEditLinkEvent = std::function<void(TObject *Sender, TRichEditLinkEven
 class TCustomRichEdit : public TWinControl {
 public:
     explicit TCustomRichEdit(TComponent *owner);
+    // All but the parent: a window can be made only once the derived class, which names its
+    // class, exists, so that class sets args.Parent.
+    TCustomRichEdit(TComponent *owner, const TRichEditArgs &args);
 
     bool ReadOnly() const { return FReadOnly; }
     void SetReadOnly(bool value);
@@ -57,9 +62,9 @@ public:
     // Enter makes a new paragraph (else the dialog's default button gets it).
     bool WantReturns() const { return FWantReturns; }
     void SetWantReturns(bool value) { FWantReturns = value; }
-    // A sunken client edge.
-    bool Border() const { return FBorder; }
-    void SetBorder(bool value);
+    // bsSingle: a sunken client edge.
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
     bool VerticalScrollBar() const { return FVerticalScrollBar; }
     void SetVerticalScrollBar(bool value);
     // The control underlines and reports addresses it finds in the text by itself.
@@ -130,8 +135,25 @@ private:
     bool FReadOnly = false;
     bool FHideSelection = true;
     bool FWantReturns = true;
-    bool FBorder = true;
+    TBorderStyle FBorderStyle = bsSingle;
     bool FVerticalScrollBar = false;
     bool FAutoURLDetect = false;
     int FUpdateCount = 0;
+};
+
+struct TRichEditArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    bool ReadOnly = false;
+    bool HideSelection = true;
+    bool WantReturns = true;
+    TBorderStyle BorderStyle = bsSingle;
+    bool VerticalScrollBar = false;
+    bool AutoURLDetect = false;
+    TRichEditLinkEvent OnLink{};
+    TNotifyHandler OnSelectionChange{};
 };

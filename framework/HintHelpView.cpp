@@ -85,29 +85,25 @@ const TClassInfo &THintHelpView::StaticClassInfo() {
 THintHelpView::THintHelpView(TComponent *owner) : TFrame(owner) {
     SetName(L"HintHelpView");
     SetBounds(0, 0, 320, 160);
-    Panel1 = new TPanel(this);
-    Panel1->SetName(L"Panel1");
-    Panel1->SetParent(this);
-    Panel1->SetAlign(alClient);
-    Panel1->SetBevelOuter(bvNone);
+    Panel1 = new TPanel(
+        this, {.Parent = this, .Name = L"Panel1", .Align = alClient, .BevelOuter = bvNone});
     Panel1->SetBorderWidth(1);
     Panel1->SetColor(clInfoText); // the border shows as a dark frame
     Panel1->OnResize = [this](TObject *) { PlaceText(); };
-    RichEdit1 = new TRichEditEx(this);
-    RichEdit1->SetName(L"RichEdit1");
-    RichEdit1->SetParent(Panel1);
-    RichEdit1->SetBorder(false);
-    RichEdit1->SetReadOnly(true);
-    RichEdit1->SetHideSelection(false);
-    RichEdit1->SetWantReturns(false);
-    RichEdit1->SetAutoURLDetect(false);
+    RichEdit1 = new TRichEditEx(
+        this, {.Parent = Panel1,
+               .Name = L"RichEdit1",
+               .ReadOnly = true,
+               .HideSelection = false,
+               .WantReturns = false,
+               .BorderStyle = bsNone,
+               .OnSelectionChange = [this](TObject *s) { TextSelectionChange(s); }});
     RichEdit1->Font().SetName(L"MS Sans Serif");
     RichEdit1->OnMouseMove = [this](TObject *s, const TMouseMoveEventArgs &a) {
         TextMouseMove(s, a);
     };
     RichEdit1->OnMouseUp = [this](TObject *s, const TMouseEventArgs &a) { TextMouseUp(s, a); };
     RichEdit1->OnKeyDown = [this](TObject *s, TKeyEventArgs &a) { TextKeyDown(s, a); };
-    RichEdit1->OnSelectionChange = [this](TObject *s) { TextSelectionChange(s); };
     RichEdit1->AddMessageHook(TMessageHook(this, &THintHelpView::TextMessage));
     // The view shows its own menu, on the keys and buttons it chooses.
     RichEdit1->OnContextPopup = [](TObject *, TContextPopupEventArgs &a) { a.Handled = true; };
@@ -215,11 +211,11 @@ void THintHelpView::BuildMenu() {
 }
 
 bool THintHelpView::ControlBorder() const {
-    return RichEdit1->Border();
+    return RichEdit1->BorderStyle() == bsSingle;
 }
 
 void THintHelpView::SetControlBorder(bool value) {
-    RichEdit1->SetBorder(value);
+    RichEdit1->SetBorderStyle(value ? bsSingle : bsNone);
 }
 
 TColor THintHelpView::HintBackColor() const {
@@ -295,7 +291,7 @@ void THintHelpView::UpdateBorders() {
     const int width = FDisplayOwnBorder ? 1 : 0;
     if (Panel1->BorderWidth() == width) return;
     Panel1->SetBorderWidth(width);
-    RichEdit1->SetBorder(!FDisplayOwnBorder);
+    RichEdit1->SetBorderStyle(FDisplayOwnBorder ? bsNone : bsSingle);
     RichEdit1->SetVerticalScrollBar(!FDisplayOwnBorder);
     RichEdit1->SetTabStop(!FDisplayOwnBorder);
     PlaceText();
@@ -378,11 +374,9 @@ void THintHelpView::AutoSizeHint() {
 bool THintHelpView::TextContainsAll(const std::wstring &text,
                                     const std::vector<std::wstring> &words) {
     if (!FSearchEdit) {
-        FSearchEdit = new TRichEditEx(this);
-        FSearchEdit->SetVisible(false);
-        FSearchEdit->SetBorder(false);
-        FSearchEdit->SetBounds(0, 0, 400, 100);
-        FSearchEdit->SetParent(this);
+        FSearchEdit = new TRichEditEx(
+            this,
+            {.Parent = this, .Bounds = {0, 0, 400, 100}, .Visible = false, .BorderStyle = bsNone});
     }
     ComputeFont();
     LoadText(FSearchEdit, text, nullptr);

@@ -57,6 +57,11 @@ const TClassInfo &TRichEditEx::StaticClassInfo() {
 
 TCustomRichEditEx::TCustomRichEditEx(TComponent *owner) : TCustomRichEdit(owner) {}
 
+TCustomRichEditEx::TCustomRichEditEx(TComponent *owner, const TRichEditArgs &args)
+    : TCustomRichEdit(owner, args) {
+    if (args.Parent) SetParent(args.Parent);
+}
+
 std::wstring TCustomRichEditEx::RichEditClassName() {
     if (LibraryVersion() != 1) return RICHEDIT_CLASSW;
     LoadRichEdit1Library();

@@ -12,6 +12,7 @@ int RichEditLibraryVersion();
 class TCustomRichEditEx : public TCustomRichEdit {
 public:
     explicit TCustomRichEditEx(TComponent *owner);
+    TCustomRichEditEx(TComponent *owner, const TRichEditArgs &args);
 
     // On the release of the right button with nothing selected, the caret moves to the
     // character under the mouse.

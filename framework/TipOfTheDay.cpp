@@ -4,8 +4,10 @@
 #include "HelpExpand.h"
 #include "HintHelpView.h"
 #include "classlib/Application.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Icon.h"
+#include "controls/AppIniFormFont.h"
 #include "controls/CheckBoxEx.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
@@ -38,7 +40,6 @@ const bool Registered = [] {
 class TTipPicture : public TCustomControl {
 public:
     explicit TTipPicture(TComponent *owner) : TCustomControl(owner) {
-        SetBounds(0, 0, 32, 32);
         FIcon.SetHandle(static_cast<HICON>(
             LoadImageW(GetModuleHandleW(nullptr), L"TIP", IMAGE_ICON, 32, 32, 0)));
     }
@@ -69,32 +70,28 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
     Font().SetName(L"Tahoma");
-    SetClientWidth(480);
-    SetClientHeight(262);
 
+    TDialogLayout layout(*this, 300);
+    const TBounds heading = layout.Row(22);
+    const int pictureSize = 32;
     auto *picture = new TTipPicture(this);
     picture->SetName(L"Image1");
     picture->SetParent(this);
-    picture->SetBounds(12, 10, 32, 32);
-    Label1 = new TLabel(this);
-    Label1->SetName(L"Label1");
-    Label1->SetParent(this);
-    Label1->Font().SetName(L"Tahoma");
+    picture->Place(
+        {heading.Left, heading.Top + (heading.Height - pictureSize) / 2, pictureSize, pictureSize});
+    Label1 = new TLabel(this, {.Parent = this, .Caption = L"Did you know...", .Name = L"Label1"});
     Label1->Font().SetHeight(-16);
     Label1->Font().SetStyle(fsBold);
-    Label1->SetCaption(L"Did you know...");
-    Label1->SetLeft(54);
-    Label1->SetTop(17);
-    auto *line = new TPanel(this);
-    line->SetName(L"Bevel1");
-    line->SetParent(this);
-    line->SetBevelOuter(bvLowered);
-    line->SetBounds(12, 48, 456, 2);
+    Label1->Place({heading.Left + pictureSize + layout.Units().X(TDialogLayout::Spacing),
+                   heading.Top + (heading.Height - Label1->Height()) / 2, 0, 0});
+    TBounds line = layout.Row(1);
+    line.Height = 2;
+    new TPanel(this, {.Parent = this, .Bounds = line, .Name = L"Bevel1", .BevelOuter = bvLowered});
 
     HintHelpView1 = new THintHelpView(this);
     HintHelpView1->SetName(L"HintHelpView1");
+    HintHelpView1->Place(layout.Row(96));
     HintHelpView1->SetParent(this);
-    HintHelpView1->SetBounds(12, 58, 456, 150);
     HintHelpView1->SetDisplayOwnBorder(false);
     HintHelpView1->SetControlBorder(true);
     HintHelpView1->SetHintBackColor(clInfoBk);
@@ -105,34 +102,44 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
         ContextHelpEx1->ShowTopic(L"!" + topic, true, L"");
     };
 
-    ShowOnStartupCheck = new TCheckBoxEx(this);
-    ShowOnStartupCheck->SetName(L"ShowOnStartupCheck");
-    ShowOnStartupCheck->SetParent(this);
-    ShowOnStartupCheck->SetCaption(L"&Show tips on startup");
-    ShowOnStartupCheck->SetHint(
-        L"If this option is turned on, then tips are shown on application startup.");
-    ShowOnStartupCheck->SetBounds(12, 226, 200, 17);
-
-    auto button = [this](TButton *&field, const wchar_t *name, const wchar_t *caption,
-                         const wchar_t *hint, int left) {
-        field = new TButton(this);
-        field->SetName(name);
-        field->SetParent(this);
-        field->SetCaption(caption);
-        field->SetHint(hint);
-        field->SetBounds(left, 222, 75, 25);
-    };
-    button(Button3, L"Button3", L"&Prev Tip", L"Show previous tip.", 231);
-    button(Button1, L"Button1", L"&Next Tip", L"Show next tip.", 312);
-    button(Button2, L"Button2", L"&Close", L"Close the window.", 393);
-    Button1->OnClick = [this](TObject *) { StepTip(1); };
-    Button3->OnClick = [this](TObject *) { StepTip(-1); };
-    Button2->SetDefault(true);
-    Button2->SetCancel(true);
-    Button2->SetModalResult(mrCancel);
+    layout.Skip(3);
+    const std::vector<TBounds> buttons = layout.ButtonRow(3);
+    Button3 = new TButton(this, {.Parent = this,
+                                 .Bounds = buttons[0],
+                                 .Caption = L"&Prev Tip",
+                                 .Name = L"Button3",
+                                 .Hint = L"Show previous tip.",
+                                 .OnClick = [this](TObject *) { StepTip(-1); }});
+    Button1 = new TButton(this, {.Parent = this,
+                                 .Bounds = buttons[1],
+                                 .Caption = L"&Next Tip",
+                                 .Name = L"Button1",
+                                 .Hint = L"Show next tip.",
+                                 .OnClick = [this](TObject *) { StepTip(1); }});
+    Button2 = new TButton(this, {.Parent = this,
+                                 .Bounds = buttons[2],
+                                 .Caption = L"&Close",
+                                 .Name = L"Button2",
+                                 .Hint = L"Close the window.",
+                                 .Default = true,
+                                 .Cancel = true,
+                                 .ModalResult = mrCancel});
+    // The box takes the row's left part, centred on the buttons.
+    const int checkHeight = layout.Units().Y(TDialogLayout::CheckHeight);
+    ShowOnStartupCheck = new TCheckBoxEx(
+        this, {.Parent = this,
+               .Bounds = {line.Left, buttons[0].Top + (buttons[0].Height - checkHeight) / 2, 0,
+                          checkHeight},
+               .Caption = L"&Show tips on startup",
+               .Name = L"ShowOnStartupCheck",
+               .Hint = L"If this option is turned on, then tips are shown on application "
+                       L"startup."});
+    layout.FitContainer();
 
     ContextHelpEx1 = new TContextHelpEx(this);
     ContextHelpEx1->SetName(L"ContextHelpEx1");
+    AppIniFormFont1 = new TAppIniFormFont(this);
+    AppIniFormFont1->SetName(L"AppIniFormFont1");
     NewLocalizer1 = new TNewLocalizer(this);
     NewLocalizer1->SetName(L"NewLocalizer1");
     for (const wchar_t *filter : {L"+Caption", L"+Hint"})

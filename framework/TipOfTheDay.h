@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class TAppIniFormFont;
 class TButton;
 class TCheckBoxEx;
 class TContextHelpEx;
@@ -43,6 +44,7 @@ public:
     TButton *Button3; // "&Prev Tip"
     TLabel *Label1;   // "Did you know..."
     TContextHelpEx *ContextHelpEx1;
+    TAppIniFormFont *AppIniFormFont1;
     TNewLocalizer *NewLocalizer1;
 
 private:

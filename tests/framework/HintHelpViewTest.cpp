@@ -192,11 +192,11 @@ TEST_F(HintHelpView, ThePopupReportsTheSizeItsTextNeeds) {
     EXPECT_GT(sizes[1].bottom, sizes[0].bottom + 4 * lineHeight);
     // The popup has a frame of its own; the window style a border and a bigger body.
     EXPECT_EQ(View->Panel1->BorderWidth(), 1);
-    EXPECT_FALSE(View->RichEdit1->Border());
+    EXPECT_EQ(View->RichEdit1->BorderStyle(), bsNone);
     EXPECT_EQ(View->FontHalfPoints(), 16);
     View->SetDisplayOwnBorder(false);
     EXPECT_EQ(View->Panel1->BorderWidth(), 0);
-    EXPECT_TRUE(View->RichEdit1->Border());
+    EXPECT_EQ(View->RichEdit1->BorderStyle(), bsSingle);
     EXPECT_EQ(View->FontHalfPoints(), 19);
     EXPECT_EQ(sizes.size(), 2u); // no size reports in the window style
 }
