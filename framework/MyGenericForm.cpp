@@ -21,7 +21,8 @@ TMyGenericForm::TMyGenericForm(TComponent *owner) : TForm(owner) {
     FormContextHelpEx->SetName(L"FormContextHelpEx");
     FormActionList = new TActionList(this);
     FormActionList->SetName(L"FormActionList");
-    FormHelp = NewAction(L"FormHelp", L"&Help", L"Show help on this window.", nullptr /*HELPGUI*/);
+    FormHelp = NewAction(L"FormHelp", L"&Help", L"Show help on this window.",
+                         [this](TObject *) { FormContextHelpEx->ShowFormHelp(); });
     CancelForm = NewAction(L"CancelForm", L"Cancel", L"Abandon changes and close this window.",
                            [this](TObject *) { SetModalResult(mrCancel); });
     CloseForm =

@@ -1,15 +1,63 @@
-<<<<<<< HEAD
-// Windows of framework/: one line per window, see Screenshots.h.
+// Windows of framework/: the update prompt, an own balloon tip pointing at a button, the tip of
+// the day with the program's own tips, a dialog made from the generic page-control dialog and
+// the progress window. One line per window, see Screenshots.h.
 #include "Screenshots.h"
 
+#include "app/OrvHelp.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
+#include "framework/AskForUpdate.h"
+#include "framework/BalloonHint.h"
+#include "framework/ContextHelpEx.h"
+#include "framework/HelpTopics.h"
 #include "framework/MyGenericDialog.h"
 #include "framework/Progress/ProgressForm.h"
+#include "framework/TipOfTheDay.h"
 
 namespace {
+
+const wchar_t *const BalloonTitle = L"Screenshots.BalloonTitle=No server answered";
+const wchar_t *const BalloonText =
+    L"Screenshots.BalloonText=Check the list of time servers and the connection to the network.";
+
+// A dialog with a button and the balloon that points at it. Neither takes the activation, so
+// the runner pictures the new window in front: the balloon. Freeing the holder frees both.
+std::unique_ptr<TComponent> ShownBalloon() {
+    auto holder = std::make_unique<TComponent>(nullptr);
+    auto *form = new TForm(holder.get());
+    form->SetCaption(L"Orvix");
+    form->SetBounds(362, 300, 300, 130);
+    auto *button = new TButton(form);
+    button->SetParent(form);
+    button->SetCaption(L"OK");
+    button->SetBounds(110, 60, 80, 25);
+    form->FinishLoad();
+    form->HandleNeeded();
+    ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
+    auto *balloon = new TBalloon(holder.get());
+    balloon->SetTitle(GetLocalizedText(BalloonTitle));
+    balloon->SetText(GetLocalizedText(BalloonText));
+    balloon->SetTimeOut(30);
+    balloon->SetOffsetX(10);
+    balloon->SetOffsetY(5);
+    balloon->SetTargetWindow(button->Handle());
+    balloon->Show(false);
+    return holder;
+}
+
+const TWindowShot UpdatePrompt(L"update-prompt", [] { return ShownForm<TAskForUpdateDialog>(); });
+const TWindowShot Balloon(L"balloon", ShownBalloon);
+
+const TWindowShot TipOfTheDay(L"tip-of-the-day", []() -> std::unique_ptr<TComponent> {
+    if (!HelpVariableExists(L"appname")) AddHelpVariable(L"appname", L"Orvix");
+    TContextHelpEx tips(nullptr);
+    tips.AppHelp().SetText(AppHelpTipsText);
+    ShowTipOfTheDay(false);
+    return nullptr;
+});
 
 // What a dialog of the program makes of the page-control base: its controls on the main sheet,
 // OK and Cancel left of Help.
@@ -51,49 +99,5 @@ std::unique_ptr<TComponent> ShownProgress() {
 const TWindowShot GenericPageDialog(L"generic-page-dialog",
                                     [] { return ShownForm<TGenericPageDialog>(); });
 const TWindowShot Progress(L"progress", ShownProgress);
-=======
-// Windows of framework/: the update prompt and an own balloon tip pointing at a button. One line
-// per window, see Screenshots.h.
-#include "Screenshots.h"
-
-#include "classlib/StdCtrls.h"
-#include "foundation/LanguageConsts.h"
-#include "framework/AskForUpdate.h"
-#include "framework/BalloonHint.h"
-
-namespace {
-
-const wchar_t *const BalloonTitle = L"Screenshots.BalloonTitle=No server answered";
-const wchar_t *const BalloonText =
-    L"Screenshots.BalloonText=Check the list of time servers and the connection to the network.";
-
-// A dialog with a button and the balloon that points at it. Neither takes the activation, so
-// the runner pictures the new window in front: the balloon. Freeing the holder frees both.
-std::unique_ptr<TComponent> ShownBalloon() {
-    auto holder = std::make_unique<TComponent>(nullptr);
-    auto *form = new TForm(holder.get());
-    form->SetCaption(L"Orvix");
-    form->SetBounds(362, 300, 300, 130);
-    auto *button = new TButton(form);
-    button->SetParent(form);
-    button->SetCaption(L"OK");
-    button->SetBounds(110, 60, 80, 25);
-    form->FinishLoad();
-    form->HandleNeeded();
-    ShowWindow(form->Handle(), SW_SHOWNOACTIVATE);
-    auto *balloon = new TBalloon(holder.get());
-    balloon->SetTitle(GetLocalizedText(BalloonTitle));
-    balloon->SetText(GetLocalizedText(BalloonText));
-    balloon->SetTimeOut(30);
-    balloon->SetOffsetX(10);
-    balloon->SetOffsetY(5);
-    balloon->SetTargetWindow(button->Handle());
-    balloon->Show(false);
-    return holder;
-}
-
-const TWindowShot UpdatePrompt(L"update-prompt", [] { return ShownForm<TAskForUpdateDialog>(); });
-const TWindowShot Balloon(L"balloon", ShownBalloon);
->>>>>>> main
 
 } // namespace
