@@ -7,6 +7,7 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "framework/ClockGenForm.h"
+#include "framework/HelpRequest.h"
 #include "framework/MyGenericDialog.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,17 @@ TEST(GenericForms, StockActionsHaveTheirTextsAndCloseHidesTheForm) {
     }
     EXPECT_TRUE(form.ShowActivated() == (GetForegroundWindow() == form.Handle()));
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
+
+    // Help asks for the form's own topic.
+    std::vector<THelpRequest> requests;
+    THelpRequestHandler saved =
+        SetHelpRequestHandler([&](const THelpRequest &request) { requests.push_back(request); });
+    form.SetHint(L"!App.Dialogs.Options");
+    form.FormHelp->Execute();
+    SetHelpRequestHandler(saved);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Reference, L"!App.Dialogs.Options");
+
     form.CloseForm->Execute();
     EXPECT_FALSE(IsWindowVisible(form.Handle()));
 }
