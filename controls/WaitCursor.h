@@ -7,11 +7,11 @@
 // path out, a failure or an exception included. Scopes nest: each restores what it found.
 class TWaitCursor {
 public:
-    TWaitCursor() : FSaved(Screen->Cursor()) { Screen->SetCursor(IDC_WAIT); }
+    TWaitCursor() : FSaved(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
     ~TWaitCursor() { Screen->SetCursor(FSaved); }
     TWaitCursor(const TWaitCursor &) = delete;
     TWaitCursor &operator=(const TWaitCursor &) = delete;
 
 private:
-    LPCWSTR FSaved;
+    TCursor FSaved;
 };

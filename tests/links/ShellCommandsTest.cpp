@@ -153,32 +153,32 @@ TEST(ShellCommands, NotepadOpensAFileUnderANonLatinName) {
 }
 
 TEST(ShellCommands, WaitCursorNestsAndRestoresOnEveryPath) {
-    Screen->SetCursor(IDC_CROSS);
+    Screen->SetCursor(crCross);
     {
         TWaitCursor outer;
-        EXPECT_EQ(Screen->Cursor(), IDC_WAIT);
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
         { TWaitCursor inner; }
-        EXPECT_EQ(Screen->Cursor(), IDC_WAIT);
+        EXPECT_EQ(Screen->Cursor(), crHourGlass);
     }
-    EXPECT_EQ(Screen->Cursor(), IDC_CROSS);
+    EXPECT_EQ(Screen->Cursor(), crCross);
     try {
         TWaitCursor wait;
         throw std::runtime_error("failed");
     } catch (const std::runtime_error &) {
     }
-    EXPECT_EQ(Screen->Cursor(), IDC_CROSS);
-    Screen->SetCursor(IDC_ARROW);
+    EXPECT_EQ(Screen->Cursor(), crCross);
+    Screen->SetCursor(crDefault);
 }
 
 TEST(ShellCommands, FailuresReturnFalseAndRestoreTheCursor) {
-    Screen->SetCursor(IDC_CROSS);
+    Screen->SetCursor(crCross);
     EXPECT_FALSE(RunShellCommand(L"\"C:\\orvix-missing\\browser.exe\" \"%1\"", L"http://a.test/",
                                  SW_SHOWNORMAL));
-    EXPECT_EQ(Screen->Cursor(), IDC_CROSS);
+    EXPECT_EQ(Screen->Cursor(), crCross);
     EXPECT_FALSE(ShellOpen(L"C:\\orvix-missing\\nothing.orvixnone"));
-    EXPECT_EQ(Screen->Cursor(), IDC_CROSS);
+    EXPECT_EQ(Screen->Cursor(), crCross);
     EXPECT_FALSE(RunProgramWithFile(L"C:\\orvix-missing\\p.exe", L"x.txt", SW_SHOWNORMAL));
-    EXPECT_EQ(Screen->Cursor(), IDC_CROSS);
+    EXPECT_EQ(Screen->Cursor(), crCross);
     EXPECT_FALSE(ShellOpen(L""));
-    Screen->SetCursor(IDC_ARROW);
+    Screen->SetCursor(crDefault);
 }
