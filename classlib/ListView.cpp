@@ -20,6 +20,11 @@ void CopyToBuffer(wchar_t *buffer, int size, const std::wstring &text) {
     buffer[n] = L'\0';
 }
 
+// The window counts state images from 1 (0: none).
+UINT WindowStateImage(int stateIndex) {
+    return INDEXTOSTATEIMAGEMASK(std::max(stateIndex, -1) + 1);
+}
+
 int ColumnFormat(TAlignment alignment) {
     switch (alignment) {
     case taRightJustify:
@@ -217,7 +222,7 @@ void TListItem::SetStateIndex(int value) {
     if (!view->HandleAllocated()) return;
     LVITEMW item{};
     item.stateMask = LVIS_STATEIMAGEMASK;
-    item.state = INDEXTOSTATEIMAGEMASK(std::max(value, 0));
+    item.state = WindowStateImage(value);
     SendMessageW(view->Handle(), LVM_SETITEMSTATE, static_cast<WPARAM>(FIndex),
                  reinterpret_cast<LPARAM>(&item));
 }
@@ -298,12 +303,19 @@ void TListItems::Delete(int index) {
     if (FOwner->HandleAllocated())
         SendMessageW(FOwner->Handle(), LVM_DELETEITEM, static_cast<WPARAM>(index), 0);
     FItems.erase(FItems.begin() + index);
+    ++FRemovals;
     Renumber(index);
 }
 
 void TListItems::Clear() {
     if (FOwner->HandleAllocated()) SendMessageW(FOwner->Handle(), LVM_DELETEALLITEMS, 0, 0);
+    if (!FItems.empty()) ++FRemovals;
     FItems.clear();
+}
+
+bool TListItems::Contains(const TListItem *item) const {
+    return std::any_of(FItems.begin(), FItems.end(),
+                       [item](const std::unique_ptr<TListItem> &p) { return p.get() == item; });
 }
 
 int TListItems::IndexOf(const TListItem *item) const {
@@ -612,7 +624,7 @@ void TCustomListView::InsertRow(TListItem *item) {
     lvi.iImage = item->FImageIndex;
     lvi.lParam = reinterpret_cast<LPARAM>(item);
     lvi.stateMask = LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED;
-    lvi.state = INDEXTOSTATEIMAGEMASK(std::max(item->FStateIndex, 0)) | item->FState;
+    lvi.state = WindowStateImage(item->FStateIndex) | item->FState;
     SendMessageW(wnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi));
     LVITEMW sub{};
     sub.pszText = LPSTR_TEXTCALLBACKW;
@@ -640,8 +652,8 @@ void TCustomListView::SetSelected(TListItem *item) {
 
 int TCustomListView::SelCount() const {
     if (HandleAllocated())
-        return static_cast<int>(
-            SendMessageW(const_cast<TCustomListView *>(this)->Handle(), LVM_GETSELECTEDCOUNT, 0, 0));
+        return static_cast<int>(SendMessageW(const_cast<TCustomListView *>(this)->Handle(),
+                                             LVM_GETSELECTEDCOUNT, 0, 0));
     int count = 0;
     for (auto &item : FItems.FItems)
         if (item->FState & LVIS_SELECTED) ++count;
@@ -675,9 +687,9 @@ void TCustomListView::ClearSelection() {
 
 TListItem *TCustomListView::ItemFocused() const {
     if (HandleAllocated())
-        return FItems.Item(static_cast<int>(SendMessageW(const_cast<TCustomListView *>(this)->Handle(),
-                                                         LVM_GETNEXTITEM, static_cast<WPARAM>(-1),
-                                                         MAKELPARAM(LVNI_FOCUSED, 0))));
+        return FItems.Item(static_cast<int>(
+            SendMessageW(const_cast<TCustomListView *>(this)->Handle(), LVM_GETNEXTITEM,
+                         static_cast<WPARAM>(-1), MAKELPARAM(LVNI_FOCUSED, 0))));
     for (auto &item : FItems.FItems)
         if (item->FState & LVIS_FOCUSED) return item.get();
     return nullptr;

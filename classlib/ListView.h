@@ -82,7 +82,7 @@ public:
     void SetData(TObject *value) { FData = value; }
     int ImageIndex() const { return FImageIndex; }
     void SetImageIndex(int value);
-    // The state image shown before the row (0: none, n: image n of the state images).
+    // The image of the state images shown before the row (-1: none).
     int StateIndex() const { return FStateIndex; }
     void SetStateIndex(int value);
     bool Selected() const;
@@ -110,7 +110,7 @@ private:
     std::vector<std::wstring> FSubItems;
     TObject *FData = nullptr;
     int FImageIndex = -1;
-    int FStateIndex = 0;
+    int FStateIndex = -1;
     UINT FState = 0; // LVIS_SELECTED, LVIS_FOCUSED while there is no window
 };
 
@@ -133,6 +133,11 @@ public:
     void Delete(int index);
     void Clear();
     int IndexOf(const TListItem *item) const;
+    // Whether the row is (still) in the list; the pointer is only compared, never followed.
+    bool Contains(const TListItem *item) const;
+    // Counts the rows taken out of the list so far (Delete, Clear): a caller holding row
+    // pointers across outside code sees whether any may be gone.
+    unsigned Removals() const { return FRemovals; }
     // The window does not paint while changes go on inside a bracket; brackets nest.
     void BeginUpdate();
     void EndUpdate();
@@ -144,6 +149,7 @@ private:
     TCustomListView *FOwner;
     std::vector<std::unique_ptr<TListItem>> FItems;
     int FUpdateCount = 0;
+    unsigned FRemovals = 0;
 };
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };

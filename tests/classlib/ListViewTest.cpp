@@ -106,7 +106,7 @@ TEST(ListView, RowsColumnsAndStatesOutliveTheWindow) {
     EXPECT_EQ(f.List->Selected(), f.List->Items()[0]);
     EXPECT_EQ(f.List->GetNextSelected(f.List->Items()[0]), f.List->Items()[2]);
     EXPECT_EQ(SendMessageW(f.List->Handle(), LVM_GETITEMSTATE, 1, LVIS_STATEIMAGEMASK),
-              INDEXTOSTATEIMAGEMASK(2));
+              INDEXTOSTATEIMAGEMASK(3)); // image 2
     EXPECT_EQ(f.List->Columns().Items(1)->Width(), 33);
     EXPECT_EQ(f.List->Columns().Order(), (std::vector<int>{2, 0, 1}));
     // a column removed while the window exists leaves the others in their order
@@ -131,7 +131,8 @@ TEST(ListView, SortMovesRowsWithTheirStates) {
     f.AddRows({{L"c"}, {L"a"}, {L"b"}});
     f.Show();
     f.List->Items()[1]->SetSelected(true);
-    f.List->CustomSort([](TListItem *a, TListItem *b) { return a->Caption().compare(b->Caption()); });
+    f.List->CustomSort(
+        [](TListItem *a, TListItem *b) { return a->Caption().compare(b->Caption()); });
     EXPECT_EQ(f.ShownColumn(0), (std::vector<std::wstring>{L"a", L"b", L"c"}));
     EXPECT_EQ(f.List->Items()[0]->Caption(), L"a");
     EXPECT_EQ(f.List->Items()[0]->Index(), 0);
