@@ -187,20 +187,19 @@ const std::wstring &TListItem::CellText(int column) const {
     return column == 0 ? FCaption : SubItem(column - 1);
 }
 
-// The window shows the row's texts through LVN_GETDISPINFO: it only needs to know that they
-// changed (and that it holds no text of its own for them any more).
-void TListItem::TextChanged(int first) {
+// The window shows the row's texts through LVN_GETDISPINFO (every cell of a row is a callback
+// cell from its insertion on): it only needs to paint them again, and to drop any text it was
+// told to keep (LVIF_DI_SETITEM).
+void TListItem::TextChanged(int) {
     TCustomListView *view = ListView();
     if (!view->HandleAllocated()) return;
     HWND wnd = view->Handle();
-    LVITEMW item{};
-    item.pszText = LPSTR_TEXTCALLBACKW;
-    for (int column = first; column <= SubItemCount(); ++column) {
-        item.iSubItem = column;
-        SendMessageW(wnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(FIndex),
-                     reinterpret_cast<LPARAM>(&item));
+    if (FStoredText) {
+        FStoredText = false;
+        view->SetCallbackTexts(this);
     }
-    SendMessageW(wnd, LVM_REDRAWITEMS, static_cast<WPARAM>(FIndex), FIndex);
+    if (FOwner->UpdateCount() == 0)
+        SendMessageW(wnd, LVM_REDRAWITEMS, static_cast<WPARAM>(FIndex), FIndex);
 }
 
 void TListItem::SetImageIndex(int value) {
@@ -591,7 +590,7 @@ void TCustomListView::RebuildColumns() {
         InsertColumn(i);
     SetWindowOrder(OrderFromIDs(FColumns, orderIDs));
     for (auto &item : FItems.FItems)
-        item->TextChanged(1);
+        SetCallbackTexts(item.get());
     InvalidateRect(wnd, nullptr, TRUE);
 }
 
@@ -626,12 +625,16 @@ void TCustomListView::InsertRow(TListItem *item) {
     lvi.stateMask = LVIS_STATEIMAGEMASK | LVIS_SELECTED | LVIS_FOCUSED;
     lvi.state = WindowStateImage(item->FStateIndex) | item->FState;
     SendMessageW(wnd, LVM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&lvi));
-    LVITEMW sub{};
-    sub.pszText = LPSTR_TEXTCALLBACKW;
-    for (int column = 1; column <= item->SubItemCount(); ++column) {
-        sub.iSubItem = column;
-        SendMessageW(wnd, LVM_SETITEMTEXTW, static_cast<WPARAM>(item->FIndex),
-                     reinterpret_cast<LPARAM>(&sub));
+    SetCallbackTexts(item, 1);
+}
+
+void TCustomListView::SetCallbackTexts(TListItem *item, int first) {
+    LVITEMW cell{};
+    cell.pszText = LPSTR_TEXTCALLBACKW;
+    for (int column = first; column < static_cast<int>(FWindowColumnIDs.size()); ++column) {
+        cell.iSubItem = column;
+        SendMessageW(Handle(), LVM_SETITEMTEXTW, static_cast<WPARAM>(item->FIndex),
+                     reinterpret_cast<LPARAM>(&cell));
     }
 }
 
@@ -767,9 +770,14 @@ LRESULT TCustomListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case CN_NOTIFY: {
         auto *hdr = reinterpret_cast<NMHDR *>(lp);
         switch (hdr->code) {
-        case LVN_GETDISPINFOW:
-            GetDispInfo(*reinterpret_cast<NMLVDISPINFOW *>(lp));
+        case LVN_GETDISPINFOW: {
+            auto &info = *reinterpret_cast<NMLVDISPINFOW *>(lp);
+            GetDispInfo(info);
+            if (info.item.mask & LVIF_DI_SETITEM)
+                if (TListItem *item = ItemOf(info.item.iItem, info.item.lParam))
+                    item->FStoredText = true;
             return 0;
+        }
         case LVN_COLUMNCLICK: {
             int column = reinterpret_cast<NMLISTVIEW *>(lp)->iSubItem;
             if (column >= 0 && column < FColumns.Count()) ColClick(FColumns.Items(column));

@@ -103,6 +103,8 @@ private:
     void SetState(UINT mask, bool value);
     // Asks the window to show the texts of the row (from column First on) again.
     void TextChanged(int first);
+    // The window was told to keep a text of the row instead of asking for it.
+    bool FStoredText = false;
 
     TListItems *FOwner;
     int FIndex = -1;
@@ -267,6 +269,8 @@ private:
     void InsertColumn(int index);
     void UpdateColumn(int index);
     void InsertRow(TListItem *item);
+    // Makes the row's cells from column First on callback cells again.
+    void SetCallbackTexts(TListItem *item, int first = 0);
     void ApplyOrder(std::vector<TListItem *> &order);
     void HookHeader();
     void UnhookHeader();
