@@ -16,16 +16,6 @@ LRESULT CALLBACK AppWndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
     return DefWindowProcW(wnd, msg, wp, lp);
 }
 
-// The control a window belongs to: its own, or that of the nearest parent (the edit inside a
-// combo box belongs to the combo box).
-TWinControl *OwningControl(HWND wnd) {
-    while (wnd) {
-        if (TWinControl *control = TWinControl::FindControl(wnd)) return control;
-        wnd = (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) ? GetParent(wnd) : nullptr;
-    }
-    return nullptr;
-}
-
 bool IsKeyMessage(UINT msg) {
     return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || msg == WM_KEYUP || msg == WM_SYSKEYUP ||
            msg == WM_CHAR;
@@ -119,7 +109,7 @@ void TApplication::RelayToTooltips(MSG &msg) noexcept {
 }
 
 bool TApplication::IsShortCut(MSG &msg) {
-    TWinControl *control = OwningControl(msg.hwnd);
+    TWinControl *control = TWinControl::FindOwningControl(msg.hwnd);
     if (const TMenuHooks &hooks = MenuHooks(); hooks.IsShortCut)
         for (TWinControl *c = control; c; c = c->Parent())
             if (c->PopupMenu() && hooks.IsShortCut(c->PopupMenu(), msg)) return true;
@@ -138,7 +128,7 @@ bool TApplication::FilterMessage(MSG &msg) noexcept {
         if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && IsShortCut(msg))
             return true;
         if (IsKeyMessage(msg.message)) {
-            TWinControl *control = OwningControl(msg.hwnd);
+            TWinControl *control = TWinControl::FindOwningControl(msg.hwnd);
             TCustomForm *form = GetParentForm(control);
             if (form && form != control && form->KeyPreview() && !form->PreviewKey(msg))
                 return true;

@@ -43,8 +43,8 @@ struct TWaitResult {
 //   2. tool tips: mouse messages are relayed to the windows of AddTooltipRelay (never handled);
 //   3. shortcuts, for WM_KEYDOWN and WM_SYSKEYDOWN: the popup menus of the control the key is
 //      for and of its parents (TMenuHooks::IsShortCut), then its form's IsShortCut (the form's
-//      OnShortCut and shortcut handlers: main menu, action lists), then the filters of
-//      TFilterStage::ShortCut;
+//      OnShortCut and shortcut handlers: main menu), then the filters of
+//      TFilterStage::ShortCut (the action lists of the form among them, ActnList.h);
 //   4. key preview: key messages of a control whose form has KeyPreview go to the form's key
 //      events first (TCustomForm::PreviewKey); a key the form sets to 0 goes no further;
 //   5. dialog keys: Tab, arrows, Enter, Esc and mnemonics of a form (IsDialogMessage, which

@@ -231,6 +231,14 @@ TWinControl *TWinControl::FindControl(HWND wnd) {
     return wnd ? static_cast<TWinControl *>(GetPropW(wnd, ControlProp)) : nullptr;
 }
 
+TWinControl *TWinControl::FindOwningControl(HWND wnd) {
+    while (wnd) {
+        if (TWinControl *control = FindControl(wnd)) return control;
+        wnd = (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD) ? GetParent(wnd) : nullptr;
+    }
+    return nullptr;
+}
+
 void TWinControl::SetParent(TWinControl *parent) {
     if (parent == FParent) return;
     if (FParent) {

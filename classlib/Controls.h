@@ -27,7 +27,8 @@ enum : TShiftState {
     ssLeft = 8,
     ssRight = 16,
     ssMiddle = 32,
-    ssDouble = 64
+    ssDouble = 64,
+    ssWin = 128 // the Windows key; only shortcut values carry it (ShortCuts.h)
 };
 // Shift, Alt and Ctrl as they are now; Alt also from the key data of a key message.
 TShiftState KeyboardShiftState(LPARAM keyData = 0);
@@ -208,6 +209,9 @@ public:
 
     // The control whose window this is (nullptr for foreign windows).
     static TWinControl *FindControl(HWND wnd);
+    // The control a window belongs to: its own, or that of the nearest parent (the edit inside
+    // a combo box belongs to the combo box).
+    static TWinControl *FindOwningControl(HWND wnd);
 
     TWinControl *Parent() const { return FParent; }
     virtual void SetParent(TWinControl *parent);

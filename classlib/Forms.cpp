@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "classlib/Application.h"
+#include "classlib/Menus.h"
 #include "classlib/SysUtils.h"
 
 #include <algorithm>
@@ -40,6 +41,7 @@ TCustomForm::TCustomForm(TComponent *owner) : TWinControl(owner) {
 
 TCustomForm::~TCustomForm() {
     Destroying();
+    DetachMenu();
     if (FCreated && OnDestroy) {
         try {
             OnDestroy(this);
@@ -63,7 +65,7 @@ void TCustomForm::FinishLoad() {
 void TCustomForm::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = L"OrvixForm";
-    params.Menu = nullptr;
+    params.Menu = FMenu ? FMenu->Handle() : nullptr;
     params.Style &= ~(WS_CHILD | WS_VISIBLE | WS_TABSTOP);
     params.ExStyle |= WS_EX_CONTROLPARENT;
     switch (FBorderStyle) {
@@ -97,7 +99,45 @@ void TCustomForm::CreateParams(TCreateParams &params) {
 // A form's window is made hidden; one made again while the form is shown (border style,
 // reading order) is shown again.
 void TCustomForm::CreateWndDone() {
+    if (FMenu) FMenu->SetWindowHandle(Handle());
     if (Visible()) ShowWindow(Handle(), SW_SHOW);
+}
+
+// A window destroys the menu it shows: the bar is taken off before the window goes.
+void TCustomForm::DetachMenu() noexcept {
+    if (!FMenu) return;
+    if (HandleAllocated()) ::SetMenu(Handle(), nullptr);
+    FMenu->SetWindowHandle(nullptr);
+}
+
+void TCustomForm::SetMenu(TMainMenu *value) {
+    if (value == FMenu) return;
+    if (FMenu) {
+        DetachMenu();
+        RemoveFreeNotification(FMenuComponent);
+        RemoveShortCutHandler(FMenuShortCuts);
+    }
+    FMenu = value;
+    FMenuComponent = value;
+    if (FMenu) {
+        FreeNotification(FMenuComponent);
+        FMenuShortCuts = TMessageFilter(static_cast<TMenu *>(FMenu), &TMenu::ShortCutFilter);
+        AddShortCutHandler(FMenuShortCuts);
+    }
+    if (HandleAllocated()) {
+        ::SetMenu(Handle(), FMenu ? FMenu->Handle() : nullptr);
+        if (FMenu) FMenu->SetWindowHandle(Handle());
+    }
+}
+
+// A menu being freed has taken its bar off the window itself.
+void TCustomForm::Notification(TComponent *component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    if (operation == opRemove && component && component == FMenuComponent) {
+        RemoveShortCutHandler(FMenuShortCuts);
+        FMenu = nullptr;
+        FMenuComponent = nullptr;
+    }
 }
 
 // The main form stands alone with its taskbar button; other forms are owned by the window
@@ -364,6 +404,9 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         } else if (OnDeactivate) {
             OnDeactivate(this);
         }
+        break;
+    case WM_DESTROY:
+        DetachMenu();
         break;
     case CM_RELEASE:
         delete this;

@@ -23,6 +23,7 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPopupMode { pmNone, pmAuto, pmExplicit };
 
 class TCustomForm;
+class TMainMenu;
 
 // The form a control sits on (nullptr when none).
 TCustomForm *GetParentForm(TWinControl *control);
@@ -76,13 +77,18 @@ public:
     void SetDefaultButton(TWinControl *button) { FDefaultButton = button; }
     TWinControl *CancelButton() const { return FCancelButton; }
     void SetCancelButton(TWinControl *button) { FCancelButton = button; }
+    // The menu bar. The form shows it, sends it the commands of its items and asks it for
+    // shortcut keys (as a shortcut handler).
+    TMainMenu *Menu() const { return FMenu; }
+    void SetMenu(TMainMenu *value);
     // The form's key events see the keys of its controls first (see TApplication's loop).
     bool KeyPreview() const { return FKeyPreview; }
     void SetKeyPreview(bool value) { FKeyPreview = value; }
 
     // The loop's shortcut step for a key-down (WM_KEYDOWN, WM_SYSKEYDOWN) of a control on this
     // form: OnShortCut, then the shortcut handlers in the order they were added (the main
-    // menu, action lists); true when one of them took the key.
+    // menu); true when one of them took the key. The form's action lists come after it, in
+    // the loop's TFilterStage::ShortCut.
     virtual bool IsShortCut(MSG &msg);
     void AddShortCutHandler(const TMessageFilter &handler);
     void RemoveShortCutHandler(const TMessageFilter &handler) noexcept;
@@ -105,11 +111,13 @@ protected:
     virtual void DoShow();
     virtual void DoHide();
     void DoClose(TCloseAction &action);
+    void Notification(TComponent *component, TOperation operation) override;
     void PlaceOnFirstShow();
 
 private:
     void CloseModal();
     void ClickButton(TWinControl *button);
+    void DetachMenu() noexcept;
     int FModalResult = mrNone;
     TFormBorderStyle FBorderStyle = bsSizeable;
     TPosition FPosition = poDesigned;
@@ -127,6 +135,11 @@ private:
     TWinControl *FActiveControl = nullptr;
     TWinControl *FDefaultButton = nullptr;
     TWinControl *FCancelButton = nullptr;
+    // The bar as a component and as a shortcut handler, taken while it is whole: a menu being
+    // freed is told apart and dropped by these alone.
+    TMainMenu *FMenu = nullptr;
+    TComponent *FMenuComponent = nullptr;
+    TMessageFilter FMenuShortCuts;
     bool FKeyPreview = false;
     // Set while the dialog manager handles Enter or Esc: only then is a WM_COMMAND IDOK or
     // IDCANCEL without a control window such a key, not a menu command.

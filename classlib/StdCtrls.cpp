@@ -24,6 +24,10 @@ const TClassInfo &TButton::StaticClassInfo() {
     static const TClassInfo info =
         TClassInfoBuilder<TButton>(L"TButton", TWinControl::StaticClassInfo())
             .String(L"Caption", &TWinControl::Caption, &TWinControl::SetCaption)
+            .Object(L"Action", &TButton::Action,
+                    [](TButton &button, TObject *value) {
+                        button.SetAction(dynamic_cast<TBasicAction *>(value));
+                    })
             .Build();
     return info;
 }
@@ -31,6 +35,86 @@ const TClassInfo &TButton::StaticClassInfo() {
 TButton::TButton(TComponent *owner) : TWinControl(owner) {
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
+}
+
+TButton::~TButton() = default;
+
+TBasicAction *TButton::Action() const {
+    return FActionLink ? FActionLink->Action() : nullptr;
+}
+
+void TButton::SetAction(TBasicAction *value) {
+    TBasicAction *old = Action();
+    if (value == old) return;
+    if (old) RemoveFreeNotification(old);
+    if (!value) {
+        FActionLink.reset();
+        return;
+    }
+    if (!FActionLink) FActionLink = CreateActionLink();
+    FActionLink->SetAction(value);
+    FreeNotification(value);
+    ActionChange(value, (ComponentState() & csLoading) != 0);
+}
+
+std::unique_ptr<TButtonActionLink> TButton::CreateActionLink() {
+    return std::make_unique<TButtonActionLink>(this);
+}
+
+void TButton::ActionChange(TBasicAction *sender, bool checkDefaults) {
+    auto *action = dynamic_cast<TCustomAction *>(sender);
+    if (!action) return;
+    if (!checkDefaults || Caption().empty()) SetCaption(action->Caption());
+    if (!checkDefaults || Enabled()) SetEnabled(action->Enabled());
+    if (!checkDefaults || HelpContext() == 0) SetHelpContext(action->HelpContext());
+    if (!checkDefaults || Hint().empty()) SetHint(action->Hint());
+    if (!checkDefaults || Visible()) SetVisible(action->Visible());
+}
+
+void TButton::Notification(TComponent *component, TOperation operation) {
+    TWinControl::Notification(component, operation);
+    // A freed action has already cut its links loose; the button then drops its link.
+    if (operation == opRemove && FActionLink && !FActionLink->Action()) FActionLink.reset();
+}
+
+bool TButtonActionLink::IsCaptionLinked() const {
+    return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
+}
+
+bool TButtonActionLink::IsEnabledLinked() const {
+    return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
+}
+
+bool TButtonActionLink::IsHelpLinked() const {
+    return TActionLink::IsHelpLinked() && FClient->HelpContext() == CustomAction()->HelpContext();
+}
+
+bool TButtonActionLink::IsHintLinked() const {
+    return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
+}
+
+bool TButtonActionLink::IsVisibleLinked() const {
+    return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
+}
+
+void TButtonActionLink::SetCaption(const std::wstring &value) {
+    if (IsCaptionLinked()) FClient->SetCaption(value);
+}
+
+void TButtonActionLink::SetEnabled(bool value) {
+    if (IsEnabledLinked()) FClient->SetEnabled(value);
+}
+
+void TButtonActionLink::SetHelpContext(int value) {
+    if (IsHelpLinked()) FClient->SetHelpContext(value);
+}
+
+void TButtonActionLink::SetHint(const std::wstring &value) {
+    if (IsHintLinked()) FClient->SetHint(value);
+}
+
+void TButtonActionLink::SetVisible(bool value) {
+    if (IsVisibleLinked()) FClient->SetVisible(value);
 }
 
 void TButton::CreateParams(TCreateParams &params) {
@@ -72,7 +156,10 @@ void TButton::SetCancel(bool value) {
 void TButton::Click() {
     if (FModalResult != 0)
         if (TCustomForm *form = GetParentForm(this)) form->SetModalResult(FModalResult);
-    if (OnClick) OnClick(this);
+    if (OnClick)
+        OnClick(this);
+    else if (FActionLink)
+        FActionLink->Execute(this);
 }
 
 LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

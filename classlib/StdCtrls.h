@@ -1,7 +1,10 @@
 // The standard controls: push button, check box, group box, label and static text.
 #pragma once
 
+#include "classlib/ActnList.h"
 #include "classlib/Controls.h"
+
+#include <memory>
 
 // A window that paints itself (group boxes, panels): WM_PAINT goes to Paint.
 class TCustomControl : public TWinControl {
@@ -15,11 +18,39 @@ protected:
     void TextChanged() override { Invalidate(); }
 };
 
-// A push button; a modal result ends its modal form when clicked.
+class TButton;
+
+// The link between a button and its action: caption, enabled, hint, visible, help context.
+class TButtonActionLink : public TActionLink {
+public:
+    explicit TButtonActionLink(TButton *client) : FClient(client) {}
+    bool IsCaptionLinked() const override;
+    bool IsEnabledLinked() const override;
+    bool IsHelpLinked() const override;
+    bool IsHintLinked() const override;
+    bool IsVisibleLinked() const override;
+    void SetCaption(const std::wstring &value) override;
+    void SetEnabled(bool value) override;
+    void SetHelpContext(int value) override;
+    void SetHint(const std::wstring &value) override;
+    void SetVisible(bool value) override;
+
+protected:
+    TButton *Client() const { return FClient; }
+
+private:
+    TButton *FClient;
+};
+
+// A push button; a modal result ends its modal form when clicked. With an action it shows the
+// action's caption and states, and a click runs the action unless OnClick is set.
 class TButton : public TWinControl {
     DECLARE_CLASS_INFO
 public:
     explicit TButton(TComponent *owner);
+    ~TButton() override;
+    TBasicAction *Action() const;
+    void SetAction(TBasicAction *value);
     bool Default() const { return FDefault; }
     void SetDefault(bool value);
     bool Cancel() const { return FCancel; }
@@ -33,12 +64,18 @@ protected:
     void CreateParams(TCreateParams &params) override;
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // Takes the action's values; with checkDefaults only where the button has its defaults.
+    virtual void ActionChange(TBasicAction *sender, bool checkDefaults);
+    // The link a new action gets (derived buttons link more properties).
+    virtual std::unique_ptr<TButtonActionLink> CreateActionLink();
+    void Notification(TComponent *component, TOperation operation) override;
 
 private:
     void UpdateForm();
     bool FDefault = false;
     bool FCancel = false;
     int FModalResult = 0;
+    std::unique_ptr<TButtonActionLink> FActionLink;
 };
 
 // The system check box, kept checked or not across window re-creation.

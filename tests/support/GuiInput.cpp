@@ -1,0 +1,56 @@
+#include "GuiInput.h"
+
+#include "classlib/Application.h"
+
+namespace {
+
+constexpr UINT_PTR KeysTimer = 0x4B31;
+constexpr UINT_PTR EndTimer = 0x4B32;
+std::vector<WORD> PendingKeys;
+bool MenuTimedOut = false;
+
+void CALLBACK PostKeys(HWND wnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(wnd, id);
+    for (WORD key : PendingKeys)
+        PostMessageW(wnd, WM_KEYDOWN, key, 1);
+    PendingKeys.clear();
+}
+
+void CALLBACK EndOpenMenu(HWND wnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(wnd, id);
+    MenuTimedOut = true;
+    EndMenu();
+}
+
+} // namespace
+
+bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function<void()> &show) {
+    for (int run = 0; run < 3; ++run) {
+        PendingKeys = keys;
+        MenuTimedOut = false;
+        SetTimer(owner, KeysTimer, 50, PostKeys);
+        SetTimer(owner, EndTimer, 5000, EndOpenMenu);
+        show();
+        KillTimer(owner, KeysTimer);
+        KillTimer(owner, EndTimer);
+        bool keysLeft = !PendingKeys.empty();
+        PendingKeys.clear();
+        MSG msg;
+        while (PeekMessageW(&msg, owner, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+            keysLeft = true;
+        if (MenuTimedOut) return false;
+        if (!keysLeft) return true;
+    }
+    return false;
+}
+
+bool PumpApplicationUntil(const std::function<bool()> &done, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        DWORD elapsed = GetTickCount() - start;
+        if (elapsed >= timeoutMs) return false;
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
+        Application->ProcessMessages();
+    }
+    return true;
+}
