@@ -266,6 +266,9 @@ public:
     void SetText(const std::wstring &value) { SetCaption(value); }
     const std::wstring &Hint() const { return FHint; }
     void SetHint(const std::wstring &value) { FHint = value; }
+    // The hint at a client point: the control's Hint; a control with parts of its own (the
+    // buttons of a tool bar) gives the part's.
+    virtual std::wstring HintAt(POINT) const { return FHint; }
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool value);
     void Show() { SetVisible(true); }

@@ -8,6 +8,7 @@
 #include "classlib/ListView.h"
 #include "classlib/StringList.h"
 #include "controls/ListViewColumns.h"
+#include "controls/MenusEx.h"
 
 #include <shellapi.h>
 
@@ -142,6 +143,8 @@ public:
     // The column layout taken when the window was made, before stored settings were applied
     // (Count -1 until then); "Reset columns" brings it back.
     const TListViewColumnsState &DefaultColumnState() const { return FDefaultColumns; }
+    // The menu of a right click on the header (none before the first one).
+    TMyPopupMenu *ColumnMenu() const { return FColumnMenu; }
     // The name path the view is stored under (empty until the settings were loaded).
     const std::wstring &SettingsPath() const { return FNamePath; }
 
@@ -223,6 +226,7 @@ private:
     bool FSettingsSaved = false;
     bool FColumnMenuShown = false;
     bool FSpaceToggled = false;
+    TMyPopupMenu *FColumnMenu = nullptr;
 };
 
 // The list view that forms put on themselves.

@@ -6,8 +6,10 @@
 
 #include "classlib/Application.h"
 #include "classlib/Themes.h"
+#include "controls/MenusEx.h"
 #include "foundation/AppIni.h"
 #include "ViewsTestSupport.h"
+#include "support/GuiInput.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +234,80 @@ TEST(ListViewEx, ViewIsStoredUnderViewAndComesBack) {
     PumpFor(50);
     EXPECT_EQ(g.List->Columns().Order(), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(g.Ready, 1);
+}
+
+// Right clicks on the header bring up the column menu, never the list's own menu.
+struct TColumnMenuClicks {
+    explicit TColumnMenuClicks(TServerList &f) : F(f) {
+        Own = new TPopupMenu(f.Form.get());
+        auto *item = new TMenuItem(Own);
+        item->SetCaption(L"Own item");
+        Own->Items()->Add(item);
+        Own->OnPopup = [this](TObject *) { ++OwnPopups; };
+        f.List->SetPopupMenu(Own);
+    }
+    // Opens the column menu over the header of Column and types Keys into it.
+    bool Choose(int column, const std::vector<WORD> &keys) {
+        RECT cell{};
+        SendMessageW(F.List->HeaderHandle(), HDM_GETITEMRECT, column,
+                     reinterpret_cast<LPARAM>(&cell));
+        return TypeIntoMenu(PopupListWindow(), keys, [&] {
+            SendMessageW(F.List->HeaderHandle(), WM_RBUTTONUP, 0,
+                         MAKELPARAM(cell.left + 5, (cell.top + cell.bottom) / 2));
+        });
+    }
+    std::vector<std::wstring> Captions() {
+        std::vector<std::wstring> captions;
+        TMenuItem *root = F.List->ColumnMenu()->Items();
+        for (int i = 0; i < root->Count(); ++i)
+            captions.push_back(root->Items(i)->Caption());
+        return captions;
+    }
+    TServerList &F;
+    TPopupMenu *Own;
+    int OwnPopups = 0;
+};
+
+TEST(ListViewEx, ColumnMenuHidesColumnsAndResetsTheLayout) {
+    TServerList f;
+    f.Row(L"a", L"1");
+    AppIni->WriteInteger(L"View", Prefix + L".ColumnCount", 3);
+    for (int i = 0; i < 3; ++i) {
+        AppIni->WriteInteger(L"View", Prefix + L".Column" + std::to_wstring(i), 2 - i);
+        AppIni->WriteInteger(L"View", Prefix + L".Column" + std::to_wstring(i) + L".Width", 90);
+    }
+    TColumnMenuClicks menu(f);
+    f.Show();
+    ASSERT_EQ(f.List->Columns().Order(), (std::vector<int>{2, 1, 0}));
+    // "Reset columns" is the last item, enabled since the stored layout differs
+    ASSERT_TRUE(menu.Choose(0, {VK_UP, VK_RETURN}));
+    EXPECT_EQ(menu.Captions(),
+              (std::vector<std::wstring>{L"Server", L"Delay", L"Checked", L"-", L"Reset columns"}));
+    EXPECT_EQ(f.List->Columns().Order(), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(f.List->Columns().Items(0)->Width(), 150);
+    EXPECT_EQ(f.List->Columns().Items(1)->Width(), 80);
+    // the column items show and hide their columns
+    ASSERT_TRUE(menu.Choose(1, {VK_DOWN, VK_DOWN, VK_RETURN}));
+    EXPECT_TRUE(f.List->ColumnMenu()->Items()->Items(1)->Checked());
+    EXPECT_EQ(f.List->Columns().Items(1)->Width(), 0);
+    ASSERT_TRUE(menu.Choose(0, {VK_DOWN, VK_DOWN, VK_RETURN}));
+    EXPECT_FALSE(f.List->ColumnMenu()->Items()->Items(1)->Checked());
+    EXPECT_EQ(f.List->Columns().Items(1)->Width(), 100);
+    EXPECT_TRUE(f.List->ColumnMenu()->Items()->Items(4)->Enabled());
+    EXPECT_EQ(menu.OwnPopups, 0);
+    // back at the first layout "Reset columns" is disabled
+    ASSERT_TRUE(menu.Choose(0, {VK_UP, VK_RETURN}));
+    ASSERT_TRUE(menu.Choose(0, {VK_ESCAPE}));
+    EXPECT_FALSE(f.List->ColumnMenu()->Items()->Items(4)->Enabled());
+    EXPECT_EQ(menu.OwnPopups, 0);
+    // a right click on the rows shows the list's own menu
+    POINT row{20, 30};
+    ClientToScreen(f.List->Handle(), &row);
+    EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), {VK_ESCAPE}, [&] {
+        SendMessageW(f.List->Handle(), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(f.List->Handle()),
+                     MAKELPARAM(row.x, row.y));
+    }));
+    EXPECT_EQ(menu.OwnPopups, 1);
 }
 
 TEST(ListViewEx, WithoutAnApplicationKeyNothingIsStored) {
