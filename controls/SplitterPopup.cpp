@@ -134,9 +134,26 @@ void TSplitterPopup::ParentMessage(TObject *, TMessage &message, bool &handled) 
     KeepRatio();
 }
 
+// The space of the neighbour; a client-aligned one has what the other controls leave, which
+// may be less than nothing while the form is narrower than the resized control.
+int TSplitterPopup::NeighborSpace() const {
+    TWinControl *parent = Parent();
+    if (!parent || FNeighborControl->Align() != alClient) return Size(FNeighborControl);
+    const bool vertical = Vertical();
+    int space = vertical ? parent->ClientHeight() : parent->ClientWidth();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TWinControl *c = parent->Controls(i);
+        if (c == FNeighborControl || !c->Visible()) continue;
+        if (vertical ? c->Align() == alTop || c->Align() == alBottom
+                     : c->Align() == alLeft || c->Align() == alRight)
+            space -= Size(c);
+    }
+    return space;
+}
+
 void TSplitterPopup::KeepRatio() {
     if (FRatio < 0 || FKeeping || !FResizeControl || !FNeighborControl) return;
-    const int total = Size(FResizeControl) + Size(FNeighborControl);
+    const int total = Size(FResizeControl) + NeighborSpace();
     const int size = static_cast<int>(std::lround(FRatio * total));
     if (size == Size(FResizeControl)) return;
     FKeeping = true;

@@ -39,6 +39,7 @@ private:
     void MenuPopup(TObject *sender);
     void ParentMessage(TObject *sender, TMessage &message, bool &handled);
     int Size(TWinControl *control) const;
+    int NeighborSpace() const;
     void KeepRatio();
     TWinControl *FResizeControl = nullptr;
     TWinControl *FNeighborControl = nullptr;
