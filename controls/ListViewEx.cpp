@@ -407,14 +407,17 @@ void TCustomListViewEx::ToggleItem(TListItem *item) {
 void TCustomListViewEx::ToggleSelected() {
     std::vector<TListItem *> selected = GetSelectedItems();
     if (selected.empty()) return;
-    struct TAfter {
-        TCustomListViewEx *View;
-        ~TAfter() {
-            if (View->OnAfterToggle) View->OnAfterToggle(View);
-        }
-    };
     if (OnBeforeToggle) OnBeforeToggle(this);
-    TAfter after{this};
+    try {
+        ToggleItems(selected);
+    } catch (...) {
+        if (OnAfterToggle) OnAfterToggle(this);
+        throw;
+    }
+    if (OnAfterToggle) OnAfterToggle(this);
+}
+
+void TCustomListViewEx::ToggleItems(const std::vector<TListItem *> &selected) {
     if (selected.size() == 1) {
         ToggleItem(selected.front());
         return;

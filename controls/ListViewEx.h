@@ -197,6 +197,7 @@ private:
     bool MouseOnStateIcon(LPARAM lp);
     void UpdateDragAccept();
     void ApplyColumnState(const TListViewColumnsState &state);
+    void ToggleItems(const std::vector<TListItem *> &selected);
 
     bool FAutoStore = true;
     bool FAutoColSetup = true;
