@@ -1,13 +1,18 @@
 // The status bar shows the hint of the control (or tool button) under the mouse while its form
 // is active, without help topic references or mark-up; the tool bar's buttons follow their
-// actions, hide tool tips that name a help topic, and centre combo boxes in their gaps.
+// actions, hide tool tips that name a help topic, and centre combo boxes in their gaps; forms
+// with every view leave no objects behind.
 #include "controls/StatusBarEx.h"
 #include "controls/ToolBarEx.h"
+#include "controls/ListViewEx.h"
+#include "controls/SplitterPopup.h"
+#include "controls/TreeViewEx.h"
 
 #include "classlib/Application.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Themes.h"
 #include "ViewsTestSupport.h"
+#include "support/GuiObjects.h"
 
 #include <gtest/gtest.h>
 
@@ -260,6 +265,59 @@ TEST(ToolBarEx, ComboBoxSitsCentredInItsGap) {
     EXPECT_EQ(item.top, row.top + (row.bottom - row.top - height) / 2);
     EXPECT_EQ(item.right - item.left, 120);
     EXPECT_EQ(combo->Left(), item.left);
+}
+
+} // namespace
+
+namespace {
+
+// A window with every view, painted (sort glyph, grid, check boxes, tool bar) and freed, again
+// and again, leaves the object counts where they were.
+TEST(Views, FormsWithEveryViewLeaveNoObjectsBehind) {
+    TTestSettingsKey key;
+    auto cycle = [] {
+        TTestForm form(L"LeakForm", 400, 200);
+        auto *tools = new TToolBarEx(&form);
+        tools->SetParent(&form);
+        tools->SetShowCaptions(true);
+        tools->AddButton(tbsButton, L"Go")->SetHint(L"Go|Goes");
+        tools->AddButton(tbsDivider);
+        auto *status = new TStatusBarEx(&form);
+        status->SetParent(&form);
+        status->SetAutoHint(true);
+        auto *tree = new TTreeViewEx(&form);
+        tree->SetParent(&form);
+        tree->SetAlign(alLeft);
+        tree->Items().AddChild(tree->Items().AddChild(nullptr, L"Root"), L"Child");
+        auto *splitter = new TSplitterPopup(&form);
+        splitter->SetParent(&form);
+        auto *list = new TListViewEx(&form);
+        list->SetName(L"List");
+        list->SetParent(&form);
+        list->SetAlign(alClient);
+        list->SetCheckBoxesEx(true);
+        list->SetGridStyle(gsBoth);
+        list->Columns().Add()->SetCaption(L"Name");
+        list->Columns().Add()->SetCaption(L"Value");
+        for (int i = 0; i < 20; ++i) {
+            TListItem *item = list->Items().Add();
+            item->SetCaption(L"Row " + std::to_wstring(i));
+            item->AddSubItem(std::to_wstring(i));
+            item->SetStateIndex(1 + i % 4);
+        }
+        list->SetSortColumn(1);
+        form.ShowNow();
+        RedrawWindow(form.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpFor(20);
+    };
+    cycle(); // the system's own caches fill on first use
+    TGuiObjectCounts before = GuiObjectCounts();
+    for (int i = 0; i < 20; ++i)
+        cycle();
+    TGuiObjectCounts after = GuiObjectCounts();
+    EXPECT_EQ(after.Gdi, before.Gdi);
+    EXPECT_EQ(after.User, before.User);
 }
 
 } // namespace
