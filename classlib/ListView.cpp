@@ -350,6 +350,13 @@ TCustomListView::TCustomListView(TComponent *owner)
     FSmallLink.OnChange = [this](TObject *) { ApplyImages(); };
 }
 
+TCustomListView::TCustomListView(TComponent *owner, const TListViewArgs &args)
+    : TCustomListView(owner) {
+    ApplyControlArgs(*this, args);
+    ApplyListViewArgs(*this, args);
+    if (args.Parent) SetParent(args.Parent);
+}
+
 // The header's procedure must not reach this object once its parts are gone.
 TCustomListView::~TCustomListView() {
     Destroying();

@@ -17,6 +17,7 @@
 
 class TCustomListView;
 class TListItems;
+struct TListViewArgs;
 
 // One column. Its index in the collection is its creation index: column 0 shows the items'
 // captions, column n their sub-item n - 1, wherever the user drags it. Its ID stays with it.
@@ -170,6 +171,7 @@ using TLVSelectItemEvent = std::function<void(TObject *Sender, TListItem *Item, 
 class TCustomListView : public TWinControl {
 public:
     explicit TCustomListView(TComponent *owner);
+    TCustomListView(TComponent *owner, const TListViewArgs &args);
     ~TCustomListView() override;
 
     TListColumns &Columns() { return FColumns; }
@@ -306,3 +308,54 @@ class TListView : public TCustomListView {
 public:
     using TCustomListView::TCustomListView;
 };
+
+// A column of the creation arguments.
+struct TListColumnArgs {
+    std::wstring Caption{};
+    int Width = 50;
+    TAlignment Alignment = taLeftJustify;
+};
+
+// The creation arguments of a list view (see ApplyControlArgs); list views have no caption.
+struct TListViewArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    std::vector<TListColumnArgs> Columns{};
+    TViewStyle ViewStyle = vsReport;
+    bool MultiSelect = false, ReadOnly = false, RowSelect = false, FullDrag = false;
+    bool ColumnClick = true, HideSelection = true, ShowColumnHeaders = true, GridLines = false;
+    TCustomImageList *StateImages = nullptr, *SmallImages = nullptr;
+    TLVColumnClickEvent OnColumnClick{};
+    TLVSelectItemEvent OnSelectItem{};
+    TLVCustomDrawEvent OnCustomDraw{};
+};
+
+// The list view members of creation arguments (of TListViewArgs, or of the arguments of a
+// derived list that repeat them), after ApplyControlArgs and before the parent is set.
+template <class TArgs> void ApplyListViewArgs(TCustomListView &view, const TArgs &args) {
+    for (const TListColumnArgs &c : args.Columns) {
+        TListColumn *column = view.Columns().Add();
+        column->SetCaption(c.Caption);
+        column->SetWidth(c.Width);
+        column->SetAlignment(c.Alignment);
+    }
+    if constexpr (requires { args.ViewStyle; }) view.SetViewStyle(args.ViewStyle);
+    view.SetMultiSelect(args.MultiSelect);
+    view.SetReadOnly(args.ReadOnly);
+    view.SetRowSelect(args.RowSelect);
+    view.SetFullDrag(args.FullDrag);
+    view.SetColumnClick(args.ColumnClick);
+    view.SetHideSelection(args.HideSelection);
+    if constexpr (requires { args.ShowColumnHeaders; })
+        view.SetShowColumnHeaders(args.ShowColumnHeaders);
+    if constexpr (requires { args.GridLines; }) view.SetGridLines(args.GridLines);
+    if constexpr (requires { args.StateImages; }) view.SetStateImages(args.StateImages);
+    view.SetSmallImages(args.SmallImages);
+    view.OnColumnClick = args.OnColumnClick;
+    view.OnSelectItem = args.OnSelectItem;
+    if constexpr (requires { args.OnCustomDraw; }) view.OnCustomDraw = args.OnCustomDraw;
+}

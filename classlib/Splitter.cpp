@@ -8,6 +8,14 @@ TSplitter::TSplitter(TComponent *owner) : TCustomControl(owner) {
     SetCursor(crHSplit);
 }
 
+TSplitter::TSplitter(TComponent *owner, const TSplitterArgs &args) : TSplitter(owner) {
+    ApplyControlArgs(*this, args);
+    if (args.Align != alNone) SetAlign(args.Align);
+    FMinSize = args.MinSize;
+    OnMoved = args.OnMoved;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 void TSplitter::SetAlign(TAlign value) {
     TWinControl::SetAlign(value);
     SetCursor(Vertical() ? crVSplit : crHSplit);

@@ -4,6 +4,8 @@
 
 #include "classlib/StdCtrls.h"
 
+struct TSplitterArgs;
+
 // Aligned like the control it resizes (alLeft by default) and placed right after it; dragging
 // it changes that control's width (or height), keeping both sides at least MinSize wide and
 // the control inside its own size constraints. The cursor over it is the split cursor of its
@@ -11,6 +13,7 @@
 class TSplitter : public TCustomControl {
 public:
     explicit TSplitter(TComponent *owner);
+    TSplitter(TComponent *owner, const TSplitterArgs &args);
 
     int MinSize() const { return FMinSize; }
     void SetMinSize(int value) { FMinSize = value; }
@@ -36,4 +39,17 @@ private:
     int FDownAt = 0;
     int FStartSize = 0;
     int FMaxSize = 0;
+};
+
+// The creation arguments of a splitter (see ApplyControlArgs); aligned alLeft unless Align says
+// otherwise. Put it right after the control it resizes.
+struct TSplitterArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    int MinSize = 30;
+    TNotifyHandler OnMoved{};
 };

@@ -75,6 +75,12 @@ TStatusBar::TStatusBar(TComponent *owner) : TWinControl(owner), FPanels(this) {
     SetAlign(alBottom);
 }
 
+TStatusBar::TStatusBar(TComponent *owner, const TStatusBarArgs &args) : TStatusBar(owner) {
+    ApplyControlArgs(*this, args);
+    ApplyStatusBarArgs(*this, args);
+    if (args.Parent) SetParent(args.Parent);
+}
+
 void TStatusBar::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = STATUSCLASSNAMEW;

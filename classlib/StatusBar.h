@@ -6,8 +6,10 @@
 #include "classlib/ExtCtrls.h"
 
 #include <string>
+#include <vector>
 
 class TStatusBar;
+struct TStatusBarArgs;
 
 // One part of the bar; the last one reaches to the bar's right end.
 class TStatusPanel : public TCollectionItem {
@@ -44,6 +46,7 @@ private:
 class TStatusBar : public TWinControl {
 public:
     explicit TStatusBar(TComponent *owner);
+    TStatusBar(TComponent *owner, const TStatusBarArgs &args);
     TStatusPanels &Panels() { return FPanels; }
     // One text over the whole bar instead of the panels.
     bool SimplePanel() const { return FSimplePanel; }
@@ -72,3 +75,43 @@ private:
     bool FSizeGrip = true;
     bool FAutoHint = false;
 };
+
+// A panel of the creation arguments.
+struct TStatusPanelArgs {
+    std::wstring Text{};
+    int Width = 50;
+    TAlignment Alignment = taLeftJustify;
+};
+
+// The creation arguments of a status bar (see ApplyControlArgs); aligned alBottom unless Align
+// says otherwise.
+struct TStatusBarArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    std::vector<TStatusPanelArgs> Panels{};
+    bool SimplePanel = false;
+    std::wstring SimpleText{};
+    bool SizeGrip = true;
+    bool AutoHint = false;
+    TNotifyHandler OnHint{};
+};
+
+// The status bar members of creation arguments, after ApplyControlArgs and before the parent
+// is set.
+template <class TArgs> void ApplyStatusBarArgs(TStatusBar &bar, const TArgs &args) {
+    for (const TStatusPanelArgs &p : args.Panels) {
+        TStatusPanel *panel = bar.Panels().Add();
+        panel->SetText(p.Text);
+        panel->SetWidth(p.Width);
+        panel->SetAlignment(p.Alignment);
+    }
+    bar.SetSimplePanel(args.SimplePanel);
+    bar.SetSimpleText(args.SimpleText);
+    bar.SetSizeGrip(args.SizeGrip);
+    bar.SetAutoHint(args.AutoHint);
+    bar.OnHint = args.OnHint;
+}

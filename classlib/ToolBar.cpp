@@ -224,6 +224,23 @@ TToolBar::TToolBar(TComponent *owner) : TWinControl(owner) {
     FImagesLink.OnChange = [this](TObject *) { ApplyImages(); };
 }
 
+TToolBar::TToolBar(TComponent *owner, const TToolBarArgs &args) : TToolBar(owner) {
+    ApplyControlArgs(*this, args);
+    SetImages(args.Images);
+    SetShowCaptions(args.ShowCaptions);
+    SetList(args.List);
+    SetFlat(args.Flat);
+    SetDrawingStyle(args.DrawingStyle);
+    for (const TToolButtonArgs &b : args.Buttons) {
+        TToolButton *button = AddButton(b.Style, b.Caption);
+        button->SetHint(b.Hint);
+        button->SetImageIndex(b.ImageIndex);
+        button->SetAction(b.Action);
+        button->OnClick = b.OnClick;
+    }
+    if (args.Parent) SetParent(args.Parent);
+}
+
 // The buttons may outlive the bar (their owner frees them): they leave it first.
 TToolBar::~TToolBar() {
     Destroying();

@@ -14,6 +14,7 @@
 
 class TToolBar;
 class TToolButton;
+struct TToolBarArgs;
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 enum TTBDrawingStyle { tbdsNormal, tbdsGradient };
@@ -113,6 +114,7 @@ private:
 class TToolBar : public TWinControl {
 public:
     explicit TToolBar(TComponent *owner);
+    TToolBar(TComponent *owner, const TToolBarArgs &args);
     ~TToolBar() override;
 
     int ButtonCount() const { return static_cast<int>(FButtons.size()); }
@@ -170,4 +172,28 @@ private:
     bool FFlat = true;
     TTBDrawingStyle FDrawingStyle = tbdsNormal;
     std::wstring FTip; // the text a tool tip is showing
+};
+
+// A button of the creation arguments: a caption and an image, or an action that gives them.
+struct TToolButtonArgs {
+    TToolButtonStyle Style = tbsButton;
+    std::wstring Caption{}, Hint{};
+    int ImageIndex = -1;
+    TBasicAction *Action = nullptr;
+    TNotifyHandler OnClick{};
+};
+
+// The creation arguments of a tool bar (see ApplyControlArgs); aligned alTop unless Align says
+// otherwise. Controls in the row are added afterwards (AddControl).
+struct TToolBarArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    std::vector<TToolButtonArgs> Buttons{};
+    TCustomImageList *Images = nullptr;
+    bool ShowCaptions = false, List = false, Flat = true;
+    TTBDrawingStyle DrawingStyle = tbdsNormal;
 };

@@ -212,6 +212,13 @@ TCustomTreeView::TCustomTreeView(TComponent *owner) : TWinControl(owner), FItems
     FStateLink.OnChange = [this](TObject *) { ApplyImages(); };
 }
 
+TCustomTreeView::TCustomTreeView(TComponent *owner, const TTreeViewArgs &args)
+    : TCustomTreeView(owner) {
+    ApplyControlArgs(*this, args);
+    ApplyTreeViewArgs(*this, args);
+    if (args.Parent) SetParent(args.Parent);
+}
+
 TCustomTreeView::~TCustomTreeView() {
     Destroying();
     FDestroying = true;

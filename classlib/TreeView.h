@@ -14,6 +14,7 @@
 
 class TCustomTreeView;
 class TTreeNodes;
+struct TTreeViewArgs;
 
 // One node. Level 0 is a root node.
 class TTreeNode {
@@ -120,6 +121,7 @@ using TTVChangedEvent = std::function<void(TObject *Sender, TTreeNode *Node)>;
 class TCustomTreeView : public TWinControl {
 public:
     explicit TCustomTreeView(TComponent *owner);
+    TCustomTreeView(TComponent *owner, const TTreeViewArgs &args);
     ~TCustomTreeView() override;
 
     TTreeNodes &Items() { return FItems; }
@@ -187,3 +189,32 @@ class TTreeView : public TCustomTreeView {
 public:
     using TCustomTreeView::TCustomTreeView;
 };
+
+// The creation arguments of a tree view (see ApplyControlArgs); tree views have no caption.
+struct TTreeViewArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    int Indent = 19;
+    bool ShowLines = true, ShowRoot = true, ShowButtons = true;
+    bool ReadOnly = false, HideSelection = true;
+    TCustomImageList *Images = nullptr, *StateImages = nullptr;
+    TTVChangedEvent OnChange{};
+};
+
+// The tree view members of creation arguments, after ApplyControlArgs and before the parent
+// is set.
+template <class TArgs> void ApplyTreeViewArgs(TCustomTreeView &tree, const TArgs &args) {
+    tree.SetIndent(args.Indent);
+    tree.SetShowLines(args.ShowLines);
+    tree.SetShowRoot(args.ShowRoot);
+    tree.SetShowButtons(args.ShowButtons);
+    tree.SetReadOnly(args.ReadOnly);
+    tree.SetHideSelection(args.HideSelection);
+    tree.SetImages(args.Images);
+    tree.SetStateImages(args.StateImages);
+    tree.OnChange = args.OnChange;
+}

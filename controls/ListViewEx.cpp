@@ -139,6 +139,38 @@ TCustomListViewEx::TCustomListViewEx(TComponent *owner) : TCustomListView(owner)
     };
 }
 
+TCustomListViewEx::TCustomListViewEx(TComponent *owner, const TListViewExArgs &args)
+    : TCustomListViewEx(owner) {
+    ApplyControlArgs(*this, args);
+    ApplyListViewArgs(*this, args);
+    FAutoStore = args.AutoStore;
+    FAutoColSetup = args.AutoColSetup;
+    FAutoSort = args.AutoSort;
+    FAutoSelectFirst = args.AutoSelectFirst;
+    SetCheckBoxesEx(args.CheckBoxesEx);
+    FAllowGrayed = args.AllowGrayed;
+    FSortColumn = args.SortColumn;
+    FSortAscending = args.SortAscending;
+    FMasterSortColumn = args.MasterSortColumn;
+    FSecondarySortColumn = args.SecondarySortColumn;
+    FGridStyle = args.GridStyle;
+    FShowSortHeader = args.ShowSortHeader;
+    FSelectSortColumn = args.SelectSortColumn;
+    FDoubleBuffer = args.DoubleBuffer;
+    FBorderSelect = args.BorderSelect;
+    FRefreshWhenReady = args.RefreshWhenReady;
+    FWhenUseCustomFont = args.WhenUseCustomFont;
+    OnGetSortFormat = args.OnGetSortFormat;
+    OnSortCompare = args.OnSortCompare;
+    OnSortOrderChanged = args.OnSortOrderChanged;
+    OnGetItemText = args.OnGetItemText;
+    OnRefreshAddItems = args.OnRefreshAddItems;
+    OnListViewReady = args.OnListViewReady;
+    OnAllowUserChangeState = args.OnAllowUserChangeState;
+    FOnDropFiles = args.OnDropFiles;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 // The view is stored while the window is still there: the window layer destroys it without
 // passing its messages on once the control is going.
 TCustomListViewEx::~TCustomListViewEx() {

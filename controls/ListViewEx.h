@@ -18,6 +18,8 @@
 enum TSortFormat { sfText, sfDateTime, sfNumericInteger, sfCustom, sfFullCustom };
 enum TGridStyle { gsNone, gsVertical, gsHorizontal, gsBoth };
 enum TWhenUseFont { ufNever, ufWhenChecked, ufWhenUnchecked };
+struct TListViewExArgs;
+
 // Stored by name: "gsNone" ... "gsBoth".
 const TEnumInfo &GridStyleEnumInfo();
 
@@ -44,6 +46,7 @@ TCustomImageList *SharedCheckImages();
 class TCustomListViewEx : public TCustomListView {
 public:
     explicit TCustomListViewEx(TComponent *owner);
+    TCustomListViewEx(TComponent *owner, const TListViewExArgs &args);
     ~TCustomListViewEx() override;
 
     // The view (columns, sort, grid) is loaded after the window is made and saved when it
@@ -234,4 +237,37 @@ private:
 class TListViewEx : public TCustomListViewEx {
 public:
     using TCustomListViewEx::TCustomListViewEx;
+};
+
+// The creation arguments of the program's lists (see ApplyControlArgs). Name it: the view is
+// stored under its name path.
+struct TListViewExArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    std::vector<TListColumnArgs> Columns{};
+    bool MultiSelect = false, ReadOnly = false, RowSelect = false, FullDrag = false;
+    bool ColumnClick = true, HideSelection = true;
+    TCustomImageList *SmallImages = nullptr;
+    bool AutoStore = true, AutoColSetup = true, AutoSort = true, AutoSelectFirst = false;
+    bool CheckBoxesEx = false, AllowGrayed = false;
+    int SortColumn = -1;
+    bool SortAscending = true;
+    int MasterSortColumn = 0, SecondarySortColumn = 0;
+    TGridStyle GridStyle = gsNone;
+    bool ShowSortHeader = true, SelectSortColumn = true, DoubleBuffer = false;
+    bool BorderSelect = false, RefreshWhenReady = false;
+    TWhenUseFont WhenUseCustomFont = ufNever;
+    TLVColumnClickEvent OnColumnClick{};
+    TLVSelectItemEvent OnSelectItem{};
+    TSortFormatEvent OnGetSortFormat{};
+    TSortCompareEvent OnSortCompare{};
+    TNotifyHandler OnSortOrderChanged{};
+    TGetItemTextEvent OnGetItemText{};
+    TNotifyHandler OnRefreshAddItems{}, OnListViewReady{};
+    TAllowUserChangeStateEvent OnAllowUserChangeState{};
+    TDropFilesEvent OnDropFiles{};
 };

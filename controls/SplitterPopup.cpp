@@ -50,6 +50,19 @@ TSplitterPopup::TSplitterPopup(TComponent *owner) : TSplitter(owner) {
     SetPopupMenu(FMenu);
 }
 
+TSplitterPopup::TSplitterPopup(TComponent *owner, const TSplitterPopupArgs &args)
+    : TSplitterPopup(owner) {
+    ApplyControlArgs(*this, args);
+    if (args.Align != alNone) SetAlign(args.Align);
+    SetMinSize(args.MinSize);
+    SetResizeControl(args.ResizeControl);
+    SetNeighborControl(args.NeighborControl);
+    FInvertMind = args.InvertMind;
+    FPopupMenuHelpContext = args.PopupMenuHelpContext;
+    OnMoved = args.OnMoved;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 TSplitterPopup::~TSplitterPopup() {
     if (FHookedParent)
         FHookedParent->RemoveMessageHook(TMessageHook(this, &TSplitterPopup::ParentMessage));

@@ -6,9 +6,12 @@
 #include "classlib/Splitter.h"
 #include "controls/MenusEx.h"
 
+struct TSplitterPopupArgs;
+
 class TSplitterPopup : public TSplitter {
 public:
     explicit TSplitterPopup(TComponent *owner);
+    TSplitterPopup(TComponent *owner, const TSplitterPopupArgs &args);
     ~TSplitterPopup() override;
 
     // The control whose width (or height) a ratio sets, and the one on the other side.
@@ -52,4 +55,19 @@ private:
     // The share of ResizeControl in both sizes, once a split was made (-1 before).
     double FRatio = -1;
     bool FKeeping = false;
+};
+
+// The creation arguments of the splitter with the ratio menu (see ApplyControlArgs).
+struct TSplitterPopupArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    int MinSize = 30;
+    TWinControl *ResizeControl = nullptr, *NeighborControl = nullptr;
+    bool InvertMind = false;
+    std::wstring PopupMenuHelpContext{};
+    TNotifyHandler OnMoved{};
 };

@@ -10,6 +10,16 @@ TStatusBarEx::TStatusBarEx(TComponent *owner) : TStatusBar(owner) {
     Application->AddHintHandler(TNotifyEvent(this, &TStatusBarEx::ApplicationHint));
 }
 
+TStatusBarEx::TStatusBarEx(TComponent *owner, const TStatusBarExArgs &args) : TStatusBarEx(owner) {
+    ApplyControlArgs(*this, args);
+    ApplyStatusBarArgs(*this, args);
+    FAutoHintPanelNumber = args.AutoHintPanelNumber;
+    FAutoHintPrefix = args.AutoHintPrefix;
+    FUseAutoHintPrefix = args.UseAutoHintPrefix;
+    FNoHintText = args.NoHintText;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 TStatusBarEx::~TStatusBarEx() {
     Application->RemoveHintHandler(TNotifyEvent(this, &TStatusBarEx::ApplicationHint));
 }

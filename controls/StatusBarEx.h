@@ -5,9 +5,12 @@
 
 #include "classlib/StatusBar.h"
 
+struct TStatusBarExArgs;
+
 class TStatusBarEx : public TStatusBar {
 public:
     explicit TStatusBarEx(TComponent *owner);
+    TStatusBarEx(TComponent *owner, const TStatusBarExArgs &args);
     ~TStatusBarEx() override;
 
     // The panel of the hint; a number past the last panel means panel 0.
@@ -36,4 +39,24 @@ private:
     bool FUseAutoHintPrefix = true;
     std::wstring FNoHintText;
     bool FNoHintShown = true;
+};
+
+// The creation arguments of the program's status bars (see ApplyControlArgs).
+struct TStatusBarExArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    std::vector<TStatusPanelArgs> Panels{};
+    bool SimplePanel = false;
+    std::wstring SimpleText{};
+    bool SizeGrip = true;
+    bool AutoHint = false;
+    unsigned AutoHintPanelNumber = 0;
+    std::wstring AutoHintPrefix = L" ";
+    bool UseAutoHintPrefix = true;
+    std::wstring NoHintText{};
+    TNotifyHandler OnHint{};
 };

@@ -11,6 +11,14 @@ constexpr int ScrollMargin = 140;
 
 TTreeViewEx::TTreeViewEx(TComponent *owner) : TCustomTreeView(owner) {}
 
+TTreeViewEx::TTreeViewEx(TComponent *owner, const TTreeViewExArgs &args) : TTreeViewEx(owner) {
+    ApplyControlArgs(*this, args);
+    ApplyTreeViewArgs(*this, args);
+    FScrollToSelected = args.ScrollToSelected;
+    FWantTabs = args.WantTabs;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 std::unique_ptr<TTreeNode> TTreeViewEx::CreateNode() {
     return std::make_unique<TTreeNodeEx>(&Items());
 }

@@ -5,6 +5,8 @@
 
 #include "classlib/TreeView.h"
 
+struct TTreeViewExArgs;
+
 // The node of the tree (nothing added to the class library's).
 class TTreeNodeEx : public TTreeNode {
 public:
@@ -14,6 +16,7 @@ public:
 class TTreeViewEx : public TCustomTreeView {
 public:
     explicit TTreeViewEx(TComponent *owner);
+    TTreeViewEx(TComponent *owner, const TTreeViewExArgs &args);
 
     // A newly selected node's indentation is scrolled into view.
     bool ScrollToSelected() const { return FScrollToSelected; }
@@ -41,4 +44,20 @@ private:
     bool FScrollToSelected = true;
     bool FWantTabs = false;
     bool FRedrawSuspended = false;
+};
+
+// The creation arguments of the program's trees (see ApplyControlArgs).
+struct TTreeViewExArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    int Indent = 19;
+    bool ShowLines = true, ShowRoot = true, ShowButtons = true;
+    bool ReadOnly = false, HideSelection = true;
+    TCustomImageList *Images = nullptr, *StateImages = nullptr;
+    bool ScrollToSelected = true, WantTabs = false;
+    TTVChangedEvent OnChange{};
 };

@@ -43,28 +43,26 @@ struct TBarsForm {
         Pin->SetCaption(L"Pin");
         Pin->SetAutoCheck(true);
         Pin->OnExecute = [](TObject *) {};
-        Tools = new TToolBarEx(Form.get());
-        Tools->SetParent(Form.get());
-        Tools->SetShowCaptions(true);
-        Tools->SetList(true);
-        Tools->AddButton()->SetAction(Open);
-        Tools->AddButton(tbsDivider);
-        auto *pin = Tools->AddButton(tbsCheck);
-        pin->SetAction(Pin);
-        Tools->AddButton(tbsSeparator);
-        Help = Tools->AddButton(tbsButton, L"Help");
-        Help->SetHint(L"!App.Toolbar");
-        Help->OnClick = [](TObject *) {};
+        Tools = new TToolBarEx(Form.get(), {.Parent = Form.get(),
+                                            .Buttons = {{.Action = Open},
+                                                        {.Style = tbsDivider},
+                                                        {.Style = tbsCheck, .Action = Pin},
+                                                        {.Style = tbsSeparator},
+                                                        {.Caption = L"Help",
+                                                         .Hint = L"!App.Toolbar",
+                                                         .OnClick = [](TObject *) {}}},
+                                            .ShowCaptions = true,
+                                            .List = true});
+        Help = Tools->Buttons(4);
         Button = new TButton(Form.get());
         Button->SetParent(Form.get());
         Button->SetBounds(20, 60, 120, 25);
         Button->SetCaption(L"Synchronize");
         Button->SetHint(L"Sync|Synchronizes the clock now");
-        Status = new TStatusBarEx(Form.get());
-        Status->SetParent(Form.get());
-        Status->SetAutoHint(true);
-        for (int width : {200, 100, 60})
-            Status->Panels().Add()->SetWidth(width);
+        Status =
+            new TStatusBarEx(Form.get(), {.Parent = Form.get(),
+                                          .Panels = {{.Width = 200}, {.Width = 100}, {.Width = 60}},
+                                          .AutoHint = true});
     }
     void Show() {
         Form->ShowNow();

@@ -26,23 +26,19 @@ const std::wstring Prefix = L"ViewsForm.Servers";
 struct TServerList {
     TServerList() {
         Form = std::make_unique<TTestForm>(L"ViewsForm", 460, 200);
-        List = new TListViewEx(Form.get());
-        List->SetName(L"Servers");
-        List->SetParent(Form.get());
-        List->SetAlign(alClient);
-        List->SetRowSelect(true);
-        List->SetFullDrag(true);
-        for (auto [caption, width] :
-             {std::pair{L"Server", 150}, {L"Delay", 80}, {L"Checked", 150}}) {
-            TListColumn *column = List->Columns().Add();
-            column->SetCaption(caption);
-            column->SetWidth(width);
-        }
-        List->OnGetSortFormat = [](TObject *, int column, TSortFormat &format) {
-            if (column == 1) format = sfNumericInteger;
-            if (column == 2) format = sfDateTime;
-        };
-        List->OnListViewReady = [this](TObject *) { ++Ready; };
+        List = new TListViewEx(Form.get(),
+                               {.Parent = Form.get(),
+                                .Name = L"Servers",
+                                .Align = alClient,
+                                .Columns = {{L"Server", 150}, {L"Delay", 80}, {L"Checked", 150}},
+                                .RowSelect = true,
+                                .FullDrag = true,
+                                .OnGetSortFormat =
+                                    [](TObject *, int column, TSortFormat &format) {
+                                        if (column == 1) format = sfNumericInteger;
+                                        if (column == 2) format = sfDateTime;
+                                    },
+                                .OnListViewReady = [this](TObject *) { ++Ready; }});
     }
     TListItem *Row(const std::wstring &name, const std::wstring &delay = L"",
                    const std::wstring &date = L"") {

@@ -32,17 +32,16 @@ struct THelpSplit {
         Tree->SetWidth(200);
         Tree->Constraints().SetMinWidth(100);
         Tree->SetAlign(alLeft);
-        Splitter = new TSplitterPopup(Form.get());
-        Splitter->SetParent(Form.get());
-        Splitter->SetResizeControl(Tree);
+        Splitter = new TSplitterPopup(Form.get(), {.Parent = Form.get(),
+                                                   .ResizeControl = Tree,
+                                                   .InvertMind = invertMind,
+                                                   .PopupMenuHelpContext = L"!App.Help.Window",
+                                                   .OnMoved = [this](TObject *) { ++Moves; }});
         Text = new TPanel(Form.get());
         Text->SetParent(Form.get());
         Text->SetCaption(L"Topic text");
         Text->SetAlign(alClient);
         Splitter->SetNeighborControl(Text);
-        Splitter->SetInvertMind(invertMind);
-        Splitter->SetPopupMenuHelpContext(L"!App.Help.Window");
-        Splitter->OnMoved = [this](TObject *) { ++Moves; };
         Form->ShowNow();
     }
     // Opens the splitter's context menu as a right click does and types keys into it.

@@ -22,29 +22,26 @@ public:
         SetClientHeight(300);
         (new TNewLocalizer(this))->SetName(L"Localizer");
 
-        auto *tools = new TToolBarEx(this);
-        tools->SetParent(this);
-        tools->SetShowCaptions(true);
-        tools->SetList(true);
-        tools->AddButton(tbsButton, L"Back");
-        tools->AddButton(tbsButton, L"Forward")->SetEnabled(false);
-        tools->AddButton(tbsDivider);
-        tools->AddButton(tbsCheck, L"Pin")->SetDown(true);
-        tools->AddButton(tbsSeparator);
-        tools->AddButton(tbsButton, L"Synchronize");
+        auto *tools = new TToolBarEx(this, {.Parent = this,
+                                            .Buttons = {{.Caption = L"Back"},
+                                                        {.Caption = L"Forward"},
+                                                        {.Style = tbsDivider},
+                                                        {.Style = tbsCheck, .Caption = L"Pin"},
+                                                        {.Style = tbsSeparator},
+                                                        {.Caption = L"Synchronize"}},
+                                            .ShowCaptions = true,
+                                            .List = true});
+        tools->Buttons(1)->SetEnabled(false);
+        tools->Buttons(3)->SetDown(true);
 
-        auto *status = new TStatusBarEx(this);
-        status->SetParent(this);
-        for (int width : {420, 120, 60})
-            status->Panels().Add()->SetWidth(width);
-        status->Panels().Items(0)->SetText(L" Servers that answered the last query");
-        status->Panels().Items(1)->SetText(L"4 servers");
+        new TStatusBarEx(this, {.Parent = this,
+                                .Panels = {{L" Servers that answered the last query", 420},
+                                           {L"4 servers", 120},
+                                           {L"", 60}}});
 
-        auto *tree = new TTreeViewEx(this);
-        tree->SetParent(this);
-        tree->SetWidth(190);
+        auto *tree =
+            new TTreeViewEx(this, {.Parent = this, .Bounds = {0, 0, 190, 0}, .Align = alLeft});
         tree->Constraints().SetMinWidth(100);
-        tree->SetAlign(alLeft);
         TTreeNode *servers = tree->Items().AddChild(nullptr, L"Time servers");
         for (const wchar_t *group : {L"National laboratories", L"Cloud providers"})
             tree->Items().AddChild(servers, group);
@@ -54,29 +51,22 @@ public:
         servers->SetExpanded(true);
         options->SetExpanded(true);
 
-        auto *splitter = new TSplitterPopup(this);
-        splitter->SetParent(this);
-        splitter->SetResizeControl(tree);
-
-        auto *list = new TListViewEx(this);
-        list->SetName(L"Servers");
-        list->SetParent(this);
-        list->SetAlign(alClient);
-        list->SetAutoStore(false);
-        list->SetRowSelect(true);
-        list->SetCheckBoxesEx(true);
-        list->SetAllowGrayed(true);
-        list->SetGridStyle(gsBoth);
+        auto *splitter = new TSplitterPopup(this, {.Parent = this, .ResizeControl = tree});
+        auto *list = new TListViewEx(
+            this,
+            {.Parent = this,
+             .Name = L"Servers",
+             .Align = alClient,
+             .Columns = {{L"Server", 130}, {L"Delay, ms", 80}, {L"Place", 110}, {L"Stratum", 60}},
+             .RowSelect = true,
+             .AutoStore = false,
+             .CheckBoxesEx = true,
+             .AllowGrayed = true,
+             .GridStyle = gsBoth,
+             .OnGetSortFormat = [](TObject *, int column, TSortFormat &format) {
+                 if (column == 1 || column == 3) format = sfNumericInteger;
+             }});
         splitter->SetNeighborControl(list);
-        for (auto [caption, width] :
-             {std::pair{L"Server", 130}, {L"Delay, ms", 80}, {L"Place", 110}, {L"Stratum", 60}}) {
-            TListColumn *column = list->Columns().Add();
-            column->SetCaption(caption);
-            column->SetWidth(width);
-        }
-        list->OnGetSortFormat = [](TObject *, int column, TSortFormat &format) {
-            if (column == 1 || column == 3) format = sfNumericInteger;
-        };
         struct {
             const wchar_t *Name, *Delay, *Place, *Stratum;
             int State;
