@@ -11,6 +11,8 @@ using DrawThemeBackgroundFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, const RE
 using DrawThemeTextFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, LPCWSTR, int, DWORD, DWORD,
                                           const RECT *);
 using DrawThemeParentBackgroundFn = HRESULT(WINAPI *)(HWND, HDC, const RECT *);
+using GetThemeBackgroundContentRectFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, const RECT *,
+                                                          RECT *);
 
 struct TUxTheme {
     HMODULE Module = LoadLibraryW(L"uxtheme.dll");
@@ -26,6 +28,8 @@ struct TUxTheme {
     DrawThemeTextFn Text = Get<DrawThemeTextFn>("DrawThemeText");
     DrawThemeParentBackgroundFn Parent =
         Get<DrawThemeParentBackgroundFn>("DrawThemeParentBackground");
+    GetThemeBackgroundContentRectFn Content =
+        Get<GetThemeBackgroundContentRectFn>("GetThemeBackgroundContentRect");
 };
 
 TUxTheme &Ux() {
@@ -54,14 +58,30 @@ bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect) {
     return Enabled() && Ux().Parent && SUCCEEDED(Ux().Parent(wnd, dc, rect));
 }
 
-bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip) {
+bool DrawPart(HWND wnd, HDC dc, const wchar_t *classList, int part, int state, const RECT &rect,
+              const RECT *clip) {
     TUxTheme &ux = Ux();
     if (!Enabled() || !ux.Open || !ux.Background || !ux.Close) return false;
-    HTHEME_ theme = ux.Open(wnd, L"BUTTON");
+    HTHEME_ theme = ux.Open(wnd, classList);
     if (!theme) return false;
     bool ok = SUCCEEDED(ux.Background(theme, dc, part, state, &rect, clip));
     ux.Close(theme);
     return ok;
+}
+
+bool PartContentRect(HWND wnd, HDC dc, const wchar_t *classList, int part, int state,
+                     const RECT &bounds, RECT &content) {
+    TUxTheme &ux = Ux();
+    if (!Enabled() || !ux.Open || !ux.Content || !ux.Close) return false;
+    HTHEME_ theme = ux.Open(wnd, classList);
+    if (!theme) return false;
+    bool ok = SUCCEEDED(ux.Content(theme, dc, part, state, &bounds, &content));
+    ux.Close(theme);
+    return ok;
+}
+
+bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip) {
+    return DrawPart(wnd, dc, L"BUTTON", part, state, rect, clip);
 }
 
 bool DrawButtonText(HWND wnd, HDC dc, int part, int state, const wchar_t *text, DWORD flags,
