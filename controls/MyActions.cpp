@@ -4,10 +4,6 @@
 
 namespace {
 
-bool Loading(const TComponent *component) {
-    return component && (component->ComponentState() & csLoading) != 0;
-}
-
 TCustomImageList *ImagesOf(const TCustomAction *action) {
     return action->ActionList() ? action->ActionList()->Images() : nullptr;
 }
@@ -92,7 +88,7 @@ void TMyCustomAction::Loaded() {
 }
 
 void TMyCustomAction::UpdateImageFromName() {
-    if (Loading(this) || FImageName.empty()) return;
+    if (IsLoading(this) || FImageName.empty()) return;
     auto *images = dynamic_cast<TNewImageList *>(ImagesOf(this));
     SetImageIndex(images ? GetImageIndexByTitle(images, FImageName) : -1);
 }
@@ -216,7 +212,7 @@ void TMyCustomLinkedAction::SetLink(TBasicAction *value) {
     }
     if (!FLink) FLink = std::make_unique<TMyLinkedActionLink>(this);
     FLink->SetAction(value);
-    AssignFromTarget(value, Loading(value));
+    AssignFromTarget(value, IsLoading(value));
     FreeNotification(value);
 }
 
@@ -238,7 +234,7 @@ bool TMyCustomLinkedAction::Update() {
 
 void TMyCustomLinkedAction::Change() {
     TMyCustomAction::Change();
-    if (FLinkUpdateCount > 0 || Loading(this)) return;
+    if (FLinkUpdateCount > 0 || IsLoading(this)) return;
     auto *target = dynamic_cast<TCustomAction *>(Link());
     if (target && target->Checked() != Checked()) target->SetChecked(Checked());
 }
@@ -292,4 +288,11 @@ void TMyCustomLinkedAction::TakeTargetImage(TBasicAction *target, int index, boo
         return;
     }
     SetImageIndex(index);
+}
+
+const TClassInfo &TMyLinkedAction::StaticClassInfo() {
+    static const TClassInfo info = TClassInfoBuilder<TMyLinkedAction>(
+                                       L"TMyLinkedAction", TMyCustomLinkedAction::StaticClassInfo())
+                                       .Build();
+    return info;
 }

@@ -11,10 +11,6 @@ namespace {
 // The system's combo-box arrow (OBM_COMBO, named only with OEMRESOURCE).
 constexpr int ComboArrowBitmap = 32738;
 
-bool Loading(const TComponent *component) {
-    return (component->ComponentState() & csLoading) != 0;
-}
-
 // A disabled caption is embossed: a highlight one pixel down and right, the shadow on top.
 void DrawCaption(HDC dc, const std::wstring &caption, RECT rect, UINT flags, bool enabled) {
     SetBkMode(dc, TRANSPARENT);
@@ -71,7 +67,7 @@ TMyActionBitBtn::TMyActionBitBtn(TComponent *owner) : TBitBtn(owner) {
 TMyActionBitBtn::~TMyActionBitBtn() = default;
 
 void TMyActionBitBtn::Repaint() {
-    if (!Loading(this)) Invalidate();
+    if (!IsLoading(this)) Invalidate();
 }
 
 void TMyActionBitBtn::SetImages(TCustomImageList *value) {
@@ -299,10 +295,14 @@ TDropDownButton::~TDropDownButton() = default;
 
 void TDropDownButton::LoadGlyph() {
     TBitmap &glyph = TSpeedButton::Glyph();
-    if (FGlyphStyle == gsSmall)
+    if (FGlyphStyle == gsSmall) {
         glyph.LoadFromResourceName(GetModuleHandleW(nullptr), L"DROPDOWN_GLYPH");
-    else
+        glyph.SetTransparentColor(clDefault);
+    } else {
+        // A black arrow on white whose bottom row is black: white is what is left out.
         glyph.SetHandle(LoadBitmapW(nullptr, MAKEINTRESOURCEW(ComboArrowBitmap)));
+        glyph.SetTransparentColor(clWhite);
+    }
 }
 
 void TDropDownButton::SetGlyphStyle(TDropDownGlyphStyle value) {
@@ -342,7 +342,7 @@ void TDropDownButton::Notification(TComponent *component, TOperation operation) 
 void TDropDownButton::SetAutoPosition(bool value) {
     if (value == FAutoPosition) return;
     FAutoPosition = value;
-    if (value && !Loading(this)) Position();
+    if (value && !IsLoading(this)) Position();
 }
 
 void TDropDownButton::Loaded() {

@@ -45,7 +45,7 @@ void TMyOncePerSecondTimer::Loaded() {
 }
 
 void TMyOncePerSecondTimer::Rearm() {
-    if (ComponentState() & csLoading) return;
+    if (IsLoading(this)) return;
     FTimer.reset();
     if (!FEnabled) return;
     FTimer = std::make_unique<TTimer>(nullptr);

@@ -39,7 +39,7 @@ bool TMyRunOnceWhenIdle::AlreadyRun() {
 }
 
 void TMyRunOnceWhenIdle::Idle(TObject *, bool &) {
-    if (FDone || (ComponentState() & csLoading)) return;
+    if (FDone || IsLoading(this)) return;
     FDone = true;
     Application->RemoveIdleHandler(TIdleEvent(this, &TMyRunOnceWhenIdle::Idle));
     if (!FRunOncePerInstall) return DoRunOnce();

@@ -37,6 +37,10 @@ TMyTimeChangeMonitor::~TMyTimeChangeMonitor() {
     TimeChangeNotifier().RemoveListener(TNotifyEvent(this, &TMyTimeChangeMonitor::TimeChanged));
 }
 
+// A failing handler of one form is dropped here, so that the other forms still hear.
 void TMyTimeChangeMonitor::TimeChanged(TObject *) {
-    if (OnTimeChange) OnTimeChange(this);
+    try {
+        if (OnTimeChange) OnTimeChange(this);
+    } catch (...) {
+    }
 }

@@ -27,7 +27,8 @@ private:
 // Made on first use, kept until the process ends.
 TMyTimeChangeNotifier &TimeChangeNotifier();
 
-// OnTimeChange runs once for every change of the system time while the component lives.
+// OnTimeChange runs once for every change of the system time while the component lives; an
+// exception it raises is dropped.
 class TMyTimeChangeMonitor : public TComponent {
     DECLARE_CLASS_INFO
 public:
