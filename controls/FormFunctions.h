@@ -40,7 +40,9 @@ bool FindVisibleFormExcept(const std::function<bool(const TCustomForm *)> &excep
 // The same, leaving out the forms of the classes given: FindVisibleFormExcept<TAboutBox>(true).
 template <class... TExcept> bool FindVisibleFormExcept(bool activate) {
     return FindVisibleFormExcept(
-        [](const TCustomForm *form) { return (dynamic_cast<const TExcept *>(form) || ...); },
+        []([[maybe_unused]] const TCustomForm *form) {
+            return (dynamic_cast<const TExcept *>(form) || ...);
+        },
         activate);
 }
 
