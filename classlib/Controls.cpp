@@ -2,6 +2,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/CommandIds.h"
+#include "classlib/Hints.h"
 #include "classlib/SysUtils.h"
 
 #include <commctrl.h>
@@ -255,6 +256,7 @@ void TWinControl::SetParent(TWinControl *parent) {
     if (FParentFont) SyncParentFont();
     if (FParentColor) SyncParentColor();
     RememberAnchorBase();
+    HintSettingsChanged();
     if (parent->HandleAllocated()) HandleNeeded();
     parent->AlignControls();
 }
@@ -313,6 +315,7 @@ void TWinControl::CreateWnd() {
     for (TWinControl *child : std::vector<TWinControl *>(FControls))
         child->HandleNeeded();
     AlignControls();
+    UpdateHintTool();
     CreateWndDone();
 }
 
@@ -337,6 +340,8 @@ void TWinControl::Attach(HWND wnd) {
 
 void TWinControl::Detach() {
     if (!FHandle) return;
+    if (FHintTool) RemoveHintTool(FHandle);
+    FHintTool = false;
     RemovePropW(FHandle, ControlProp);
     if (FSubclassed) RemoveWindowSubclass(FHandle, SubclassProc, 1);
     FSubclassed = false;
@@ -552,6 +557,9 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_HELP:
         if (HandleHelp(reinterpret_cast<const HELPINFO *>(lp))) return TRUE;
+        break;
+    case WM_DESTROY:
+        WindowDestroying();
         break;
     default:
         break;
@@ -793,6 +801,11 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     }
 }
 
+void TWinControl::Place(const TBounds &bounds) {
+    SetBounds(bounds.Left, bounds.Top, bounds.Width > 0 ? bounds.Width : FWidth,
+              bounds.Height > 0 ? bounds.Height : FHeight);
+}
+
 void TWinControl::ApplyConstraints() {
     SetBounds(FLeft, FTop, FWidth, FHeight);
 }
@@ -921,6 +934,51 @@ void TWinControl::SetCaption(const std::wstring &value) {
     TextChanged();
 }
 
+void TWinControl::TextFromWindow() {
+    if (!FHandle) return;
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(FHandle)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(FHandle, text.data(), static_cast<int>(text.size()))));
+    FText = std::move(text);
+}
+
+void TWinControl::SetHint(const std::wstring &value) {
+    if (value == FHint) return;
+    FHint = value;
+    UpdateHintTool();
+}
+
+bool TWinControl::ShowHint() const {
+    for (const TWinControl *c = this; c; c = c->FParent)
+        if (!c->FParentShowHint || !c->FParent) return c->FShowHint;
+    return false;
+}
+
+void TWinControl::SetShowHint(bool value) {
+    FShowHint = value;
+    FParentShowHint = false;
+    HintSettingsChanged();
+}
+
+void TWinControl::SetParentShowHint(bool value) {
+    if (value == FParentShowHint) return;
+    FParentShowHint = value;
+    HintSettingsChanged();
+}
+
+void TWinControl::HintSettingsChanged() {
+    UpdateHintTool();
+    for (TWinControl *child : FControls)
+        if (child->FParentShowHint) child->HintSettingsChanged();
+}
+
+void TWinControl::UpdateHintTool() {
+    if (!FHandle) return;
+    const bool show = !FHint.empty() && ShowHint();
+    if (!show && !FHintTool) return;
+    FHintTool = SetHintTool(FHandle, show ? FHint : std::wstring());
+}
+
 void TWinControl::SetVisible(bool value) {
     if (value == FVisible) return;
     FVisible = value;
@@ -1021,6 +1079,14 @@ void TWinControl::Notification(TComponent *component, TOperation operation) {
         FPopupMenu = nullptr;
         FPopupMenuComponent = nullptr;
     }
+}
+
+void TWinControl::SetTabStop(bool value) {
+    if (value == FTabStop) return;
+    FTabStop = value;
+    if (!FHandle) return;
+    LONG_PTR style = GetWindowLongPtrW(FHandle, GWL_STYLE);
+    SetWindowLongPtrW(FHandle, GWL_STYLE, value ? style | WS_TABSTOP : style & ~WS_TABSTOP);
 }
 
 bool TWinControl::Focused() const {

@@ -17,6 +17,15 @@
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 enum TAnchorKind : unsigned { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 enum TBiDiMode { bdLeftToRight, bdRightToLeft, bdRightToLeftNoAlign, bdRightToLeftReadingOnly };
+// The frame of a form; controls with a border (edits, lists) use bsNone and bsSingle of it.
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+using TBorderStyle = TFormBorderStyle;
+
+// A control's place in its parent, in pixels. A width or height of 0 keeps the control's own
+// default for it.
+struct TBounds {
+    int Left = 0, Top = 0, Width = 0, Height = 0;
+};
 
 // Keys and mouse buttons held during an input event (bits, combined with |).
 using TShiftState = unsigned;
@@ -246,6 +255,8 @@ public:
     void SetHeight(int v) { SetBounds(FLeft, FTop, FWidth, v); }
     // Width and height are kept inside Constraints.
     virtual void SetBounds(int left, int top, int width, int height);
+    // SetBounds with the control's default width or height where Bounds has 0.
+    void Place(const TBounds &bounds);
     RECT BoundsRect() const { return {FLeft, FTop, FLeft + FWidth, FTop + FHeight}; }
     RECT ClientRect();
     int ClientWidth() { return ClientRect().right; }
@@ -264,8 +275,15 @@ public:
     void SetCaption(const std::wstring &value);
     const std::wstring &Text() const { return FText; }
     void SetText(const std::wstring &value) { SetCaption(value); }
+    // The tool tip over the control (Hints.h), shown while ShowHint is true.
     const std::wstring &Hint() const { return FHint; }
-    void SetHint(const std::wstring &value) { FHint = value; }
+    void SetHint(const std::wstring &value);
+    // With ParentShowHint (the default) the parent's ShowHint counts; a form shows hints
+    // unless told not to.
+    bool ShowHint() const;
+    void SetShowHint(bool value);
+    bool ParentShowHint() const { return FParentShowHint; }
+    void SetParentShowHint(bool value);
     bool Visible() const { return FVisible; }
     virtual void SetVisible(bool value);
     void Show() { SetVisible(true); }
@@ -299,7 +317,7 @@ public:
     // The child-window id, from the program's command ids (CommandIds.h).
     int ControlId() const { return FControlId; }
     bool TabStop() const { return FTabStop; }
-    void SetTabStop(bool value) { FTabStop = value; }
+    void SetTabStop(bool value);
 
     bool Focused() const;
     void SetFocus();
@@ -332,6 +350,13 @@ protected:
     LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
     void Notification(TComponent *component, TOperation operation) override;
     virtual void TextChanged() {}
+    // Takes the window's text as the control's text, after the user or the system changed it
+    // (read from the window, or given when the window does not show it yet).
+    void TextFromWindow();
+    void TextFromWindow(const std::wstring &text) { FText = text; }
+    // The window is going while the control stays (re-creation, or its parent's window going):
+    // the control keeps what only the window held, to give it to the next window.
+    virtual void WindowDestroying() {}
     virtual void FontChanged();
     virtual void ColorChanged() { Invalidate(); }
     virtual void AlignControls();
@@ -381,6 +406,8 @@ private:
     void SyncParentFont();
     void SyncParentColor();
     void UpdateShowing();
+    void HintSettingsChanged();
+    void UpdateHintTool();
     void ApplyConstraints();
     TWinControl *Root();
     void FocusReceived();
@@ -405,6 +432,9 @@ private:
     bool FAligning = false;
     std::wstring FText;
     std::wstring FHint;
+    bool FShowHint = false;
+    bool FParentShowHint = true;
+    bool FHintTool = false; // the window has a tool in the hint tool tip
     bool FVisible = true;
     bool FEnabled = true;
     TFont FFont;
@@ -427,6 +457,36 @@ private:
 };
 
 using TControl = TWinControl;
+
+// Creation arguments. Each family of controls has one struct of them (TButtonArgs, TEditArgs,
+// ...), taken by a constructor beside the plain one, so that a control is made in one
+// expression:
+//     Name = new TEdit(this, {.Parent = this, .Bounds = layout.Row(14), .Text = L"x",
+//                             .OnChange = [this](TObject *) { NameChanged(); }});
+// Every struct begins with these members, in this order (designated initializers follow it):
+//     TWinControl *Parent = nullptr;   nullptr: SetParent later
+//     TBounds Bounds{};                a width or height of 0 keeps the control's default
+//     std::wstring Caption{};          Text for edits and combo boxes, none for list boxes
+//     std::wstring Name{}, Hint{};
+//     TAlign Align = alNone;
+//     unsigned Anchors = akLeft | akTop;
+//     bool Enabled = true, Visible = true;
+// then come the family's own settings, then its handlers. Every member has an initializer, so
+// that any may be left out. A constructor applies the common members with ApplyControlArgs,
+// then its own, then sets the parent, so that the window is made once with everything in place.
+template <class TArgs> void ApplyControlArgs(TWinControl &control, const TArgs &args) {
+    if (!args.Name.empty()) control.SetName(args.Name);
+    control.Place(args.Bounds);
+    if constexpr (requires { args.Caption; })
+        if (!args.Caption.empty()) control.SetCaption(args.Caption);
+    if constexpr (requires { args.Text; })
+        if (!args.Text.empty()) control.SetCaption(args.Text);
+    control.SetHint(args.Hint);
+    if (args.Align != alNone) control.SetAlign(args.Align);
+    control.SetAnchors(args.Anchors);
+    control.SetEnabled(args.Enabled);
+    control.SetVisible(args.Visible);
+}
 
 const TEnumInfo &BiDiModeEnumInfo();
 

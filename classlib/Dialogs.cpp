@@ -1,6 +1,7 @@
 #include "Dialogs.h"
 
 #include "classlib/Application.h"
+#include "classlib/DialogLayout.h"
 
 #include <algorithm>
 #include <memory>
@@ -82,13 +83,11 @@ TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,
     form->SetBorderStyle(bsDialog);
     form->SetCaption(Application->Title());
     // Dialog units of the form's font give the margins, spacings and button size.
-    SIZE avg =
-        TextExtent(form->Font().Handle(), L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    int dux = (avg.cx / 26 + 1) / 2, duy = avg.cy;
-    int horzMargin = MulDiv(8, dux, 4), vertMargin = MulDiv(8, duy, 8);
-    int horzSpacing = MulDiv(10, dux, 4), vertSpacing = MulDiv(10, duy, 8);
-    int buttonWidth = MulDiv(50, dux, 4), buttonHeight = MulDiv(14, duy, 8);
-    int buttonSpacing = MulDiv(4, dux, 4);
+    const TDialogUnits units(*form);
+    int horzMargin = units.X(8), vertMargin = units.Y(8);
+    int horzSpacing = units.X(10), vertSpacing = units.Y(10);
+    int buttonWidth = units.X(50), buttonHeight = units.Y(14);
+    int buttonSpacing = units.X(4);
 
     RECT textRect{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
     HDC dc = GetDC(nullptr);

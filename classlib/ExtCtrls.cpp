@@ -36,6 +36,13 @@ TPanel::TPanel(TComponent *owner) : TCustomControl(owner) {
     SetBounds(0, 0, 185, 41);
 }
 
+TPanel::TPanel(TComponent *owner, const TPanelArgs &args) : TPanel(owner) {
+    ApplyControlArgs(*this, args);
+    FBevelOuter = args.BevelOuter;
+    FBevelInner = args.BevelInner;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 void TPanel::CreateParams(TCreateParams &params) {
     TCustomControl::CreateParams(params);
     params.WinClassName = L"OrvixPanel";

@@ -6,11 +6,14 @@
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
+struct TPanelArgs;
+
 // A container with raised or lowered bevels and a caption in the middle.
 class TPanel : public TCustomControl {
     DECLARE_CLASS_INFO
 public:
     explicit TPanel(TComponent *owner);
+    TPanel(TComponent *owner, const TPanelArgs &args);
     TBevelCut BevelOuter() const { return FBevelOuter; }
     void SetBevelOuter(TBevelCut v) { FBevelOuter = v, Invalidate(); }
     TBevelCut BevelInner() const { return FBevelInner; }
@@ -41,3 +44,15 @@ private:
 
 // Draws a raised or lowered bevel of the given width inside rect and shrinks rect by it.
 void Frame3D(HDC dc, RECT &rect, TColor topColor, TColor bottomColor, int width);
+
+struct TPanelArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    TBevelCut BevelOuter = bvRaised;
+    TBevelCut BevelInner = bvNone;
+};

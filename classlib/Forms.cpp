@@ -35,6 +35,7 @@ TCustomForm::TCustomForm(TComponent *owner) : TWinControl(owner) {
     BeginLoading();
     // Forms start hidden; Show or ShowModal makes them visible.
     SetVisible(false);
+    SetShowHint(true);
     SetBounds(0, 0, 320, 240);
     Screen->AddForm(this);
 }
@@ -56,10 +57,16 @@ TCustomForm::~TCustomForm() {
 void TCustomForm::FinishLoad() {
     BeginLoading();
     EndLoading();
-    if (FScaled && Screen->PixelsPerInch() != FDesignPPI)
-        ScaleBy(Screen->PixelsPerInch(), FDesignPPI);
+    if (FScaled && Screen->PixelsPerInch() != FPixelsPerInch) {
+        ScaleBy(Screen->PixelsPerInch(), FPixelsPerInch);
+        FPixelsPerInch = Screen->PixelsPerInch();
+    }
     FCreated = true;
     if (OnCreate) OnCreate(this);
+}
+
+void TCustomForm::SetPixelsPerInch(int value) {
+    if (value > 0) FPixelsPerInch = value;
 }
 
 void TCustomForm::CreateParams(TCreateParams &params) {

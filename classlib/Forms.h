@@ -17,7 +17,6 @@ enum TModalResult : int {
     mrYesToAll = 10
 };
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TPosition { poDesigned, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPopupMode { pmNone, pmAuto, pmExplicit };
@@ -52,6 +51,10 @@ public:
     bool CloseQuery();
     bool Modal() const { return FModal; }
     bool Active() const;
+    // The pixels per inch of the form's layout. Set before FinishLoad, it is the resolution the
+    // form was laid out at; FinishLoad scales a Scaled form to the screen's, which it holds then.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value);
 
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int value) { FModalResult = value; }
@@ -69,7 +72,6 @@ public:
     void SetParentWindow(HWND value);
     bool Scaled() const { return FScaled; }
     void SetScaled(bool value) { FScaled = value; }
-    int DesignPixelsPerInch() const { return FDesignPPI; }
     TWinControl *ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl *value);
     // The buttons that Enter and Esc click.
@@ -128,7 +130,7 @@ private:
     HWND FParentWindow = nullptr;
     bool FParentWindowSet = false;
     bool FScaled = true;
-    int FDesignPPI = 96;
+    int FPixelsPerInch = 96;
     bool FModal = false;
     bool FPlaced = false;
     bool FCreated = false;

@@ -2,6 +2,8 @@
 
 #include "classlib/Forms.h"
 
+#include <vector>
+
 void TCustomControl::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.ClassStyle |= CS_HREDRAW | CS_VREDRAW;
@@ -35,6 +37,16 @@ const TClassInfo &TButton::StaticClassInfo() {
 TButton::TButton(TComponent *owner) : TWinControl(owner) {
     SetTabStop(true);
     SetBounds(0, 0, 75, 25);
+}
+
+TButton::TButton(TComponent *owner, const TButtonArgs &args) : TButton(owner) {
+    ApplyControlArgs(*this, args);
+    FDefault = args.Default;
+    FCancel = args.Cancel;
+    FModalResult = args.ModalResult;
+    SetAction(args.Action);
+    OnClick = args.OnClick;
+    if (args.Parent) SetParent(args.Parent);
 }
 
 TButton::~TButton() = default;
@@ -188,6 +200,13 @@ TCheckBox::TCheckBox(TComponent *owner) : TWinControl(owner) {
     SetBounds(0, 0, 97, 17);
 }
 
+TCheckBox::TCheckBox(TComponent *owner, const TCheckBoxArgs &args) : TCheckBox(owner) {
+    ApplyControlArgs(*this, args);
+    FChecked = args.Checked;
+    OnClick = args.OnClick;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 void TCheckBox::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = L"BUTTON";
@@ -221,6 +240,99 @@ LRESULT TCheckBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return TWinControl::WndProc(msg, wp, lp);
 }
 
+const TClassInfo &TRadioButton::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TRadioButton>(L"TRadioButton", TWinControl::StaticClassInfo())
+            .String(L"Caption", &TWinControl::Caption, &TWinControl::SetCaption)
+            .Bool(L"Checked", &TRadioButton::Checked, &TRadioButton::SetChecked)
+            .Build();
+    return info;
+}
+
+TRadioButton::TRadioButton(TComponent *owner) : TWinControl(owner) {
+    SetBounds(0, 0, 113, 17);
+}
+
+TRadioButton::TRadioButton(TComponent *owner, const TRadioButtonArgs &args) : TRadioButton(owner) {
+    ApplyControlArgs(*this, args);
+    OnClick = args.OnClick;
+    if (args.Parent) SetParent(args.Parent);
+    SetChecked(args.Checked);
+}
+
+void TRadioButton::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.WinClassName = L"BUTTON";
+    params.OwnClass = false;
+    // Not the automatic kind: the button checks itself only through SetChecked, so its state is
+    // the object's and survives re-creation.
+    params.Style |= BS_RADIOBUTTON;
+}
+
+void TRadioButton::CreateWndDone() {
+    SendMessageW(Handle(), BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+void TRadioButton::SetChecked(bool value) {
+    if (value == FChecked) return;
+    FChecked = value;
+    SetTabStop(value);
+    if (HandleAllocated())
+        SendMessageW(Handle(), BM_SETCHECK, value ? BST_CHECKED : BST_UNCHECKED, 0);
+    if (!value || !Parent()) return;
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (auto *other = dynamic_cast<TRadioButton *>(Parent()->Controls(i));
+            other && other != this)
+            other->SetChecked(false);
+}
+
+void TRadioButton::Choose() {
+    if (FChecked) return;
+    SetChecked(true);
+    Click();
+}
+
+void TRadioButton::Click() {
+    if (OnClick) OnClick(this);
+}
+
+void TRadioButton::WantKeys(UINT &code, const MSG *) {
+    code |= DLGC_WANTARROWS;
+}
+
+void TRadioButton::KeyDown(TKeyEventArgs &args) {
+    TWinControl::KeyDown(args);
+    const int step = args.Key == VK_DOWN || args.Key == VK_RIGHT ? 1
+                     : args.Key == VK_UP || args.Key == VK_LEFT  ? -1
+                                                                 : 0;
+    if (step == 0 || !Parent()) return;
+    args.Key = 0;
+    // The next radio button of the parent that can take the choice, round the end.
+    std::vector<TRadioButton *> group;
+    int self = 0;
+    for (int i = 0; i < Parent()->ControlCount(); ++i)
+        if (auto *b = dynamic_cast<TRadioButton *>(Parent()->Controls(i))) {
+            if (b == this) self = static_cast<int>(group.size());
+            group.push_back(b);
+        }
+    const int n = static_cast<int>(group.size());
+    for (int k = 1; k < n; ++k) {
+        TRadioButton *next = group[static_cast<size_t>(((self + step * k) % n + n) % n)];
+        if (!next->Enabled() || !next->Visible() || !next->HandleAllocated()) continue;
+        next->SetFocus();
+        next->Choose();
+        return;
+    }
+}
+
+LRESULT TRadioButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == CN_COMMAND && HIWORD(wp) == BN_CLICKED) {
+        Choose();
+        return 0;
+    }
+    return TWinControl::WndProc(msg, wp, lp);
+}
+
 const TClassInfo &TGroupBox::StaticClassInfo() {
     static const TClassInfo info =
         TClassInfoBuilder<TGroupBox>(L"TGroupBox", TCustomControl::StaticClassInfo())
@@ -231,6 +343,11 @@ const TClassInfo &TGroupBox::StaticClassInfo() {
 
 TGroupBox::TGroupBox(TComponent *owner) : TCustomControl(owner) {
     SetBounds(0, 0, 185, 105);
+}
+
+TGroupBox::TGroupBox(TComponent *owner, const TGroupBoxArgs &args) : TGroupBox(owner) {
+    ApplyControlArgs(*this, args);
+    if (args.Parent) SetParent(args.Parent);
 }
 
 void TGroupBox::CreateParams(TCreateParams &params) {
@@ -268,11 +385,21 @@ TLabel::TLabel(TComponent *owner) : TWinControl(owner) {
     SetBounds(0, 0, 65, 13);
 }
 
+TLabel::TLabel(TComponent *owner, const TLabelArgs &args) : TLabel(owner) {
+    FWordWrap = args.WordWrap;
+    FEllipsisPosition = args.EllipsisPosition;
+    FTransparent = args.Transparent;
+    ApplyControlArgs(*this, args);
+    OnClick = args.OnClick;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 void TLabel::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = L"STATIC";
     params.OwnClass = false;
-    params.Style |= (UseRightToLeftReading() ? SS_RIGHT : SS_LEFT);
+    // SS_NOTIFY: clicks and mouse messages reach the label instead of passing to its parent.
+    params.Style |= (UseRightToLeftReading() ? SS_RIGHT : SS_LEFT) | SS_NOTIFY;
     if (!FWordWrap) params.Style |= SS_LEFTNOWORDWRAP;
     if (FEllipsisPosition == epPathEllipsis)
         params.Style |= SS_PATHELLIPSIS;
@@ -282,7 +409,15 @@ void TLabel::CreateParams(TCreateParams &params) {
         params.Style |= SS_WORDELLIPSIS;
 }
 
+void TLabel::Click() {
+    if (OnClick) OnClick(this);
+}
+
 LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == CN_COMMAND && HIWORD(wp) == STN_CLICKED) {
+        Click();
+        return 0;
+    }
     if (msg == CN_CTLCOLORSTATIC && FTransparent) {
         HDC dc = reinterpret_cast<HDC>(wp);
         SetBkMode(dc, TRANSPARENT);

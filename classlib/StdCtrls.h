@@ -1,10 +1,17 @@
-// The standard controls: push button, check box, group box, label and static text.
+// The standard controls: push button, check box, radio button, group box, label and static
+// text, with their creation arguments (see ApplyControlArgs).
 #pragma once
 
 #include "classlib/ActnList.h"
 #include "classlib/Controls.h"
 
 #include <memory>
+
+struct TButtonArgs;
+struct TCheckBoxArgs;
+struct TRadioButtonArgs;
+struct TGroupBoxArgs;
+struct TLabelArgs;
 
 // A window that paints itself (group boxes, panels): WM_PAINT goes to Paint.
 class TCustomControl : public TWinControl {
@@ -48,6 +55,7 @@ class TButton : public TWinControl {
     DECLARE_CLASS_INFO
 public:
     explicit TButton(TComponent *owner);
+    TButton(TComponent *owner, const TButtonArgs &args);
     ~TButton() override;
     TBasicAction *Action() const;
     void SetAction(TBasicAction *value);
@@ -83,6 +91,7 @@ class TCheckBox : public TWinControl {
     DECLARE_CLASS_INFO
 public:
     explicit TCheckBox(TComponent *owner);
+    TCheckBox(TComponent *owner, const TCheckBoxArgs &args);
     bool Checked() const;
     void SetChecked(bool value);
     TNotifyHandler OnClick;
@@ -96,11 +105,38 @@ private:
     mutable bool FChecked = false;
 };
 
+// A radio button. Checking one unchecks the other radio buttons of its parent; only the checked
+// one is a tab stop, and the arrow keys move the choice among them. OnClick runs when the user
+// checks it (a click, an arrow key), not when code does.
+class TRadioButton : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TRadioButton(TComponent *owner);
+    TRadioButton(TComponent *owner, const TRadioButtonArgs &args);
+    bool Checked() const { return FChecked; }
+    void SetChecked(bool value);
+    TNotifyHandler OnClick;
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    void CreateWndDone() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void WantKeys(UINT &code, const MSG *msg) override;
+    void KeyDown(TKeyEventArgs &args) override;
+    virtual void Click();
+
+private:
+    // Checks this button for the user: unchecks the others and runs OnClick when it changed.
+    void Choose();
+    bool FChecked = false;
+};
+
 // A captioned frame around other controls.
 class TGroupBox : public TCustomControl {
     DECLARE_CLASS_INFO
 public:
     explicit TGroupBox(TComponent *owner);
+    TGroupBox(TComponent *owner, const TGroupBoxArgs &args);
 
 protected:
     void CreateParams(TCreateParams &params) override;
@@ -109,11 +145,13 @@ protected:
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };
 
-// A text on a form, sized to its caption unless it wraps or shortens.
+// A text on a form, sized to its caption unless it wraps or shortens. It tells of clicks
+// (OnClick) and takes the mouse events.
 class TLabel : public TWinControl {
     DECLARE_CLASS_INFO
 public:
     explicit TLabel(TComponent *owner);
+    TLabel(TComponent *owner, const TLabelArgs &args);
     TEllipsisPosition EllipsisPosition() const { return FEllipsisPosition; }
     void SetEllipsisPosition(TEllipsisPosition value);
     bool WordWrap() const { return FWordWrap; }
@@ -122,12 +160,14 @@ public:
     void SetAutoSize(bool value);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
+    TNotifyHandler OnClick;
 
 protected:
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void TextChanged() override { AdjustBounds(); }
     void FontChanged() override;
+    virtual void Click();
 
 private:
     void AdjustBounds();
@@ -151,4 +191,67 @@ protected:
 
 private:
     bool FTransparent = true;
+};
+
+struct TButtonArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    bool Default = false; // Enter clicks it
+    bool Cancel = false;  // Esc clicks it
+    int ModalResult = 0;
+    TBasicAction *Action = nullptr; // its caption, states and command
+    TNotifyHandler OnClick{};
+};
+
+struct TCheckBoxArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    bool Checked = false;
+    TNotifyHandler OnClick{};
+};
+
+struct TRadioButtonArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    bool Checked = false;
+    TNotifyHandler OnClick{};
+};
+
+struct TGroupBoxArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+};
+
+struct TLabelArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{}; // the size follows the caption unless it wraps or shortens
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    bool WordWrap = false;
+    TEllipsisPosition EllipsisPosition = epNone;
+    bool Transparent = false;
+    TNotifyHandler OnClick{};
 };

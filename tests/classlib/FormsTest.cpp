@@ -14,23 +14,13 @@ class TDialog : public TForm {
 public:
     explicit TDialog(TComponent *owner) : TForm(owner) {
         SetBorderStyle(bsDialog);
-        Ok = new TButton(this);
-        Ok->SetParent(this);
-        Ok->SetModalResult(mrOk);
-        Ok->SetDefault(true);
-        Cancel = new TButton(this);
-        Cancel->SetParent(this);
-        Cancel->SetLeft(80);
-        Cancel->SetModalResult(mrCancel);
-        Cancel->SetCancel(true);
+        Ok = new TButton(this, {.Parent = this, .Default = true, .ModalResult = mrOk});
+        Cancel = new TButton(
+            this, {.Parent = this, .Bounds = {80, 0}, .Cancel = true, .ModalResult = mrCancel});
         Ticker = new TTimer(this);
         Ticker->SetInterval(30);
-        auto *panel = new TPanel(this);
-        panel->SetParent(this);
-        panel->SetBounds(0, 40, 200, 60);
-        auto *label = new TLabel(this);
-        label->SetParent(panel);
-        label->SetCaption(L"Label");
+        auto *panel = new TPanel(this, {.Parent = this, .Bounds = {0, 40, 200, 60}});
+        new TLabel(this, {.Parent = panel, .Caption = L"Label"});
         FinishLoad();
     }
     TButton *Ok;

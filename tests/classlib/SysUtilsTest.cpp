@@ -26,8 +26,8 @@ TEST(DateTime, EncodeDecodeAcrossRange) {
     struct Case {
         int y, m, d;
         double serial;
-    } cases[] = {{1899, 12, 30, 0}, {1900, 1, 1, 2}, {2000, 1, 1, 36526}, {1601, 1, 1, -109205},
-                 {9999, 12, 31, 2958465}, {2036, 2, 7, 49712}};
+    } cases[] = {{1899, 12, 30, 0},     {1900, 1, 1, 2},         {2000, 1, 1, 36526},
+                 {1601, 1, 1, -109205}, {9999, 12, 31, 2958465}, {2036, 2, 7, 49712}};
     for (const auto &c : cases) {
         EXPECT_DOUBLE_EQ(EncodeDate(c.y, c.m, c.d), c.serial) << c.y;
         int y, m, d;

@@ -104,6 +104,11 @@ bool SaveWindowScreenshot(HWND window, const std::wstring &name) {
     SelectObject(memory, old);
     DeleteDC(memory);
     DeleteObject(dib);
-    WriteFileBytes(folder + L"\\" + name + L".png", EncodePng(width, height, rgb));
-    return true;
+    const std::string png = EncodePng(width, height, rgb);
+    const std::wstring path = folder + L"\\" + name + L".png";
+    WriteFileBytes(path, png);
+    // WriteFileBytes is silent about failures: the file is checked instead.
+    WIN32_FILE_ATTRIBUTE_DATA written{};
+    return GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &written) &&
+           written.nFileSizeHigh == 0 && written.nFileSizeLow == png.size();
 }

@@ -17,26 +17,21 @@ public:
         SetName(L"TestForm");
         SetClientWidth(300);
         SetClientHeight(200);
-        Ok = new TButton(this);
-        Ok->SetName(L"btnOK");
-        Ok->SetParent(this);
-        Ok->SetCaption(L"OK");
-        Ok->SetBounds(130, 160, 75, 25);
-        Ok->SetDefault(true);
-        Ok->SetModalResult(mrOk);
-        Ok->SetAnchors(akRight | akBottom);
-        Cancel = new TButton(this);
-        Cancel->SetName(L"btnCancel");
-        Cancel->SetParent(this);
-        Cancel->SetCaption(L"Cancel");
-        Cancel->SetBounds(215, 160, 75, 25);
-        Cancel->SetCancel(true);
-        Cancel->SetModalResult(mrCancel);
-        Header = new TPanel(this);
-        Header->SetName(L"Header");
-        Header->SetParent(this);
-        Header->SetHeight(40);
-        Header->SetAlign(alTop);
+        Ok = new TButton(this, {.Parent = this,
+                                .Bounds = {130, 160, 75, 25},
+                                .Caption = L"OK",
+                                .Name = L"btnOK",
+                                .Anchors = akRight | akBottom,
+                                .Default = true,
+                                .ModalResult = mrOk});
+        Cancel = new TButton(this, {.Parent = this,
+                                    .Bounds = {215, 160, 75, 25},
+                                    .Caption = L"Cancel",
+                                    .Name = L"btnCancel",
+                                    .Cancel = true,
+                                    .ModalResult = mrCancel});
+        Header = new TPanel(
+            this, {.Parent = this, .Bounds = {0, 0, 0, 40}, .Name = L"Header", .Align = alTop});
     }
     TButton *Ok;
     TButton *Cancel;

@@ -1,0 +1,82 @@
+// Dialog units and a small layout helper for forms built in code: rows top to bottom, label and
+// control pairs, button rows, all in dialog units of the container's font, so that a form grows
+// with its font as dialog templates do.
+#pragma once
+
+#include "classlib/Controls.h"
+
+#include <vector>
+
+// Dialog units of a font: a horizontal unit is a quarter of its average character width, a
+// vertical unit an eighth of its character height.
+class TDialogUnits {
+public:
+    explicit TDialogUnits(HFONT font);
+    explicit TDialogUnits(TWinControl &control) : TDialogUnits(control.Font().Handle()) {}
+    // Base units in pixels: the average character width and the character height.
+    TDialogUnits(int baseX, int baseY) : FBaseX(baseX), FBaseY(baseY) {}
+
+    int BaseX() const { return FBaseX; }
+    int BaseY() const { return FBaseY; }
+    // Pixels of a horizontal or vertical distance in dialog units.
+    int X(int units) const { return MulDiv(units, FBaseX, 4); }
+    int Y(int units) const { return MulDiv(units, FBaseY, 8); }
+    TBounds Bounds(int left, int top, int width, int height) const {
+        return {X(left), Y(top), X(width), Y(height)};
+    }
+
+private:
+    int FBaseX, FBaseY;
+};
+
+// Places controls in a container from top to bottom, inside a margin, in dialog units of the
+// container's font; it hands out bounds for creation arguments:
+//     TDialogLayout layout(*this, 180);
+//     auto [label, edit] = layout.LabelAndControl(50);
+//     new TLabel(this, {.Parent = this, .Bounds = label, .Caption = L"&Name:"});
+//     new TEdit(this, {.Parent = this, .Bounds = edit});
+//     auto buttons = layout.ButtonRow(2);
+//     ...
+//     layout.FitContainer();
+// The units come from the container's font when the layout is made: give the form its font
+// first.
+class TDialogLayout {
+public:
+    // Sizes of the common controls and spaces, in dialog units.
+    static constexpr int Margin = 7;       // between the container's edge and its controls
+    static constexpr int Spacing = 4;      // between related controls
+    static constexpr int ButtonWidth = 50; // a push button
+    static constexpr int ButtonHeight = 14;
+    static constexpr int EditHeight = 14;  // an edit, a combo box
+    static constexpr int LabelHeight = 8;  // one line of text
+    static constexpr int CheckHeight = 10; // a check box, a radio button
+
+    // Width: the width of the content (without margins) in dialog units.
+    TDialogLayout(TWinControl &container, int width, int margin = Margin);
+
+    const TDialogUnits &Units() const { return FUnits; }
+    // The next row, as wide as the content and Height units high; the one after it follows
+    // Spacing units below.
+    TBounds Row(int height);
+    // A row with a label beside a control: the label LabelWidth units wide, one line high and
+    // centred on the control, which takes the rest of the row.
+    struct TPair {
+        TBounds Label, Control;
+    };
+    TPair LabelAndControl(int labelWidth, int height = EditHeight);
+    // A row of Count push buttons at the right end, in order, Spacing units apart; wider
+    // buttons take Width units.
+    std::vector<TBounds> ButtonRow(int count, int width = ButtonWidth, int height = ButtonHeight);
+    // Extra space below the last row.
+    void Skip(int units);
+    // Sets the container's client size to the content, its margins included (the width of
+    // the content; the height of the rows placed so far).
+    void FitContainer();
+
+private:
+    TWinControl &FContainer;
+    TDialogUnits FUnits;
+    int FMargin, FMarginY, FWidth; // in pixels
+    int FTop;                      // of the next row, in pixels
+    int FBottom;                   // of the last row, in pixels
+};

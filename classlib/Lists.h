@@ -1,0 +1,139 @@
+// The list controls: a list box and a combo box, with their items as a TStrings over the window,
+// and their creation arguments (see ApplyControlArgs).
+#pragma once
+
+#include "classlib/StringList.h"
+#include "classlib/StdCtrls.h"
+
+#include <memory>
+#include <vector>
+
+struct TComboBoxArgs;
+struct TListBoxArgs;
+
+// The messages of one kind of list window (LB_... or CB_...).
+struct TListMessages {
+    UINT InsertString, DeleteString, ResetContent, GetCurSel, SetCurSel;
+};
+
+// The base of the list controls: the items (lines with objects that the control does not own)
+// and the selected item. They are kept in memory and shown by the window, so they are there
+// before the window exists and survive its re-creation.
+class TCustomListControl : public TWinControl {
+    DECLARE_CLASS_INFO
+public:
+    ~TCustomListControl() override;
+
+    TStrings &Items() { return *FItems; }
+    void SetItems(const TStrings &items) { FItems->Assign(&items); }
+    // The selected item, -1 for none; an index outside the items selects none.
+    int ItemIndex();
+    void SetItemIndex(int value);
+
+protected:
+    TCustomListControl(TComponent *owner, const TListMessages &messages);
+    void CreateWndDone() override;
+    void WindowDestroying() override;
+    // The items moved into a new window; the selection is back.
+    virtual void ItemsRestored() {}
+    // The selection changed from code (SetItemIndex).
+    virtual void ItemIndexChanged() {}
+    bool ItemsInWindow() const { return FItemsInWindow; }
+    // The user moved the selection (a notification came).
+    void SelectionChanged();
+
+private:
+    class TItems;
+    const TListMessages &FMessages;
+    std::unique_ptr<TStrings> FItems;
+    TStringList FList; // the items; the window shows them
+    int FIndex = -1;   // the selection, as last known
+    bool FItemsInWindow = false;
+};
+
+// A list box with one selected item.
+class TListBox : public TCustomListControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TListBox(TComponent *owner);
+    TListBox(TComponent *owner, const TListBoxArgs &args);
+    TBorderStyle BorderStyle() const { return FBorderStyle; }
+    void SetBorderStyle(TBorderStyle value);
+    // The user selected another item.
+    TNotifyHandler OnClick;
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+
+private:
+    TBorderStyle FBorderStyle = bsSingle;
+};
+
+enum TComboBoxStyle {
+    csDropDown,    // an edit with a list of suggestions
+    csDropDownList // a choice among the items only
+};
+
+// A combo box. Its Text is the edit's (csDropDown) or the selected item's (csDropDownList);
+// setting it in a drop-down list selects the item of that text.
+class TComboBox : public TCustomListControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TComboBox(TComponent *owner);
+    TComboBox(TComponent *owner, const TComboBoxArgs &args);
+    TComboBoxStyle Style() const { return FStyle; }
+    void SetStyle(TComboBoxStyle value);
+    // The most items the open list shows without scrolling.
+    int DropDownCount() const { return FDropDownCount; }
+    void SetDropDownCount(int value);
+    bool DroppedDown();
+    void SetDroppedDown(bool value);
+
+    // The user typed in the edit or chose an item.
+    TNotifyHandler OnChange;
+    // The user chose an item.
+    TNotifyHandler OnSelect;
+    TNotifyHandler OnDropDown, OnCloseUp;
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void TextChanged() override;
+    void ItemsRestored() override;
+    void ItemIndexChanged() override;
+    virtual void Change();
+    virtual void Select();
+
+private:
+    void AdjustDropDown();
+    TComboBoxStyle FStyle = csDropDown;
+    int FDropDownCount = 8;
+};
+
+struct TListBoxArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    std::vector<std::wstring> Items{};
+    int ItemIndex = -1;
+    TNotifyHandler OnClick{};
+};
+
+struct TComboBoxArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{}; // the height follows the font
+    std::wstring Text{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    TComboBoxStyle Style = csDropDown;
+    std::vector<std::wstring> Items{};
+    int ItemIndex = -1; // after the text: in a drop-down list, the choice
+    int DropDownCount = 8;
+    TNotifyHandler OnChange{}, OnSelect{};
+};

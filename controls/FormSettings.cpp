@@ -1,0 +1,114 @@
+#include "FormSettings.h"
+
+#include "controls/FormPlacement.h"
+#include "foundation/AppIni.h"
+#include "foundation/WindowUtils.h"
+
+#include <algorithm>
+
+namespace {
+
+// Stored values within the coordinates a window can have, so that no sum of them overflows.
+constexpr int CoordinateLimit = 32767;
+
+std::wstring PrefixOf(const TCustomForm *form, const std::wstring &prefix) {
+    return prefix.empty() ? form->Name() : prefix;
+}
+
+int ReadCoordinate(const std::wstring &section, const std::wstring &ident, int def) {
+    return std::clamp(AppIni->ReadInteger(section, ident, def), -CoordinateLimit, CoordinateLimit);
+}
+
+int ReadSize(const std::wstring &section, const std::wstring &ident, int def) {
+    return std::clamp(AppIni->ReadInteger(section, ident, def), 0, CoordinateLimit);
+}
+
+void SetBounds(TCustomForm *form, const RECT &r) {
+    form->SetBounds(r.left, r.top, r.right - r.left, r.bottom - r.top);
+}
+
+void Prepare(TCustomForm *form, int initSize) {
+    initSize = std::clamp(initSize, 0, 100);
+    if (initSize == 0)
+        CenterFormOnMonitor(form);
+    else if (initSize == 100)
+        StretchFormToWorkArea(form);
+    else
+        SizeFormToWorkArea(form, initSize);
+}
+
+} // namespace
+
+void SaveFormBounds(TCustomForm *form, const std::wstring &section, bool withSize,
+                    const std::wstring &prefix) {
+    const std::wstring p = PrefixOf(form, prefix);
+    AppIni->WriteInteger(section, p + L".Left", form->Left());
+    AppIni->WriteInteger(section, p + L".Top", form->Top());
+    if (withSize) SaveFormSize(form, section, prefix);
+}
+
+void LoadFormBounds(TCustomForm *form, const std::wstring &section, bool withSize,
+                    const std::wstring &prefix, bool validate) {
+    const std::wstring p = PrefixOf(form, prefix);
+    const int left = ReadCoordinate(section, p + L".Left", form->Left());
+    const int top = ReadCoordinate(section, p + L".Top", form->Top());
+    int width = form->Width(), height = form->Height();
+    if (withSize) {
+        width = ReadSize(section, p + L".Width", width);
+        height = ReadSize(section, p + L".Height", height);
+    }
+    RECT r{left, top, left + width, top + height};
+    if (validate) FitRectToNearestMonitor(RECT(r), true, r);
+    SetBounds(form, r);
+}
+
+void LoadFormBoundsCentered(TCustomForm *form, const std::wstring &section, bool withSize,
+                            const std::wstring &prefix, bool validate, int initSize) {
+    Prepare(form, initSize);
+    LoadFormBounds(form, section, withSize, prefix, validate);
+}
+
+void SaveFormSize(TCustomForm *form, const std::wstring &section, const std::wstring &prefix) {
+    const std::wstring p = PrefixOf(form, prefix);
+    AppIni->WriteInteger(section, p + L".Width", form->Width());
+    AppIni->WriteInteger(section, p + L".Height", form->Height());
+}
+
+// The new size keeps the centre; an odd difference puts its extra pixel on the right or
+// bottom, so that the stored size comes back exactly.
+void LoadFormSize(TCustomForm *form, const std::wstring &section, bool validate,
+                  const std::wstring &prefix) {
+    const std::wstring p = PrefixOf(form, prefix);
+    const RECT current = form->BoundsRect();
+    HMONITOR monitor = validate ? MonitorFromRectNearest(current) : nullptr;
+    const int width = ReadSize(section, p + L".Width", form->Width());
+    const int height = ReadSize(section, p + L".Height", form->Height());
+    RECT r;
+    r.left = current.left - (width - form->Width()) / 2;
+    r.top = current.top - (height - form->Height()) / 2;
+    r.right = r.left + width;
+    r.bottom = r.top + height;
+    if (validate) FitRectToMonitor(monitor, RECT(r), true, r);
+    SetBounds(form, r);
+}
+
+void LoadFormSizeCentered(TCustomForm *form, const std::wstring &section, int initSize,
+                          const std::wstring &prefix, bool validate) {
+    Prepare(form, initSize);
+    LoadFormSize(form, section, validate, prefix);
+}
+
+void SavePageControlPage(TPageControl *pages, const std::wstring &section,
+                         const std::wstring &ident) {
+    AppIni->WriteInteger(section.empty() ? L"Last" : section, ident.empty() ? pages->Name() : ident,
+                         pages->ActivePageIndex());
+}
+
+void LoadPageControlPage(TPageControl *pages, int defaultPage, const std::wstring &section,
+                         const std::wstring &ident) {
+    if (defaultPage == -1) defaultPage = pages->ActivePageIndex();
+    const int index = AppIni->ReadInteger(section.empty() ? L"Last" : section,
+                                          ident.empty() ? pages->Name() : ident, defaultPage);
+    if (index >= 0 && index < pages->PageCount() && pages->Pages(index)->TabVisible())
+        pages->SetActivePageIndex(index);
+}

@@ -1,0 +1,36 @@
+// A form's place and size, and a page control's page, in the settings store (AppIni). Values are
+// named Prefix + ".Left", ".Top", ".Width", ".Height" (an empty Prefix: the form's Name); missing
+// values read as the current ones, so nothing moves.
+#pragma once
+
+#include "classlib/Forms.h"
+#include "classlib/PageControl.h"
+
+#include <string>
+
+void SaveFormBounds(TCustomForm *form, const std::wstring &section, bool withSize = true,
+                    const std::wstring &prefix = L"");
+// With Validate the bounds are fitted into the work area (enlarged by the sizing frame) of the
+// monitor nearest to them: shrunk where larger, then moved inside.
+void LoadFormBounds(TCustomForm *form, const std::wstring &section, bool withSize = true,
+                    const std::wstring &prefix = L"", bool validate = true);
+// First sizes and centres the form by InitSize (0: centred only, 100: the whole work area,
+// 1..99: that share of it; kept in 0..100), then loads the stored bounds.
+void LoadFormBoundsCentered(TCustomForm *form, const std::wstring &section, bool withSize,
+                            const std::wstring &prefix, bool validate, int initSize);
+void SaveFormSize(TCustomForm *form, const std::wstring &section, const std::wstring &prefix = L"");
+// The stored size around the form's current centre; with Validate fitted into the work area
+// of the monitor the form was nearest to.
+void LoadFormSize(TCustomForm *form, const std::wstring &section, bool validate = true,
+                  const std::wstring &prefix = L"");
+void LoadFormSizeCentered(TCustomForm *form, const std::wstring &section, int initSize,
+                          const std::wstring &prefix = L"", bool validate = true);
+
+// The active page's index, in Section ("Last" when empty) under Ident (the page control's Name
+// when empty).
+void SavePageControlPage(TPageControl *pages, const std::wstring &section = L"",
+                         const std::wstring &ident = L"");
+// Activates the stored page (Default when none is stored; -1: the active one) when it exists
+// and its tab is shown.
+void LoadPageControlPage(TPageControl *pages, int defaultPage = -1,
+                         const std::wstring &section = L"", const std::wstring &ident = L"");

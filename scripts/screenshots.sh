@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Pictures every window of the programs under Wine and its own Xvfb (no display needed): one PNG
+# per window in English, build/screenshots/English/<window>.png, and again in each language
+# file of tests/programs/screenshots (build/screenshots/Russian/...). Arguments pick windows by
+# part of their name (scripts/screenshots.sh message). Fails when one window fails; its name
+# and the reason are printed.
+#
+# Adding a window is one line in the file of its area under tests/programs/screenshots/
+# (ClassLibWindows.cpp, ControlsWindows.cpp, FrameworkWindows.cpp, AppWindows.cpp):
+#
+#   const TWindowShot AboutBox(L"about-box", [] { return ShownForm<TAboutForm>(); });
+#
+# A modal window is shown inside the function and closed by the runner, which then wants
+# nullptr back (see Screenshots.h). Texts of a new window go into the language files there.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+bash "$root/scripts/install-deps.sh"
+bash "$root/scripts/build.sh" x86_64
+source "$root/scripts/wine-env.sh"
+
+program="$root/build/x86_64/screenshots/screenshots.exe"
+out="$root/build/screenshots"
+rm -rf "$out"
+
+# Wine's own dialogs (the open dialog) follow the locale of the process.
+locale_of() {
+  case "$1" in
+    Russian) echo ru_RU.UTF-8 ;;
+    *) echo C.UTF-8 ;;
+  esac
+}
+
+# One run of the program in one language; its exit code.
+run() {
+  local language=$1 args=() status=0
+  shift
+  [ "$language" = English ] || args=(-language "$language")
+  rm -rf "${out:?}/$language"
+  mkdir -p "$out/$language"
+  # A window that never closes would hold the run: it ends after two minutes at most.
+  ORVIX_SCREENSHOT_DIR="$out/$language" LC_ALL=$(locale_of "$language") timeout 120 \
+    "$WINE64" "$program" "${args[@]}" "$@" </dev/null || status=$?
+  [ "$status" -ne 124 ] || echo "FAILED: the $language run did not end within two minutes"
+  return "$status"
+}
+
+languages=(English)
+for file in "$root"/tests/programs/screenshots/*.lng; do
+  [ -e "$file" ] && languages+=("$(basename "$file" .lng)")
+done
+rc=0
+for language in "${languages[@]}"; do
+  echo "== $language"
+  # Run once more after a failure, as the tests are: a Wine process now and then dies at
+  # start-up. A real fault fails both times; a pass on the retry is named.
+  if ! run "$language" "$@"; then
+    echo "== $language, once more"
+    if run "$language" "$@"; then
+      echo "The $language pictures were taken only on the retry."
+    else
+      rc=1
+    fi
+  fi
+done
+exit "$rc"

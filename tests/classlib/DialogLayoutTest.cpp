@@ -1,0 +1,67 @@
+// Dialog units and the layout helper: distances from the font's base units, rows below each
+// other, a label centred beside its control, buttons at the right end, and the container sized
+// to the content.
+#include "classlib/Application.h"
+#include "classlib/DialogLayout.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DialogUnits, DistancesComeFromTheBaseUnits) {
+    struct {
+        int BaseX, BaseY, Units, X, Y;
+    } cases[] = {
+        {6, 13, 4, 6, 7},    // one character wide; 6.5 rounds up
+        {6, 13, 50, 75, 81}, // a button: 75 x 81.25
+        {7, 14, 14, 25, 25}, // 24.5 rounds up
+        {8, 16, 0, 0, 0},
+    };
+    for (auto &c : cases) {
+        TDialogUnits units(c.BaseX, c.BaseY);
+        EXPECT_EQ(units.X(c.Units), c.X) << c.Units;
+        EXPECT_EQ(units.Y(c.Units), c.Y) << c.Units;
+    }
+    // A larger font gives larger units.
+    TFont small, large;
+    large.SetHeight(small.Height() * 2);
+    EXPECT_GT(TDialogUnits(large.Handle()).BaseX(), TDialogUnits(small.Handle()).BaseX());
+    EXPECT_GT(TDialogUnits(large.Handle()).BaseY(), TDialogUnits(small.Handle()).BaseY());
+}
+
+TEST(DialogLayout, RowsPairsAndButtons) {
+    TForm form(nullptr);
+    TDialogLayout layout(form, 200);
+    const TDialogUnits &du = layout.Units();
+    const int margin = du.X(TDialogLayout::Margin), top = du.Y(TDialogLayout::Margin);
+
+    TBounds first = layout.Row(20);
+    EXPECT_EQ(first.Left, margin);
+    EXPECT_EQ(first.Top, top);
+    EXPECT_EQ(first.Width, du.X(200));
+    EXPECT_EQ(first.Height, du.Y(20));
+
+    auto pair = layout.LabelAndControl(50);
+    EXPECT_EQ(pair.Control.Top, first.Top + first.Height + du.Y(TDialogLayout::Spacing));
+    EXPECT_EQ(pair.Label.Width, du.X(50));
+    EXPECT_EQ(pair.Control.Left, pair.Label.Left + pair.Label.Width + du.X(TDialogLayout::Spacing));
+    EXPECT_EQ(pair.Control.Left + pair.Control.Width, margin + du.X(200));
+    // The label's line sits in the middle of the control's height.
+    EXPECT_EQ(pair.Label.Height, du.Y(TDialogLayout::LabelHeight));
+    EXPECT_LE(std::abs(2 * pair.Label.Top + pair.Label.Height -
+                       (2 * pair.Control.Top + pair.Control.Height)),
+              1);
+
+    auto buttons = layout.ButtonRow(2);
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(buttons[1].Left + buttons[1].Width, margin + du.X(200));
+    EXPECT_EQ(buttons[0].Left + buttons[0].Width + du.X(TDialogLayout::Spacing), buttons[1].Left);
+    EXPECT_EQ(buttons[0].Width, du.X(TDialogLayout::ButtonWidth));
+
+    layout.FitContainer();
+    form.HandleNeeded();
+    EXPECT_EQ(form.ClientWidth(), du.X(200) + 2 * margin);
+    EXPECT_EQ(form.ClientHeight(), buttons[0].Top + buttons[0].Height + top);
+}
+
+} // namespace

@@ -1,0 +1,146 @@
+// The page control: tabs follow the sheets, only the active page shows and fills the page area,
+// the user's change asks and tells, and freeing pages leaves a sound control.
+#include "classlib/Application.h"
+#include "classlib/PageControl.h"
+#include "classlib/StdCtrls.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TPagesForm {
+    TPagesForm() {
+        Form->SetClientWidth(300);
+        Form->SetClientHeight(200);
+        Pages = new TPageControl(Form.get(), {.Parent = Form.get(), .Bounds = {10, 10, 280, 180}});
+        for (const wchar_t *caption : {L"One", L"Two", L"Three"})
+            Sheets.push_back(new TTabSheet(Form.get(), {.PageControl = Pages, .Caption = caption}));
+        new TButton(Form.get(), {.Parent = Sheets[1], .Bounds = {5, 5, 75, 25}, .Caption = L"Go"});
+    }
+    void Show() {
+        Form->FinishLoad();
+        Form->Show();
+        Application->ProcessMessages();
+    }
+    std::vector<std::wstring> Tabs() {
+        std::vector<std::wstring> tabs;
+        const auto count = static_cast<int>(SendMessageW(Pages->Handle(), TCM_GETITEMCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+            wchar_t text[32] = {};
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text;
+            item.cchTextMax = 32;
+            SendMessageW(Pages->Handle(), TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+            tabs.push_back(text);
+        }
+        return tabs;
+    }
+    int SelectedTab() {
+        return static_cast<int>(SendMessageW(Pages->Handle(), TCM_GETCURSEL, 0, 0));
+    }
+    // The only sheet whose window shows (nullptr: none or several).
+    TTabSheet *ShownSheet() {
+        TTabSheet *shown = nullptr;
+        for (TTabSheet *s : Sheets)
+            if (IsWindowVisible(s->Handle())) {
+                if (shown) return nullptr;
+                shown = s;
+            }
+        return shown;
+    }
+    void ClickTab(int tab) {
+        RECT r;
+        SendMessageW(Pages->Handle(), TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&r));
+        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        PostMessageW(Pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(Pages->Handle(), WM_LBUTTONUP, 0, at);
+    }
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TPageControl *Pages;
+    std::vector<TTabSheet *> Sheets;
+};
+
+TEST(PageControl, TabsFollowTheSheets) {
+    TPagesForm f;
+    f.Sheets[2]->SetCaption(L"Third");
+    f.Show();
+    EXPECT_EQ(f.Tabs(), (std::vector<std::wstring>{L"One", L"Two", L"Third"}));
+    f.Pages->SetActivePageIndex(2);
+    f.Sheets[1]->SetTabVisible(false);
+    EXPECT_EQ(f.Tabs(), (std::vector<std::wstring>{L"One", L"Third"}));
+    EXPECT_EQ(f.SelectedTab(), 1);
+    // A page without a tab still shows when code activates it.
+    f.Pages->SetActivePage(f.Sheets[1]);
+    EXPECT_EQ(f.ShownSheet(), f.Sheets[1]);
+    EXPECT_EQ(f.SelectedTab(), -1);
+    f.Sheets[1]->SetTabVisible(true);
+    HWND old = f.Pages->Handle();
+    f.Pages->RecreateWnd();
+    ASSERT_NE(f.Pages->Handle(), old);
+    EXPECT_EQ(f.Tabs(), (std::vector<std::wstring>{L"One", L"Two", L"Third"}));
+    EXPECT_EQ(f.SelectedTab(), 1);
+    EXPECT_EQ(f.ShownSheet(), f.Sheets[1]);
+}
+
+TEST(PageControl, OnlyTheActivePageShowsAndFillsThePageArea) {
+    TPagesForm f;
+    f.Show();
+    EXPECT_EQ(f.Pages->ActivePageIndex(), 0); // the first sheet placed
+    EXPECT_EQ(f.ShownSheet(), f.Sheets[0]);
+    RECT area;
+    GetClientRect(f.Pages->Handle(), &area);
+    SendMessageW(f.Pages->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    for (TTabSheet *sheet : f.Sheets) {
+        RECT bounds = sheet->BoundsRect();
+        EXPECT_TRUE(EqualRect(&bounds, &area)) << sheet->Caption();
+    }
+    f.Pages->SetActivePageIndex(7);
+    EXPECT_EQ(f.Pages->ActivePage(), nullptr);
+    for (TTabSheet *sheet : f.Sheets)
+        EXPECT_FALSE(IsWindowVisible(sheet->Handle()));
+}
+
+TEST(PageControl, UserChangeAsksAndTells) {
+    TPagesForm f;
+    bool allow = false;
+    int asked = 0, told = 0;
+    f.Pages->OnChanging = [&](TObject *, TTabChangingEventArgs &a) {
+        ++asked;
+        a.AllowChange = allow;
+    };
+    f.Pages->OnChange = [&](TObject *) { ++told; };
+    f.Show();
+    f.ClickTab(1);
+    Application->WaitUntil([&] { return asked == 1; }, 2000);
+    Application->ProcessMessages();
+    EXPECT_EQ(told, 0);
+    EXPECT_EQ(f.Pages->ActivePage(), f.Sheets[0]);
+    allow = true;
+    f.ClickTab(1);
+    Application->WaitUntil([&] { return told == 1; }, 2000);
+    EXPECT_EQ(asked, 2);
+    EXPECT_EQ(f.Pages->ActivePage(), f.Sheets[1]);
+    EXPECT_EQ(f.ShownSheet(), f.Sheets[1]);
+}
+
+TEST(PageControl, FreeingTheActivePageActivatesTheNextOne) {
+    TPagesForm f;
+    f.Show();
+    f.Pages->SetActivePageIndex(1);
+    delete f.Sheets[1];
+    EXPECT_EQ(f.Pages->PageCount(), 2);
+    EXPECT_EQ(f.Pages->ActivePage(), f.Sheets[2]);
+    EXPECT_EQ(f.Sheets[2]->PageIndex(), 1);
+    EXPECT_EQ(f.Tabs(), (std::vector<std::wstring>{L"One", L"Three"}));
+    delete f.Sheets[2];
+    EXPECT_EQ(f.Pages->ActivePage(), f.Sheets[0]);
+    // The page control goes with the form, taking its last sheet along.
+}
+
+} // namespace

@@ -1,0 +1,210 @@
+// A form's place and size in the settings: the position component restores and stores them,
+// stored places off the screen come back on it, sizes come back exactly, the initial size
+// shares, and the stored page of a page control.
+#include "classlib/Application.h"
+#include "classlib/SysUtils.h"
+#include "controls/AppIniFormPos.h"
+#include "controls/FormSettings.h"
+#include "foundation/AppIni.h"
+#include "foundation/WindowUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
+#include <memory>
+
+namespace {
+
+// A fresh key below HKCU\Software\OrvixTests for the test process, removed at the end.
+class FormSettings : public testing::Test {
+protected:
+    void SetUp() override { AppIni->SetAppKey(FKey); }
+    void TearDown() override {
+        AppIni->SetAppKey(L"");
+        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
+    }
+    const std::wstring FKey = L"\\OrvixTests\\FormSettings" + IntToStr(GetCurrentProcessId());
+};
+
+class TServerForm : public TForm {
+public:
+    explicit TServerForm(const std::function<void(TServerForm &)> &setup = nullptr)
+        : TForm(nullptr) {
+        SetName(L"ServerForm");
+        SetBounds(0, 0, 400, 300);
+        Pos = new TAppIniFormPos(this);
+        if (setup) setup(*this);
+        FinishLoad();
+    }
+    TAppIniFormPos *Pos;
+};
+
+// The work area of the one monitor, enlarged by the sizing frame: where fitted forms may lie.
+RECT FitArea() {
+    RECT area;
+    GetDesktopWorkArea(true, area);
+    return area;
+}
+
+bool Inside(const RECT &r, const RECT &area) {
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+           r.bottom <= area.bottom;
+}
+
+TEST_F(FormSettings, BoundsRoundTripThroughTheSettings) {
+    {
+        TServerForm form;
+        // Nothing stored: centred on the monitor.
+        RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        EXPECT_EQ(form.Left(), (screen.right - 400) / 2);
+        EXPECT_EQ(form.Top(), (screen.bottom - 300) / 2);
+        form.Show();
+        form.SetBounds(100, 120, 410, 310);
+    }
+    EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Left", 0), 100);
+    EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Top", 0), 120);
+    EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Width", 0), 410);
+    EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Height", 0), 310);
+    TServerForm again;
+    const RECT expected{100, 120, 510, 430}, bounds = again.BoundsRect();
+    EXPECT_TRUE(EqualRect(&bounds, &expected));
+}
+
+TEST_F(FormSettings, StoredPlaceOffTheScreenComesBackOnIt) {
+    struct {
+        int Left, Top, Width, Height;
+    } cases[] = {
+        {5000, 100, 400, 300}, // a monitor no longer there
+        {-3000, -3000, 400, 300},
+        {100, 100, 5000, 4000},           // larger than the work area: shrinks to it
+        {INT_MAX, INT_MIN, INT_MAX, 300}, // damaged values
+        {100, 100, -50, -50},
+    };
+    for (auto &c : cases) {
+        AppIni->WriteInteger(L"View state", L"ServerForm.Left", c.Left);
+        AppIni->WriteInteger(L"View state", L"ServerForm.Top", c.Top);
+        AppIni->WriteInteger(L"View state", L"ServerForm.Width", c.Width);
+        AppIni->WriteInteger(L"View state", L"ServerForm.Height", c.Height);
+        TServerForm form([](TServerForm &f) { f.Pos->SetStoreSize(true); });
+        const RECT bounds = form.BoundsRect();
+        EXPECT_TRUE(Inside(bounds, FitArea())) << c.Left << " " << c.Width;
+        EXPECT_TRUE(MonitorFromRect(&bounds, MONITOR_DEFAULTTONULL)) << c.Left;
+        form.Pos->SetStorePosition(false); // leave the stored values for the next case alone
+        form.Pos->SetStoreSize(false);
+    }
+}
+
+TEST_F(FormSettings, StoredSizeComesBackExactlyAroundTheCentre) {
+    struct {
+        int Width, Height, Left, Top;
+    } cases[] = {
+        {410, 310, 95, 95},   // grows by 10: 5 each side
+        {405, 301, 98, 100},  // odd: the extra pixel goes right and down
+        {391, 290, 104, 105}, // shrinks: 4 on the left, 5 on the right
+    };
+    for (auto &c : cases) {
+        AppIni->WriteInteger(L"View state", L"ServerForm.Width", c.Width);
+        AppIni->WriteInteger(L"View state", L"ServerForm.Height", c.Height);
+        TServerForm form([](TServerForm &f) {
+            f.Pos->SetStorePosition(false);
+            f.Pos->SetCenterForm(false);
+            f.Pos->SetStoreSize(false); // restored by hand below
+        });
+        form.SetBounds(100, 100, 400, 300);
+        LoadFormSize(&form, L"View state", true);
+        EXPECT_EQ(form.Width(), c.Width);
+        EXPECT_EQ(form.Height(), c.Height);
+        EXPECT_EQ(form.Left(), c.Left) << c.Width;
+        EXPECT_EQ(form.Top(), c.Top) << c.Height;
+    }
+}
+
+TEST_F(FormSettings, InitialSizeIsAShareOfTheWorkArea) {
+    const RECT area = FitArea();
+    const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    struct {
+        int InitSize, Width, Height, MaxWidth, ExpectedWidth, ExpectedHeight;
+    } cases[] = {
+        {-5, 400, 300, 0, 400, 300},               // as 0: centred only
+        {150, 400, 300, 0, areaWidth, areaHeight}, // as 100: the whole area
+        {75, 400, 200, 0, MulDiv(areaWidth, 75, 100), MulDiv(200, MulDiv(areaWidth, 75, 100), 400)},
+        {75, 200, 400, 0, MulDiv(200, MulDiv(areaHeight, 75, 100), 400),
+         MulDiv(areaHeight, 75, 100)},
+        {75, 400, 200, 500, 500, MulDiv(200, MulDiv(areaWidth, 75, 100), 400)},
+    };
+    for (auto &c : cases) {
+        TServerForm form([&](TServerForm &f) {
+            f.SetBounds(0, 0, c.Width, c.Height);
+            f.Constraints().SetMaxWidth(c.MaxWidth);
+            f.Pos->SetInitSize(c.InitSize);
+        });
+        EXPECT_EQ(form.Width(), c.ExpectedWidth) << c.InitSize;
+        EXPECT_EQ(form.Height(), c.ExpectedHeight) << c.InitSize;
+        if (c.InitSize != 150) {
+            // Centred on the whole monitor.
+            EXPECT_EQ(form.Left(), (GetSystemMetrics(SM_CXSCREEN) - form.Width()) / 2);
+        }
+        form.Pos->SetStorePosition(false);
+        form.Pos->SetStoreSize(false);
+    }
+}
+
+TEST_F(FormSettings, FailedSavingIsReportedAndTheFormStillGoes) {
+    class TFailingPos : public TAppIniFormPos {
+    public:
+        using TAppIniFormPos::TAppIniFormPos;
+        void SaveState() override { throw Exception(L"cannot save"); }
+    };
+    int reported = 0, created = 0, destroyed = 0;
+    Application->OnException = [&](TObject *, const std::exception &) { ++reported; };
+    {
+        auto form = std::make_unique<TForm>(nullptr);
+        new TFailingPos(form.get());
+        form->OnCreate = [&](TObject *) { ++created; };
+        form->OnDestroy = [&](TObject *) { ++destroyed; };
+        form->FinishLoad();
+        // The form has its own handler back once created.
+        ASSERT_TRUE(form->OnCreate);
+        form->OnCreate(form.get());
+    }
+    Application->OnException = nullptr;
+    EXPECT_EQ(created, 2);
+    EXPECT_EQ(reported, 1);
+    EXPECT_EQ(destroyed, 1);
+}
+
+TEST_F(FormSettings, PositionComponentFreedFirstGivesTheFormItsHandlerBack) {
+    int destroyed = 0;
+    {
+        TServerForm form([&](TServerForm &f) { f.OnDestroy = [&](TObject *) { ++destroyed; }; });
+        delete form.Pos;
+    }
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_FALSE(AppIni->ValueExists(L"View state", L"ServerForm.Left"));
+}
+
+TEST_F(FormSettings, StoredPageIsActivatedOnlyWhenItsTabShows) {
+    TForm form(nullptr);
+    auto *pages = new TPageControl(&form, {.Parent = &form, .Name = L"Pages"});
+    for (int i = 0; i < 3; ++i)
+        new TTabSheet(&form, {.PageControl = pages, .Caption = L"Page"});
+    form.FinishLoad();
+    pages->SetActivePageIndex(2);
+    SavePageControlPage(pages);
+    EXPECT_EQ(AppIni->ReadInteger(L"Last", L"Pages", -1), 2);
+    pages->SetActivePageIndex(0);
+    LoadPageControlPage(pages);
+    EXPECT_EQ(pages->ActivePageIndex(), 2);
+    pages->SetActivePageIndex(0);
+    pages->Pages(2)->SetTabVisible(false);
+    LoadPageControlPage(pages);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    AppIni->WriteInteger(L"Last", L"Pages", 9);
+    LoadPageControlPage(pages);
+    EXPECT_EQ(pages->ActivePageIndex(), 0);
+    LoadPageControlPage(pages, 1, L"Elsewhere", L"Pages"); // nothing stored: the default
+    EXPECT_EQ(pages->ActivePageIndex(), 1);
+}
+
+} // namespace

@@ -1,0 +1,242 @@
+// Pictures the programs' windows (see Screenshots.h): makes and shows each one, gives it time
+// to paint, saves it as "<name>.png" into the folder ORVIX_SCREENSHOT_DIR names and closes it.
+//
+//   screenshots.exe [-language Name] [part of a window name ...]
+//
+// The language is a language file beside the program. A window that fails is named on the
+// output and makes the exit code 1; the others are still pictured.
+#include "Screenshots.h"
+
+#include "classlib/Application.h"
+#include "classlib/SysUtils.h"
+#include "foundation/LanguageFile.h"
+#include "foundation/Localizer.h"
+#include "support/Screenshot.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+struct TShotEntry {
+    std::wstring Name;
+    TWindowMaker Make;
+};
+
+std::vector<TShotEntry> &Shots() {
+    static std::vector<TShotEntry> shots;
+    return shots;
+}
+
+// How long a window may take to come up, and how long it is then given to paint.
+constexpr DWORD AppearTimeOutMs = 10000;
+constexpr DWORD PaintMs = 500;
+constexpr UINT TickMs = 50;
+
+// One window on its way to its picture. A thread timer moves it on, so that it also ticks in
+// the modal loop of the window itself.
+struct TWatch {
+    std::wstring Name;
+    std::vector<HWND> Before; // the thread's visible windows before the window was made
+    bool InsideMake = false;
+    HWND Window = nullptr;
+    DWORD Started = GetTickCount();
+    DWORD Appeared = 0;
+    bool Busy = false;
+    bool Done = false;
+    std::wstring Error;
+};
+
+TWatch *Current = nullptr;
+
+BOOL CALLBACK AddVisible(HWND window, LPARAM list) {
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND> *>(list)->push_back(window);
+    return TRUE;
+}
+
+std::vector<HWND> VisibleWindows() {
+    std::vector<HWND> list;
+    EnumThreadWindows(GetCurrentThreadId(), AddVisible, reinterpret_cast<LPARAM>(&list));
+    return list;
+}
+
+// The window that came up since the watch began: the active one when it is new, else the first
+// new one that is neither a tool tip nor a menu.
+HWND NewWindow(const std::vector<HWND> &before) {
+    std::vector<HWND> found;
+    for (HWND window : VisibleWindows()) {
+        wchar_t name[64] = {};
+        GetClassNameW(window, name, 64);
+        if (std::find(before.begin(), before.end(), window) == before.end() &&
+            lstrcmpiW(name, L"tooltips_class32") != 0 && lstrcmpW(name, L"#32768") != 0)
+            found.push_back(window);
+    }
+    if (found.empty()) return nullptr;
+    HWND active = GetActiveWindow();
+    return std::find(found.begin(), found.end(), active) != found.end() ? active : found.front();
+}
+
+void Step(TWatch &w) {
+    DWORD now = GetTickCount();
+    if (!w.Window) {
+        w.Window = NewWindow(w.Before);
+        if (w.Window) {
+            w.Appeared = now;
+        } else if (now - w.Started > AppearTimeOutMs) {
+            w.Error = L"no window came up";
+            w.Done = true;
+        }
+        return;
+    }
+    if (!IsWindow(w.Window) || !IsWindowVisible(w.Window)) {
+        w.Error = L"the window went away before its picture";
+        w.Done = true;
+        return;
+    }
+    if (now - w.Appeared < PaintMs) return;
+    // Drawn as active whatever the desktop's state, so that pictures of one window compare.
+    SendMessageW(w.Window, WM_NCACTIVATE, TRUE, 0);
+    RedrawWindow(w.Window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    if (!SaveWindowScreenshot(w.Window, w.Name)) w.Error = L"the picture could not be saved";
+    w.Done = true;
+    if (w.InsideMake) PostMessageW(w.Window, WM_CLOSE, 0, 0);
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (!Current || Current->Done || Current->Busy) return;
+    Current->Busy = true;
+    Step(*Current);
+    Current->Busy = false;
+}
+
+std::wstring ErrorText(const std::exception &e) {
+    if (auto *own = dynamic_cast<const Exception *>(&e)) return own->Message();
+    std::string what = e.what();
+    return std::wstring(what.begin(), what.end());
+}
+
+// Runs one window; empty when its picture was saved, else what went wrong.
+std::wstring Picture(const TShotEntry &shot) {
+    TWatch watch;
+    watch.Name = shot.Name;
+    watch.Before = VisibleWindows();
+    Current = &watch;
+    std::unique_ptr<TComponent> window;
+    try {
+        watch.InsideMake = true;
+        window = shot.Make();
+        watch.InsideMake = false;
+        Application->WaitUntil([&watch] { return watch.Done; }, AppearTimeOutMs + PaintMs + 5000);
+    } catch (const std::exception &e) {
+        watch.Error = L"raised: " + ErrorText(e);
+    }
+    if (!watch.Done && watch.Error.empty()) watch.Error = L"timed out";
+    Current = nullptr;
+    window.reset();
+    Application->ProcessMessages();
+    return watch.Error;
+}
+
+bool Matches(const std::wstring &name, const std::vector<std::wstring> &parts) {
+    if (parts.empty()) return true;
+    for (const std::wstring &part : parts)
+        if (name.find(part) != std::wstring::npos) return true;
+    return false;
+}
+
+LONG WINAPI DieOnCrash(EXCEPTION_POINTERS *info) {
+    std::fprintf(stderr, "screenshots: crashed (exception 0x%08lx)%s%s\n",
+                 static_cast<unsigned long>(info->ExceptionRecord->ExceptionCode),
+                 Current ? " in window " : "", Current ? WideToUtf8(Current->Name).c_str() : "");
+    std::fflush(stderr);
+    TerminateProcess(GetCurrentProcess(), 3);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+int Run(int argc, wchar_t **argv) {
+    std::wstring language;
+    std::vector<std::wstring> parts;
+    for (int i = 1; i < argc; ++i) {
+        std::wstring arg = argv[i];
+        if ((arg == L"-language" || arg == L"/language") && i + 1 < argc)
+            language = argv[++i];
+        else
+            parts.push_back(arg);
+    }
+    const char *folder = std::getenv("ORVIX_SCREENSHOT_DIR");
+    if (!folder || !*folder) {
+        std::fprintf(stderr, "screenshots: ORVIX_SCREENSHOT_DIR names no folder\n");
+        return 2;
+    }
+
+    TComponent module(nullptr);
+    auto *localizer = new TGlobalLocalizer(&module);
+    if (!language.empty()) {
+        localizer->SetActiveLanguage(language);
+        if (localizer->ActiveLanguage() != language) {
+            std::fprintf(stderr, "screenshots: no language file %s\n",
+                         WideToUtf8(GetLanguageFileName(language)).c_str());
+            return 2;
+        }
+    }
+    // An error inside a window's own loop belongs to that window; never a message box here.
+    Application->OnException = [](TObject *, const std::exception &e) {
+        if (Current && Current->Error.empty()) Current->Error = L"raised: " + ErrorText(e);
+    };
+
+    std::vector<TShotEntry> &shots = Shots();
+    std::sort(shots.begin(), shots.end(),
+              [](const TShotEntry &a, const TShotEntry &b) { return a.Name < b.Name; });
+    int failures = 0, taken = 0;
+    for (size_t i = 1; i < shots.size(); ++i)
+        if (shots[i].Name == shots[i - 1].Name) {
+            std::printf("%-36s FAILED: the name is given twice\n",
+                        (WideToUtf8(shots[i].Name) + ".png").c_str());
+            ++failures;
+        }
+    UINT_PTR timer = SetTimer(nullptr, 0, TickMs, Tick);
+    for (const TShotEntry &shot : shots) {
+        if (!Matches(shot.Name, parts)) continue;
+        // The name first: a window that hangs is named by the last line.
+        std::printf("%-36s ", (WideToUtf8(shot.Name) + ".png").c_str());
+        std::fflush(stdout);
+        std::wstring error = Picture(shot);
+        if (error.empty()) {
+            std::printf("ok\n");
+            ++taken;
+        } else {
+            std::printf("FAILED: %s\n", WideToUtf8(error).c_str());
+            ++failures;
+        }
+        std::fflush(stdout);
+    }
+    KillTimer(nullptr, timer);
+    std::printf("%d pictures in %s, %d failed\n", taken, folder, failures);
+    return failures || !taken ? 1 : 0;
+}
+
+} // namespace
+
+TWindowShot::TWindowShot(const wchar_t *name, TWindowMaker make) {
+    Shots().push_back({name, std::move(make)});
+}
+
+std::unique_ptr<TComponent> Shown(TCustomForm *form) {
+    std::unique_ptr<TComponent> owner(form);
+    form->Show();
+    return owner;
+}
+
+int wmain(int argc, wchar_t **argv) {
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX);
+    SetUnhandledExceptionFilter(DieOnCrash);
+    try {
+        return Run(argc, argv);
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "screenshots: %s\n", WideToUtf8(ErrorText(e)).c_str());
+        return 2;
+    }
+}
