@@ -1,6 +1,7 @@
 #include "FormFunctions.h"
 
 #include "classlib/Application.h"
+#include "controls/FormPlacement.h"
 #include "foundation/WindowUtils.h"
 
 namespace {
@@ -123,10 +124,8 @@ TCustomForm *GetParentFormOf(TComponent *component) {
 }
 
 void ScaleFrameToOwnerForm(TFrame *frame) {
-    if (!frame) return;
-    TCustomForm *form = GetParentFormOf(frame->Owner());
-    const int ppi = Screen->PixelsPerInch();
-    if (!form || !form->Scaled() || ppi == 96) return;
+    int m = 1, d = 1;
+    if (!frame || !GetFormDesignScale(frame->Owner(), m, d)) return;
     // The limits would stop the scaling half-way; they follow it, even when it fails.
     TSizeConstraints &limits = frame->Constraints();
     const int minWidth = limits.MinWidth(), maxWidth = limits.MaxWidth();
@@ -136,13 +135,13 @@ void ScaleFrameToOwnerForm(TFrame *frame) {
     limits.SetMinHeight(0);
     limits.SetMaxHeight(0);
     auto restore = [&] {
-        limits.SetMinHeight(MulDiv(minHeight, ppi, 96));
-        limits.SetMinWidth(MulDiv(minWidth, ppi, 96));
-        limits.SetMaxHeight(MulDiv(maxHeight, ppi, 96));
-        limits.SetMaxWidth(MulDiv(maxWidth, ppi, 96));
+        limits.SetMinHeight(MulDiv(minHeight, m, d));
+        limits.SetMinWidth(MulDiv(minWidth, m, d));
+        limits.SetMaxHeight(MulDiv(maxHeight, m, d));
+        limits.SetMaxWidth(MulDiv(maxWidth, m, d));
     };
     try {
-        frame->ScaleBy(ppi, 96);
+        frame->ScaleBy(m, d);
     } catch (...) {
         restore();
         throw;

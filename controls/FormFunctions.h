@@ -61,6 +61,6 @@ template <class T> T *FindComponentOfClass(const TComponent *owner) {
     return nullptr;
 }
 
-// A frame made at run time on a form that is scaled to a screen of other than 96 pixels per
-// inch is scaled the same way, its size limits with it.
+// A frame made at run time for a form that runs scaled at other than 96 pixels per inch
+// (GetFormDesignScale of the frame's owner) is scaled the same way, its size limits with it.
 void ScaleFrameToOwnerForm(TFrame *frame);

@@ -1,7 +1,9 @@
 // The shared window services: the nested hourglass, named cursors, placing and finding forms,
 // bringing the program back, enabling controls, help topic links and wallpapers.
 #include "classlib/Application.h"
+#include "classlib/Edits.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Lists.h"
 #include "classlib/StdCtrls.h"
 #include "controls/ControlFunctions.h"
 #include "controls/FormFunctions.h"
@@ -234,6 +236,85 @@ TEST(FormFunctions, RestoringTheProgramAndItsShadows) {
     DisableDropShadow(&main);
     EXPECT_FALSE(GetClassLongPtrW(main.Handle(), GCL_STYLE) & CS_DROPSHADOW);
     Application->SetMainForm(nullptr);
+}
+
+TEST(FormFunctions, AFrameFollowsTheScaleOfItsForm) {
+    TForm form(nullptr);
+    form.FinishLoad();
+    auto *frame = new TFrame(&form);
+    frame->SetBounds(10, 10, 200, 100);
+    frame->Constraints().SetMinWidth(50);
+    frame->Constraints().SetMaxWidth(200);
+    frame->Constraints().SetMaxHeight(100);
+    frame->FinishLoad();
+    ScaleFrameToOwnerForm(frame); // a form at 96 pixels per inch: nothing
+    EXPECT_EQ(frame->Width(), 200);
+    form.SetPixelsPerInch(120);
+    ScaleFrameToOwnerForm(frame);
+    // the limits did not stop the scaling and are scaled themselves
+    EXPECT_EQ(frame->Width(), 250);
+    EXPECT_EQ(frame->Height(), 125);
+    EXPECT_EQ(frame->Constraints().MinWidth(), 63); // rounded
+    EXPECT_EQ(frame->Constraints().MaxWidth(), 250);
+    EXPECT_EQ(frame->Constraints().MaxHeight(), 125);
+    EXPECT_EQ(frame->Constraints().MinHeight(), 0);
+}
+
+TEST(ControlFunctions, ListSelections) {
+    TForm form(nullptr);
+    auto *list = new TListBox(&form, {.Parent = &form, .Items = {L"a", L"b", L"c"}});
+    auto *empty = new TListBox(&form, {.Parent = &form});
+    struct {
+        TListBox *List;
+        int Index;
+        TListOverflow Overflow;
+        int Selected;
+    } cases[] = {{list, 10, loLastItem, 2},  {list, 10, loFirstItem, 0},
+                 {list, 3, loLastItem, 2},   {list, 1, loFirstItem, 1},
+                 {list, -1, loLastItem, -1}, {empty, 10, loLastItem, -1},
+                 {empty, 0, loFirstItem, -1}};
+    for (auto &c : cases) {
+        c.List->SetItemIndex(1);
+        SelectListBoxItem(c.List, c.Index, c.Overflow);
+        EXPECT_EQ(c.List->ItemIndex(), c.Selected) << c.Index << " " << c.Overflow;
+    }
+    list->SetItemIndex(-1);
+    EnsureListBoxSelection(list);
+    EXPECT_EQ(list->ItemIndex(), 0);
+    list->SetItemIndex(2);
+    EnsureListBoxSelection(list);
+    EXPECT_EQ(list->ItemIndex(), 2);
+    EnsureListBoxSelection(empty);
+    EXPECT_EQ(empty->ItemIndex(), -1);
+}
+
+TEST(ControlFunctions, ACheckBoxSwitchesItsGroup) {
+    TForm form(nullptr);
+    auto *group = new TGroupBox(&form, {.Parent = &form, .Bounds = {0, 0, 300, 200}});
+    auto *check = new TCheckBox(&form, {.Parent = group, .Caption = L"&Use a proxy"});
+    auto *edit = new TEdit(&form, {.Parent = group, .Bounds = {10, 30, 100, 0}});
+    auto *panel = new TPanel(&form, {.Parent = group, .Bounds = {10, 60, 200, 60}});
+    auto *inner = new TButton(&form, {.Parent = panel, .Caption = L"Test"});
+    form.FinishLoad();
+    for (bool checked : {false, true}) {
+        check->SetChecked(checked);
+        EnableControlsByCheckBox(group, check);
+        EXPECT_TRUE(check->Enabled());
+        EXPECT_EQ(edit->Enabled(), checked);
+        EXPECT_EQ(edit->Color(), checked ? clWindow : clBtnFace);
+        EXPECT_EQ(panel->Enabled(), checked);
+        EXPECT_EQ(inner->Enabled(), checked);
+        EXPECT_TRUE(group->Enabled());
+    }
+    // read-only instead of disabled
+    EnableControlEx(edit, false, true);
+    EXPECT_TRUE(edit->Enabled());
+    EXPECT_TRUE(edit->ReadOnly());
+    EXPECT_EQ(edit->Color(), clBtnFace);
+    EnableControlEx(edit, true, true);
+    EXPECT_FALSE(edit->ReadOnly());
+    EnableControlEx(edit, false, false);
+    EXPECT_FALSE(edit->Enabled());
 }
 
 TEST(ControlFunctions, EnablingShowsInTheColour) {
