@@ -64,6 +64,20 @@ TMyActionBitBtn::TMyActionBitBtn(TComponent *owner) : TBitBtn(owner) {
     FImagesLink.OnChange = [this](TObject *) { Repaint(); };
 }
 
+TMyActionBitBtn::TMyActionBitBtn(TComponent *owner, const TMyActionBitBtnArgs &args)
+    : TMyActionBitBtn(owner) {
+    ApplyControlArgs(*this, args);
+    SetDefault(args.Default);
+    SetCancel(args.Cancel);
+    SetModalResult(args.ModalResult);
+    SetImages(args.Images);
+    SetAllowDown(args.AllowDown);
+    SetLayout(args.Layout);
+    SetAction(args.Action);
+    OnClick = args.OnClick;
+    if (args.Parent) SetParent(args.Parent);
+}
+
 TMyActionBitBtn::~TMyActionBitBtn() = default;
 
 void TMyActionBitBtn::Repaint() {
@@ -289,6 +303,18 @@ TDropDownButton::TDropDownButton(TComponent *owner) : TMyCustomSpeedButton(owner
     SetGroupIndex(255);
     SetWidth(15);
     LoadGlyph();
+}
+
+TDropDownButton::TDropDownButton(TComponent *owner, const TDropDownButtonArgs &args)
+    : TDropDownButton(owner) {
+    ApplyControlArgs(*this, args);
+    SetDropDownMenu(args.DropDownMenu);
+    SetDropDownControl(args.DropDownControl);
+    SetButtonStyle(args.ButtonStyle);
+    SetGlyphStyle(args.GlyphStyle);
+    OnBeforeDropDown = args.OnBeforeDropDown;
+    if (args.Parent) SetParent(args.Parent);
+    SetAutoPosition(args.AutoPosition);
 }
 
 TDropDownButton::~TDropDownButton() = default;

@@ -10,6 +10,8 @@
 #include <memory>
 
 class TMyActionBitBtn;
+struct TMyActionBitBtnArgs;
+struct TDropDownButtonArgs;
 
 // Passes the action's Checked on to the button's Down, and repaints for a new image.
 class TMyActionBitBtnActionLink : public TButtonActionLink {
@@ -31,6 +33,7 @@ class TMyActionBitBtn : public TBitBtn {
     DECLARE_CLASS_INFO
 public:
     explicit TMyActionBitBtn(TComponent *owner);
+    TMyActionBitBtn(TComponent *owner, const TMyActionBitBtnArgs &args);
     ~TMyActionBitBtn() override;
 
     TCustomImageList *Images() const { return FImages; }
@@ -92,6 +95,7 @@ class TDropDownButton : public TMyCustomSpeedButton {
     DECLARE_CLASS_INFO
 public:
     explicit TDropDownButton(TComponent *owner);
+    TDropDownButton(TComponent *owner, const TDropDownButtonArgs &args);
     ~TDropDownButton() override;
 
     TPopupMenu *DropDownMenu() const { return FDropDownMenu; }
@@ -137,4 +141,38 @@ private:
     TDropDownGlyphStyle FGlyphStyle = gsSmall;
     DWORD FMenuClosedTick = 0;
     bool FMenuJustClosed = false;
+};
+
+struct TMyActionBitBtnArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    bool Default = false; // Enter clicks it
+    bool Cancel = false;  // Esc clicks it
+    int ModalResult = 0;
+    TBasicAction *Action = nullptr;     // its caption, states, image and command
+    TCustomImageList *Images = nullptr; // its own images (GetDefaultImageIndex)
+    bool AllowDown = false;
+    TButtonLayout Layout = blGlyphLeft;
+    TNotifyHandler OnClick{};
+};
+
+struct TDropDownButtonArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{}; // 15 pixels wide unless given
+    std::wstring Caption{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    TPopupMenu *DropDownMenu = nullptr;
+    TWinControl *DropDownControl = nullptr;
+    bool AutoPosition = false;
+    TDropDownButtonStyle ButtonStyle = bsButton;
+    TDropDownGlyphStyle GlyphStyle = gsSmall;
+    TNotifyHandler OnBeforeDropDown{};
 };

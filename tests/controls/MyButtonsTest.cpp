@@ -1,6 +1,7 @@
 // The program's buttons: images from actions, toggles, the themed and classic looks, the
 // drop-down button's menu, mnemonics of speed buttons; the taskbar clock and the icon loaders.
 #include "classlib/Application.h"
+#include "classlib/Edits.h"
 #include "classlib/Themes.h"
 #include "controls/IconMetrics.h"
 #include "controls/ImageListUtils.h"
@@ -75,18 +76,14 @@ struct TButtonDialog {
             Action[i]->SetCaption(made[i].Caption);
             Action[i]->SetImageName(made[i].Image);
             Action[i]->OnExecute = [this, i](TObject *) { ++Runs[i]; };
-            Button[i] = new TMyActionBitBtn(&Form);
-            Button[i]->SetParent(&Form);
-            Button[i]->SetBounds(8 + i * 96, 8, 90, 28);
-            Button[i]->SetAction(Action[i]);
+            Button[i] = new TMyActionBitBtn(&Form, {.Parent = &Form,
+                                                    .Bounds = {8 + i * 96, 8, 90, 28},
+                                                    .Action = Action[i],
+                                                    .AllowDown = i == 2});
         }
         Action[1]->SetEnabled(false);
-        Button[2]->SetAllowDown(true);
         Button[2]->SetDown(true);
-        Field = new TButton(&Form);
-        Field->SetParent(&Form);
-        Field->SetCaption(L"Preset");
-        Field->SetBounds(8, 50, 120, 22);
+        Field = new TEdit(&Form, {.Parent = &Form, .Bounds = {8, 50, 120, 22}, .Text = L"5"});
         Menu = new TPopupMenu(&Form);
         for (const wchar_t *caption : {L"One minute", L"Two minutes", L"Five minutes"}) {
             auto *item = new TMenuItem(Menu);
@@ -94,18 +91,16 @@ struct TButtonDialog {
             item->OnClick = [this, caption](TObject *) { Chosen += caption; };
             Menu->Items()->Add(item);
         }
-        Drop = new TDropDownButton(&Form);
-        Drop->SetParent(&Form);
-        Drop->SetHeight(22);
-        Drop->SetDropDownMenu(Menu);
-        Drop->SetDropDownControl(Field);
-        Drop->SetAutoPosition(true);
-        Drop->OnBeforeDropDown = [this](TObject *) { ++Drops; };
-        Combo = new TDropDownButton(&Form);
-        Combo->SetParent(&Form);
-        Combo->SetBounds(200, 50, 17, 22);
-        Combo->SetButtonStyle(bsCombobox);
-        Combo->SetGlyphStyle(gsCombo);
+        Drop = new TDropDownButton(&Form, {.Parent = &Form,
+                                           .Bounds = {0, 0, 0, 22},
+                                           .DropDownMenu = Menu,
+                                           .DropDownControl = Field,
+                                           .AutoPosition = true,
+                                           .OnBeforeDropDown = [this](TObject *) { ++Drops; }});
+        Combo = new TDropDownButton(&Form, {.Parent = &Form,
+                                            .Bounds = {200, 50, 17, 22},
+                                            .ButtonStyle = bsCombobox,
+                                            .GlyphStyle = gsCombo});
         Form.FinishLoad();
         Form.Show();
         Application->WaitUntil(nullptr, 200);
@@ -118,7 +113,7 @@ struct TButtonDialog {
     TMyAction *Action[4];
     TMyActionBitBtn *Button[4];
     int Runs[4] = {};
-    TButton *Field;
+    TEdit *Field;
     TPopupMenu *Menu;
     TDropDownButton *Drop, *Combo;
     int Drops = 0;
