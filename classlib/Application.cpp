@@ -216,12 +216,12 @@ TWaitResult TApplication::Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
             return {TWaitResult::Signaled, r - WAIT_ABANDONED_0};
         if (r == WAIT_TIMEOUT) return {TWaitResult::TimedOut};
         if (r == WAIT_FAILED) RaiseLastOSError();
+        // One message a round: while messages keep coming, the stop check, the handles and the
+        // time-out still come before each of them.
         MSG msg;
-        while (TakeMessage(msg, nullptr)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return {TWaitResult::Quit};
-            }
+        if (TakeMessage(msg, nullptr) && msg.message == WM_QUIT) {
+            PostQuitMessage(static_cast<int>(msg.wParam));
+            return {TWaitResult::Quit};
         }
     }
 }

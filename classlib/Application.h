@@ -90,9 +90,10 @@ public:
     // Waits while the windows stay alive: blocks in the system (MsgWaitForMultipleObjectsEx)
     // until one of Handles (at most 63) is signalled, TimeOutMs pass (INFINITE: no limit), Stop
     // says true or WM_QUIT arrives. Meanwhile every message goes through the loop's steps, so
-    // Tab, Enter, Esc and shortcuts keep working; idle handlers do not run. Stop (may be empty)
-    // is asked first and after every batch of messages. WM_QUIT is posted again for the outer
-    // loop. Waits may nest (a message handled inside may wait again).
+    // Tab, Enter, Esc and shortcuts keep working; idle handlers do not run. Stop (may be empty),
+    // the handles and the time-out are looked at first and before every message, so a flood of
+    // messages cannot hold the wait. WM_QUIT is posted again for the outer loop. Waits may nest
+    // (a message handled inside may wait again).
     TWaitResult Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
                      const std::function<bool()> &stop);
     // Wait without handles.
