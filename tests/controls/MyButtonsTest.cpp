@@ -178,6 +178,9 @@ TEST(MyActionBitBtn, TogglesFollowClicksSpaceAndTheirAction) {
     toggle->SetDown(true);
     toggle->SetAllowDown(false);
     EXPECT_FALSE(toggle->Down());
+    // becoming the default button keeps it drawn by itself
+    d.Button[3]->SetDefault(true);
+    EXPECT_EQ(GetWindowLongW(d.Button[3]->Handle(), GWL_STYLE) & BS_TYPEMASK, BS_OWNERDRAW);
     // an image list of its own goes with the button's own index only; a freed one is dropped
     auto own = std::make_unique<TImageList>(nullptr);
     toggle->SetImages(own.get());
