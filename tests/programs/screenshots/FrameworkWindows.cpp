@@ -1,6 +1,6 @@
 // Windows of framework/: the update prompt, an own balloon tip pointing at a button, the tip of
-// the day with the program's own tips, a dialog made from the generic page-control dialog and
-// the progress window. One line per window, see Screenshots.h.
+// the day with the program's own tips, a dialog made from the generic page-control dialog, the
+// progress window, the about box and the splash window. One line per window, see Screenshots.h.
 #include "Screenshots.h"
 
 #include "app/OrvHelp.h"
@@ -9,10 +9,12 @@
 #include "classlib/StdCtrls.h"
 #include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
+#include "framework/AboutBox.h"
 #include "framework/AskForUpdate.h"
 #include "framework/BalloonHint.h"
 #include "framework/ContextHelpEx.h"
 #include "framework/HelpTopics.h"
+#include "framework/IntroBox.h"
 #include "framework/MyGenericDialog.h"
 #include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
@@ -96,6 +98,17 @@ std::unique_ptr<TComponent> ShownProgress() {
     return Shown(form.release());
 }
 
+// The splash window goes the way the start-up takes it away.
+struct TSplashHolder : TComponent {
+    TSplashHolder() : TComponent(nullptr) { ShowSplashWindow(false); }
+    ~TSplashHolder() override { HideSplashWindow(false, nullptr); }
+};
+
+const TWindowShot AboutBox(L"about-box", [] {
+    ShowAboutBox(nullptr);
+    return nullptr;
+});
+const TWindowShot Splash(L"splash", [] { return std::make_unique<TSplashHolder>(); });
 const TWindowShot GenericPageDialog(L"generic-page-dialog",
                                     [] { return ShownForm<TGenericPageDialog>(); });
 const TWindowShot Progress(L"progress", ShownProgress);
