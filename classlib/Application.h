@@ -41,6 +41,7 @@ struct TWaitResult {
 // the queue passes these steps, in this order, until one handles it:
 //   1. the filters of TFilterStage::Message, in the order they were added;
 //   2. tool tips: mouse messages are relayed to the windows of AddTooltipRelay (never handled);
+//      a mouse move also sets the application's Hint;
 //   3. shortcuts, for WM_KEYDOWN and WM_SYSKEYDOWN: the popup menus of the control the key is
 //      for and of its parents (TMenuHooks::IsShortCut), then its form's IsShortCut (the form's
 //      OnShortCut and shortcut handlers: main menu), then the filters of
@@ -63,8 +64,14 @@ public:
     void SetMainForm(TCustomForm *form) { FMainForm = form; }
     const std::wstring &Title() const { return FTitle; }
     void SetTitle(const std::wstring &value);
+    // The long hint of the control under the mouse: the loop takes it from every mouse move
+    // (TWinControl::HintAt of the control the move is for, else the Hint of its nearest parent
+    // that has one; the part after "|" when there is one). A change is announced to the hint
+    // handlers.
     const std::wstring &Hint() const { return FHint; }
-    void SetHint(const std::wstring &value) { FHint = value; }
+    void SetHint(const std::wstring &value);
+    void AddHintHandler(const TNotifyEvent &handler);
+    void RemoveHintHandler(const TNotifyEvent &handler) noexcept;
 
     // Creates a form of class T owned by the application; the first becomes the main form.
     template <class T> T *CreateForm() {
@@ -90,9 +97,10 @@ public:
     // Waits while the windows stay alive: blocks in the system (MsgWaitForMultipleObjectsEx)
     // until one of Handles (at most 63) is signalled, TimeOutMs pass (INFINITE: no limit), Stop
     // says true or WM_QUIT arrives. Meanwhile every message goes through the loop's steps, so
-    // Tab, Enter, Esc and shortcuts keep working; idle handlers do not run. Stop (may be empty)
-    // is asked first and after every batch of messages. WM_QUIT is posted again for the outer
-    // loop. Waits may nest (a message handled inside may wait again).
+    // Tab, Enter, Esc and shortcuts keep working; idle handlers do not run. Stop (may be empty),
+    // the handles and the time-out are looked at first and before every message, so a flood of
+    // messages cannot hold the wait. WM_QUIT is posted again for the outer loop. Waits may nest
+    // (a message handled inside may wait again).
     TWaitResult Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
                      const std::function<bool()> &stop);
     // Wait without handles.
@@ -134,6 +142,7 @@ private:
     bool FilterMessage(MSG &msg) noexcept;
     bool IsShortCut(MSG &msg);
     void RelayToTooltips(MSG &msg) noexcept;
+    void HintFromMouse(const MSG &msg);
     // Runs the idle handlers; true when all are done.
     bool Idle();
     TMethodListOf<void(TObject *, MSG &, bool &)> &Filters(TFilterStage stage);
@@ -142,6 +151,7 @@ private:
     TCustomForm *FMainForm = nullptr;
     std::wstring FTitle;
     std::wstring FHint;
+    TMethodList FHintHandlers;
     bool FTerminated = false;
     TMethodListOf<void(TObject *, MSG &, bool &)> FMessageFilters;
     TMethodListOf<void(TObject *, MSG &, bool &)> FShortCutFilters;

@@ -1,5 +1,8 @@
 #include "AsyncSocket.h"
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 std::wstring SocketErrorText(int code, const wchar_t *api) {
     return Format(L"Windows socket error: %ls (%d), on API '%ls'",
@@ -12,17 +15,14 @@ std::wstring IPAddrToStr(uint32_t address) {
                   (address >> 24) & 0xFF);
 }
 
-int ReceiveAvailable(SOCKET socket, std::string &text) {
-    char buffer[4096];
-    for (;;) {
-        int n = recv(socket, buffer, sizeof(buffer), 0);
-        if (n > 0) {
-            text.append(buffer, static_cast<size_t>(n));
-            continue;
-        }
-        if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) return WSAGetLastError();
-        return 0;
-    }
+int ReceiveAvailable(SOCKET socket, std::string &text, size_t maxBytes) {
+    const size_t at = text.size();
+    const int want = static_cast<int>(std::min<size_t>(maxBytes, INT_MAX));
+    text.resize(at + static_cast<size_t>(want));
+    const int n = recv(socket, text.data() + at, want, 0);
+    text.resize(at + static_cast<size_t>(std::max(n, 0)));
+    if (n < 0 && WSAGetLastError() != WSAEWOULDBLOCK) return WSAGetLastError();
+    return 0;
 }
 
 TAsyncSocket::TAsyncSocket()
@@ -107,10 +107,10 @@ bool TAsyncSocket::Error(TErrorEvent event, int code) {
     return errorCode == 0;
 }
 
-std::string TAsyncSocket::ReceiveText() {
+std::string TAsyncSocket::ReceiveText(size_t maxBytes) {
     std::string text;
     if (!FSocket) return text;
-    if (int code = ReceiveAvailable(FSocket.Get(), text))
+    if (int code = ReceiveAvailable(FSocket.Get(), text, maxBytes))
         if (!Error(eeReceive, code)) Close();
     return text;
 }

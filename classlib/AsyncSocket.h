@@ -5,6 +5,7 @@
 #include <winsock2.h>
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,8 +27,12 @@ public:
 
 // "a.b.c.d" of an address held the way socket calls hold it (first octet lowest byte).
 std::wstring IPAddrToStr(uint32_t address);
-// Appends everything the socket holds now; 0, or the error that stopped the reading.
-int ReceiveAvailable(SOCKET socket, std::string &text);
+// The most one read takes by default.
+constexpr size_t ReceiveChunkSize = 64 * 1024;
+// Appends what one read of the socket gives, at most MaxBytes; 0, or the error of the read.
+// One read per read notification: every read makes the system post another notification while
+// data is left, so reading until the socket is empty would queue one per read.
+int ReceiveAvailable(SOCKET socket, std::string &text, size_t maxBytes = ReceiveChunkSize);
 
 class TAsyncSocket {
 public:
@@ -56,8 +61,9 @@ public:
     void Close() noexcept;
     bool Active() const noexcept { return FSocket.Valid() || FLookup != nullptr; }
 
-    // Everything the socket holds now (empty when nothing is waiting).
-    std::string ReceiveText();
+    // What one read gives, at most MaxBytes (empty when nothing is waiting); what is left
+    // brings another OnRead. Call it once per OnRead.
+    std::string ReceiveText(size_t maxBytes = ReceiveChunkSize);
     // Bytes sent, or -1 after an error (reported through OnError).
     int SendText(const std::string &text);
 

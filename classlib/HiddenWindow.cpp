@@ -3,6 +3,9 @@
 #include "classlib/Controls.h"
 #include "classlib/SysUtils.h"
 
+#include <new>
+#include <vector>
+
 namespace {
 
 const wchar_t WindowClassName[] = L"OrvixHiddenWindow";
@@ -33,6 +36,7 @@ THiddenWindow::THiddenWindow(THandler handler, THiddenWindowKind kind, THandlerE
 }
 
 THiddenWindow::~THiddenWindow() {
+    *FAlive = false;
     for (auto &timer : FTimers)
         KillTimer(FHandle, timer.first);
     SetWindowLongPtrW(FHandle, GWLP_USERDATA, 0);
@@ -42,7 +46,7 @@ THiddenWindow::~THiddenWindow() {
 UINT_PTR THiddenWindow::StartTimer(UINT ms, TTimerProc proc) {
     UINT_PTR id = FNextTimerId++;
     if (!SetTimer(FHandle, id, ms, nullptr)) return 0;
-    FTimers[id] = std::move(proc);
+    FTimers[id] = TOneShot{GetTickCount(), ms, std::move(proc)};
     return id;
 }
 
@@ -60,20 +64,51 @@ LRESULT CALLBACK THiddenWindow::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARA
     return self->Dispatch(wnd, msg, wParam, lParam);
 }
 
-// The handler may free this object: after calling it only locals are used.
-LRESULT THiddenWindow::Dispatch(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+bool THiddenWindow::RunTimer(UINT_PTR id) noexcept {
+    auto it = FTimers.find(id);
+    if (it == FTimers.end()) return true; // stopped, or already run by a sweep
+    TTimerProc proc = std::move(it->second.Proc);
+    FTimers.erase(it);
+    KillTimer(FHandle, id);
+    const std::shared_ptr<bool> alive = FAlive;
     const THandlerErrors errors = FErrors;
     try {
-        if (msg == WM_TIMER) {
-            auto it = FTimers.find(wParam);
-            if (it != FTimers.end()) {
-                TTimerProc proc = std::move(it->second);
-                FTimers.erase(it);
-                KillTimer(wnd, wParam);
-                proc();
-                return 0;
-            }
-        }
+        proc();
+    } catch (...) {
+        if (errors == THandlerErrors::Report) HandleWindowException();
+    }
+    return *alive;
+}
+
+bool THiddenWindow::RunDueTimers() noexcept {
+    // A sweep every few milliseconds is enough, however many messages come.
+    constexpr DWORD SweepMs = 5;
+    if (FTimers.empty()) return true;
+    const DWORD now = GetTickCount();
+    if (now - FLastSweep < SweepMs) return true;
+    FLastSweep = now;
+    // Collected first: a procedure may start or stop timers.
+    std::vector<UINT_PTR> due;
+    try {
+        for (const auto &[id, timer] : FTimers)
+            if (now - timer.Start >= timer.Ms) due.push_back(id);
+    } catch (const std::bad_alloc &) {
+        return true; // WM_TIMER still comes
+    }
+    for (UINT_PTR id : due)
+        if (!RunTimer(id)) return false;
+    return true;
+}
+
+// The handler may free this object: after calling it only locals are used.
+LRESULT THiddenWindow::Dispatch(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept {
+    if (msg == WM_TIMER && wParam >= FirstTimerId) {
+        RunTimer(wParam);
+        return 0;
+    }
+    if (!RunDueTimers()) return 0;
+    const THandlerErrors errors = FErrors;
+    try {
         if (FHandler) {
             THandler handler = FHandler;
             LRESULT result = 0;

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 
 enum class THiddenWindowKind {
     // A message-only window (parent HWND_MESSAGE): sockets, timers, posted messages. It gets
@@ -42,19 +43,33 @@ public:
     THiddenWindowKind Kind() const noexcept { return FKind; }
 
     // Calls Proc once after Ms milliseconds; returns the timer's id (from FirstTimerId up, so
-    // ids below it stay free for SetTimer on Handle()), 0 when no timer could be set.
+    // ids below it stay free for SetTimer on Handle()), 0 when no timer could be set. The
+    // system makes WM_TIMER only while no other message waits: while messages to this window
+    // keep coming, the timers that are due run before the next of them instead.
     static constexpr UINT_PTR FirstTimerId = 0x10000;
     UINT_PTR StartTimer(UINT ms, TTimerProc proc);
     void StopTimer(UINT_PTR id) noexcept;
 
 private:
+    struct TOneShot {
+        DWORD Start;
+        UINT Ms;
+        TTimerProc Proc;
+    };
+
     static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+    // Each returns false when a timer's procedure freed this window.
+    bool RunTimer(UINT_PTR id) noexcept;
+    bool RunDueTimers() noexcept;
 
     HWND FHandle = nullptr;
     THiddenWindowKind FKind;
     THandlerErrors FErrors;
     THandler FHandler;
-    std::map<UINT_PTR, TTimerProc> FTimers;
+    std::map<UINT_PTR, TOneShot> FTimers;
     UINT_PTR FNextTimerId = FirstTimerId;
+    DWORD FLastSweep = 0;
+    // Cleared by the destructor: code that called out checks it before touching members.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

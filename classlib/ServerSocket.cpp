@@ -10,10 +10,10 @@ TServerClientSocket::~TServerClientSocket() {
     Close();
 }
 
-std::string TServerClientSocket::ReceiveText() {
+std::string TServerClientSocket::ReceiveText(size_t maxBytes) {
     std::string text;
     if (!Connected()) return text;
-    if (int code = ReceiveAvailable(FSocket.Get(), text))
+    if (int code = ReceiveAvailable(FSocket.Get(), text, maxBytes))
         FServer.ClientError(*this, eeReceive, code);
     return text;
 }

@@ -22,7 +22,8 @@ public:
     bool Connected() const noexcept { return FSocket.Valid() && !FClosed; }
     SOCKET Handle() const noexcept { return FSocket.Get(); }
 
-    std::string ReceiveText();
+    // What one read gives, at most MaxBytes (see TAsyncSocket::ReceiveText).
+    std::string ReceiveText(size_t maxBytes = ReceiveChunkSize);
     int SendText(const std::string &text);
     // Closes at once; timers of this connection are stopped. Safe to repeat.
     void Close() noexcept;

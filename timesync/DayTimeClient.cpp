@@ -36,8 +36,7 @@ bool TTimeClient::Query(double &Inaccuracy) {
     FConnected = false;
     FBusy = true;
     FStartTick = GetTickCount();
-    FReceived.clear();
-    FLine.clear();
+    FAnswer = TDayTimeAnswerReader();
     bool result = false;
     try {
         bool viaProxy = !ProxyHost.empty();
@@ -58,10 +57,10 @@ bool TTimeClient::Query(double &Inaccuracy) {
         WaitForState(stConnected, TNtpStage::ssGetHost);
         if (FConnected && Progress(TNtpStage::ssSend)) {
             TDateTime utc;
-            if (!WaitForState(stComplete, TNtpStage::ssReceive) || FReceived.size() <= 2)
+            if (!WaitForState(stComplete, TNtpStage::ssReceive) || FAnswer.Size() <= 2)
                 FTimeConsumed = TimedOut;
             else {
-                result = ParseDayTimeLine(FLine, utc);
+                result = ParseDayTimeLine(FAnswer.Line(), utc);
                 if (result) Inaccuracy = FReceiveTime - ((FReceiveTime - FSendTime) / 2 + utc);
                 FTimeConsumed = TickDiff(GetTickCount(), FStartTick);
             }
@@ -113,8 +112,10 @@ void TTimeClient::SocketRead(TAsyncSocket &socket) {
         if (FState < stComplete) FState = stFailed;
         return;
     }
-    FReceived += socket.ReceiveText();
-    switch (CheckDayTimeAnswer(FReceived, FLine)) {
+    // One byte past the bound tells an answer that is too long; the rest is never read.
+    const std::string piece = socket.ReceiveText(FAnswer.Room() + 1);
+    if (FState != stSent) return; // the read failed
+    switch (FAnswer.Add(piece)) {
     case TDayTimeAnswer::Complete:
         FReceiveTime = PreciseNowUTC();
         FState = stComplete;
@@ -122,6 +123,13 @@ void TTimeClient::SocketRead(TAsyncSocket &socket) {
     case TDayTimeAnswer::Refused:
         FState = stFailed;
         break;
+    case TDayTimeAnswer::TooLong: {
+        FState = stFailed;
+        int code = WSAEMSGSIZE;
+        if (OnError) OnError(this, socket, eeReceive, code);
+        socket.Close();
+        break;
+    }
     case TDayTimeAnswer::Incomplete:
         break;
     }

@@ -10,6 +10,7 @@
 #include "classlib/Component.h"
 #include "classlib/DateTime.h"
 #include "timesync/ClientEvents.h"
+#include "timesync/DayTimeLine.h"
 
 #include <functional>
 
@@ -37,6 +38,8 @@ public:
 
     // 0 when no connection was made, TimedOut when it was made but no complete answer came,
     // else the milliseconds of the whole query (also when the answer could not be parsed).
+    // An answer longer than MaxDayTimeAnswer ends the query at once: OnError hears eeReceive
+    // with WSAEMSGSIZE and the connection is closed.
     uint32_t TimeConsumed() const noexcept { return FTimeConsumed; }
 
     // True when an answer arrived and parsed; Inaccuracy (days) is positive when the local
@@ -59,8 +62,7 @@ private:
     bool FBusy = false;
     int FState = stInitial;
     bool FConnected = false;
-    std::string FReceived;
-    std::string FLine;
+    TDayTimeAnswerReader FAnswer;
     DWORD FStartTick = 0;
     TDateTime FSendTime = 0;
     TDateTime FReceiveTime = 0;

@@ -1,5 +1,6 @@
 #include "DayTimeLine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -90,35 +91,62 @@ bool ParseDayTimeLine(const std::string &Text, TDateTime &UTC) {
     return true;
 }
 
-TDayTimeAnswer CheckDayTimeAnswer(const std::string &Received, std::string &Line) {
-    static const std::string HttpPrefix = "HTTP/";
-    if (Received.compare(0, HttpPrefix.size(), HttpPrefix, 0, Received.size()) == 0 &&
-        Received.size() < HttpPrefix.size())
-        return TDayTimeAnswer::Incomplete; // may still become a status line
-    if (Received.compare(0, HttpPrefix.size(), HttpPrefix) != 0) {
-        Line = Received;
-        return Line.find('*') != std::string::npos ? TDayTimeAnswer::Complete
-                                                   : TDayTimeAnswer::Incomplete;
+TDayTimeAnswer TDayTimeAnswerReader::Add(std::string_view piece) {
+    if (FVerdict != TDayTimeAnswer::Incomplete) return FVerdict;
+    const size_t take = std::min(piece.size(), Room());
+    FText.append(piece.data(), take);
+    FVerdict = Judge();
+    if (FVerdict == TDayTimeAnswer::Incomplete && take < piece.size())
+        FVerdict = TDayTimeAnswer::TooLong;
+    return FVerdict;
+}
+
+std::string TDayTimeAnswerReader::Line() const {
+    if (FVerdict != TDayTimeAnswer::Complete) return {};
+    return FText.substr(FBodyStart);
+}
+
+TDayTimeAnswer TDayTimeAnswerReader::Judge() {
+    static constexpr std::string_view HttpPrefix = "HTTP/";
+    if (!FDecided) {
+        const size_t n = std::min(FText.size(), HttpPrefix.size());
+        if (FText.compare(0, n, HttpPrefix, 0, n) == 0 && n < HttpPrefix.size())
+            return TDayTimeAnswer::Incomplete; // may still become a status line
+        FDecided = true;
+        FHttp = n == HttpPrefix.size() && FText.compare(0, n, HttpPrefix) == 0;
+        if (!FHttp) FBodyStart = 0;
     }
-    size_t lineEnd = Received.find('\n');
-    if (lineEnd == std::string::npos) return TDayTimeAnswer::Incomplete;
-    // "HTTP/1.1 200 OK": the status is the three digits after the first blank.
-    size_t blank = Received.find(' ');
-    if (blank == std::string::npos || blank > lineEnd || blank + 4 > Received.size() ||
-        !AllDigits(Received.substr(blank + 1, 3)) ||
-        (blank + 4 < lineEnd && Received[blank + 4] != ' ' && Received[blank + 4] != '\r'))
-        return TDayTimeAnswer::Refused;
-    if (Received[blank + 1] != '2') return TDayTimeAnswer::Refused;
-    size_t crlf = Received.find("\r\n\r\n"), lf = Received.find("\n\n");
-    size_t bodyStart = std::string::npos;
-    if (crlf != std::string::npos && (lf == std::string::npos || crlf < lf))
-        bodyStart = crlf + 4;
-    else if (lf != std::string::npos)
-        bodyStart = lf + 2;
-    if (bodyStart == std::string::npos) return TDayTimeAnswer::Incomplete;
-    Line = Received.substr(bodyStart);
-    return Line.find('*') != std::string::npos ? TDayTimeAnswer::Complete
-                                               : TDayTimeAnswer::Incomplete;
+    if (FHttp && !FStatusChecked) {
+        const size_t lineEnd = FText.find('\n', FStatusFrom);
+        if (lineEnd == std::string::npos) {
+            FStatusFrom = FText.size();
+            return TDayTimeAnswer::Incomplete;
+        }
+        // "HTTP/1.1 200 OK": the status is the three digits after the first blank, followed by
+        // a blank or the end of the line.
+        const size_t blank = std::string_view(FText).substr(0, lineEnd).find(' ');
+        if (blank == std::string::npos || blank + 3 >= lineEnd ||
+            !AllDigits(FText.substr(blank + 1, 3)) ||
+            (blank + 4 < lineEnd && FText[blank + 4] != ' ' && FText[blank + 4] != '\r') ||
+            FText[blank + 1] != '2')
+            return TDayTimeAnswer::Refused;
+        FStatusChecked = true;
+    }
+    if (FBodyStart == std::string::npos) {
+        // A match that began before FHeaderEndFrom would have been found by an earlier search.
+        const size_t crlf = FText.find("\r\n\r\n", FHeaderEndFrom);
+        const size_t lf = FText.find("\n\n", FHeaderEndFrom);
+        if (crlf == std::string::npos && lf == std::string::npos) {
+            FHeaderEndFrom = FText.size() >= 3 ? FText.size() - 3 : 0;
+            return TDayTimeAnswer::Incomplete;
+        }
+        FBodyStart =
+            crlf != std::string::npos && (lf == std::string::npos || crlf < lf) ? crlf + 4 : lf + 2;
+        FStarFrom = FBodyStart;
+    }
+    if (FText.find('*', FStarFrom) != std::string::npos) return TDayTimeAnswer::Complete;
+    FStarFrom = FText.size();
+    return TDayTimeAnswer::Incomplete;
 }
 
 TDateTime PreciseNowUTC() {

@@ -45,7 +45,8 @@ TTimeQueryResult TDayTimeQuery::Query(const TTimeQueryRequest &request) {
         result.ResponseTime = FClient.TimeConsumed();
     } else if (FCancelled) {
         result.Outcome = TTimeQueryOutcome::Cancelled;
-    } else if (FClient.TimeConsumed() == TTimeClient::TimedOut) {
+    } else if (FErrorCode == 0 && FClient.TimeConsumed() == TTimeClient::TimedOut) {
+        // After a reported error (a reset, an answer too long) the query failed instead.
         result.Outcome = TTimeQueryOutcome::TimedOut;
     }
     return result;

@@ -74,6 +74,7 @@ bool TSntpServer::Execute() {
     FTimedOut = false;
     FTimerRunning = false;
     FTerminating = false;
+    FControlClosed = false;
     if (RemoteServer.empty()) return false;
     if (!DoProgress(TSntpStage::ssInit)) return false;
     FStartTick = GetTickCount();
@@ -216,6 +217,7 @@ bool TSntpServer::SocksHandshake() {
     Wait([this] { return FConnectArrived; },
          [this] { return DoProxyProgress(TProxyStage::psOpen); });
     if (!FConnectArrived || !FConnectSucceeded) return false;
+    FAnswerArrived = true; // no exchange runs yet
     if (WSAAsyncSelect(FTcp.Get(), FWindow->Handle(), WM_CONTROL_EVENT, FD_READ | FD_CLOSE) != 0)
         return false;
 
@@ -242,10 +244,12 @@ bool TSntpServer::SocksExchange(TProxyStage stage, const std::vector<uint8_t> &r
     FProxyExpected = answerSize;
     FAnswerArrived = false;
     FAnswerGood = false;
-    if (send(FTcp.Get(), reinterpret_cast<const char *>(request.data()),
+    if (FControlClosed ||
+        send(FTcp.Get(), reinterpret_cast<const char *>(request.data()),
              static_cast<int>(request.size()), 0) != static_cast<int>(request.size()))
         return false;
-    Wait([this] { return FAnswerArrived; }, [this, stage] { return DoProxyProgress(stage); });
+    Wait([this] { return FAnswerArrived || FControlClosed; },
+         [this, stage] { return DoProxyProgress(stage); });
     return FAnswerArrived && FAnswerGood;
 }
 
@@ -258,6 +262,8 @@ void TSntpServer::SendRequest(bool viaProxy) {
     datagram.resize(packetAt + PacketSize);
     FReplyArrived = false;
     FReplyRejected = false;
+    // The relay lives only as long as the control connection (RFC 1928, 7).
+    if (FControlClosed) return;
     StartTimer();
     // T1 is taken last, right before the datagram leaves.
     TSntpPacket packet;
@@ -270,7 +276,8 @@ void TSntpServer::SendRequest(bool viaProxy) {
         StopTimer();
         return;
     }
-    Wait([this] { return FReplyArrived; }, [this] { return DoProgress(TSntpStage::ssReceive); });
+    Wait([this] { return FReplyArrived || FControlClosed; },
+         [this] { return DoProgress(TSntpStage::ssReceive); });
 }
 
 void TSntpServer::AcceptReply(const uint8_t *reply, int64_t t4) {
@@ -284,9 +291,13 @@ void TSntpServer::AcceptReply(const uint8_t *reply, int64_t t4) {
 
 template <typename TDone, typename TReport> void TSntpServer::Wait(TDone done, TReport report) {
     StartTimer();
-    // The once-a-second timer on the window wakes the wait to check the time-out and report.
-    const TWaitResult result =
-        Application->WaitUntil([&] { return done() || FTimedOut || FTerminating || !report(); });
+    // The once-a-second timer on the window wakes a quiet wait to check the time-out and
+    // report; while messages keep coming (WM_TIMER only comes when none waits) the check before
+    // each of them sees the time-out.
+    const TWaitResult result = Application->WaitUntil([&] {
+        CheckTimeOut();
+        return done() || FTimedOut || FTerminating || !report();
+    });
     // The application is ending: the quit stays queued for its own loop.
     if (result.Kind == TWaitResult::Quit) FTerminating = true;
     StopTimer();
@@ -331,7 +342,7 @@ bool TSntpServer::WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 void TSntpServer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_TIMER:
-        OnTimer();
+        CheckTimeOut();
         break;
     case WM_LOOKUP_DONE:
         OnLookupDone(wParam, lParam);
@@ -348,7 +359,7 @@ void TSntpServer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-void TSntpServer::OnTimer() {
+void TSntpServer::CheckTimeOut() {
     if (FTimerRunning && TickDiff(GetTickCount(), FTimerStart) > TimeOutValue) FTimedOut = true;
 }
 
@@ -400,22 +411,14 @@ void TSntpServer::OnUdpEvent(WPARAM wParam, LPARAM lParam) {
 }
 
 void TSntpServer::OnControlEvent(WPARAM wParam, LPARAM lParam) {
-    if (!FTcp || static_cast<SOCKET>(wParam) != FTcp.Get() || FAnswerArrived) return;
+    if (!FTcp || static_cast<SOCKET>(wParam) != FTcp.Get()) return;
     const auto event = WSAGETSELECTEVENT(lParam);
-    if (event == FD_READ && WSAGETSELECTERROR(lParam) == 0) {
-        // TCP may hand the answer over in pieces: collect until it is complete.
-        uint8_t buffer[16];
-        const size_t want = FProxyExpected - FProxyBuffer.size();
-        const int got =
-            recv(FTcp.Get(), reinterpret_cast<char *>(buffer), static_cast<int>(want), 0);
-        if (got < 0 && WSAGetLastError() == WSAEWOULDBLOCK) return;
-        if (got > 0) {
-            FProxyBuffer.insert(FProxyBuffer.end(), buffer, buffer + got);
-            if (FProxyBuffer.size() < FProxyExpected) return;
-        }
-    } else if (event != FD_CLOSE && event != FD_READ) {
-        return;
-    }
+    if (event != FD_READ && event != FD_CLOSE) return;
+    // Whenever it comes, the end of the connection ends the association and the measurement.
+    if (!ReadControl() || event == FD_CLOSE || WSAGETSELECTERROR(lParam) != 0)
+        FControlClosed = true;
+    if (FAnswerArrived) return;
+    if (FProxyBuffer.size() < FProxyExpected && !FControlClosed) return;
     FAnswerArrived = true;
     if (FProxyBuffer.size() < FProxyExpected)
         return; // closed or failed before the answer was complete
@@ -434,6 +437,21 @@ void TSntpServer::OnControlEvent(WPARAM wParam, LPARAM lParam) {
     default:
         break;
     }
+}
+
+bool TSntpServer::ReadControl() {
+    // TCP may hand an answer over in pieces: it is collected up to its length. What the proxy
+    // sends outside an exchange is read in bounded pieces and dropped.
+    uint8_t buffer[512];
+    const bool answer = !FAnswerArrived;
+    const size_t want = answer ? FProxyExpected - FProxyBuffer.size() : sizeof(buffer);
+    if (want == 0) return true;
+    const int got = recv(FTcp.Get(), reinterpret_cast<char *>(buffer), static_cast<int>(want), 0);
+    if (got > 0) {
+        if (answer) FProxyBuffer.insert(FProxyBuffer.end(), buffer, buffer + got);
+        return true;
+    }
+    return got < 0 && WSAGetLastError() == WSAEWOULDBLOCK;
 }
 
 void TSntpServer::OnConnectDone(WPARAM wParam, LPARAM lParam) {

@@ -44,7 +44,9 @@ public:
     TProxyProgress OnProxyProgress;
     TClientNotify OnConnecting;
 
-    // One measurement; true when the server's reply was accepted.
+    // One measurement; true when the server's reply was accepted. Through a proxy, the end of
+    // the control connection ends it at once (false, TimeConsumed 0), at any step: the relay
+    // lives only as long as that connection.
     bool Execute();
 
     // Ms from the start to the accepted reply; TimedOut when the reply wait ran out; else 0.
@@ -55,10 +57,13 @@ public:
 private:
     bool WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    void OnTimer();
+    // Sets the timed-out flag once the running wait's time-out has passed.
+    void CheckTimeOut();
     void OnLookupDone(WPARAM wParam, LPARAM lParam);
     void OnUdpEvent(WPARAM wParam, LPARAM lParam);
     void OnControlEvent(WPARAM wParam, LPARAM lParam);
+    // One read of the control connection; false when the proxy closed it or it failed.
+    bool ReadControl();
     void OnConnectDone(WPARAM wParam, LPARAM lParam);
 
     bool QueryDirect();
@@ -74,7 +79,7 @@ private:
     void CloseSocket(TSocketHandle &socket) noexcept;
 
     // Waits (in the application's wait) until Done, a cleared Continue or the time-out;
-    // Report is called after every batch of messages that did not bring Done.
+    // Report is called before every message while Done is not reached.
     template <typename TDone, typename TReport> void Wait(TDone done, TReport report);
     void StartTimer();
     void StopTimer() noexcept { FTimerRunning = false; }
@@ -101,7 +106,8 @@ private:
     bool FTimedOut = false;
     bool FViaProxy = false;
     TProxyStage FProxyStage = TProxyStage::psOpen;
-    bool FAnswerArrived = false;
+    bool FAnswerArrived = false; // also true while no exchange runs
+    bool FControlClosed = false;
     bool FAnswerGood = false;
     bool FConnectArrived = false;
     bool FConnectSucceeded = false;

@@ -148,7 +148,8 @@ void TTimeServer::ClientConnect(TServerClientSocket &client) {
 }
 
 // The answer goes out as soon as the connection can send; whatever the client sends (a proxy's
-// request, say) is read and dropped, and answered only if it came first.
+// request, say) is read and dropped, and answered only if it came first. One bounded read per
+// notification: a client that never stops sending holds neither memory nor the thread.
 void TTimeServer::ClientRead(TServerClientSocket &client) {
     client.ReceiveText();
     if (client.Connected() && !StateOf(client).Answered) SendTime(client);

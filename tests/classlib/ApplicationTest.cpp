@@ -210,6 +210,52 @@ TEST(MessageLoop, WaitEndsBySignalTimeOutStopOrQuit) {
     EXPECT_EQ(msg.wParam, 5u);
 }
 
+// A window that posts itself a message for each one it gets keeps the queue from ever being
+// empty (for 3 s at most); the wait still ends by its time-out, its stop check or its handle.
+TEST(MessageLoop, AFloodOfMessagesDoesNotHoldTheWait) {
+    HWND target = nullptr;
+    DWORD floodEnd = 0;
+    int handled = 0;
+    THiddenWindow flooder([&](UINT msg, WPARAM, LPARAM, LRESULT &) {
+        if (msg != WM_PROBE) return false;
+        ++handled;
+        if (static_cast<LONG>(GetTickCount() - floodEnd) < 0) PostMessageW(target, WM_PROBE, 0, 0);
+        return true;
+    });
+    target = flooder.Handle();
+    THandle timer(CreateWaitableTimerW(nullptr, TRUE, nullptr));
+    HANDLE handles[] = {timer.Get()};
+    struct {
+        const char *what;
+        std::span<const HANDLE> handles;
+        DWORD timeOut;
+        bool stopSoon;
+        TWaitResult::TKind kind;
+    } cases[] = {
+        {"time-out", {}, 200, false, TWaitResult::TimedOut},
+        {"stop check", {}, 5000, true, TWaitResult::Stopped},
+        {"handle", handles, 5000, false, TWaitResult::Signaled},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        LARGE_INTEGER due{};
+        due.QuadPart = -2000000; // 200 ms
+        SetWaitableTimer(timer.Get(), &due, 0, nullptr, nullptr, FALSE);
+        handled = 0;
+        const DWORD start = GetTickCount();
+        floodEnd = start + 3000;
+        PostMessageW(target, WM_PROBE, 0, 0);
+        const TWaitResult r =
+            Application->Wait(c.handles, c.timeOut, [&] { return c.stopSoon && handled >= 100; });
+        const DWORD elapsed = GetTickCount() - start;
+        EXPECT_EQ(r.Kind, c.kind);
+        EXPECT_LT(elapsed, 1000u);
+        EXPECT_GT(handled, 0);
+        floodEnd = GetTickCount(); // the one left in the queue posts no other
+        Application->ProcessMessages();
+    }
+}
+
 // Tab moves the focus and Esc clicks the cancel button while code waits in a form's handler.
 TEST(MessageLoop, DialogKeysWorkInsideAWait) {
     auto form = std::make_unique<TForm>(nullptr);

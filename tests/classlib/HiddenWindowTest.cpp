@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -77,6 +78,32 @@ TEST(HiddenWindow, OneShotTimersFireOnceUnlessStopped) {
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(stoppedFired, 0);
     EXPECT_GT(ownTicks, 1);
+}
+
+// WM_TIMER comes only while no other message waits: while messages to the window keep coming
+// (for 3 s at most), its one-shot timers run between them, and one may free the window.
+TEST(HiddenWindow, OneShotTimersRunWhileMessagesToTheWindowKeepComing) {
+    HWND target = nullptr;
+    DWORD floodEnd = GetTickCount() + 3000;
+    auto flood = [&](UINT msg, WPARAM, LPARAM, LRESULT &) {
+        if (msg != WM_APP) return false;
+        if (static_cast<LONG>(GetTickCount() - floodEnd) < 0) PostMessageW(target, WM_APP, 0, 0);
+        return true;
+    };
+    auto window = std::make_unique<THiddenWindow>(flood);
+    target = window->Handle();
+    const DWORD start = GetTickCount();
+    DWORD firedAfter = 0;
+    window->StartTimer(50, [&] { firedAfter = GetTickCount() - start; });
+    window->StartTimer(100, [&] { window.reset(); });
+    PostMessageW(target, WM_APP, 0, 0);
+    Application->WaitUntil([&] { return !window; }, 5000);
+    EXPECT_GE(firedAfter, 50u);
+    EXPECT_LT(firedAfter, 1000u);
+    EXPECT_FALSE(window);
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    floodEnd = GetTickCount();
+    Application->ProcessMessages();
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DayTimePeers.h"
+#include "support/ProcessMemory.h"
 #include "timesync/DayTimeClient.h"
 
 using namespace DayTimePeers;
@@ -85,8 +86,11 @@ TEST(TimeClient, MeasuresTheFixtureOffsetDirectlyAndThroughProxies) {
     } cases[] = {
         {"direct", FixtureHost, FixturePort, L"", 0},
         {"split packets", FixtureHost, SplitPort, L"", 0},
+        {"one byte a packet", FixtureHost, TricklePort, L"", 0},
         {"squid", FixtureHost, FixturePort, ProxyHost, ProxyPort},
         {"raw relay", FixtureHost, FixturePort, FixtureHost, RelayPort},
+        {"60 KB of headers before the line", FixtureHost, FixturePort, FixtureHost,
+         LongHeaderRelayPort},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -146,6 +150,25 @@ TEST(TimeClient, FailsCleanlyOnBadAnswers) {
         EXPECT_LT(run.ElapsedMs, c.maxElapsedMs);
         EXPECT_EQ(run.Stages.back(), TNtpStage::ssFinish);
     }
+}
+
+// 10 MB without an on-time marker: the client keeps no more than the bound, fails as soon as
+// the bound is passed and closes the connection, long before its time-out.
+TEST(TimeClient, AnAnswerPastTheBoundFailsAtOnceWithoutKeepingIt) {
+    TClient client(FixtureHost, FloodPort);
+    client.TimeOut = 3000;
+    // Code and heap of a query are in place before the measurement.
+    TClient warm(FixtureHost, FixturePort);
+    ASSERT_TRUE(RunQuery(warm).Result);
+    const TProcessMemory before = ProcessMemory();
+    TQueryRun run = RunQuery(client);
+    const TProcessMemory after = ProcessMemory();
+    EXPECT_FALSE(run.Result);
+    EXPECT_LT(run.ElapsedMs, 4000u);
+    EXPECT_EQ(run.TimeConsumed, TTimeClient::TimedOut); // connected, no complete answer
+    EXPECT_EQ(run.Errors, std::vector<TErrorEvent>{eeReceive});
+    EXPECT_LT(after.PrivateBytes, before.PrivateBytes + (1u << 20));
+    EXPECT_LT(after.WorkingSet, before.WorkingSet + (1u << 20));
 }
 
 TEST(TimeClient, TimeOutCountsFromTheStartOfTheQuery) {

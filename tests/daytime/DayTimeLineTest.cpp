@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "timesync/DayTimeLine.h"
 
@@ -92,7 +95,7 @@ TEST(ParseDayTimeLine, RefusesMalformedLines) {
     }
 }
 
-TEST(CheckDayTimeAnswer, TakesTheServerTextBehindAProxyHeader) {
+TEST(DayTimeAnswerReader, TakesTheServerTextBehindAProxyHeader) {
     const std::string line = "\r\n53990 06-09-12 12:00:00 50 0 0 50.0 UTC(NIST) *\n";
     struct {
         std::string received;
@@ -119,13 +122,79 @@ TEST(CheckDayTimeAnswer, TakesTheServerTextBehindAProxyHeader) {
         {"HTTP/1.1 OK\r\n\r\n" + line, TDayTimeAnswer::Refused, ""},
         {"HTTP/1.1\r\n\r\n" + line, TDayTimeAnswer::Refused, ""},
     };
+    // However the text is cut into pieces, the verdict is that of the whole; the line is the
+    // whole one, cut where the piece that completed it ended.
+    auto read = [](const std::vector<std::string_view> &pieces, std::string &line) {
+        TDayTimeAnswerReader reader;
+        TDayTimeAnswer verdict = TDayTimeAnswer::Incomplete;
+        for (std::string_view piece : pieces)
+            verdict = reader.Add(piece);
+        line = reader.Line();
+        return verdict;
+    };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.received);
-        std::string got;
-        ASSERT_EQ(CheckDayTimeAnswer(c.received, got), c.expected);
-        if (c.expected == TDayTimeAnswer::Complete) {
-            EXPECT_EQ(got, c.line);
+        const std::string_view text = c.received;
+        std::vector<std::vector<std::string_view>> cuts = {{text}, {}};
+        for (size_t i = 0; i < text.size(); ++i) {
+            cuts[1].push_back(text.substr(i, 1));
+            cuts.push_back({text.substr(0, i), text.substr(i)});
         }
+        for (const auto &pieces : cuts) {
+            SCOPED_TRACE(testing::Message() << pieces.size() << " pieces, the first "
+                                            << (pieces.empty() ? 0 : pieces[0].size()));
+            std::string got;
+            ASSERT_EQ(read(pieces, got), c.expected);
+            if (c.expected != TDayTimeAnswer::Complete)
+                EXPECT_EQ(got, "");
+            else if (pieces.size() == 1)
+                EXPECT_EQ(got, c.line);
+            else {
+                EXPECT_EQ(got, c.line.substr(0, got.size()));
+                EXPECT_GT(got.size(), c.line.rfind('*'));
+            }
+        }
+    }
+}
+
+TEST(DayTimeAnswerReader, KeepsAtMostTheBound) {
+    const std::string line = "\r\n53990 06-09-12 12:00:00 50 0 0 50.0 UTC(NIST) *\n";
+    const std::string header = "HTTP/1.1 200 OK\r\n";
+    auto filler = [](size_t size) { return std::string(size, 'x'); };
+    struct {
+        const char *what;
+        std::vector<std::string> pieces;
+        TDayTimeAnswer expected;
+    } cases[] = {
+        {"the marker on the last byte kept",
+         {filler(MaxDayTimeAnswer - 1) + "*"},
+         TDayTimeAnswer::Complete},
+        {"the marker within the bound, more after it",
+         {filler(MaxDayTimeAnswer - 1) + "*" + filler(100)},
+         TDayTimeAnswer::Complete},
+        {"one byte past the bound", {filler(MaxDayTimeAnswer + 1)}, TDayTimeAnswer::TooLong},
+        {"the bound reached, then one byte more",
+         {filler(MaxDayTimeAnswer), "*"},
+         TDayTimeAnswer::TooLong},
+        {"the marker just past the bound",
+         {filler(MaxDayTimeAnswer / 2), filler(MaxDayTimeAnswer / 2) + "*"},
+         TDayTimeAnswer::TooLong},
+        {"headers that never end",
+         {header + filler(MaxDayTimeAnswer), line},
+         TDayTimeAnswer::TooLong},
+        {"a long header, then the line",
+         {header + "X-Pad: " + filler(MaxDayTimeAnswer - 200) + "\r\n\r\n", line},
+         TDayTimeAnswer::Complete},
+        {"a verdict is final", {"HTTP/1.1 403 Forbidden\r\n", line}, TDayTimeAnswer::Refused},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TDayTimeAnswerReader reader;
+        TDayTimeAnswer verdict = TDayTimeAnswer::Incomplete;
+        for (const std::string &piece : c.pieces)
+            verdict = reader.Add(piece);
+        EXPECT_EQ(verdict, c.expected);
+        EXPECT_LE(reader.Size(), MaxDayTimeAnswer);
     }
 }
 

@@ -14,15 +14,16 @@ namespace DayTimePeers {
 // The NIST-format fixture and its modes (ports), its clock offset.
 inline const wchar_t *FixtureHost = L"127.0.0.14";
 constexpr int FixturePort = 13, NoStarPort = 1301, EightTokensPort = 1302, SilentPort = 1303,
-              SplitPort = 1304, SlowPort = 1305, RelayPort = 1306;
+              SplitPort = 1304, SlowPort = 1305, RelayPort = 1306, FloodPort = 1307,
+              LongHeaderRelayPort = 1308, TricklePort = 1309;
 constexpr double FixtureOffsetSeconds = 2.5;
 // inetd's built-in RFC 867 daytime.
 inline const wchar_t *InetdHost = L"127.0.0.13";
 // squid; it lets DayTime requests through to port 13 and the test servers' ports only.
 inline const wchar_t *ProxyHost = L"127.0.0.1";
 constexpr int ProxyPort = 13128;
-// The first port of the tests' own DayTime servers (one port per test, up to +5; +6 is the
-// plain host clients' test).
+// The first port of the tests' own DayTime servers (one port per test: +0 to +5 and +8; +6 is
+// the plain host clients' test, +7 the server socket's tests).
 constexpr int ServerPort = 10013;
 
 constexpr double OneMs = 1.0 / 86400000;

@@ -48,6 +48,7 @@ TEST(DayTimeQuery, ReportsAnswersTimeOutsAndFailures) {
         {"too slow", Request(FixtureHost, SlowPort, 700), O::TimedOut, eeGeneral},
         {"nothing listens", Request(L"127.0.0.15", 13), O::Failed, eeConnect},
         {"eight tokens", Request(FixtureHost, EightTokensPort), O::Failed, eeGeneral},
+        {"an answer past the bound", Request(FixtureHost, FloodPort, 3000), O::Failed, eeReceive},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);

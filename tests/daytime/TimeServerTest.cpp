@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "DayTimePeers.h"
+#include "support/ProcessMemory.h"
 #include "timesync/DayTimeClient.h"
 #include "timesync/DayTimeLine.h"
 #include "timesync/TimeServerUtils.h"
@@ -134,6 +135,47 @@ TEST(TimeServer, ConcurrentClientsAreAnsweredSideBySide) {
     }
     EXPECT_LT(total, 3000u); // one after the other: over 7 s
     // Closed connections are released.
+    RunWhilePumping([] { Sleep(50); });
+    EXPECT_EQ(f.Server.ConnectionCount(), 0u);
+}
+
+// A client that never stops sending keeps the server's messages coming without a break, so
+// WM_TIMER never comes: it is still closed half a second after its answer, and what it sends is
+// read in bounded pieces and dropped.
+TEST(TimeServer, AClientThatNeverStopsSendingIsClosedOnTime) {
+    TServerFixture f(ServerPort + 8);
+    DWORD closedMs = 0;
+    int error = 0;
+    // A first client puts the code, the heap and a thread of its own in place.
+    RunWhilePumping([&] { RawDayTime("127.0.0.1", f.Port, "\r\n"); });
+    const TProcessMemory before = ProcessMemory();
+    RunWhilePumping([&] {
+        TWinSockSession winsock;
+        TSocketHandle s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+        DWORD timeout = 5000;
+        setsockopt(s.Get(), SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char *>(&timeout),
+                   sizeof(timeout));
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(static_cast<u_short>(f.Port));
+        to.sin_addr.s_addr = inet_addr("127.0.0.1");
+        if (connect(s.Get(), reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0) return;
+        const DWORD start = GetTickCount();
+        const std::string chunk(64 * 1024, 'x');
+        while (GetTickCount() - start < 5000)
+            if (send(s.Get(), chunk.data(), static_cast<int>(chunk.size()), 0) < 0) {
+                error = WSAGetLastError();
+                break;
+            }
+        closedMs = GetTickCount() - start;
+    });
+    const TProcessMemory after = ProcessMemory();
+    EXPECT_NE(error, 0);
+    EXPECT_NE(error, WSAETIMEDOUT);
+    EXPECT_GE(closedMs, 450u);
+    EXPECT_LT(closedMs, 1500u);
+    EXPECT_LT(after.PrivateBytes, before.PrivateBytes + (1u << 20));
+    EXPECT_LT(after.WorkingSet, before.WorkingSet + (1u << 20));
     RunWhilePumping([] { Sleep(50); });
     EXPECT_EQ(f.Server.ConnectionCount(), 0u);
 }

@@ -1,6 +1,6 @@
 # DayTime peers on loopback: the NIST-format fixture (127.0.0.14, clock 2.5 s ahead), inetd's
 # RFC 867 daytime (127.0.0.13:13) and squid (127.0.0.1:13128). The tests' own DayTime servers
-# use ports 10013-10019, one per test.
+# use ports 10013-10019 and 10021, one per test.
 set(_peers ${CMAKE_BINARY_DIR}/peers/daytime)
 foreach(_peer daytime squid inetd)
   set(_args)

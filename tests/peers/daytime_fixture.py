@@ -10,6 +10,10 @@ Every mode listens on its own port of one loopback address:
   1305  the line only after 3 s
   1306  an HTTP/0.9 relay: takes "GET http://host:port/ HTTP/1.0", answers with the raw
         answer of that DayTime server (loopback targets only), no status line
+  1307  10 MB without "*", as fast as the client takes them, then close
+  1308  a relay like 1306 that puts a status line and 60 KB of headers before the answer,
+        in pieces, the empty line that ends them cut in two
+  1309  the line one byte at a time, each its own packet
 """
 import argparse
 import re
@@ -59,10 +63,21 @@ class Handler(socketserver.BaseRequestHandler):
                 sock.sendall(("\r\n" + nist_line(offset) + "\n").encode())
             elif mode == "relay":
                 self.relay(sock)
+            elif mode == "flood":
+                chunk = b"x" * 65536
+                for _ in range(10 * 16):
+                    sock.sendall(chunk)
+            elif mode == "longheader":
+                self.relay(sock, long_header=True)
+            elif mode == "trickle":
+                sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+                for byte in ("\r\n" + nist_line(offset) + "\n").encode():
+                    sock.sendall(bytes([byte]))
+                    time.sleep(0.005)
         except OSError:
             pass
 
-    def relay(self, sock):
+    def relay(self, sock, long_header=False):
         sock.settimeout(3)
         request = b""
         while b"\r\n\r\n" not in request and len(request) < 4096:
@@ -75,6 +90,12 @@ class Handler(socketserver.BaseRequestHandler):
             sock.sendall(b"HTTP/1.0 400 Bad Request\r\n\r\n")
             return
         upstream = socket.create_connection((m.group(1).decode(), int(m.group(2))), timeout=3)
+        if long_header:
+            head = b"HTTP/1.1 200 OK\r\n" + b"".join(
+                b"X-Padding-%04d: %s\r\n" % (i, b"p" * 100) for i in range(500)) + b"\r"
+            for i in range(0, len(head), 1000):
+                sock.sendall(head[i:i + 1000])
+            sock.sendall(b"\n")
         with upstream:
             while True:
                 chunk = upstream.recv(1024)
@@ -89,7 +110,7 @@ class Server(socketserver.ThreadingTCPServer):
 
 
 MODES = {13: "normal", 1301: "nostar", 1302: "eight", 1303: "silent", 1304: "split",
-         1305: "slow", 1306: "relay"}
+         1305: "slow", 1306: "relay", 1307: "flood", 1308: "longheader", 1309: "trickle"}
 
 
 def main():

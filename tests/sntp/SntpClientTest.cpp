@@ -7,6 +7,7 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "support/FocusKeys.h"
+#include "support/ProcessMemory.h"
 
 #include <gtest/gtest.h>
 
@@ -381,6 +382,54 @@ TEST(SntpClient, QuitMessageEndsTheWaitAndStaysQueued) {
     MSG msg;
     ASSERT_TRUE(PeekMessageW(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 7u);
+}
+
+// The relay lives only as long as the control connection: a proxy that ends it after a good
+// UDP ASSOCIATE ends the measurement at once, as a failure, whatever the time-out.
+TEST(SntpClient, AClosedControlConnectionEndsTheMeasurementAtOnce) {
+    struct Case {
+        const char *what;
+        int port;
+        DWORD closedAfterMs;
+    } cases[] = {
+        {"closed right after the answer", 11082, 0},
+        {"closed while the reply is awaited", 11083, 300},
+    };
+    for (uint32_t timeOut : {3000u, 10000u})
+        for (const auto &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << ", time-out " << timeOut);
+            TSntpServer client;
+            TRecorder rec;
+            rec.Attach(client);
+            client.RemoteServer = L"127.0.0.1";
+            client.TimeOutValue = timeOut;
+            UseProxy(client, c.port);
+            const DWORD start = GetTickCount();
+            EXPECT_FALSE(client.Execute());
+            EXPECT_LT(GetTickCount() - start, c.closedAfterMs + 500);
+            EXPECT_EQ(client.TimeConsumed(), 0u); // failed, not timed out
+            EXPECT_EQ(rec.ProxyStages,
+                      (std::vector<P>{P::psOpen, P::psAuthNeg, P::psUDPAss, P::psClose}));
+        }
+}
+
+// A flood of relayed datagrams that answer nothing keeps every message slot busy (WM_TIMER
+// never comes), yet the reply wait ends at its time-out, and the flood costs no memory.
+TEST(SntpClient, AFloodOfDatagramsDoesNotHoldTheWait) {
+    TSntpServer client;
+    client.RemoteServer = L"127.0.0.1";
+    client.TimeOutValue = 1000;
+    UseProxy(client, 11084);
+    const TProcessMemory before = ProcessMemory();
+    const DWORD start = GetTickCount();
+    EXPECT_FALSE(client.Execute());
+    const DWORD elapsed = GetTickCount() - start;
+    const TProcessMemory after = ProcessMemory();
+    EXPECT_EQ(client.TimeConsumed(), TSntpServer::TimedOut);
+    EXPECT_GE(elapsed, 1000u);
+    EXPECT_LT(elapsed, 2000u); // the flood lasts 4 s
+    EXPECT_LT(after.PrivateBytes, before.PrivateBytes + (1u << 20));
+    EXPECT_LT(after.WorkingSet, before.WorkingSet + (1u << 20));
 }
 
 TEST(SntpClient, NamesTooLongForTheRelayHeaderAreRefused) {

@@ -1,0 +1,180 @@
+#include "BalloonWindow.h"
+
+#include "controls/AppIniFormFont.h"
+#include "foundation/WinUtils.h"
+#include "foundation/WindowUtils.h"
+
+#include <commctrl.h>
+
+namespace {
+
+constexpr UINT TitleFormat = DT_SINGLELINE | DT_NOPREFIX;
+constexpr UINT TextFormat = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
+
+SIZE MeasureText(HDC dc, HFONT font, const std::wstring &text, int wrapWidth, UINT format) {
+    HGDIOBJ old = SelectObject(dc, font);
+    RECT r{0, 0, wrapWidth, 0};
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
+    SelectObject(dc, old);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// The small size of a system icon: the common controls' own loader where the system has it.
+TIconHandle LoadSmallSystemIcon(LPCWSTR id) {
+    using TLoadIconMetric = HRESULT WINAPI(HINSTANCE, PCWSTR, int, HICON *);
+    TLoadIconMetric *loadIconMetric = nullptr;
+    HICON icon = nullptr;
+    if (GetModuleProc(L"comctl32.dll", "LoadIconMetric", loadIconMetric) &&
+        SUCCEEDED(loadIconMetric(nullptr, id, LIM_SMALL, &icon)))
+        return TIconHandle(icon);
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    HANDLE shared = LoadImageW(nullptr, id, IMAGE_ICON, cx, cy, LR_SHARED);
+    return TIconHandle(shared ? static_cast<HICON>(CopyImage(shared, IMAGE_ICON, cx, cy, 0))
+                              : nullptr);
+}
+
+} // namespace
+
+LPCWSTR BalloonIconId(TMsgDlgType kind) {
+    switch (kind) {
+    case mtWarning:
+        return IDI_WARNING;
+    case mtError:
+        return IDI_ERROR;
+    case mtInformation:
+        return IDI_INFORMATION;
+    case mtConfirmation:
+        return IDI_QUESTION;
+    default:
+        return IDI_APPLICATION;
+    }
+}
+
+TBalloonWindow::TBalloonWindow(TComponent *owner) : TForm(owner) {
+    SetBorderStyle(bsNone);
+    SetFormStyle(fsStayOnTop);
+    SetColor(clInfoBk);
+    SetParentWindow(nullptr);
+    Font().SetColor(SysColor(COLOR_INFOTEXT));
+    auto *font = new TAppIniFormFont(this);
+    font->SetName(L"AppIniFormFont1");
+    font->SetFontList(L"Tahoma,Arial");
+    FTimer = new TTimer(this);
+    FTimer->SetEnabled(false);
+    FTimer->SetInterval(2000);
+    FTimer->OnTimer = [this](TObject *) {
+        FTimer->SetEnabled(false);
+        Hide();
+    };
+}
+
+TBalloonWindow::~TBalloonWindow() {
+    Destroying();
+}
+
+void TBalloonWindow::CreateParams(TCreateParams &params) {
+    TForm::CreateParams(params);
+    params.WndParent = nullptr;
+    params.ExStyle |= WS_EX_TOOLWINDOW;
+    params.ExStyle &= ~WS_EX_APPWINDOW;
+}
+
+void TBalloonWindow::ShowNoActivate() {
+    if (Visible()) return;
+    HandleNeeded();
+    DoShow();
+    ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+    TWinControl::SetVisible(true);
+}
+
+void TBalloonWindow::DoShow() {
+    Layout();
+    FTimer->SetInterval(static_cast<UINT>(std::max(TimeOut, 0)) * 1000);
+    FTimer->SetEnabled(true);
+    TForm::DoShow();
+}
+
+void TBalloonWindow::DoHide() {
+    FTimer->SetEnabled(false);
+    FOutline.Reset();
+    TForm::DoHide();
+}
+
+void TBalloonWindow::MouseUp(const TMouseEventArgs &args) {
+    TForm::MouseUp(args);
+    Hide();
+}
+
+void TBalloonWindow::Layout() {
+    RECT target{};
+    GetWindowRect(TargetWindow, &target);
+    TBalloonAnchor anchor{ShowAtRight ? target.right : target.left, target.top, target.bottom};
+    RECT work{};
+    GetMonitorWorkArea(
+        MonitorFromPoint({anchor.X + OffsetX, anchor.Top + OffsetY}, MONITOR_DEFAULTTONEAREST),
+        work);
+
+    FTitleFont.Assign(Font());
+    FTitleFont.SetStyle(fsBold);
+    TScreenDC dc;
+    const SIZE title = MeasureText(dc.Get(), FTitleFont.Handle(), Title, 0, TitleFormat);
+    const SIZE text =
+        MeasureText(dc.Get(), Font().Handle(), Text, BalloonWrapWidth(title.cx), TextFormat);
+    FContent = BalloonContent(title, text);
+    FPlacement = LayoutBalloon(FContent, anchor, OffsetX, OffsetY, ShowAtBottom, work);
+    const RECT &b = FPlacement.Bounds;
+    SetBounds(b.left, b.top, b.right - b.left, b.bottom - b.top);
+
+    const RECT &body = FPlacement.Body;
+    TRegionHandle shape(CreateRoundRectRgn(body.left, body.top, body.right, body.bottom, 16, 16));
+    TRegionHandle stem(CreatePolygonRgn(FPlacement.Stem, 3, WINDING));
+    CombineRgn(shape.Get(), shape.Get(), stem.Get(), RGN_OR);
+    // The window's region belongs to the system once set: painting keeps a copy of its own.
+    FOutline.Reset(CreateRectRgn(0, 0, 0, 0));
+    CombineRgn(FOutline.Get(), shape.Get(), nullptr, RGN_COPY);
+    if (SetWindowRgn(Handle(), shape.Get(), TRUE)) shape.Release();
+}
+
+void TBalloonWindow::Paint(HDC dc) {
+    if (FOutline) {
+        HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        FrameRgn(dc, FOutline.Get(), black, 1, 1);
+    }
+    RECT r = FContent;
+    OffsetRect(&r, 10, FPlacement.Below ? 21 : 5);
+    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
+    if (TIconHandle icon = LoadSmallSystemIcon(BalloonIconId(IconKind)))
+        DrawIconEx(dc, r.left, r.top, icon.Get(), cx, cy, 0, nullptr, DI_NORMAL);
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ColorToRGB(Font().Color()));
+    OffsetRect(&r, 24, 0);
+    HGDIOBJ old = SelectObject(dc, FTitleFont.Handle());
+    DrawTextW(dc, Title.c_str(), static_cast<int>(Title.size()), &r, TitleFormat);
+    OffsetRect(&r, -12, 18);
+    SelectObject(dc, Font().Handle());
+    DrawTextW(dc, Text.c_str(), static_cast<int>(Text.size()), &r, TextFormat);
+    SelectObject(dc, old);
+}
+
+LRESULT TBalloonWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(Handle(), &ps);
+        Paint(dc);
+        EndPaint(Handle(), &ps);
+        return 0;
+    }
+    case WM_ENABLE:
+        // A modal dialog disables the program's windows; the balloon stays clickable.
+        if (!wp && !FEnabling) {
+            FEnabling = true;
+            EnableWindow(Handle(), TRUE);
+            FEnabling = false;
+        }
+        break;
+    default:
+        break;
+    }
+    return TForm::WndProc(msg, wp, lp);
+}

@@ -1,0 +1,321 @@
+// The program's own balloon tips: the layout at the screen's edges and sides, and the window
+// that shows it beside a control.
+#include "classlib/Application.h"
+#include "classlib/StdCtrls.h"
+#include "framework/BalloonHint.h"
+#include "framework/BalloonLayout.h"
+#include "framework/BalloonWindow.h"
+#include "support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+TEST(BalloonLayout, HalvesOfOddLengthsGoToTheEvenNeighbour) {
+    const int cases[][2] = {{1024, 512}, {1023, 512}, {1021, 510}, {3, 2}, {1, 0}, {0, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(HalfRoundedToEven(c[0]), c[1]) << c[0];
+}
+
+TEST(BalloonLayout, ContentIsAtLeastTheMinimumWidth) {
+    struct TCase {
+        SIZE Title, Text;
+        RECT Content;
+    } cases[] = {
+        {{30, 13}, {25, 13}, {0, 0, 120, 13}},   // a short title still gives 120
+        {{200, 13}, {180, 52}, {0, 0, 200, 52}}, // the title's width, the text's height
+        {{40, 13}, {150, 26}, {0, 0, 150, 26}},  // a word wider than the wrap width
+        {{0, 0}, {0, 0}, {0, 0, 120, 0}},
+    };
+    for (const TCase &c : cases) {
+        RECT r = BalloonContent(c.Title, c.Text);
+        EXPECT_TRUE(EqualRect(&r, &c.Content)) << r.right << "x" << r.bottom;
+    }
+    EXPECT_EQ(BalloonWrapWidth(30), 120);
+    EXPECT_EQ(BalloonWrapWidth(121), 121);
+    // the smallest balloon is 120 + 44 wide
+    TBalloonPlacement p = LayoutBalloon(BalloonContent({10, 13}, {10, 13}), {300, 400, 420}, 0, 0,
+                                        false, {0, 0, 1024, 740});
+    EXPECT_EQ(p.Bounds.right - p.Bounds.left, 164);
+}
+
+TEST(BalloonLayout, StaysInsideTheWorkAreaAndPointsAtTheAnchor) {
+    const RECT content{0, 0, 120, 30}; // a window of 164 x 77
+    const RECT screen{0, 0, 1024, 740};
+    struct TCase {
+        const char *What;
+        TBalloonAnchor Anchor;
+        int OffsetX, OffsetY;
+        bool ShowAtBottom;
+        RECT Work;
+        RECT Bounds;
+        bool Below;
+        POINT Tip;
+    } cases[] = {
+        {"above, stem left",
+         {100, 400, 420},
+         0,
+         0,
+         false,
+         screen,
+         {84, 323, 248, 400},
+         false,
+         {16, 77}},
+        {"near the top: below",
+         {100, 30, 50},
+         0,
+         0,
+         false,
+         screen,
+         {84, 50, 248, 127},
+         true,
+         {16, 0}},
+        {"offsets move it",
+         {100, 400, 420},
+         10,
+         5,
+         false,
+         screen,
+         {94, 328, 258, 405},
+         false,
+         {16, 77}},
+        {"below whenever it fits",
+         {100, 400, 420},
+         0,
+         0,
+         true,
+         screen,
+         {84, 420, 248, 497},
+         true,
+         {16, 0}},
+        {"not below at the bottom",
+         {100, 680, 700},
+         0,
+         0,
+         true,
+         screen,
+         {84, 603, 248, 680},
+         false,
+         {16, 77}},
+        {"left edge: moved in",
+         {5, 400, 420},
+         0,
+         0,
+         false,
+         screen,
+         {0, 323, 164, 400},
+         false,
+         {5, 77}},
+        {"right half: stem right",
+         {900, 400, 420},
+         0,
+         0,
+         false,
+         screen,
+         {752, 323, 916, 400},
+         false,
+         {148, 77}},
+        {"right edge: moved in",
+         {1020, 400, 420},
+         0,
+         0,
+         false,
+         screen,
+         {860, 323, 1024, 400},
+         false,
+         {160, 77}},
+        {"half of 1023 is 512",
+         {511, 400, 420},
+         0,
+         0,
+         false,
+         {0, 0, 1023, 740},
+         {495, 323, 659, 400},
+         false,
+         {16, 77}},
+        {"half of 1021 is 510",
+         {510, 400, 420},
+         0,
+         0,
+         false,
+         {0, 0, 1021, 740},
+         {362, 323, 526, 400},
+         false,
+         {148, 77}},
+        {"second monitor's left edge",
+         {1030, 400, 420},
+         0,
+         0,
+         false,
+         {1024, 0, 2048, 740},
+         {1024, 323, 1188, 400},
+         false,
+         {6, 77}},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        TBalloonPlacement p =
+            LayoutBalloon(content, c.Anchor, c.OffsetX, c.OffsetY, c.ShowAtBottom, c.Work);
+        EXPECT_EQ(p.Bounds.left, c.Bounds.left);
+        EXPECT_EQ(p.Bounds.top, c.Bounds.top);
+        EXPECT_EQ(p.Bounds.right, c.Bounds.right);
+        EXPECT_EQ(p.Bounds.bottom, c.Bounds.bottom);
+        EXPECT_EQ(p.Below, c.Below);
+        EXPECT_EQ(p.Stem[2].x, c.Tip.x);
+        EXPECT_EQ(p.Stem[2].y, c.Tip.y);
+        // the tip is at the anchor moved by the offsets, the window inside the work area
+        EXPECT_EQ(p.Bounds.left + p.Stem[2].x, c.Anchor.X + c.OffsetX);
+        EXPECT_EQ(p.Bounds.top + p.Stem[2].y,
+                  c.Below ? c.Anchor.Bottom - c.OffsetY : c.Anchor.Top + c.OffsetY);
+        EXPECT_GE(p.Bounds.left, c.Work.left);
+        EXPECT_LE(p.Bounds.right, c.Work.right);
+        // the stem's base sits on the body's edge, 16 pixels wide
+        const int edge = c.Below ? p.Body.top : p.Body.bottom - 1;
+        EXPECT_EQ(p.Stem[0].y, edge);
+        EXPECT_EQ(p.Stem[1].y, edge);
+        EXPECT_EQ(p.Stem[1].x - p.Stem[0].x, 16);
+    }
+}
+
+void PumpFor(DWORD ms) {
+    Application->WaitUntil([] { return false; }, ms);
+}
+
+// Lets a window be looked at: ORVIX_SHOW_MS keeps it up that long.
+void Hold() {
+    const char *ms = std::getenv("ORVIX_SHOW_MS");
+    PumpFor(ms ? static_cast<DWORD>(std::atoi(ms)) : 300);
+}
+
+bool PumpUntil(const std::function<bool()> &done, DWORD ms = 5000) {
+    return Application->WaitUntil(done, ms).Kind == TWaitResult::Stopped;
+}
+
+// A dialog with a control that balloons point at.
+struct TBalloonFixture {
+    TBalloonFixture() {
+        Form->SetCaption(L"Synchronization");
+        Form->SetBounds(300, 150, 360, 200);
+        Button->SetParent(Form.get());
+        Button->SetCaption(L"&Synchronize");
+        Button->SetBounds(20, 20, 120, 28);
+        Form->FinishLoad();
+        Form->Show();
+        // (Wine raises a newly activated window above the others a moment later)
+        PumpFor(200);
+        Balloon.SetTargetWindow(Button->Handle());
+        Balloon.SetTitle(L"No server answered");
+        Balloon.SetText(L"Check the list of time servers and the connection to the network.");
+    }
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TButton *Button = new TButton(Form.get());
+    TBalloon Balloon{nullptr};
+};
+
+// Tells when a component is freed.
+class TFreeWatch : public TComponent {
+public:
+    explicit TFreeWatch(TComponent *watched) : TComponent(nullptr) { FreeNotification(watched); }
+    bool Freed = false;
+
+protected:
+    void Notification(TComponent *c, TOperation op) override {
+        TComponent::Notification(c, op);
+        if (op == opRemove && c) Freed = true;
+    }
+};
+
+TEST(Balloon, ShowsBesideAControlAndKeepsItsOwnOutline) {
+    TBalloonFixture f;
+    f.Balloon.SetTimeOut(30);
+    f.Balloon.SetOffsetX(10);
+    f.Balloon.SetOffsetY(5);
+    f.Balloon.Show(false);
+    TBalloonWindow *w = f.Balloon.BalloonWindow();
+    ASSERT_NE(w, nullptr);
+    HWND h = w->Handle();
+    EXPECT_TRUE(IsWindowVisible(h));
+    // no owner and a tool window: never a taskbar button
+    EXPECT_EQ(GetWindow(h, GW_OWNER), nullptr);
+    const LONG_PTR ex = GetWindowLongPtrW(h, GWL_EXSTYLE);
+    EXPECT_TRUE(ex & WS_EX_TOOLWINDOW);
+    EXPECT_TRUE(ex & WS_EX_TOPMOST);
+    EXPECT_FALSE(ex & WS_EX_APPWINDOW);
+    // above the button, the stem's tip at its left edge moved by the offsets
+    RECT button, balloon;
+    GetWindowRect(f.Button->Handle(), &button);
+    GetWindowRect(h, &balloon);
+    EXPECT_FALSE(w->Placement().Below);
+    EXPECT_EQ(balloon.left + w->Placement().Stem[2].x, button.left + 10);
+    EXPECT_EQ(balloon.bottom, button.top + 5);
+    // the window's shape and the painted outline are two regions of the same shape
+    TRegionHandle shape(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(h, shape.Get()), ERROR);
+    ASSERT_NE(w->OutlineRegion(), nullptr);
+    EXPECT_TRUE(EqualRgn(shape.Get(), w->OutlineRegion()));
+    Hold();
+    SaveWindowScreenshot(GetDesktopWindow(), L"balloon-beside-control");
+    // hiding drops the copy; the window keeps the shape the system owns
+    w->Hide();
+    EXPECT_EQ(w->OutlineRegion(), nullptr);
+    EXPECT_NE(GetWindowRgn(h, shape.Get()), ERROR);
+}
+
+TEST(Balloon, ClickTimeOutAndModalDialogs) {
+    TBalloonFixture f;
+    f.Balloon.SetTimeOut(1);
+    f.Balloon.Show(false);
+    HWND h = f.Balloon.BalloonWindow()->Handle();
+    // a modal dialog disables the program's windows; the balloon enables itself again
+    EnableWindow(h, FALSE);
+    EXPECT_TRUE(IsWindowEnabled(h));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(h); }, 3000)) << "time-out";
+    f.Balloon.SetTimeOut(30);
+    f.Balloon.Show(true);
+    h = f.Balloon.BalloonWindow()->Handle();
+    ASSERT_TRUE(IsWindowVisible(h));
+    PostMessageW(h, WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(h); }, 1000)) << "click";
+}
+
+TEST(Balloon, ASecondShowingReplacesTheFirst) {
+    TBalloonFixture f;
+    f.Balloon.Show(false);
+    TBalloonWindow *first = f.Balloon.BalloonWindow();
+    TFreeWatch watch(first);
+    const HWND firstHandle = first->Handle();
+    f.Balloon.SetTitle(L"Second");
+    f.Balloon.Show(false);
+    EXPECT_NE(f.Balloon.BalloonWindow(), first);
+    EXPECT_FALSE(IsWindowVisible(firstHandle));
+    EXPECT_TRUE(PumpUntil([&] { return watch.Freed; }, 1000));
+    EXPECT_FALSE(IsWindow(firstHandle));
+    // without a window to point at nothing shows
+    f.Balloon.SetTargetWindow(nullptr);
+    f.Balloon.Show(false);
+    EXPECT_EQ(f.Balloon.BalloonWindow(), nullptr);
+}
+
+TEST(Balloon, ShortTitleAtTheScreensTopLeftCorner) {
+    TBalloonFixture f;
+    f.Form->SetBounds(0, 0, 300, 120);
+    f.Button->SetBounds(0, 0, 80, 24);
+    f.Balloon.SetTitle(L"Hi");
+    f.Balloon.SetText(L"Short");
+    f.Balloon.SetIconKind(mtInformation);
+    f.Balloon.SetTimeOut(30);
+    f.Balloon.Show(false);
+    TBalloonWindow *w = f.Balloon.BalloonWindow();
+    RECT r;
+    GetWindowRect(w->Handle(), &r);
+    EXPECT_TRUE(w->Placement().Below);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.right - r.left, 164);
+    Hold();
+    SaveWindowScreenshot(GetDesktopWindow(), L"balloon-top-left");
+}
+
+} // namespace
