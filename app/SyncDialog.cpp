@@ -1,6 +1,8 @@
 #include "SyncDialog.h"
 
+#include "app/AdjustResultsDialog.h"
 #include "app/SyncReports.h"
+#include "app/TsListView.h"
 #include "classlib/ActnList.h"
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
@@ -10,7 +12,6 @@
 #include "classlib/Timer.h"
 #include "controls/AppIniFormPos.h"
 #include "controls/DialogsEx.h"
-#include "controls/ListViewEx.h"
 #include "controls/MyStaticText.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
@@ -70,6 +71,7 @@ TSyncDialog::TSyncDialog(TComponent *owner)
     FSntpQuery = FSntp.get();
     FDayTimeQuery = FDayTime.get();
     Clock = [] { return Now(); };
+    AdjustPrompt = ShowAdjustResults;
     BuildWindow();
     OnCreate = [this](TObject *) { FormCreate(); };
 }
@@ -121,13 +123,10 @@ void TSyncDialog::BuildWindow() {
     CmdClose = action(L"CmdClose", L"&Close", L"Close the dialog.");
     CmdClose->SetEnabled(false);
 
-    StatusBar1 = new TStatusBar(this, {.Parent = this,
-                                       .Name = L"StatusBar1",
-                                       .Align = alBottom,
-                                       .Panels = {{}}});
+    StatusBar1 = new TStatusBar(
+        this, {.Parent = this, .Name = L"StatusBar1", .Align = alBottom, .Panels = {{}}});
 
     TDialogLayout layout(*this, 260);
-    const TDialogUnits &du = layout.Units();
     MainLabel = new THeadingText(this);
     MainLabel->SetName(L"MainLabel");
     MainLabel->Place(layout.Row(12));
@@ -153,23 +152,14 @@ void TSyncDialog::BuildWindow() {
          .Name = L"Label29",
          .Anchors = akLeft | akTop | akRight,
          .EllipsisPosition = epEndEllipsis});
-    TsListView1 = new TListViewEx(
-        this, {.Bounds = layout.Row(110),
-               .Name = L"TsListView1",
-               .Hint = L"This is a list of time servers to synchronize/test with.",
-               .Anchors = akLeft | akTop | akRight | akBottom,
-               .Columns = {{L"Host", du.X(100)},
-                           {L"Location", du.X(80)},
-                           {L"Time (ms)", du.X(40)},
-                           {L"Protocols", du.X(40)}},
-               .ReadOnly = true,
-               .RowSelect = true,
-               .FullDrag = true,
-               .HideSelection = false,
-               .AutoStore = false,
-               .AutoColSetup = false,
-               .AutoSort = false});
-    TsListView1->SetParent(this);
+    TsListView1 =
+        new TTsListView(this, {.Parent = this,
+                               .Bounds = layout.Row(110),
+                               .Name = L"TsListView1",
+                               .Hint = L"This is a list of time servers to synchronize/test with.",
+                               .Anchors = akLeft | akTop | akRight | akBottom,
+                               .ShowCompatible = true,
+                               .CustomDrawScheme = dsWithRed});
     ProgressBar = new TProgressBar(this, {.Parent = this,
                                           .Bounds = layout.Row(8),
                                           .Name = L"ProgressBar",
@@ -257,7 +247,7 @@ void TSyncDialog::FormShow(TObject *sender) {
     TClockGenForm::FormShow(sender);
     UpdateActions();
     if (StatusBar1->Panels().Count() > 0) StatusBar1->Panels().Items(0)->SetText(L"");
-    SetActiveControl(TsListView1);
+    TsListView1->SetFocus();
 }
 
 void TSyncDialog::SetTimeQueries(ITimeQuery *sntp, ITimeQuery *dayTime) {
@@ -271,8 +261,7 @@ void TSyncDialog::SetForceAdjustPrompt(bool value) {
 }
 
 bool TSyncDialog::CanSynchronize() {
-    return (!IsBusy() || FMode == rmSynchronize) && SyncCfg &&
-           SyncCfg->GetUsableServerCount() > 0;
+    return (!IsBusy() || FMode == rmSynchronize) && SyncCfg && SyncCfg->GetUsableServerCount() > 0;
 }
 
 bool TSyncDialog::CanTest() const {
@@ -389,8 +378,6 @@ void TSyncDialog::PrepareRun(TSyncRunMode mode, const TTimeServers *servers) {
     FCancelled = false;
     ProgressBar->SetPosition(0);
     ProgressBar->Hide();
-    // The rows point at the run's servers: they go before the servers are replaced.
-    TsListView1->Items().Clear();
     if (mode != rmTestAll && SyncCfg && SyncCfg->UseLocalServer) {
         BuildLocalServerList();
         FRunServers.Assign(&FLocalServerList);
@@ -424,45 +411,24 @@ void TSyncDialog::BuildLocalServerList() {
 
 // ---- Rows ---------------------------------------------------------------------------------
 
-void TSyncDialog::FillRow(TListItem *item, const TTimeServer &server) {
-    item->SetCaption(server.Host());
-    item->SetSubItem(0, server.Location());
-    item->SetSubItem(1, server.GetPingTimeText());
-    item->SetSubItem(2, server.GetProtocolsText());
-}
-
 void TSyncDialog::ShowRows() {
-    TListItems &items = TsListView1->Items();
-    items.BeginUpdate();
-    items.Clear();
-    const bool sntp = !SyncCfg || SyncCfg->UseSntp;
-    for (int i = 0; i < FRunServers.Count(); ++i) {
-        TTimeServer *server = FRunServers.GetItem(i);
-        // Only the servers of the protocol in use (the local server speaks DayTime).
-        bool local = SyncCfg && SyncCfg->UseLocalServer && FMode != rmTestAll;
-        if (!local && !(sntp ? server->SupportSNTP() : server->SupportDayTime())) continue;
-        TListItem *item = items.Add();
-        item->SetData(server);
-        FillRow(item, *server);
-    }
-    items.EndUpdate();
+    // The rows appear once the window exists: Go and the progress count them.
+    HandleNeeded();
+    TsListView1->SetServers(&FRunServers);
+    TsListView1->Refresh();
 }
 
 void TSyncDialog::SelectRow(const std::wstring &host) {
-    if (TTimeServer *server = FRunServers.FindByHost(host)) TsListView1->SelectByData(server);
+    TsListView1->SelectHost(host);
 }
 
 void TSyncDialog::RefreshRow(const std::wstring &host) {
-    TTimeServer *server = FRunServers.FindByHost(host);
-    if (!server) return;
-    if (TListItem *item = TsListView1->FindItemByData(server)) {
-        FillRow(item, *server);
-        TsListView1->SelectItem(item);
-    }
+    if (TTimeServer *server = FRunServers.FindByHost(host))
+        TsListView1->RefreshServer(server, true);
 }
 
 int TSyncDialog::RowCount() const {
-    return TsListView1->Items().Count();
+    return TsListView1->Count();
 }
 
 // ---- Closing ------------------------------------------------------------------------------
@@ -560,7 +526,8 @@ TAppLog &TSyncDialog::GetLog() {
 }
 
 void TSyncDialog::Log(bool isError, const std::wstring &line) {
-    if (!AdvancedCfg || !WritesLogLine(isError, AdvancedCfg->CreateLog, AdvancedCfg->WriteOnErrorOnly))
+    if (!AdvancedCfg ||
+        !WritesLogLine(isError, AdvancedCfg->CreateLog, AdvancedCfg->WriteOnErrorOnly))
         return;
     GetLog().Add(line);
 }

@@ -22,8 +22,6 @@ class TAction;
 class TBalloon;
 class TButton;
 class TLabel;
-class TListItem;
-class TListViewEx;
 class TMyStaticText;
 class TProgressBar;
 class TRasDialer;
@@ -31,6 +29,7 @@ class TSntpTimeQuery;
 class TDayTimeQuery;
 class TStatusBar;
 class TTimer;
+class TTsListView;
 namespace TimeServerUtils {
 class TTimeServer;
 }
@@ -142,7 +141,7 @@ public:
 
     TMyStaticText *MainLabel;
     TLabel *Label13, *Label29;
-    TListViewEx *TsListView1;
+    TTsListView *TsListView1;
     TProgressBar *ProgressBar;
     TButton *Button1, *Button2, *Button3;
     TStatusBar *StatusBar1;
@@ -168,7 +167,6 @@ private:
     void SelectRow(const std::wstring &host);
     void RefreshRow(const std::wstring &host);
     int RowCount() const;
-    void FillRow(TListItem *item, const TTimeServer &server);
     void ShowServerStartFailure();
     void ServerClientConnect(const std::wstring &clientIP, bool dropClient);
 

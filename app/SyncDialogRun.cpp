@@ -39,7 +39,8 @@ void TSyncDialog::BeginQueries(ITimeQuery &query, bool sntp) {
     (void)sntp;
     FTimeOut = QueryTimeOut(AdvancedCfg->TimeOut, AdvancedCfg->TimeOutDuration);
     query.Events.OnConnecting = [this, &query](const std::wstring &host, int port, bool viaProxy) {
-        Log(false, ConnectingLogLine(host, port, viaProxy, query.IsSntp(), SyncCfg->UseLocalServer));
+        Log(false,
+            ConnectingLogLine(host, port, viaProxy, query.IsSntp(), SyncCfg->UseLocalServer));
     };
     query.Events.OnStage = [this](TSntpStage stage) {
         if (Visible()) UpdateProgress(static_cast<int>(stage), true);
@@ -123,8 +124,8 @@ void TSyncDialog::RunSync(bool dialupCheck) {
             FCurrentHost = request.Host;
             TTimeQueryResult result = query.Query(request);
             if (result.Answered()) {
-                Log(false,
-                    SyncOkLogLine(request.Host, false, result.Inaccuracy, SyncCfg->CustomClockOffset));
+                Log(false, SyncOkLogLine(request.Host, false, result.Inaccuracy,
+                                         SyncCfg->CustomClockOffset));
                 FResults.AddResult(result.Inaccuracy);
             } else {
                 if (!FAutomaticRun && !FCancelled) {
@@ -140,7 +141,8 @@ void TSyncDialog::RunSync(bool dialupCheck) {
                 FCurrentHost = host;
                 SelectRow(host);
             };
-            hooks.Finished = [this, sntp](const std::wstring &host, const TTimeQueryResult &result) {
+            hooks.Finished = [this, sntp](const std::wstring &host,
+                                          const TTimeQueryResult &result) {
                 if (result.Answered())
                     Log(false,
                         SyncOkLogLine(host, sntp, result.Inaccuracy, SyncCfg->CustomClockOffset));
@@ -200,7 +202,7 @@ void TSyncDialog::ReportRun() {
             SetForceAdjustPrompt(false);
             if (needAdjust) FSchedule.ClockAdjusted(correction);
         }
-        result.End = !success ? TSyncRunEnd::Failed
+        result.End = !success     ? TSyncRunEnd::Failed
                      : needAdjust ? TSyncRunEnd::Adjusted
                                   : TSyncRunEnd::NotNeeded;
         result.Correction = correction;

@@ -130,8 +130,8 @@ bool TSyncDialog::DialUp() {
         return RasDialer1->Dial();
     };
     ops.WaitForEvent = [this](uint32_t limit) {
-        Application->WaitUntil(
-            [this] { return FRasConnected || FRasDisconnected || FCancelled; }, limit);
+        Application->WaitUntil([this] { return FRasConnected || FRasDisconnected || FCancelled; },
+                               limit);
         if (FCancelled) return TDialEvent::Cancelled;
         if (FRasDisconnected) return TDialEvent::Disconnected;
         if (FRasConnected) return TDialEvent::Connected;
@@ -146,8 +146,8 @@ bool TSyncDialog::DialUp() {
 }
 
 void TSyncDialog::HangUpAfterSync() {
-    if (SyncCfg && HangsUpAfterSync(SyncCfg->CheckDialup, SyncCfg->DialupMode,
-                                    SyncCfg->HangUpAfterSync))
+    if (SyncCfg &&
+        HangsUpAfterSync(SyncCfg->CheckDialup, SyncCfg->DialupMode, SyncCfg->HangUpAfterSync))
         RasDialer1->HangUp();
 }
 

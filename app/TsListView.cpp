@@ -89,7 +89,8 @@ void TTsListView::Loaded() {
 
 void TTsListView::ColorChanged() {
     TFrame::ColorChanged();
-    ListViewEx1->SetColor(Color());
+    // SetColor in the constructor comes before the list exists.
+    if (ListViewEx1) ListViewEx1->SetColor(Color());
 }
 
 void TTsListView::LocalizeColumns() {

@@ -107,7 +107,7 @@ public:
     // Focuses the list inside the frame.
     void SetFocus();
 
-    TListViewEx *ListViewEx1;
+    TListViewEx *ListViewEx1 = nullptr;
     TNewLocalizer *NewLocalizer1;
 
 protected:
