@@ -62,6 +62,7 @@ void TScreenUser::Act() {
     } else if (auto *adjust = VisibleForm<TAdjustResultsDialog>()) {
         Adjustments.push_back({adjust->MsgPanel->Visible() ? adjust->MsgLabel->Caption() : L"",
                                adjust->lbInaccuracy->Caption(), adjust->lbSuggTime->Caption()});
+        if (OnAdjustment) OnAdjustment();
         ClickButton(AcceptAdjustment ? adjust->Button1 : adjust->Button2);
         FAnswered = adjust->Handle();
     } else if (auto *sync = VisibleForm<TSyncDialog>()) {

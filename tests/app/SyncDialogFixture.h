@@ -39,6 +39,8 @@ public:
     std::vector<std::wstring> Messages;
     std::vector<TAdjustShown> Adjustments;
     bool AcceptAdjustment = true;
+    // Runs while the adjustment dialog is up, before it is answered.
+    std::function<void()> OnAdjustment;
     std::function<void(TSyncDialog &)> OnSyncDialog;
 
     // Presses Go once, and Close once the run that Go started has ended.
