@@ -126,11 +126,10 @@ void TSyncDialog::BuildWindow() {
     StatusBar1 = new TStatusBar(
         this, {.Parent = this, .Name = L"StatusBar1", .Align = alBottom, .Panels = {{}}});
 
-    TDialogLayout layout(*this, 260);
+    TDialogLayout layout(*this, 312);
     MainLabel = new THeadingText(this);
     MainLabel->SetName(L"MainLabel");
     MainLabel->Place(layout.Row(12));
-    MainLabel->SetAnchors(akLeft | akTop | akRight);
     MainLabel->SetCaption(L" Clock synchronization settings");
     MainLabel->SetTransparent(false);
     MainLabel->SetColor(clBtnShadow);
@@ -150,33 +149,25 @@ void TSyncDialog::BuildWindow() {
          .Bounds = layout.Row(TDialogLayout::LabelHeight),
          .Caption = L"List of time servers to be used for operation. Press Go button to start.",
          .Name = L"Label29",
-         .Anchors = akLeft | akTop | akRight,
          .EllipsisPosition = epEndEllipsis});
     TsListView1 =
         new TTsListView(this, {.Parent = this,
                                .Bounds = layout.Row(110),
                                .Name = L"TsListView1",
                                .Hint = L"This is a list of time servers to synchronize/test with.",
-                               .Anchors = akLeft | akTop | akRight | akBottom,
                                .ShowCompatible = true,
                                .CustomDrawScheme = dsWithRed});
-    ProgressBar = new TProgressBar(this, {.Parent = this,
-                                          .Bounds = layout.Row(8),
-                                          .Name = L"ProgressBar",
-                                          .Anchors = akLeft | akRight | akBottom,
-                                          .Visible = false});
+    ProgressBar = new TProgressBar(
+        this, {.Parent = this, .Bounds = layout.Row(8), .Name = L"ProgressBar", .Visible = false});
     std::vector<TBounds> buttons = layout.ButtonRow(3);
-    const unsigned corner = akRight | akBottom;
     Button1 = new TButton(this, {.Parent = this,
                                  .Bounds = buttons[0],
                                  .Name = L"Button1",
-                                 .Anchors = corner,
                                  .Default = true,
                                  .Action = CmdGo});
     Button2 = new TButton(this, {.Parent = this,
                                  .Bounds = buttons[1],
                                  .Name = L"Button2",
-                                 .Anchors = corner,
                                  .Cancel = true,
                                  .Action = CmdCancel});
     Button3 = new TButton(this, {.Parent = this,
@@ -184,10 +175,16 @@ void TSyncDialog::BuildWindow() {
                                  .Caption = L"&Help",
                                  .Name = L"Button3",
                                  .Hint = L"Show help on this dialog.",
-                                 .Anchors = corner,
                                  .OnClick = [this](TObject *) { FormHelp->Execute(); }});
     layout.FitContainer();
     SetClientHeight(ClientHeight() + StatusBar1->Height());
+    // Anchored once the window has its size, so that they keep these distances from its edges.
+    MainLabel->SetAnchors(akLeft | akTop | akRight);
+    Label29->SetAnchors(akLeft | akTop | akRight);
+    TsListView1->SetAnchors(akLeft | akTop | akRight | akBottom);
+    ProgressBar->SetAnchors(akLeft | akRight | akBottom);
+    for (TButton *button : {Button1, Button2, Button3})
+        button->SetAnchors(akRight | akBottom);
     Constraints().SetMinWidth(332);
     Constraints().SetMinHeight(255);
 

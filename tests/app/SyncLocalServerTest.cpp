@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "SyncDialogFixture.h"
+#include "app/TsListView.h"
 #include "timesync/DayTimeQuery.h"
 #include "timesync/TimeServerUtils.h"
 
@@ -14,6 +15,7 @@ namespace {
 // Ports of this test program's servers (other test programs use 10013-10021).
 constexpr int ServerPort = 10031;
 constexpr int TakenPort = 10032;
+constexpr int LocalPort = 10033;
 
 TTimeQueryResult AskLocalServer(int port) {
     TDayTimeQuery query;
@@ -78,4 +80,37 @@ TEST_F(SyncDialogTest, ALocalNetworkServerThatCannotStartIsReportedNotSwallowed)
     EXPECT_TRUE(Dialog->TimeServer1().Active());
     PumpUntil([] { return false; }, 200);
     EXPECT_TRUE(User->Messages.empty());
+}
+
+TEST_F(SyncDialogTest, InLocalModeTheOneRowIsTheLocalServer) {
+    TSyncCfg &sync = Cfg->Sync;
+    sync.UseSntp = false;
+    sync.UseLocalServer = true;
+    sync.SetLocalServerHost(L"127.0.0.1");
+    sync.LocalServerPort = LocalPort;
+    sync.ActAsServer = true;
+    sync.ServerPort = LocalPort;
+    sync.AllowedIPs = L"127.0.0.1";
+    Open();
+    Dialog->SetTimeQueries(nullptr, nullptr);
+    ASSERT_TRUE(Dialog->TimeServer1().Active());
+
+    // Our own server answers an automatic run with our own clock: nothing to correct.
+    Dialog->StartSync(true, false, true, true);
+    EXPECT_EQ(Dialog->TsListView1->Count(), 1);
+    EXPECT_EQ(Dialog->TsListView1->HostAt(0), L"127.0.0.1");
+    ASSERT_EQ(Dialog->RunServers().Count(), 1);
+    EXPECT_EQ(Dialog->RunServers().GetItem(0)->Location(), L"(Local server)");
+    std::vector<std::wstring> log = LogLines();
+    ASSERT_GE(log.size(), 3u);
+    EXPECT_EQ(log[0], L"Connecting to local server at 127.0.0.1:10033");
+    EXPECT_EQ(log.back(), L"No adjustment needed, local clock inaccuracy: < 100ms");
+    EXPECT_TRUE(Clock.Sets.empty());
+
+    // Down, a manual run says which step failed and ends.
+    sync.ActAsServer = false;
+    Dialog->RestartTimeServer();
+    ManualRun();
+    EXPECT_EQ(User->Messages, std::vector<std::wstring>{L"Can't connect to local server"});
+    EXPECT_TRUE(User->Adjustments.empty());
 }

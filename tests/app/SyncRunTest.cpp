@@ -9,6 +9,7 @@
 #include "SyncDialogFixture.h"
 #include "app/SyncReports.h"
 #include "app/SyncResults.h"
+#include "classlib/StdCtrls.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
 
@@ -230,4 +231,30 @@ TEST_F(SyncDialogTest, AnAnswerEqualToTheNoResultValueIsStillAnAnswer) {
     std::vector<std::wstring> log = LogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_EQ(log.back(), L"Error adjusting system time: " + reason);
+}
+
+TEST_F(SyncDialogTest, ASynchronizeDuringABackgroundRunShowsItAndTheUserConfirmsItsResult) {
+    for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
+        Sntp.Results[host] = TFakeTimeQuery::Answer(2);
+    Sntp.During = [&](const TTimeQueryRequest &request) {
+        // The user presses Synchronize while the hidden run asks its first server.
+        if (request.Host == L"a.example") Dialog->StartSync(false, false, true, true);
+    };
+    bool visibleAtTheEnd = false;
+    User->OnSyncDialog = [&](TSyncDialog &dialog) {
+        if (!dialog.Running() && !dialog.IsBusy()) {
+            visibleAtTheEnd = true;
+            ClickButton(dialog.Button2);
+        }
+    };
+    Open();
+    Dialog->StartSync(true, false, true, true);
+    ASSERT_TRUE(PumpUntil([&] { return !Dialog->Visible(); }));
+
+    EXPECT_TRUE(visibleAtTheEnd) << "the run ends in view and the user closes it";
+    ASSERT_EQ(User->Adjustments.size(), 1u) << "the result goes through the adjustment dialog";
+    EXPECT_EQ(User->Adjustments[0].Reason, L"");
+    EXPECT_EQ(CorrectionsMs(), std::vector<long long>{2000});
+    EXPECT_TRUE(Tray->Balloons.empty()) << "it counts as a manual run";
+    EXPECT_EQ(Sntp.Requests.size(), 3u);
 }
