@@ -11,6 +11,7 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
 #include "classlib/Timer.h"
+#include "controls/AppIniFormFont.h"
 #include "controls/DialogsEx.h"
 #include "controls/ToolBarEx.h"
 #include "controls/TreeViewEx.h"
@@ -351,4 +352,79 @@ TEST_F(HelpView, BackReturnsToThePreviousTopicAtItsFirstVisibleLine) {
     view->OpenLink(L"help:App.D");
     EXPECT_FALSE(form->History().CanForward());
     EXPECT_EQ(form->History().Count(), 3);
+}
+
+// Another window of the program going modal leaves the help window usable.
+TEST_F(HelpView, WindowStaysUsableWhileAnotherWindowIsModal) {
+    AddTopics(SearchTopicsText);
+    TForm other(nullptr);
+    other.FinishLoad();
+    other.Show();
+    THelpViewForm *form = OpenWindow(L"!App.A");
+    TForm dialog(nullptr);
+    dialog.FinishLoad();
+    bool helpEnabled = false, otherEnabled = true;
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    timer.OnTimer = [&](TObject *) {
+        timer.SetEnabled(false);
+        helpEnabled = IsWindowEnabled(form->Handle());
+        otherEnabled = IsWindowEnabled(other.Handle());
+        dialog.SetModalResult(mrOk);
+    };
+    dialog.ShowModal();
+    EXPECT_TRUE(helpEnabled);
+    EXPECT_FALSE(otherEnabled);
+}
+
+// The help-only start: the window shown modally with the program's fonts chosen by it, and
+// freed when it closes.
+TEST_F(HelpView, ModalRequestShowsTheWindowUntilItCloses) {
+    AddTopics(SearchTopicsText);
+    ASSERT_EQ(TAppIniFormFont::GlobalInstance(), nullptr);
+    bool modal = false, fontsChosen = false, ownButton = true;
+    std::wstring topic;
+    TTimer timer(nullptr);
+    timer.SetInterval(20);
+    timer.OnTimer = [&](TObject *) {
+        THelpViewForm *form = HelpViewForm();
+        if (!form || !form->Visible()) return;
+        timer.SetEnabled(false);
+        modal = form->Modal();
+        fontsChosen = TAppIniFormFont::GlobalInstance() == form->AppIniFormFont1 &&
+                      form->AppIniFormFont1->FontList() == L"Tahoma,Arial,MS Sans Serif";
+        ownButton = GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW;
+        topic = form->HintHelpView1->CurrentContext();
+        form->Close();
+    };
+    ShowHelpTopic(L"!App.C", NoHelpPoint, true, L"", true);
+    EXPECT_TRUE(modal);
+    EXPECT_TRUE(fontsChosen);
+    EXPECT_FALSE(ownButton);
+    EXPECT_EQ(topic, L"App.C");
+    EXPECT_EQ(HelpViewForm(), nullptr);
+    EXPECT_EQ(TAppIniFormFont::GlobalInstance(), nullptr);
+}
+
+// Any key but F1 closes the popup (a modifier alone does not); the window stays.
+TEST_F(HelpView, KeysCloseThePopupButNotTheWindow) {
+    AddTopics(SearchTopicsText);
+    bool closed = false;
+    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
+        ShowHelpTopic(L"Popup text.", {400, 300}, false, L"", false);
+        THelpViewForm *popup = HelpViewForm();
+        HWND text = popup->HintHelpView1->RichEdit1->Handle();
+        PostMessageW(text, WM_KEYDOWN, VK_SHIFT, 0x002A0001);
+        Application->ProcessMessages();
+        if (HelpViewForm() != popup || !popup->Visible()) continue; // another program took it
+        PostMessageW(text, WM_KEYDOWN, 'A', 0x001E0001);
+        closed = PumpApplicationUntil([] { return HelpViewForm() == nullptr; });
+    }
+    EXPECT_TRUE(closed);
+
+    THelpViewForm *window = OpenWindow(L"!App.A");
+    PostMessageW(window->TreeViewEx1->Handle(), WM_KEYDOWN, 'A', 0x001E0001);
+    Application->ProcessMessages();
+    EXPECT_EQ(HelpViewForm(), window);
+    EXPECT_TRUE(window->Visible());
 }
