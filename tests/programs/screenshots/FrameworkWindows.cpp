@@ -5,7 +5,9 @@
 #include "Screenshots.h"
 
 #include "app/OrvHelp.h"
+#include "classlib/ActnList.h"
 #include "classlib/DialogLayout.h"
+#include "classlib/Edits.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 #include "foundation/LanguageConsts.h"
@@ -18,6 +20,7 @@
 #include "framework/HelpViewForm.h"
 #include "framework/IntroBox.h"
 #include "framework/MyGenericDialog.h"
+#include "framework/Progress/ProgressUtils.h"
 #include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
 
@@ -114,6 +117,17 @@ public:
         ShowHelpTopic(reference, point, false, L"", false);
     }
     ~THelpHolder() override { delete HelpViewForm(); }
+    // The Search page with the topics that hold the words. The progress window stays hidden:
+    // the picture is of the help window.
+    void Search(const std::wstring &words) {
+        THelpViewForm *form = HelpViewForm();
+        form->ProgressDialog1->SetAutoProcessMessages(false);
+        form->ProgressDialog1->SetShowOnFirstProcessMessage(true);
+        form->Search->Execute();
+        form->SearchKeywordsEdit->SetText(words);
+        form->FindTopics();
+        form->ActionList1->UpdateActions(); // the runner's waiting has no idle moments
+    }
 
 private:
     TAppHelp FHelp{nullptr};
@@ -121,6 +135,11 @@ private:
 
 const TWindowShot HelpWindow(L"help-window",
                              [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
+const TWindowShot HelpSearch(L"help-search", [] {
+    auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
+    holder->Search(L"tray icon");
+    return holder;
+});
 const TWindowShot HelpPopup(L"help-popup", [] {
     return std::make_unique<THelpHolder>(L"Synchronize the clock with the time servers now.",
                                          POINT{512, 300});
