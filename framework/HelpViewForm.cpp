@@ -206,9 +206,11 @@ THelpViewForm::THelpViewForm(TComponent *owner, bool ownTaskbarButton)
     };
     SetKeyPreview(true);
 
-    if (HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"Z_HELPVIEW_ICON",
-                                                   IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED)))
-        FIcon = icon;
+    FIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"Z_HELPVIEW_ICON", IMAGE_ICON,
+                                          0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    FSmallIcon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"Z_HELPVIEW_ICON",
+                                               IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                               GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     UpdateCaption();
 }
 
@@ -757,7 +759,8 @@ void THelpViewForm::LanguageChanged(TObject *) {
 }
 
 void THelpViewForm::DoShow() {
-    if (FIcon) SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FIcon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(FSmallIcon));
     if (FHelpWindowMode) {
         // The commands show their states from the first paint, not from the first idle moment.
         ActionList1->UpdateActions();

@@ -162,7 +162,7 @@ private:
     bool FMessageBoxOpen = false;
     bool FSearching = false;
     bool FReleasePending = false;
-    HICON FIcon = nullptr;
+    HICON FIcon = nullptr, FSmallIcon = nullptr; // shared: never destroyed
     int FImageClosed = -1, FImageOpen = -1, FImageTopic = -1;
 };
 
