@@ -63,6 +63,7 @@ private:
     void EditChanged();
     void SpinClicked();
     void FilterKey(TKeyPressEventArgs &args) const;
+    void ShowPopupMenuFor(TContextPopupEventArgs &args);
     // The edit keeps the text the user typed while the spin takes the value from it.
     void EditHook(TObject *sender, TMessage &message, bool &handled);
     void PlaceInnerControls();
