@@ -77,7 +77,6 @@ const TClassInfo &TEditTimeFrame::StaticClassInfo() {
 
 TEditTimeFrame::TEditTimeFrame(TComponent *owner) : TFrame(owner) {
     SetBounds(0, 0, 143, 21);
-    SetTabStop(true);
     PopupMenu1 = new TPopupMenu(this);
     PopupMenu1->SetName(L"PopupMenu1");
     edTime = new TNumericEdit(this, {.Parent = this,
@@ -88,7 +87,6 @@ TEditTimeFrame::TEditTimeFrame(TComponent *owner) : TFrame(owner) {
                                      .Value = 1,
                                      .OnChange = [this](TObject *) { Change(); }});
     edTime->SetPopupMenu(PopupMenu1);
-    edTime->SetTabStop(true);
     edTime->OnKeyDown = [this](TObject *, TKeyEventArgs &args) { TimeKeyDown(args); };
     DropDownButton1 = new TDropDownButton(this, {.Parent = this,
                                                  .Bounds = {38, 0, 17, 21},

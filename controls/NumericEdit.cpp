@@ -241,6 +241,12 @@ void TNumericEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
+// Tab reaches the edit inside, as in a dialog's group.
+void TNumericEdit::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
 // The box takes the focus for the edit inside it.
 LRESULT TNumericEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SETFOCUS) {

@@ -51,6 +51,7 @@ public:
     TNotifyHandler OnChange;
 
 protected:
+    void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void CreateWndDone() override;
     void DoExit() override;

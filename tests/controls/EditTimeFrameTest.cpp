@@ -111,6 +111,12 @@ TEST(EditTimeFrame, ReadyMadeValueChosenByKeys) {
     EXPECT_EQ(f.Changes, 3);
 }
 
+TEST(EditTimeFrame, TabGoesThroughTheNumberAndTheUnit) {
+    TFrameForm f;
+    EXPECT_TRUE(TabMovesFocus(f.Other, f.Frame->TimeEdit()->Edit()));
+    EXPECT_TRUE(TabMovesFocus(f.Frame->TimeEdit()->Edit(), f.Frame->UnitList()));
+}
+
 TEST(EditTimeFrame, UnitOutsideTheListAndTheUsersChoice) {
     TFrameForm f(
         {.IncludedDurations = MakeDurations({durSeconds, durMinutes}), .Duration = durSeconds});
