@@ -1,10 +1,13 @@
 // Windows of framework/: the update prompt, an own balloon tip pointing at a button, the tip of
 // the day with the program's own tips, a dialog made from the generic page-control dialog, the
-// progress window, the about box and the splash window. One line per window, see Screenshots.h.
+// progress window, the about box, the splash window, and the help window and popup on the
+// program's own help. One line per window, see Screenshots.h.
 #include "Screenshots.h"
 
 #include "app/OrvHelp.h"
+#include "classlib/ActnList.h"
 #include "classlib/DialogLayout.h"
+#include "classlib/Edits.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 #include "foundation/LanguageConsts.h"
@@ -14,8 +17,10 @@
 #include "framework/BalloonHint.h"
 #include "framework/ContextHelpEx.h"
 #include "framework/HelpTopics.h"
+#include "framework/HelpViewForm.h"
 #include "framework/IntroBox.h"
 #include "framework/MyGenericDialog.h"
+#include "framework/Progress/ProgressUtils.h"
 #include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
 
@@ -104,6 +109,41 @@ struct TSplashHolder : TComponent {
     ~TSplashHolder() override { HideSplashWindow(false, nullptr); }
 };
 
+// The program's help for a help request; the help form goes with the holder.
+class THelpHolder : public TComponent {
+public:
+    THelpHolder(const std::wstring &reference, POINT point) : TComponent(nullptr) {
+        InstallHelpViewForm();
+        ShowHelpTopic(reference, point, false, L"", false);
+    }
+    ~THelpHolder() override { delete HelpViewForm(); }
+    // The Search page with the topics that hold the words. The progress window stays hidden:
+    // the picture is of the help window.
+    void Search(const std::wstring &words) {
+        THelpViewForm *form = HelpViewForm();
+        form->ProgressDialog1->SetAutoProcessMessages(false);
+        form->ProgressDialog1->SetShowOnFirstProcessMessage(true);
+        form->Search->Execute();
+        form->SearchKeywordsEdit->SetText(words);
+        form->FindTopics();
+        form->ActionList1->UpdateActions(); // the runner's waiting has no idle moments
+    }
+
+private:
+    TAppHelp FHelp{nullptr};
+};
+
+const TWindowShot HelpWindow(L"help-window",
+                             [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
+const TWindowShot HelpSearch(L"help-search", [] {
+    auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
+    holder->Search(L"tray icon");
+    return holder;
+});
+const TWindowShot HelpPopup(L"help-popup", [] {
+    return std::make_unique<THelpHolder>(L"Synchronize the clock with the time servers now.",
+                                         POINT{512, 300});
+});
 const TWindowShot AboutBox(L"about-box", [] {
     ShowAboutBox(nullptr);
     return nullptr;
