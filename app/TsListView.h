@@ -21,15 +21,12 @@
 
 #include "app/ServerListRules.h"
 #include "classlib/Forms.h"
+#include "controls/ListViewEx.h"
 
 #include <memory>
 #include <vector>
 
-class TCustomImageList;
-class TListItem;
-class TListViewEx;
 class TNewLocalizer;
-struct TLVCustomDrawEventArgs;
 struct TTsListViewArgs;
 
 class TTsListView : public TFrame {
@@ -107,8 +104,8 @@ public:
     // Focuses the list inside the frame.
     void SetFocus();
 
-    TListViewEx *ListViewEx1;
-    TNewLocalizer *NewLocalizer1;
+    TListViewEx *ListViewEx1 = nullptr;
+    TNewLocalizer *NewLocalizer1 = nullptr;
 
 protected:
     void Loaded() override;
