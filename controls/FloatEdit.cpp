@@ -217,6 +217,12 @@ void TFloatEdit::Change() {
     if (OnChange) OnChange(this);
 }
 
+// Tab reaches the edit inside, as in a dialog's group.
+void TFloatEdit::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
 // The focus always goes on to the edit.
 LRESULT TFloatEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_SETFOCUS) {

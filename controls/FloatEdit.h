@@ -57,6 +57,7 @@ public:
     TNotifyHandler OnChange;
 
 protected:
+    void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void ColorChanged() override;
     void EnabledChanged() override;

@@ -67,6 +67,9 @@ TNumericEdit::TNumericEdit(TComponent *owner) : TWinControl(owner) {
     FEdit->OnKeyPress = [this](TObject *, TKeyPressEventArgs &args) { FilterKey(args); };
     FEdit->OnKeyDown = [this](TObject *, TKeyEventArgs &args) { KeyDown(args); };
     FEdit->OnChange = [this](TObject *) { EditChanged(); };
+    FEdit->OnContextPopup = [this](TObject *, TContextPopupEventArgs &args) {
+        ShowPopupMenuFor(args);
+    };
     FEdit->AddMessageHook(TMessageHook(this, &TNumericEdit::EditHook));
     FSpin = new TUpDown(this, {.Parent = this,
                                .Associate = FEdit,
@@ -210,6 +213,15 @@ void TNumericEdit::SpinClicked() {
     FEdit->SetText(L"");
 }
 
+// A right click (or the menu key) in the edit shows the box's own menu, when it has one.
+void TNumericEdit::ShowPopupMenuFor(TContextPopupEventArgs &args) {
+    if (!PopupMenu()) return;
+    args.Handled = true;
+    POINT at = args.MousePos;
+    if (at.x != -1 || at.y != -1) ClientToScreen(FEdit->Handle(), &at);
+    Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(at.x, at.y));
+}
+
 void TNumericEdit::DoExit() {
     SetValue(Value());
     TWinControl::DoExit();
@@ -227,6 +239,12 @@ void TNumericEdit::EnabledChanged() {
 
 void TNumericEdit::Change() {
     if (OnChange) OnChange(this);
+}
+
+// Tab reaches the edit inside, as in a dialog's group.
+void TNumericEdit::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.ExStyle |= WS_EX_CONTROLPARENT;
 }
 
 // The box takes the focus for the edit inside it.

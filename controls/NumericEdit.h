@@ -51,6 +51,7 @@ public:
     TNotifyHandler OnChange;
 
 protected:
+    void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void CreateWndDone() override;
     void DoExit() override;
@@ -63,6 +64,7 @@ private:
     void EditChanged();
     void SpinClicked();
     void FilterKey(TKeyPressEventArgs &args) const;
+    void ShowPopupMenuFor(TContextPopupEventArgs &args);
     // The edit keeps the text the user typed while the spin takes the value from it.
     void EditHook(TObject *sender, TMessage &message, bool &handled);
     void PlaceInnerControls();

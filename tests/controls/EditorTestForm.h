@@ -6,6 +6,7 @@
 #include "classlib/Clipboard.h"
 #include "classlib/Edits.h"
 #include "classlib/Forms.h"
+#include "classlib/SysUtils.h"
 
 #include <memory>
 #include <string>
@@ -28,12 +29,18 @@ struct TEditorTestForm {
         for (wchar_t c : text)
             SendMessageW(edit->Handle(), WM_CHAR, c, 1);
     }
-    // Replaces the edit's text by pasting; another program may take the clipboard in between,
-    // so a paste that did not arrive is repeated.
+    // Replaces the edit's text by pasting. Other test programs use the clipboard too: while
+    // one holds it open, or takes it over between the copy and the paste, the paste is tried
+    // again a little later.
     static bool Paste(TEdit *edit, const std::wstring &text) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < 20; ++attempt) {
+            if (attempt > 0) Application->WaitUntil([] { return false; }, 50);
             edit->SelectAll();
-            Clipboard().SetAsText(text);
+            try {
+                Clipboard().SetAsText(text);
+            } catch (const Exception &) {
+                continue;
+            }
             SendMessageW(edit->Handle(), WM_PASTE, 0, 0);
             if (edit->Text() == text) return true;
         }

@@ -5,6 +5,7 @@
 
 #include "classlib/FormatSettings.h"
 #include "controls/FloatEdit.h"
+#include "support/FocusKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -85,6 +86,7 @@ TEST(FloatEdit, TypedTextStaysUntilTheBoxIsLeft) {
 
 TEST(FloatEdit, FixedFormatShowsThePrecision) {
     TFloatForm f({.Precision = 1, .FixedFormat = true, .Value = 2});
+    EXPECT_TRUE(TabMovesFocus(f.Other, f.Box->Edit()));
     EXPECT_EQ(f.Box->Edit()->Text(), Local(L"2.0"));
     f.Box->SetFixedFormat(false);
     EXPECT_EQ(f.Box->Edit()->Text(), L"2");

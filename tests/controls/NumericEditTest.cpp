@@ -4,6 +4,7 @@
 #include "EditorTestForm.h"
 
 #include "controls/NumericEdit.h"
+#include "support/FocusKeys.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -120,6 +121,7 @@ TEST(NumericEdit, HiddenZeroIsAnEmptyBox) {
 
 TEST(NumericEdit, NeverNarrowerThanSixteenPixelsAndTheSpin) {
     TNumericForm f({});
+    EXPECT_TRUE(TabMovesFocus(f.Other, f.Box->Edit()));
     const int spin = f.Box->Spin()->Width();
     f.Box->SetWidth(5);
     EXPECT_EQ(f.Box->Width(), 16 + spin);

@@ -3,6 +3,7 @@
 #include "Screenshots.h"
 
 #include "classlib/DialogLayout.h"
+#include "controls/EditTimeFrame.h"
 #include "controls/FloatEdit.h"
 #include "controls/MyDateTimePicker.h"
 #include "controls/MyPasswordEdit.h"
@@ -84,6 +85,39 @@ public:
                               .MinValue = -10,
                               .Increment = 0.25,
                               .Value = -1.25});
+        layout.FitContainer();
+    }
+};
+
+class TDurationEditorsForm : public TEditorForm {
+public:
+    explicit TDurationEditorsForm(TComponent *owner)
+        : TEditorForm(owner, L"DurationEditorsForm", L"Time spans") {
+        TDialogLayout layout(*this, 230);
+        auto period = layout.LabelAndControl(130);
+        Label(period.Label, L"lblPeriod", L"&Synchronize every");
+        new TEditTimeFrame(this, {.Parent = this,
+                                  .Bounds = {period.Control.Left, period.Control.Top, 0, 0},
+                                  .Name = L"frPeriod",
+                                  .Duration = durHours,
+                                  .Value = 12});
+        auto warn = layout.LabelAndControl(130);
+        Label(warn.Label, L"lblWarn", L"&Warn at a difference above");
+        new TEditTimeFrame(this, {.Parent = this,
+                                  .Bounds = {warn.Control.Left, warn.Control.Top, 0, 0},
+                                  .Name = L"frWarn",
+                                  .Value = 30});
+        auto timeOut = layout.LabelAndControl(130);
+        Label(timeOut.Label, L"lblTimeOut", L"Query &time-out:");
+        auto *disabled = new TEditTimeFrame(
+            this, {.Parent = this,
+                   .Bounds = {timeOut.Control.Left, timeOut.Control.Top, 0, 0},
+                   .Name = L"frTimeOut",
+                   .IncludedDurations = MakeDurations({durMilliseconds, durSeconds, durMinutes}),
+                   .QuickDurations = MakeDurations({durSeconds, durMinutes}),
+                   .Duration = durSeconds,
+                   .Value = 3});
+        disabled->SetEnabled(false);
         layout.FitContainer();
     }
 };
@@ -190,6 +224,8 @@ public:
 
 const TWindowShot NumericEditors(L"editor-numbers",
                                  [] { return ShownForm<TNumericEditorsForm>(); });
+const TWindowShot DurationEditors(L"editor-duration",
+                                  [] { return ShownForm<TDurationEditorsForm>(); });
 const TWindowShot PasswordEdit(L"editor-password", [] { return ShownForm<TPasswordEditForm>(); });
 const TWindowShot DateTimePickers(L"editor-date-time",
                                   [] { return ShownForm<TDateTimePickersForm>(); });
