@@ -155,7 +155,6 @@ void TTsListView::ClearRows() {
 }
 
 void TTsListView::Refresh() {
-    if (!HandleAllocated()) return;
     TListItems &items = ListViewEx1->Items();
     items.BeginUpdate();
     try {

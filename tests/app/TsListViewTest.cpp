@@ -95,6 +95,13 @@ TEST_F(TsListView, RowsShowFilterAndSortByResponseTime) {
                               {L"fast.test", true, true, 35},
                               {L"new.test", true, false, PingTimeNotMeasured},
                               {L"daytime.test", false, true, 10}});
+    // A run in the background finds its rows before the window was ever made.
+    form.View->Refresh();
+    EXPECT_FALSE(form.View->HandleAllocated());
+    EXPECT_EQ(form.View->Count(), 5);
+    EXPECT_TRUE(form.View->SelectHost(L"SLOW.test"));
+    int doubleClicks = 0;
+    form.View->OnDblClick = [&](TObject *sender) { doubleClicks += sender == form.View; };
     form.ShowNow();
     // Measured ones fastest first, then time-outs, then the never measured.
     EXPECT_EQ(form.Hosts(), (std::vector<std::wstring>{L"daytime.test", L"fast.test", L"slow.test",
@@ -105,6 +112,13 @@ TEST_F(TsListView, RowsShowFilterAndSortByResponseTime) {
     EXPECT_EQ(form.Cell(1, 3), L"SNTP, DayTime");
     EXPECT_EQ(form.Cell(3, 2), L"(timeout)");
     EXPECT_EQ(form.Cell(4, 2), L"");
+    const RECT row = form.View->ListViewEx1->Items()[0]->DisplayRect(LVIR_LABEL);
+    const LPARAM at = MAKELPARAM(row.left + 2, (row.top + row.bottom) / 2);
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        PostMessageW(form.View->ListViewEx1->Handle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                     at);
+    PumpFor(100);
+    EXPECT_EQ(doubleClicks, 1); // the frame's own event
 
     // Compatible only, SNTP in use: the DayTime-only server goes, and comes back at once.
     form.View->SetShowCompatible(true);
