@@ -7,7 +7,6 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/StdCtrls.h"
 #include "controls/CheckBoxEx.h"
-#include "controls/MyStaticText.h"
 #include "controls/OncePerSecondTimer.h"
 #include "foundation/Localizer.h"
 #include "foundation/WindowUtils.h"
@@ -37,18 +36,6 @@ protected:
     }
 };
 
-// The heading of the figures: a sunken band, its text centred on the height.
-class TBandText : public TMyStaticText {
-public:
-    using TMyStaticText::TMyStaticText;
-
-protected:
-    void CreateParams(TCreateParams &params) override {
-        TMyStaticText::CreateParams(params);
-        params.Style |= SS_SUNKEN | SS_CENTERIMAGE;
-    }
-};
-
 } // namespace
 
 TAdjustResultsDialog::TAdjustResultsDialog(TComponent *owner) : TClockGenForm(owner) {
@@ -70,14 +57,12 @@ TAdjustResultsDialog::TAdjustResultsDialog(TComponent *owner) : TClockGenForm(ow
                                  .Align = alTop,
                                  .BevelOuter = bvNone});
     MsgPanel->SetColor(clInfoBk);
-    MsgPanel->SetBorderWidth(du.X(4));
     MsgLabel = new TCentredLabel(this);
     MsgLabel->SetName(L"MsgLabel");
     MsgLabel->SetWordWrap(true);
     MsgLabel->SetParentColor(true);
     MsgLabel->Font().SetStyle(fsBold);
     MsgLabel->Font().SetColor(clInfoText);
-    MsgLabel->SetAlign(alClient);
     MsgLabel->SetParent(MsgPanel);
     MainPanel = new TPanel(this, {.Parent = this,
                                   .Bounds = {0, du.Y(MsgPanelHeight), 0, 0},
@@ -86,15 +71,15 @@ TAdjustResultsDialog::TAdjustResultsDialog(TComponent *owner) : TClockGenForm(ow
                                   .BevelOuter = bvNone});
 
     TDialogLayout main(*MainPanel, ContentWidth);
-    MainLabel = new TBandText(this);
-    MainLabel->SetName(L"MainLabel");
-    MainLabel->SetCaption(L" Check time adjustment");
+    MainLabel = new TPanel(this, {.Parent = MainPanel,
+                                  .Bounds = main.Row(11),
+                                  .Caption = L" Check time adjustment",
+                                  .Name = L"MainLabel",
+                                  .BevelOuter = bvLowered});
+    MainLabel->SetAlignment(taLeftJustify);
     MainLabel->Font().SetStyle(fsBold);
     MainLabel->Font().SetColor(clWindow);
-    MainLabel->SetParentColor(false);
     MainLabel->SetColor(clBtnShadow);
-    MainLabel->Place(main.Row(11));
-    MainLabel->SetParent(MainPanel);
     main.Skip(2);
 
     auto figure = [&](TLabel *&caption, const wchar_t *captionName, const wchar_t *text,
@@ -107,6 +92,13 @@ TAdjustResultsDialog::TAdjustResultsDialog(TComponent *owner) : TClockGenForm(ow
                                   .Bounds = row.Control,
                                   .Name = valueName,
                                   .Hint = hint + MinsOnly});
+        // Fixed widths: Wine draws some texts a pixel wider than they measure, which would
+        // clip the last letter of a label sized to its text.
+        for (auto [label, bounds] :
+             {std::pair{caption, row.Label}, std::pair{value, row.Control}}) {
+            label->SetAutoSize(false);
+            label->Place(bounds);
+        }
     };
     figure(Label1, L"Label1", L"Current Time:", lbCurrTime, L"lbCurrTime",
            L"The time of this computer's clock now.");
@@ -118,6 +110,8 @@ TAdjustResultsDialog::TAdjustResultsDialog(TComponent *owner) : TClockGenForm(ow
     main.Skip(3);
 
     const TDialogLayout::TPair offsetRow = main.LabelAndControl(CaptionWidth + 32);
+    FValueLeft = lbCurrTime->Left();
+    FEditorLeft = offsetRow.Control.Left;
     ApplyCustomOffsetCheck = new TCheckBoxEx(
         this, {.Parent = MainPanel,
                .Bounds = {offsetRow.Label.Left,
@@ -174,17 +168,75 @@ TAdjustResultsDialog::TAdjustResultsDialog(TComponent *owner) : TClockGenForm(ow
     SetActiveControl(Button1);
 }
 
+void TAdjustResultsDialog::FitMessage() {
+    // The reason takes the panel's height, or more when its lines need more.
+    const TDialogUnits du(*this);
+    const int marginX = du.X(TDialogLayout::Margin), marginY = du.Y(3);
+    const int width = ClientWidth() - 2 * marginX;
+    RECT r{0, 0, width, 0};
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, MsgLabel->Font().Handle());
+    DrawTextW(dc, MsgLabel->Caption().c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    const int textHeight = static_cast<int>(r.bottom);
+    MsgPanel->SetHeight(std::max(du.Y(MsgPanelHeight), textHeight + 2 * marginY));
+    MsgLabel->SetBounds(marginX, (MsgPanel->Height() - textHeight) / 2, width, textHeight);
+}
+
 void TAdjustResultsDialog::FitHeight() {
     SetClientHeight(BtnPanel->Height() + MainPanel->Height() +
                     (MsgPanel->Visible() ? MsgPanel->Height() : 0));
 }
 
-void TAdjustResultsDialog::FitWidth() {
-    const int excess =
-        lbInaccuracy->Left() + lbInaccuracy->Width() - (MainLabel->Left() + MainLabel->Width());
+void TAdjustResultsDialog::GrowBy(int excess) {
     if (excess <= 0) return;
     SetClientWidth(ClientWidth() + excess);
-    MainLabel->SetWidth(MainLabel->Width() + excess);
+    for (TWinControl *control :
+         {static_cast<TWinControl *>(MainLabel), static_cast<TWinControl *>(lbCurrTime),
+          static_cast<TWinControl *>(lbInaccuracy), static_cast<TWinControl *>(lbSuggTime)})
+        control->SetWidth(control->Width() + excess);
+    if (MsgPanel->Visible()) {
+        FitMessage();
+        FitHeight();
+    }
+}
+
+int TAdjustResultsDialog::ContentRight() const {
+    return MainLabel->Left() + MainLabel->Width();
+}
+
+void TAdjustResultsDialog::FitWidth() {
+    const int textWidth = TextExtent(lbInaccuracy->Font().Handle(), lbInaccuracy->Caption()).cx +
+                          TDialogUnits(*this).X(2);
+    GrowBy(lbInaccuracy->Left() + textWidth - ContentRight());
+}
+
+void TAdjustResultsDialog::ArrangeColumns() {
+    // The translated captions and check box decide where the figures and the editor start.
+    const TDialogUnits du(*this);
+    const int gap = du.X(TDialogLayout::Spacing);
+    int captions = 0;
+    for (TLabel *label : {Label1, Label3, Label5})
+        captions = std::max(
+            captions,
+            static_cast<int>(TextExtent(label->Font().Handle(), label->Caption()).cx) + du.X(2));
+    const int valueLeft = std::max(FValueLeft, Label1->Left() + captions + gap);
+    for (TLabel *label : {Label1, Label3, Label5})
+        label->SetWidth(valueLeft - gap - label->Left());
+    for (TLabel *label : {lbCurrTime, lbInaccuracy, lbSuggTime})
+        label->SetBounds(valueLeft, label->Top(), std::max(0, ContentRight() - valueLeft),
+                         label->Height());
+    // The box sizes itself only once its window exists; it is measured the same way here.
+    const int boxWidth = CheckBoxSizeForText(TextExtent(ApplyCustomOffsetCheck->Font().Handle(),
+                                                        ApplyCustomOffsetCheck->Caption()),
+                                             GetCheckMarkSize(), GetSystemMetrics(SM_CYBORDER))
+                             .cx;
+    const int editorLeft =
+        std::max(FEditorLeft, ApplyCustomOffsetCheck->Left() +
+                                  std::max(boxWidth, ApplyCustomOffsetCheck->Width()) + gap);
+    CustomOffsetEdit->SetLeft(editorLeft);
+    GrowBy(editorLeft + CustomOffsetEdit->Width() - ContentRight());
 }
 
 void TAdjustResultsDialog::UpdateOffsetEditor() {
@@ -234,6 +286,8 @@ bool TAdjustResultsDialog::Execute(double &customOffset, TAdjustReason reason, b
     const std::wstring reasonText = AdjustReasonText(reason, threshold, unit);
     MsgLabel->SetCaption(reasonText);
     MsgPanel->SetVisible(!reasonText.empty());
+    ArrangeColumns();
+    FitMessage();
     FitHeight();
 
     const int result = ShowModal();

@@ -15,7 +15,6 @@ class TButton;
 class TCheckBoxEx;
 class TLabel;
 class TMyOncePerSecondTimer;
-class TMyStaticText;
 class TPanel;
 
 class TAdjustResultsDialog : public TClockGenForm {
@@ -40,7 +39,7 @@ public:
 
     TPanel *MsgPanel, *MainPanel, *BtnPanel;
     TLabel *MsgLabel;
-    TMyStaticText *MainLabel;
+    TPanel *MainLabel;
     TLabel *Label1, *lbCurrTime, *Label3, *lbInaccuracy, *Label5, *lbSuggTime;
     TCheckBoxEx *ApplyCustomOffsetCheck;
     TBiasEditFrame *CustomOffsetEdit;
@@ -55,6 +54,12 @@ private:
     void UpdateOffsetEditor();
     void FitWidth();
     void FitHeight();
+    void FitMessage();
+    void ArrangeColumns();
+    void GrowBy(int excess);
+    int ContentRight() const;
+    // Where the figures and the offset editor start at the least.
+    int FValueLeft = 0, FEditorLeft = 0;
 };
 
 // Creates the dialog, runs Execute and frees it: true when the user accepted. Reason Manual

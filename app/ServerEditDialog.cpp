@@ -29,6 +29,14 @@ TServerEditDialog::TServerEditDialog(TComponent *owner) : TClockGenForm(owner) {
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
 
+    CmdOk = new TAction(this);
+    CmdOk->SetName(L"CmdOk");
+    CmdOk->SetCaption(L"OK");
+    CmdOk->SetHint(L"Add new server and close the dialog.");
+    CmdOk->OnExecute = [this](TObject *) { CmdOkExecute(); };
+    CmdOk->OnUpdate = [this](TObject *) { CmdOk->SetEnabled(IsInputValid()); };
+    CmdOk->SetActionList(FormActionList);
+
     // The sheet is laid out first; the page control then takes the sheet's height plus its
     // tabs and frame.
     PageControl1 = new TPageControl(this, {.Parent = this, .Name = L"PageControl1"});
@@ -49,12 +57,12 @@ TServerEditDialog::TServerEditDialog(TComponent *owner) : TClockGenForm(owner) {
                                 .Bounds = sheet.Row(TDialogLayout::LabelHeight),
                                 .Caption = L"Time server URL",
                                 .Name = L"Label29"});
-    HostEdit = new TEdit(
-        this, {.Parent = TabSheet1,
-               .Bounds = sheet.Row(TDialogLayout::EditHeight),
-               .Name = L"HostEdit",
-               .Hint = L"The host name of the time server.",
-               .OnChange = [this](TObject *) { OKBtn->SetEnabled(!HostEdit->Text().empty()); }});
+    HostEdit = new TEdit(this, {.Parent = TabSheet1,
+                                .Bounds = sheet.Row(TDialogLayout::EditHeight),
+                                .Name = L"HostEdit",
+                                .Hint = L"The host name of the time server.",
+                                // OK follows at once, not only at the next idle update.
+                                .OnChange = [this](TObject *) { CmdOk->Update(); }});
     sheet.Skip(4);
     Label1 = bold(new TLabel(this, {.Parent = TabSheet1,
                                     .Bounds = sheet.Row(TDialogLayout::LabelHeight),
@@ -79,26 +87,20 @@ TServerEditDialog::TServerEditDialog(TComponent *owner) : TClockGenForm(owner) {
                                      .Bounds = sntpBox,
                                      .Caption = L"&SNTP",
                                      .Name = L"chkSntp",
-                                     .Hint = L"This server supports SNTP protocol.\r\n!Protocols"});
+                                     .Hint = L"This server supports SNTP protocol.\r\n!Protocols",
+                                     .OnClick = [this](TObject *) { CmdOk->Update(); }});
     chkDayTime = new TCheckBoxEx(
         this, {.Parent = GroupBox1,
                .Bounds = {sntpBox.Left + du.X(92), sntpBox.Top, sntpBox.Width, sntpBox.Height},
                .Caption = L"&Daytime",
                .Name = L"chkDayTime",
-               .Hint = L"This server supports DayTime protocol.\r\n!Protocols"});
+               .Hint = L"This server supports DayTime protocol.\r\n!Protocols",
+               .OnClick = [this](TObject *) { CmdOk->Update(); }});
     const int sheetHeight = GroupBox1->Top() + GroupBox1->Height() + du.Y(SheetFrame);
 
     TDialogLayout layout(*this, SheetWidth + 2 * SheetFrame);
     const int heightUnits = (sheetHeight * 8 + du.BaseY() - 1) / du.BaseY();
     PageControl1->Place(layout.Row(heightUnits + TabsHeight + SheetFrame));
-
-    CmdOk = new TAction(this);
-    CmdOk->SetName(L"CmdOk");
-    CmdOk->SetCaption(L"OK");
-    CmdOk->SetHint(L"Add new server and close the dialog.");
-    CmdOk->OnExecute = [this](TObject *) { CmdOkExecute(); };
-    CmdOk->OnUpdate = [this](TObject *) { CmdOk->SetEnabled(IsInputValid()); };
-    CmdOk->SetActionList(FormActionList);
 
     const std::vector<TBounds> buttons = layout.ButtonRow(3);
     OKBtn = new TButton(

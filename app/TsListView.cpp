@@ -35,7 +35,7 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
         {.Parent = this,
          .Name = L"ListViewEx1",
          .Align = alClient,
-         .Columns = {{L"Host", 150}, {L"Location", 175}, {L"Time (ms)", 75}, {L"Protocols", 75}},
+         .Columns = {{L"Host", 150}, {L"Location", 175}, {L"Time (ms)", 85}, {L"Protocols", 95}},
          .ReadOnly = true,
          .RowSelect = true,
          .FullDrag = true,
@@ -89,7 +89,6 @@ void TTsListView::Loaded() {
 
 void TTsListView::ColorChanged() {
     TFrame::ColorChanged();
-    // SetColor in the constructor comes before the list exists.
     if (ListViewEx1) ListViewEx1->SetColor(Color());
 }
 
@@ -156,7 +155,6 @@ void TTsListView::ClearRows() {
 }
 
 void TTsListView::Refresh() {
-    if (!HandleAllocated()) return;
     TListItems &items = ListViewEx1->Items();
     items.BeginUpdate();
     try {

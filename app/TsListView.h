@@ -12,7 +12,7 @@
 //     TsListView1 = new TTsListView(this, {.Parent = this, .Bounds = ..., .Name = L"TsListView1",
 //                                          .ShowCompatible = true});
 //     TsListView1->SetServers(&RunServers);
-//     TsListView1->Refresh();                  // rows appear once the window exists
+//     TsListView1->Refresh();
 //     TsListView1->SelectServer(server);       // by host
 //
 // Made while its form is built, the frame is finished by the form's FinishLoad; made later,
@@ -21,15 +21,12 @@
 
 #include "app/ServerListRules.h"
 #include "classlib/Forms.h"
+#include "controls/ListViewEx.h"
 
 #include <memory>
 #include <vector>
 
-class TCustomImageList;
-class TListItem;
-class TListViewEx;
 class TNewLocalizer;
-struct TLVCustomDrawEventArgs;
 struct TTsListViewArgs;
 
 class TTsListView : public TFrame {
@@ -54,8 +51,9 @@ public:
     bool MultiSelect() const;
     void SetMultiSelect(bool value);
 
-    // Every row built again from the collection (once the window exists; until then the rows
-    // come when it is made).
+    // Every row built again from the collection. The rows live apart from the window, so this
+    // works before the window exists (a run in the background counts and selects them too);
+    // the window shows them when it is made, and rebuilds them once then.
     void Refresh();
     // The row of the server's host rewritten, or added; with MakeVisible the list is sorted
     // and the row selected and shown. A server the filters now hide loses its row.
@@ -108,7 +106,7 @@ public:
     void SetFocus();
 
     TListViewEx *ListViewEx1 = nullptr;
-    TNewLocalizer *NewLocalizer1;
+    TNewLocalizer *NewLocalizer1 = nullptr;
 
 protected:
     void Loaded() override;
