@@ -126,7 +126,8 @@ void TSyncDialog::BuildWindow() {
     StatusBar1 = new TStatusBar(
         this, {.Parent = this, .Name = L"StatusBar1", .Align = alBottom, .Panels = {{}}});
 
-    TDialogLayout layout(*this, 312);
+    // Wide enough for the four columns of the server list.
+    TDialogLayout layout(*this, 352);
     MainLabel = new THeadingText(this);
     MainLabel->SetName(L"MainLabel");
     MainLabel->Place(layout.Row(12));
