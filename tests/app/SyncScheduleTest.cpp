@@ -137,17 +137,30 @@ TEST_F(SyncSchedule, TheFirstAutomaticRunAsksAndAStartupRunCorrectsSilently) {
 
 namespace {
 
-// A dial-up entry that starts dialling and never answers.
+// A dial-up entry "Office" that starts dialling and never answers; Connected makes it a
+// connection that is up.
 class TSilentRas : public TRasApi {
 public:
     int Dials = 0;
     int HangUps = 0;
+    bool Connected = false;
     bool Available() override { return true; }
-    DWORD EnumConnections(RASCONNA *, DWORD *, DWORD *count) override {
+    DWORD EnumConnections(RASCONNA *conns, DWORD *size, DWORD *count) override {
         *count = 0;
+        if (!Connected) return 0;
+        if (*size < sizeof(RASCONNA)) {
+            *size = sizeof(RASCONNA);
+            return ERROR_BUFFER_TOO_SMALL;
+        }
+        conns[0].hrasconn = reinterpret_cast<HRASCONN>(0x777);
+        std::strcpy(conns[0].szEntryName, "Office");
+        *count = 1;
         return 0;
     }
-    DWORD GetConnectStatus(HRASCONN, RASCONNSTATUSA *) override { return ERROR_INVALID_HANDLE; }
+    DWORD GetConnectStatus(HRASCONN, RASCONNSTATUSA *status) override {
+        status->rasconnstate = RASCS_Connected;
+        return 0;
+    }
     DWORD EnumEntries(RASENTRYNAMEA *, DWORD *, DWORD *count) override {
         *count = 0;
         return 0;
@@ -200,5 +213,37 @@ TEST_F(SyncDialogTest, ADialThatNeverAnswersEndsAfterTheTimeOutAndBlocksNoLaterR
     sync.CheckDialup = false;
     Dialog->StartSync(true, false, true, true);
     EXPECT_EQ(Sntp.Requests.size(), 3u);
+    SetRasApi(previous);
+}
+
+TEST_F(SyncDialogTest, KeepTryingStartsTheGatedRunOnceTheConnectionIsThere) {
+    TSilentRas ras;
+    TRasApi *previous = SetRasApi(&ras);
+    TSyncCfg &sync = Cfg->Sync;
+    sync.CheckDialup = true;
+    sync.DialupMode = 1;
+    sync.DialupEntry = L"Office";
+    sync.KeepTryingInterval = 5;
+    for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
+        Sntp.Results[host] = TFakeTimeQuery::Answer(0);
+    LastSyncDate = Now() - 1;
+    Open();
+
+    // No connection: the run stops silently and the look-out starts.
+    Dialog->StartSync(true, false, true, true);
+    EXPECT_TRUE(Sntp.Requests.empty());
+    ASSERT_TRUE(Dialog->KeepTryingTimer->Enabled());
+    EXPECT_EQ(Dialog->KeepTryingTimer->Interval(), 5u * 60000);
+    Dialog->KeepTryingTimer->OnTimer(Dialog->KeepTryingTimer);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(Sntp.Requests.empty()) << "still no connection";
+
+    // The connection is there: the next look posts the run, whose gate stops the look-out.
+    ras.Connected = true;
+    Dialog->KeepTryingTimer->OnTimer(Dialog->KeepTryingTimer);
+    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 2 && !Dialog->IsBusy(); }));
+    EXPECT_EQ(Sntp.Requests.size(), 3u);
+    EXPECT_FALSE(Dialog->KeepTryingTimer->Enabled());
+    EXPECT_EQ(ras.Dials, 0) << "mode 1 never dials";
     SetRasApi(previous);
 }
