@@ -6,7 +6,9 @@
 #include "app/ServerEditDialog.h"
 #include "classlib/ActnList.h"
 #include "classlib/Edits.h"
+#include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/DialogsEx.h"
 #include "timesync/TimeServers.h"
@@ -58,9 +60,26 @@ TDialogScript::TStep Cancel() {
 
 } // namespace
 
+// Every control inside its parent's client area.
+static void ExpectInside(TWinControl *parent) {
+    const RECT client = parent->ClientRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TWinControl *c = parent->Controls(i);
+        EXPECT_TRUE(c->Left() >= 0 && c->Top() >= 0 && c->Left() + c->Width() <= client.right &&
+                    c->Top() + c->Height() <= client.bottom)
+            << WideToUtf8(c->Name());
+    }
+}
+
 TEST(ServerEditDialog, OkNeedsAHostAndAProtocol) {
     TServerEditDialog dialog(nullptr);
     dialog.FinishLoad();
+    dialog.Show();
+    PumpFor(50);
+    for (TWinControl *parent :
+         {static_cast<TWinControl *>(&dialog), static_cast<TWinControl *>(dialog.TabSheet1),
+          static_cast<TWinControl *>(dialog.GroupBox1)})
+        ExpectInside(parent);
     TTimeServers list;
     dialog.ServerList = &list;
     struct {
