@@ -32,8 +32,6 @@ namespace {
 const wchar_t ConfigSection[] = L"Config";
 const wchar_t ForceAdjustPromptIdent[] = L"Force Adjust Prompt";
 
-// A posted automatic run (the message number the schedule's callers know).
-constexpr UINT WM_AUTOSYNC = WM_USER;
 // The local-network server could not start: tell the user once the loop runs.
 constexpr UINT WM_SERVERFAILED = WM_APP + 1;
 

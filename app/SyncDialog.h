@@ -137,6 +137,9 @@ public:
     // The local time now, for the schedule and the reports.
     std::function<TDateTime()> Clock;
 
+    // The message that starts a posted automatic run when nothing is busy.
+    static constexpr UINT WM_AUTOSYNC = WM_USER;
+
     // ---- Components ------------------------------------------------------------------------
 
     TMyStaticText *MainLabel;
@@ -172,7 +175,7 @@ private:
 
     // ---- runs ----
     ITimeQuery &QueryFor(bool sntp);
-    void BeginQueries(ITimeQuery &query, bool sntp);
+    void BeginQueries(ITimeQuery &query);
     std::vector<TTimeQueryRequest> RunRequests(bool sntp);
     void BeginRun();
     void FinishRun();

@@ -35,8 +35,7 @@ ITimeQuery &TSyncDialog::QueryFor(bool sntp) {
     return sntp ? *FSntpQuery : *FDayTimeQuery;
 }
 
-void TSyncDialog::BeginQueries(ITimeQuery &query, bool sntp) {
-    (void)sntp;
+void TSyncDialog::BeginQueries(ITimeQuery &query) {
     FTimeOut = QueryTimeOut(AdvancedCfg->TimeOut, AdvancedCfg->TimeOutDuration);
     query.Events.OnConnecting = [this, &query](const std::wstring &host, int port, bool viaProxy) {
         Log(false,
@@ -109,7 +108,7 @@ void TSyncDialog::RunSync(bool dialupCheck) {
     const bool local = SyncCfg->UseLocalServer;
     const bool sntp = SyncCfg->UseSntp && !local;
     ITimeQuery &query = QueryFor(sntp);
-    BeginQueries(query, sntp);
+    BeginQueries(query);
     BeginRun();
     TFinally finish([this] { FinishRun(); });
     {
@@ -253,7 +252,7 @@ void TSyncDialog::RunTest() {
     const bool local = SyncCfg->UseLocalServer;
     const bool sntp = SyncCfg->UseSntp && !local;
     ITimeQuery &query = QueryFor(sntp);
-    BeginQueries(query, sntp);
+    BeginQueries(query);
     BeginRun();
     TFinally finish([this, local] {
         if (FPingResultsChanged && local && FRunServers.Count() > 0)

@@ -11,10 +11,6 @@
 #include "timesync/DialUp.h"
 #include "timesync/OrvCfg.h"
 
-namespace {
-constexpr UINT WM_AUTOSYNC = WM_USER;
-}
-
 TAutoSyncReadiness TSyncDialog::Readiness() {
     if (!SyncCfg || SyncCfg->GetUsableServerCount() == 0) return TAutoSyncReadiness::Unusable;
     // A manual dialog, a test, a prompt or a run still shown: try again shortly.
