@@ -33,6 +33,10 @@ TCheckBoxEx::TCheckBoxEx(TComponent *owner) : TCheckBox(owner) {
     AdjustSize();
 }
 
+TCheckBoxEx::TCheckBoxEx(TComponent *owner, const TCheckBoxArgs &args) : TCheckBox(owner, args) {
+    AdjustSize();
+}
+
 void TCheckBoxEx::SetAutoSize(bool value) {
     if (value == FAutoSize) return;
     FAutoSize = value;

@@ -13,6 +13,7 @@ class TCheckBoxEx : public TCheckBox {
     DECLARE_CLASS_INFO
 public:
     explicit TCheckBoxEx(TComponent *owner);
+    TCheckBoxEx(TComponent *owner, const TCheckBoxArgs &args);
     bool AutoSize() const { return FAutoSize; }
     void SetAutoSize(bool value);
 
