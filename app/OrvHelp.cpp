@@ -70,16 +70,23 @@ Shell Options
 Language Options
 !CommonLanguageOptionsHelp)help";
 
-// Tips of the day: each begins with "{\b" and its heading.
+// Tips of the day: each begins with "{\b" and its heading on a line of its own.
 const wchar_t *const AppHelpTipsText = LR"help([App.Tips]
 Tips of the day
-{\b Open the window from the notification area} Click the >appname icon near the clock to open the window; closing or minimizing the window hides it there again.
-{\b Synchronize without opening the window} Press Ctrl+Shift+S to synchronize the clock in the background, wherever you are working.
-{\b Open the window with a key} Press Ctrl+Shift+A to open the >appname window, also when its tray icon is hidden.
-{\b Start with Windows} Tick {\i Run this program when Windows starts} on the Shell page of the options, and >appname starts hidden in the notification area with Windows.
-{\b Choose your own keys} The Keyboard page of the options switches the shortcuts off or gives them other keys.
-{\b Pick your language} The Language page of the options lists every language file beside the program and translates the windows at once.
-{\b Find fast servers} Press {\i Test...} on the Servers sheet of the options to measure how fast each time server answers.)help";
+{\b Open the window from the notification area}
+Click the >appname icon near the clock to open the window; closing or minimizing the window hides it there again.
+{\b Synchronize without opening the window}
+Press Ctrl+Shift+S to synchronize the clock in the background, wherever you are working.
+{\b Open the window with a key}
+Press Ctrl+Shift+A to open the >appname window, also when its tray icon is hidden.
+{\b Start with Windows}
+Tick {\i Run this program when Windows starts} on the Shell page of the options, and >appname starts hidden in the notification area with Windows.
+{\b Choose your own keys}
+The Keyboard page of the options switches the shortcuts off or gives them other keys.
+{\b Pick your language}
+The Language page of the options lists every language file beside the program and translates the windows at once.
+{\b Find fast servers}
+Press {\i Test...} on the Servers sheet of the options to measure how fast each time server answers.)help";
 
 namespace {
 

@@ -1,11 +1,9 @@
-// Help rendering: expands every help topic of the program, builds its rich text, loads it into a
-// hidden rich edit control and places its links, the way the help view shows a topic. Prints
+// Help rendering: expands every help topic of the program, builds its rich text, and shows it in
+// the help view (window style, on a form that is never shown). Prints
 // the time of each step per topic and in total (median of ROUNDS rounds), then shows that
 // expansion grows linearly with its output: topics whose expansion doubles from one to the next.
 //   help_bench.exe [ROUNDS]
 #include <windows.h>
-
-#include <richedit.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -15,11 +13,13 @@
 
 #include "app/OrvHelp.h"
 #include "app/SyncHelpTexts.h"
+#include "classlib/Forms.h"
 #include "framework/BasicAppHelp.h"
 #include "framework/ContextHelpEx.h"
 #include "framework/HelpExpand.h"
 #include "framework/HelpRtf.h"
 #include "framework/HelpTopics.h"
+#include "framework/HintHelpView.h"
 
 namespace {
 
@@ -39,49 +39,19 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
-// The control the help view shows its text in.
-class TRichEdit {
+// The help view, in the window style, on a form that is never shown.
+class TViewHost : public TForm {
 public:
-    TRichEdit() {
-        wchar_t system[MAX_PATH];
-        UINT n = GetSystemDirectoryW(system, MAX_PATH);
-        FLibrary = LoadLibraryW((std::wstring(system, n) + L"\\riched20.dll").c_str());
-        FWindow = CreateWindowExW(0, RICHEDIT_CLASSW, L"", WS_POPUP | ES_MULTILINE, 0, 0, 500, 400,
-                                  nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    TViewHost() : TForm(nullptr) {
+        SetBounds(0, 0, 520, 420);
+        View = new THintHelpView(this);
+        View->SetParent(this);
+        View->SetAlign(alClient);
+        View->SetDisplayOwnBorder(false);
+        FinishLoad();
+        HandleNeeded();
     }
-    ~TRichEdit() {
-        if (FWindow) DestroyWindow(FWindow);
-        if (FLibrary) FreeLibrary(FLibrary);
-    }
-    bool Ok() const { return FWindow != nullptr; }
-
-    void Show(const std::wstring &rtf, std::vector<THelpLink> &links) {
-        std::string bytes(rtf.begin(), rtf.end());
-        SETTEXTEX st{ST_DEFAULT, CP_ACP};
-        SendMessageW(FWindow, EM_SETTEXTEX, reinterpret_cast<WPARAM>(&st),
-                     reinterpret_cast<LPARAM>(bytes.c_str()));
-        GETTEXTLENGTHEX len{GTL_DEFAULT, 1200};
-        LRESULT size = SendMessageW(FWindow, EM_GETTEXTLENGTHEX, reinterpret_cast<WPARAM>(&len), 0);
-        std::wstring text(static_cast<size_t>(size) + 1, L'\0');
-        GETTEXTEX gt{};
-        gt.cb = static_cast<DWORD>(text.size() * sizeof(wchar_t));
-        gt.flags = GT_DEFAULT;
-        gt.codepage = 1200;
-        text.resize(
-            static_cast<size_t>(SendMessageW(FWindow, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&gt),
-                                             reinterpret_cast<LPARAM>(text.data()))));
-        for (const THelpLinkPlacement &p : PlanHelpLinks(text, links)) {
-            SendMessageW(FWindow, EM_SETSEL, static_cast<WPARAM>(p.Position),
-                         static_cast<LPARAM>(p.Position + p.Length));
-            SendMessageW(
-                FWindow, EM_REPLACESEL, FALSE,
-                reinterpret_cast<LPARAM>(links[static_cast<size_t>(p.Link)].Title.c_str()));
-        }
-    }
-
-private:
-    HMODULE FLibrary = nullptr;
-    HWND FWindow = nullptr;
+    THintHelpView *View;
 };
 
 struct TTopicTimes {
@@ -90,7 +60,7 @@ struct TTopicTimes {
     std::vector<double> Expand, Rtf, Show;
 };
 
-void ProgramTopics(int rounds, TRichEdit &edit) {
+void ProgramTopics(int rounds, THintHelpView &view) {
     THelpRtfStyle window;
     window.DisplayOwnBorder = false;
     window.FontHalfPoints = 19;
@@ -111,14 +81,18 @@ void ProgramTopics(int rounds, TRichEdit &edit) {
             window.CurrentContext = t.Name;
             std::wstring rtf = BuildHelpRtf(text, window, &links);
             double t2 = Now();
-            edit.Show(rtf, links);
+            // Another text first, so that the view shows this one anew.
+            view.SetDisplayHint(L"");
+            view.SetCurrentContext(t.Name);
             double t3 = Now();
+            view.SetDisplayHint(text);
+            double t4 = Now();
             t.Expanded = text.size();
             t.Expand.push_back(t1 - t0);
             t.Rtf.push_back(t2 - t1);
-            t.Show.push_back(t3 - t2);
+            t.Show.push_back(t4 - t3);
         }
-    std::printf("%-52s %6s %9s %9s %9s\n", "topic", "chars", "expand us", "rtf us", "show us");
+    std::printf("%-52s %6s %9s %9s %9s\n", "topic", "chars", "expand us", "rtf us", "view us");
     double expand = 0, rtf = 0, show = 0;
     for (const TTopicTimes &t : topics) {
         double e = Median(t.Expand) * 1e6, r = Median(t.Rtf) * 1e6, s = Median(t.Show) * 1e6;
@@ -127,10 +101,11 @@ void ProgramTopics(int rounds, TRichEdit &edit) {
         show += s;
         std::printf("%-52ls %6zu %9.1f %9.1f %9.1f\n", t.Name.c_str(), t.Expanded, e, r, s);
     }
-    std::printf("%zu topics: expand %.0f us, rtf %.0f us, show %.0f us, total %.2f ms "
-                "(%.1f us per topic)\n\n",
-                topics.size(), expand, rtf, show, (expand + rtf + show) / 1000,
-                (expand + rtf + show) / static_cast<double>(topics.size()));
+    // The view builds the rich text itself: expansion and view make the time of a topic.
+    std::printf("%zu topics: expand %.0f us, rtf %.0f us (inside the view), view %.0f us, "
+                "total %.2f ms (%.1f us per topic)\n\n",
+                topics.size(), expand, rtf, show, (expand + show) / 1000,
+                (expand + show) / static_cast<double>(topics.size()));
 }
 
 // Topic Dk includes D(k-1) twice, so each expands to twice the text of the one before.
@@ -176,12 +151,8 @@ int wmain(int argc, wchar_t **argv) {
     TContextHelpEx sync1(nullptr), sync2(nullptr);
     sync1.AppHelp().SetText(SyncRunHelpText);
     sync2.AppHelp().SetText(SyncOptionsHelpText);
-    TRichEdit edit;
-    if (!edit.Ok()) {
-        std::printf("no rich edit control\n");
-        return 1;
-    }
-    ProgramTopics(rounds, edit);
+    TViewHost host;
+    ProgramTopics(rounds, *host.View);
     Linearity(rounds);
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "classlib/SysUtils.h"
 
 #include <commctrl.h>
+#include <windowsx.h>
 
 #include <algorithm>
 
@@ -108,6 +109,42 @@ void TApplication::RelayToTooltips(MSG &msg) noexcept {
         if (IsWindow(tip)) SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
+namespace {
+// The long part of a hint: what follows "|", or all of it.
+std::wstring LongHint(const std::wstring &hint) {
+    size_t bar = hint.find(L'|');
+    return bar == std::wstring::npos ? hint : hint.substr(bar + 1);
+}
+} // namespace
+
+void TApplication::SetHint(const std::wstring &value) {
+    if (value == FHint) return;
+    FHint = value;
+    FHintHandlers.Call(this);
+}
+
+void TApplication::AddHintHandler(const TNotifyEvent &handler) {
+    FHintHandlers.Add(handler);
+}
+
+void TApplication::RemoveHintHandler(const TNotifyEvent &handler) noexcept {
+    FHintHandlers.Remove(handler);
+}
+
+void TApplication::HintFromMouse(const MSG &msg) {
+    TWinControl *control = TWinControl::FindOwningControl(msg.hwnd);
+    if (!control || !control->HandleAllocated()) {
+        SetHint(L"");
+        return;
+    }
+    POINT point{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+    if (msg.hwnd != control->Handle()) MapWindowPoints(msg.hwnd, control->Handle(), &point, 1);
+    std::wstring hint = control->HintAt(point);
+    for (TWinControl *c = control->Parent(); hint.empty() && c; c = c->Parent())
+        hint = c->Hint();
+    SetHint(LongHint(hint));
+}
+
 bool TApplication::IsShortCut(MSG &msg) {
     TWinControl *control = TWinControl::FindOwningControl(msg.hwnd);
     if (const TMenuHooks &hooks = MenuHooks(); hooks.IsShortCut)
@@ -125,6 +162,7 @@ bool TApplication::FilterMessage(MSG &msg) noexcept {
         FMessageFilters.CallUntil([&] { return handled; }, this, msg, handled);
         if (handled) return true;
         RelayToTooltips(msg);
+        if (msg.message == WM_MOUSEMOVE) HintFromMouse(msg);
         if ((msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && IsShortCut(msg))
             return true;
         if (IsKeyMessage(msg.message)) {

@@ -41,6 +41,7 @@ struct TWaitResult {
 // the queue passes these steps, in this order, until one handles it:
 //   1. the filters of TFilterStage::Message, in the order they were added;
 //   2. tool tips: mouse messages are relayed to the windows of AddTooltipRelay (never handled);
+//      a mouse move also sets the application's Hint;
 //   3. shortcuts, for WM_KEYDOWN and WM_SYSKEYDOWN: the popup menus of the control the key is
 //      for and of its parents (TMenuHooks::IsShortCut), then its form's IsShortCut (the form's
 //      OnShortCut and shortcut handlers: main menu), then the filters of
@@ -63,8 +64,14 @@ public:
     void SetMainForm(TCustomForm *form) { FMainForm = form; }
     const std::wstring &Title() const { return FTitle; }
     void SetTitle(const std::wstring &value);
+    // The long hint of the control under the mouse: the loop takes it from every mouse move
+    // (TWinControl::HintAt of the control the move is for, else the Hint of its nearest parent
+    // that has one; the part after "|" when there is one). A change is announced to the hint
+    // handlers.
     const std::wstring &Hint() const { return FHint; }
-    void SetHint(const std::wstring &value) { FHint = value; }
+    void SetHint(const std::wstring &value);
+    void AddHintHandler(const TNotifyEvent &handler);
+    void RemoveHintHandler(const TNotifyEvent &handler) noexcept;
 
     // Creates a form of class T owned by the application; the first becomes the main form.
     template <class T> T *CreateForm() {
@@ -135,6 +142,7 @@ private:
     bool FilterMessage(MSG &msg) noexcept;
     bool IsShortCut(MSG &msg);
     void RelayToTooltips(MSG &msg) noexcept;
+    void HintFromMouse(const MSG &msg);
     // Runs the idle handlers; true when all are done.
     bool Idle();
     TMethodListOf<void(TObject *, MSG &, bool &)> &Filters(TFilterStage stage);
@@ -143,6 +151,7 @@ private:
     TCustomForm *FMainForm = nullptr;
     std::wstring FTitle;
     std::wstring FHint;
+    TMethodList FHintHandlers;
     bool FTerminated = false;
     TMethodListOf<void(TObject *, MSG &, bool &)> FMessageFilters;
     TMethodListOf<void(TObject *, MSG &, bool &)> FShortCutFilters;

@@ -278,6 +278,9 @@ public:
     // The tool tip over the control (Hints.h), shown while ShowHint is true.
     const std::wstring &Hint() const { return FHint; }
     void SetHint(const std::wstring &value);
+    // The hint at a client point: the control's Hint; a control with parts of its own (the
+    // buttons of a tool bar) gives the part's.
+    virtual std::wstring HintAt(POINT) const { return FHint; }
     // With ParentShowHint (the default) the parent's ShowHint counts; a form shows hints
     // unless told not to.
     bool ShowHint() const;

@@ -47,6 +47,8 @@ constexpr TColor clWindowFrame = SysColor(COLOR_WINDOWFRAME);
 constexpr TColor clGrayText = SysColor(COLOR_GRAYTEXT);
 constexpr TColor clHighlight = SysColor(COLOR_HIGHLIGHT);
 constexpr TColor clHighlightText = SysColor(COLOR_HIGHLIGHTTEXT);
+constexpr TColor clInfoText = SysColor(COLOR_INFOTEXT);
+constexpr TColor clInfoBk = SysColor(COLOR_INFOBK);
 
 // The RGB value a colour stands for now.
 COLORREF ColorToRGB(TColor color);

@@ -10,6 +10,7 @@ using CloseThemeDataFn = HRESULT(WINAPI *)(HTHEME_);
 using DrawThemeBackgroundFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, const RECT *, const RECT *);
 using DrawThemeTextFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, LPCWSTR, int, DWORD, DWORD,
                                           const RECT *);
+using GetThemeColorFn = HRESULT(WINAPI *)(HTHEME_, int, int, int, COLORREF *);
 using DrawThemeParentBackgroundFn = HRESULT(WINAPI *)(HWND, HDC, const RECT *);
 
 struct TUxTheme {
@@ -24,6 +25,7 @@ struct TUxTheme {
     CloseThemeDataFn Close = Get<CloseThemeDataFn>("CloseThemeData");
     DrawThemeBackgroundFn Background = Get<DrawThemeBackgroundFn>("DrawThemeBackground");
     DrawThemeTextFn Text = Get<DrawThemeTextFn>("DrawThemeText");
+    GetThemeColorFn Color = Get<GetThemeColorFn>("GetThemeColor");
     DrawThemeParentBackgroundFn Parent =
         Get<DrawThemeParentBackgroundFn>("DrawThemeParentBackground");
 };
@@ -55,11 +57,29 @@ bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect) {
 }
 
 bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip) {
+    return DrawPart(wnd, L"BUTTON", dc, part, state, rect, clip);
+}
+
+bool DrawPart(HWND wnd, const wchar_t *themeClass, HDC dc, int part, int state, const RECT &rect,
+              const RECT *clip) {
     TUxTheme &ux = Ux();
     if (!Enabled() || !ux.Open || !ux.Background || !ux.Close) return false;
-    HTHEME_ theme = ux.Open(wnd, L"BUTTON");
+    HTHEME_ theme = ux.Open(wnd, themeClass);
     if (!theme) return false;
     bool ok = SUCCEEDED(ux.Background(theme, dc, part, state, &rect, clip));
+    ux.Close(theme);
+    return ok;
+}
+
+bool PartColor(HWND wnd, const wchar_t *themeClass, int part, int state, int property,
+               COLORREF &color) {
+    TUxTheme &ux = Ux();
+    if (!Enabled() || !ux.Open || !ux.Color || !ux.Close) return false;
+    HTHEME_ theme = ux.Open(wnd, themeClass);
+    if (!theme) return false;
+    COLORREF value = 0;
+    bool ok = SUCCEEDED(ux.Color(theme, part, state, property, &value));
+    if (ok) color = value;
     ux.Close(theme);
     return ok;
 }

@@ -13,6 +13,12 @@ void SetClassicLook(bool classic);
 bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect);
 // Draws a part of the "BUTTON" theme (group-box frame, check box...); false when not available.
 bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip);
+// Draws a part of another theme class ("HEADER", "TOOLBAR"...); false when not available.
+bool DrawPart(HWND wnd, const wchar_t *themeClass, HDC dc, int part, int state, const RECT &rect,
+              const RECT *clip);
+// A colour property (TMT_*) of a part; false (Color unchanged) when not available.
+bool PartColor(HWND wnd, const wchar_t *themeClass, int part, int state, int property,
+               COLORREF &color);
 bool DrawButtonText(HWND wnd, HDC dc, int part, int state, const wchar_t *text, DWORD flags,
                     const RECT &rect);
 

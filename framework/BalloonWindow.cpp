@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr TColor clInfoBk = SysColor(COLOR_INFOBK);
 constexpr UINT TitleFormat = DT_SINGLELINE | DT_NOPREFIX;
 constexpr UINT TextFormat = DT_WORDBREAK | DT_CENTER | DT_NOPREFIX;
 

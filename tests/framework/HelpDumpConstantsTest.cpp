@@ -16,4 +16,7 @@ TEST(HelpDumpConstants, TheHelpUnitsWriteTheirConstantsIntoTheTemplate) {
                        "highlighted.\"\r\n"),
               std::string::npos)
         << lng;
+    EXPECT_NE(lng.find("[TipOfTheDay]\r\nDialogCaption=\"%s Tip Of The Day\"\r\n"),
+              std::string::npos)
+        << lng;
 }

@@ -13,3 +13,7 @@ target_link_options(orvix_instance PRIVATE -municode)
 set_target_properties(orvix_instance PROPERTIES
   OUTPUT_NAME instance RUNTIME_OUTPUT_DIRECTORY ${_programs})
 add_dependencies(${ORVIX_TEST_TARGET} orvix_instance)
+
+# The dialogs name the product from the program's version block, as orvix does.
+include(${CMAKE_SOURCE_DIR}/cmake/VersionResource.cmake)
+orvix_version_resource(${ORVIX_TEST_TARGET} PRODUCT "Orvix" DESCRIPTION "Framework tests")

@@ -1,11 +1,15 @@
-// Windows of framework/: the update prompt and an own balloon tip pointing at a button. One line
-// per window, see Screenshots.h.
+// Windows of framework/: the update prompt, an own balloon tip pointing at a button, and the tip
+// of the day with the program's own tips. One line per window, see Screenshots.h.
 #include "Screenshots.h"
 
+#include "app/OrvHelp.h"
 #include "classlib/StdCtrls.h"
 #include "foundation/LanguageConsts.h"
 #include "framework/AskForUpdate.h"
 #include "framework/BalloonHint.h"
+#include "framework/ContextHelpEx.h"
+#include "framework/HelpTopics.h"
+#include "framework/TipOfTheDay.h"
 
 namespace {
 
@@ -40,5 +44,13 @@ std::unique_ptr<TComponent> ShownBalloon() {
 
 const TWindowShot UpdatePrompt(L"update-prompt", [] { return ShownForm<TAskForUpdateDialog>(); });
 const TWindowShot Balloon(L"balloon", ShownBalloon);
+
+const TWindowShot TipOfTheDay(L"tip-of-the-day", []() -> std::unique_ptr<TComponent> {
+    if (!HelpVariableExists(L"appname")) AddHelpVariable(L"appname", L"Orvix");
+    TContextHelpEx tips(nullptr);
+    tips.AppHelp().SetText(AppHelpTipsText);
+    ShowTipOfTheDay(false);
+    return nullptr;
+});
 
 } // namespace

@@ -1,0 +1,273 @@
+// The report list of the program: sorting by a clicked column with tie-break columns and a
+// sort glyph in the header, three-state check boxes from a shared state image list, grid lines
+// and a font for checked or unchecked rows, a column menu on the header, the view (columns,
+// sort, grid) kept in the settings store, deferred filling once the window exists, helpers
+// that find, select and delete rows by their object, dropped files and a cell text hook.
+#pragma once
+
+#include "classlib/ListView.h"
+#include "classlib/StringList.h"
+#include "controls/ListViewColumns.h"
+#include "controls/MenusEx.h"
+
+#include <shellapi.h>
+
+#include <memory>
+#include <vector>
+
+enum TSortFormat { sfText, sfDateTime, sfNumericInteger, sfCustom, sfFullCustom };
+enum TGridStyle { gsNone, gsVertical, gsHorizontal, gsBoth };
+enum TWhenUseFont { ufNever, ufWhenChecked, ufWhenUnchecked };
+struct TListViewExArgs;
+
+// Stored by name: "gsNone" ... "gsBoth".
+const TEnumInfo &GridStyleEnumInfo();
+
+using TSortFormatEvent = std::function<void(TObject *Sender, int ColumnIndex, TSortFormat &Format)>;
+using TSortCompareEvent = std::function<void(TObject *Sender, int ColumnIndex, TListItem *Item1,
+                                             TListItem *Item2, int &Result)>;
+using TGetItemTextEvent =
+    std::function<void(TObject *Sender, TListItem *Item, int Column, std::wstring &Text)>;
+using TAllowUserChangeStateEvent =
+    std::function<void(TObject *Sender, TListItem *Item, bool &Allow)>;
+using TDropFilesEvent = std::function<void(TObject *Sender, TStrings &Files)>;
+
+// The names of the files of a shell drop, in order, empty names left out; the drop is released
+// (DragFinish) when asked, also on failure. True when a name was found.
+bool GetDroppedFiles(HDROP drop, TStrings &files, bool finish);
+
+// The state image list of the check boxes that all lists of the program share: five pictures
+// at the system's check-box size, made on first use, freed at exit.
+TCustomImageList *SharedCheckImages();
+
+// Check states are state image indexes: 1 unchecked, 2 checked, 3 grayed, 4 grayed and checked.
+// Column numbers (SortColumn, the compare events, SetColumnCaption) are creation indexes: 0 is
+// the caption, n sub-item n - 1, wherever the user has dragged the column.
+class TCustomListViewEx : public TCustomListView {
+public:
+    explicit TCustomListViewEx(TComponent *owner);
+    TCustomListViewEx(TComponent *owner, const TListViewExArgs &args);
+    ~TCustomListViewEx() override;
+
+    // The view (columns, sort, grid) is loaded after the window is made and saved when it
+    // goes, under "View" of the settings store.
+    bool AutoStore() const { return FAutoStore; }
+    void SetAutoStore(bool value) { FAutoStore = value; }
+    // A right click on the header offers a menu of the columns.
+    bool AutoColSetup() const { return FAutoColSetup; }
+    void SetAutoColSetup(bool value) { FAutoColSetup = value; }
+    // The rows are sorted again whenever the sort order changes.
+    bool AutoSort() const { return FAutoSort; }
+    void SetAutoSort(bool value) { FAutoSort = value; }
+    bool AutoSelectFirst() const { return FAutoSelectFirst; }
+    void SetAutoSelectFirst(bool value) { FAutoSelectFirst = value; }
+    bool CheckBoxesEx() const { return FCheckBoxesEx; }
+    void SetCheckBoxesEx(bool value);
+    // Toggling a checked row makes it grayed-checked instead of unchecked.
+    bool AllowGrayed() const { return FAllowGrayed; }
+    void SetAllowGrayed(bool value) { FAllowGrayed = value; }
+
+    int SortColumn() const { return FSortColumn; }
+    void SetSortColumn(int value);
+    bool SortAscending() const { return FSortAscending; }
+    void SetSortAscending(bool value);
+    int MasterSortColumn() const { return FMasterSortColumn; }
+    void SetMasterSortColumn(int value);
+    int SecondarySortColumn() const { return FSecondarySortColumn; }
+    void SetSecondarySortColumn(int value);
+    // Master or Secondary -1 leaves that one as it is; one SortOrderChanged when anything
+    // changed.
+    void SetSortOrder(int column, bool ascending, int master, int secondary);
+
+    TGridStyle GridStyle() const { return FGridStyle; }
+    void SetGridStyle(TGridStyle value);
+    bool ShowSortHeader() const { return FShowSortHeader; }
+    void SetShowSortHeader(bool value);
+    bool SelectSortColumn() const { return FSelectSortColumn; }
+    void SetSelectSortColumn(bool value);
+    bool DoubleBuffer() const { return FDoubleBuffer; }
+    void SetDoubleBuffer(bool value);
+    bool BorderSelect() const { return FBorderSelect; }
+    void SetBorderSelect(bool value);
+    // The rows are filled through RefreshItems once the window exists.
+    bool RefreshWhenReady() const { return FRefreshWhenReady; }
+    void SetRefreshWhenReady(bool value) { FRefreshWhenReady = value; }
+    // The font of the rows WhenUseCustomFont names: the list's font in grey, bold, underlined.
+    TFont &CustomFont() { return FCustomFont; }
+    TWhenUseFont WhenUseCustomFont() const { return FWhenUseCustomFont; }
+    void SetWhenUseCustomFont(TWhenUseFont value);
+
+    bool GetItemChecked(int index) const;
+    bool GetItemGrayed(int index) const;
+    void SetItemChecked(int index, bool checked);
+    // The state that follows State when the user toggles it.
+    int NextCheckState(int state) const;
+    // Gives the row the next check state, when OnAllowUserChangeState allows.
+    void ToggleItem(TListItem *item);
+    // Toggles the selected rows: all of them get the state that follows the first allowed one's.
+    void ToggleSelected();
+
+    // Sorts by the sort order; scrolls the selected row into view when asked.
+    void Sort(bool keepSelectionVisible);
+
+    bool HasSelection() const { return Selected() != nullptr; }
+    int GetSelectedIndex() const;
+    TObject *GetSelectedData() const;
+    TObject *GetItemData(int index) const;
+    TListItem *FindItemByData(const TObject *data) const;
+    // Makes it the one selected row (none: no selection), focused and in view.
+    void SelectItem(TListItem *item);
+    // An index past the end selects the last row, a negative one nothing.
+    void SelectItemIndex(int index);
+    void SelectFirstItem() { SelectItemIndex(0); }
+    bool SelectItemByData(const TObject *data);
+    // Clears the selection first.
+    bool SelectByData(const TObject *data);
+    // The first selected row goes with every selected row (DeleteSelected); another row alone.
+    void DeleteItem(TListItem *item);
+    void DeleteItemByData(TObject *data, bool freeObject);
+    // Deletes the selected rows (freeing their objects when asked) and selects the row now at
+    // the first one's place.
+    void DeleteSelectedItems(bool freeData);
+    void DeleteSelected() { DeleteSelectedItems(false); }
+    // Sets a cell's text; false when it was already that text (unless Force) or the column
+    // does not exist.
+    bool SetItemText(TListItem *item, int column, bool force, const std::wstring &text);
+    void SetColumnCaption(int column, const std::wstring &caption);
+    // Clears the rows, fills them (AddItems), sorts them, and selects the first when asked.
+    void RefreshItems(bool selectFirst);
+    // The selected rows from the first selected one to the end.
+    std::vector<TListItem *> GetSelectedItems() const;
+    std::vector<TObject *> GetSelectedDataList() const;
+    std::vector<TObject *> GetAllDataList() const;
+    // Only with MultiSelect.
+    void SelectAll();
+
+    // The column layout taken when the window was made, before stored settings were applied
+    // (Count -1 until then); "Reset columns" brings it back.
+    const TListViewColumnsState &DefaultColumnState() const { return FDefaultColumns; }
+    // The menu of a right click on the header (none before the first one).
+    TMyPopupMenu *ColumnMenu() const { return FColumnMenu; }
+    // The name path the view is stored under (empty until the settings were loaded).
+    const std::wstring &SettingsPath() const { return FNamePath; }
+
+    const TDropFilesEvent &OnDropFiles() const { return FOnDropFiles; }
+    // The window accepts files dropped from the shell while a handler is set.
+    void SetOnDropFiles(const TDropFilesEvent &handler);
+
+    TNotifyHandler OnSortOrderChanged;
+    TSortFormatEvent OnGetSortFormat;
+    TSortCompareEvent OnSortCompare;
+    TNotifyHandler OnGetDispInfo;
+    TGetItemTextEvent OnGetItemText;
+    TNotifyHandler OnRefreshAddItems;
+    TNotifyHandler OnListViewReady;
+    TNotifyHandler OnBeforeToggle, OnAfterToggle;
+    TAllowUserChangeStateEvent OnAllowUserChangeState;
+    TNotifyHandler OnVScrolled;
+
+protected:
+    virtual void SortOrderChanged();
+    virtual TSortFormat GetSortFormat(int column);
+    virtual bool NeedsCustomDraw();
+    virtual void ListViewReady();
+    virtual void FullCustomCompare(int column, TListItem *item1, TListItem *item2, int &result);
+    virtual void AddItems();
+    virtual void DoRefreshAddItems();
+
+    void Loaded() override;
+    void FontChanged() override;
+    void CreateWndDone() override;
+    void DestroyWnd() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    DWORD GetExtendedStyles() override;
+    void ColClick(TListColumn *column) override;
+    void ColRightClick(TListColumn *column, POINT point) override;
+    void DoContextPopup(POINT mousePos, bool &handled) override;
+    void GetDispInfo(NMLVDISPINFOW &info) override;
+    void CustomDrawNotify(TLVCustomDrawEventArgs &args) override;
+    LRESULT HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void KeyDown(TKeyEventArgs &args) override;
+    void KeyPress(TKeyPressEventArgs &args) override;
+
+private:
+    void LoadSettings();
+    void SaveSettings() noexcept;
+    bool CanStoreSettings() const;
+    void UpdateSortHeader();
+    void PaintSortHeader();
+    void DrawVerticalGrid(const NMLVCUSTOMDRAW &draw);
+    bool MouseOnStateIcon(LPARAM lp);
+    void UpdateDragAccept();
+    void ApplyColumnState(const TListViewColumnsState &state);
+    void ToggleItems(const std::vector<TListItem *> &selected);
+
+    bool FAutoStore = true;
+    bool FAutoColSetup = true;
+    bool FAutoSort = true;
+    bool FAutoSelectFirst = false;
+    bool FCheckBoxesEx = false;
+    bool FAllowGrayed = false;
+    int FSortColumn = -1;
+    bool FSortAscending = true;
+    int FMasterSortColumn = 0;
+    int FSecondarySortColumn = 0;
+    TGridStyle FGridStyle = gsNone;
+    bool FShowSortHeader = true;
+    bool FSelectSortColumn = true;
+    bool FDoubleBuffer = false;
+    bool FBorderSelect = false;
+    bool FRefreshWhenReady = false;
+    TFont FCustomFont;
+    TWhenUseFont FWhenUseCustomFont = ufNever;
+    TDropFilesEvent FOnDropFiles;
+
+    TListViewColumnsState FDefaultColumns;
+    std::wstring FNamePath;
+    bool FUpdatePending = false;
+    bool FReadyDone = false;
+    bool FAcceptsFiles = false;
+    bool FSettingsSaved = false;
+    bool FColumnMenuShown = false;
+    bool FSpaceToggled = false;
+    TMyPopupMenu *FColumnMenu = nullptr;
+};
+
+// The list view that forms put on themselves.
+class TListViewEx : public TCustomListViewEx {
+public:
+    using TCustomListViewEx::TCustomListViewEx;
+};
+
+// The creation arguments of the program's lists (see ApplyControlArgs). Name it: the view is
+// stored under its name path.
+struct TListViewExArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    std::vector<TListColumnArgs> Columns{};
+    bool MultiSelect = false, ReadOnly = false, RowSelect = false, FullDrag = false;
+    bool ColumnClick = true, HideSelection = true;
+    TCustomImageList *SmallImages = nullptr;
+    bool AutoStore = true, AutoColSetup = true, AutoSort = true, AutoSelectFirst = false;
+    bool CheckBoxesEx = false, AllowGrayed = false;
+    int SortColumn = -1;
+    bool SortAscending = true;
+    int MasterSortColumn = 0, SecondarySortColumn = 0;
+    TGridStyle GridStyle = gsNone;
+    bool ShowSortHeader = true, SelectSortColumn = true, DoubleBuffer = false;
+    bool BorderSelect = false, RefreshWhenReady = false;
+    TWhenUseFont WhenUseCustomFont = ufNever;
+    TLVColumnClickEvent OnColumnClick{};
+    TLVSelectItemEvent OnSelectItem{};
+    TSortFormatEvent OnGetSortFormat{};
+    TSortCompareEvent OnSortCompare{};
+    TNotifyHandler OnSortOrderChanged{};
+    TGetItemTextEvent OnGetItemText{};
+    TNotifyHandler OnRefreshAddItems{}, OnListViewReady{};
+    TAllowUserChangeStateEvent OnAllowUserChangeState{};
+    TDropFilesEvent OnDropFiles{};
+};
