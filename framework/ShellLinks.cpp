@@ -39,9 +39,15 @@ std::wstring ShellFolder(int csidl) {
 
 std::wstring SystemLinkFolder(int kind) {
     static const int Folders[] = {
-        CSIDL_DESKTOPDIRECTORY, CSIDL_STARTMENU,       CSIDL_STARTUP,
-        CSIDL_PROGRAMS,         CSIDL_COMMON_PROGRAMS, CSIDL_COMMON_STARTUP,
-        -1,                     CSIDL_COMMON_DESKTOPDIRECTORY, CSIDL_COMMON_STARTMENU,
+        CSIDL_DESKTOPDIRECTORY,
+        CSIDL_STARTMENU,
+        CSIDL_STARTUP,
+        CSIDL_PROGRAMS,
+        CSIDL_COMMON_PROGRAMS,
+        CSIDL_COMMON_STARTUP,
+        -1,
+        CSIDL_COMMON_DESKTOPDIRECTORY,
+        CSIDL_COMMON_STARTMENU,
     };
     if (kind < 0 || kind >= static_cast<int>(std::size(Folders))) return {};
     if (kind == lfQuickLaunch) {
@@ -80,8 +86,8 @@ bool CreateShellLink(const std::wstring &folder, const std::wstring &linkName,
     const std::wstring path = JoinPath(folder, linkName);
     try {
         TComPtr<IShellLinkW> link;
-        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER,
-                                    IID_IShellLinkW, link.PutVoid())))
+        if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    link.PutVoid())))
             return false;
         if (FAILED(link->SetPath(target.c_str()))) return false;
         if (!arguments.empty() && FAILED(link->SetArguments(arguments.c_str()))) return false;

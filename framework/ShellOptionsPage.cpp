@@ -34,10 +34,10 @@ const bool Registered = [] {
 } // namespace
 
 const TClassInfo &TShellOptionsPageFrame::StaticClassInfo() {
-    static const TClassInfo info = TClassInfoBuilder<TShellOptionsPageFrame>(
-                                       L"TShellOptionsPageFrame",
-                                       TOptionsPageFrame::StaticClassInfo())
-                                       .Build();
+    static const TClassInfo info =
+        TClassInfoBuilder<TShellOptionsPageFrame>(L"TShellOptionsPageFrame",
+                                                  TOptionsPageFrame::StaticClassInfo())
+            .Build();
     return info;
 }
 
@@ -48,9 +48,10 @@ TShellOptionsPageFrame::TShellOptionsPageFrame(TComponent *owner) : TOptionsPage
     Constraints().SetMinHeight(202);
 
     TDialogLayout layout(*this, 150);
-    TitleLabel = new TLabel(
-        this, {.Parent = this, .Bounds = layout.Row(10), .Caption = L"Shell options",
-               .Name = L"TitleLabel"});
+    TitleLabel = new TLabel(this, {.Parent = this,
+                                   .Bounds = layout.Row(10),
+                                   .Caption = L"Shell options",
+                                   .Name = L"TitleLabel"});
     TitleLabel->Font().SetStyle(fsBold);
     layout.Skip(2);
 
@@ -101,7 +102,8 @@ void TShellOptionsPageFrame::PageShown() {
         const bool common = box.CommonKind >= 0;
         box.CheckBox->SetEnabled(!GetShellFolder(box.UserKind).empty() ||
                                  (common && !GetShellFolder(box.CommonKind).empty()));
-        box.CheckBox->SetChecked(LinkExists(box.UserKind) || (common && LinkExists(box.CommonKind)));
+        box.CheckBox->SetChecked(LinkExists(box.UserKind) ||
+                                 (common && LinkExists(box.CommonKind)));
     }
     FLinksRead = true;
 }

@@ -25,8 +25,8 @@ struct LangOptionsPage : testing::Test {
         Window->SetName(L"LangHost");
         auto *localizer = new TNewLocalizer(Window.get());
         localizer->SetName(L"NewLocalizer1");
-        Greeting = new TLabel(Window.get(), {.Parent = Window.get(), .Caption = L"Hello",
-                                             .Name = L"Greeting"});
+        Greeting = new TLabel(Window.get(),
+                              {.Parent = Window.get(), .Caption = L"Hello", .Name = L"Greeting"});
         Page = new TLangOptionsPageFrame(Window.get());
         Page->SetName(L"LangOptionsPageFrame");
         Page->SetParent(Window.get());

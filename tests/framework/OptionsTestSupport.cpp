@@ -7,8 +7,7 @@
 
 #include <windows.h>
 
-TTestSettings::TTestSettings()
-    : FKey(L"\\OrvixTests\\Options" + IntToStr(GetCurrentProcessId())) {
+TTestSettings::TTestSettings() : FKey(L"\\OrvixTests\\Options" + IntToStr(GetCurrentProcessId())) {
     RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
     AppIni->SetAppKey(FKey);
 }
