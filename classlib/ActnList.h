@@ -82,7 +82,8 @@ public:
     ~TCustomAction() override;
 
     TCustomActionList *ActionList() const { return FActionList; }
-    void SetActionList(TCustomActionList *value);
+    // Joins the list (leaves the one before); none leaves it.
+    virtual void SetActionList(TCustomActionList *value);
     // Position in the action list, -1 without one.
     int Index() const;
 

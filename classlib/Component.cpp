@@ -163,6 +163,12 @@ void TComponent::Loaded() {
     FState &= ~static_cast<unsigned>(csLoading);
 }
 
+bool IsLoading(const TComponent *component) {
+    for (; component; component = component->Owner())
+        if (component->ComponentState() & csLoading) return true;
+    return false;
+}
+
 std::wstring TComponent::ComponentPath(const TComponent *root) const {
     std::wstring path;
     for (const TComponent *c = this; c && c != root; c = c->FOwner)

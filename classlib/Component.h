@@ -110,6 +110,10 @@ private:
     unsigned FState = 0;
 };
 
+// The component or one of its owners is being built. A form built in code loads from its
+// constructor to FinishLoad, while the components it makes meanwhile are marked only then.
+bool IsLoading(const TComponent *component);
+
 // Top-level components (forms, data modules) by name: the window layer registers a finder.
 using TFindGlobalComponentProc = TComponent *(*)(const std::wstring &name);
 void RegisterFindGlobalComponentProc(TFindGlobalComponentProc proc);

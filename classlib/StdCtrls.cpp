@@ -156,7 +156,11 @@ void TButton::CreateWndDone() {
 void TButton::SetDefault(bool value) {
     FDefault = value;
     UpdateForm();
-    if (HandleAllocated())
+    if (!HandleAllocated()) return;
+    // A button that draws itself keeps its style; it shows the change when it paints again.
+    if ((GetWindowLongW(Handle(), GWL_STYLE) & BS_TYPEMASK) == BS_OWNERDRAW)
+        Invalidate();
+    else
         SendMessageW(Handle(), BM_SETSTYLE, value ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
 

@@ -12,6 +12,8 @@ using DrawThemeTextFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, LPCWSTR, int, 
                                           const RECT *);
 using GetThemeColorFn = HRESULT(WINAPI *)(HTHEME_, int, int, int, COLORREF *);
 using DrawThemeParentBackgroundFn = HRESULT(WINAPI *)(HWND, HDC, const RECT *);
+using GetThemeBackgroundContentRectFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, const RECT *,
+                                                          RECT *);
 
 struct TUxTheme {
     HMODULE Module = LoadLibraryW(L"uxtheme.dll");
@@ -28,6 +30,8 @@ struct TUxTheme {
     GetThemeColorFn Color = Get<GetThemeColorFn>("GetThemeColor");
     DrawThemeParentBackgroundFn Parent =
         Get<DrawThemeParentBackgroundFn>("DrawThemeParentBackground");
+    GetThemeBackgroundContentRectFn Content =
+        Get<GetThemeBackgroundContentRectFn>("GetThemeBackgroundContentRect");
 };
 
 TUxTheme &Ux() {
@@ -56,15 +60,11 @@ bool DrawParentBackground(HWND wnd, HDC dc, const RECT *rect) {
     return Enabled() && Ux().Parent && SUCCEEDED(Ux().Parent(wnd, dc, rect));
 }
 
-bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip) {
-    return DrawPart(wnd, L"BUTTON", dc, part, state, rect, clip);
-}
-
-bool DrawPart(HWND wnd, const wchar_t *themeClass, HDC dc, int part, int state, const RECT &rect,
+bool DrawPart(HWND wnd, HDC dc, const wchar_t *classList, int part, int state, const RECT &rect,
               const RECT *clip) {
     TUxTheme &ux = Ux();
     if (!Enabled() || !ux.Open || !ux.Background || !ux.Close) return false;
-    HTHEME_ theme = ux.Open(wnd, themeClass);
+    HTHEME_ theme = ux.Open(wnd, classList);
     if (!theme) return false;
     bool ok = SUCCEEDED(ux.Background(theme, dc, part, state, &rect, clip));
     ux.Close(theme);
@@ -82,6 +82,21 @@ bool PartColor(HWND wnd, const wchar_t *themeClass, int part, int state, int pro
     if (ok) color = value;
     ux.Close(theme);
     return ok;
+}
+
+bool PartContentRect(HWND wnd, HDC dc, const wchar_t *classList, int part, int state,
+                     const RECT &bounds, RECT &content) {
+    TUxTheme &ux = Ux();
+    if (!Enabled() || !ux.Open || !ux.Content || !ux.Close) return false;
+    HTHEME_ theme = ux.Open(wnd, classList);
+    if (!theme) return false;
+    bool ok = SUCCEEDED(ux.Content(theme, dc, part, state, &bounds, &content));
+    ux.Close(theme);
+    return ok;
+}
+
+bool DrawButtonPart(HWND wnd, HDC dc, int part, int state, const RECT &rect, const RECT *clip) {
+    return DrawPart(wnd, dc, L"BUTTON", part, state, rect, clip);
 }
 
 bool DrawButtonText(HWND wnd, HDC dc, int part, int state, const wchar_t *text, DWORD flags,

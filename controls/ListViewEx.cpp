@@ -988,7 +988,7 @@ void TCustomListViewEx::PaintSortHeader() {
     canvas.FillRect(all);
     if (themed) {
         const int state = pressed ? HIS_PRESSED : over && ColumnClick() ? HIS_HOT : HIS_NORMAL;
-        ThemeServices::DrawPart(header, L"HEADER", canvas.Handle(), HP_HEADERITEM, state, all,
+        ThemeServices::DrawPart(header, canvas.Handle(), L"HEADER", HP_HEADERITEM, state, all,
                                 nullptr);
         ThemeServices::PartColor(header, L"HEADER", HP_HEADERITEM, state, TMT_TEXTCOLOR, textColor);
     }

@@ -3,15 +3,17 @@
 
 #include "classlib/Application.h"
 
-// Shows the hourglass for its lifetime and puts back the cursor that was shown before, on every
-// path out, a failure or an exception included. Scopes nest: each restores what it found.
+// Calls nest: the outermost BeginWait keeps the screen's cursor and shows the hourglass, and
+// the EndWait that closes it puts that cursor back. An EndWait without a BeginWait does
+// nothing.
+void BeginWait();
+void EndWait() noexcept;
+
+// BeginWait for its lifetime, EndWait on every path out, a failure or an exception included.
 class TWaitCursor {
 public:
-    TWaitCursor() : FSaved(Screen->Cursor()) { Screen->SetCursor(crHourGlass); }
-    ~TWaitCursor() { Screen->SetCursor(FSaved); }
+    TWaitCursor() { BeginWait(); }
+    ~TWaitCursor() { EndWait(); }
     TWaitCursor(const TWaitCursor &) = delete;
     TWaitCursor &operator=(const TWaitCursor &) = delete;
-
-private:
-    TCursor FSaved;
 };

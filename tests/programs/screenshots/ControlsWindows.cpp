@@ -2,14 +2,20 @@
 #include "Screenshots.h"
 
 #include "app/SyncReports.h"
+#include "classlib/Edits.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/DialogsEx.h"
 #include "controls/GroupBoxEx.h"
 #include "controls/LabelEx.h"
+#include "controls/ImageListUtils.h"
 #include "controls/MenusEx.h"
+#include "controls/MyActions.h"
+#include "controls/MyButtons.h"
+#include "controls/MyIcons.h"
 #include "controls/MyPanel.h"
 #include "controls/MyStaticText.h"
 #include "controls/OpenDialogEx.h"
+#include "controls/URLLabel.h"
 #include "controls/WebLinks.h"
 #include "foundation/LanguageConsts.h"
 #include "foundation/LanguageFile.h"
@@ -89,6 +95,65 @@ private:
 };
 
 const TWindowShot Controls(L"controls", [] { return ShownForm<TControlsForm>(); });
+
+// Action buttons with images from their actions (one disabled, one latched), a link label, and
+// an edit with its drop-down button.
+class TButtonsForm : public TForm {
+public:
+    explicit TButtonsForm(TComponent *owner) : TForm(owner) {
+        SetName(L"ButtonsForm");
+        SetCaption(L"Buttons");
+        SetBorderStyle(bsDialog);
+        SetPosition(poScreenCenter);
+        SetClientWidth(556);
+        SetClientHeight(112);
+        (new TNewLocalizer(this))->SetName(L"Localizer");
+        auto *images = new TNewImageList(this);
+        for (const wchar_t *name : {L"SYNC", L"OPTIONS", L"HOMEPAGE"}) {
+            auto icon = std::make_unique<TMyIcon>();
+            icon->LoadFromResource(GetModuleHandleW(nullptr), name, true);
+            TImageListItem *item = images->Images().Add();
+            item->SetTitle(LowerCase(name));
+            item->Picture().SetGraphic(std::move(icon));
+        }
+        auto *actions = new TActionList(this);
+        actions->SetImages(images);
+        struct {
+            const wchar_t *Name, *Caption, *Image;
+        } made[] = {{L"actSync", L"&Synchronize", L"sync"},
+                    {L"actOptions", L"&Options...", L"options"},
+                    {L"actWebSite", L"&Web site", L"homepage"},
+                    {L"actClose", L"Close", L""}};
+        for (int i = 0; i < 4; ++i) {
+            auto *action = new TMyAction(this);
+            action->SetName(made[i].Name);
+            action->SetActionList(actions);
+            action->SetCaption(made[i].Caption);
+            action->SetImageName(made[i].Image);
+            action->OnExecute = [](TObject *) {};
+            action->SetEnabled(i != 1);
+            auto *button = new TMyActionBitBtn(this, {.Parent = this,
+                                                      .Bounds = {8 + i * 136, 8, 130, 28},
+                                                      .Action = action,
+                                                      .AllowDown = i == 2});
+            button->SetDown(i == 2);
+        }
+        auto *edit = new TEdit(this, {.Parent = this, .Bounds = {8, 48, 120, 22}, .Text = L"5"});
+        auto *menu = new TPopupMenu(this);
+        new TDropDownButton(this, {.Parent = this,
+                                   .Bounds = {0, 0, 0, 22},
+                                   .DropDownMenu = menu,
+                                   .DropDownControl = edit,
+                                   .AutoPosition = true});
+        new TURLLabel(this, {.Parent = this,
+                             .Bounds = {8, 84},
+                             .Caption = L"Pelmora Software",
+                             .Name = L"lnkMaker",
+                             .URL = L"http://pelmora.test/"});
+    }
+};
+
+const TWindowShot Buttons(L"buttons", [] { return ShownForm<TButtonsForm>(); });
 
 const TWindowShot Warning(L"message-warning", [] {
     return ShownDialog(NoAnswerMessage(), mtWarning, MsgDlgBtn(mbOK), L"");

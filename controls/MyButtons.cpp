@@ -1,0 +1,451 @@
+#include "MyButtons.h"
+
+#include "classlib/Themes.h"
+#include "controls/ControlFunctions.h"
+#include "foundation/WinUtils.h"
+
+#include <vsstyle.h>
+
+namespace {
+
+// The system's combo-box arrow (OBM_COMBO, named only with OEMRESOURCE).
+constexpr int ComboArrowBitmap = 32738;
+
+// A disabled caption is embossed: a highlight one pixel down and right, the shadow on top.
+void DrawCaption(HDC dc, const std::wstring &caption, RECT rect, UINT flags, bool enabled) {
+    SetBkMode(dc, TRANSPARENT);
+    if (enabled) {
+        SetTextColor(dc, ColorToRGB(clBtnText));
+        DrawTextW(dc, caption.c_str(), -1, &rect, flags);
+        return;
+    }
+    OffsetRect(&rect, 1, 1);
+    SetTextColor(dc, ColorToRGB(clBtnHighlight));
+    DrawTextW(dc, caption.c_str(), -1, &rect, flags);
+    OffsetRect(&rect, -1, -1);
+    SetTextColor(dc, ColorToRGB(clBtnShadow));
+    DrawTextW(dc, caption.c_str(), -1, &rect, flags);
+}
+
+} // namespace
+
+TMyActionBitBtnActionLink::TMyActionBitBtnActionLink(TMyActionBitBtn *client)
+    : TButtonActionLink(client), FButton(client) {}
+
+bool TMyActionBitBtnActionLink::IsCheckedLinked() const {
+    return TActionLink::IsCheckedLinked() && FButton->Down() == CustomAction()->Checked();
+}
+
+void TMyActionBitBtnActionLink::SetChecked(bool value) {
+    if (IsCheckedLinked()) FButton->SetDown(value);
+}
+
+void TMyActionBitBtnActionLink::SetImageIndex(int) {
+    FButton->Invalidate();
+}
+
+const TClassInfo &TMyActionBitBtn::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TMyActionBitBtn>(L"TMyActionBitBtn", TBitBtn::StaticClassInfo())
+            .Object(L"Images", &TMyActionBitBtn::Images,
+                    [](TMyActionBitBtn &button, TObject *value) {
+                        button.SetImages(dynamic_cast<TCustomImageList *>(value));
+                    })
+            .Bool(L"ShowImage", &TMyActionBitBtn::ShowImage, &TMyActionBitBtn::SetShowImage, true)
+            .Bool(L"ShowCaption", &TMyActionBitBtn::ShowCaption, &TMyActionBitBtn::SetShowCaption,
+                  true)
+            .Bool(L"AllowDown", &TMyActionBitBtn::AllowDown, &TMyActionBitBtn::SetAllowDown, false)
+            .Bool(L"Down", &TMyActionBitBtn::Down, &TMyActionBitBtn::SetDown, false)
+            .Build();
+    return info;
+}
+
+TMyActionBitBtn::TMyActionBitBtn(TComponent *owner) : TBitBtn(owner) {
+    FImagesLink.OnChange = [this](TObject *) { Repaint(); };
+}
+
+TMyActionBitBtn::TMyActionBitBtn(TComponent *owner, const TMyActionBitBtnArgs &args)
+    : TMyActionBitBtn(owner) {
+    ApplyControlArgs(*this, args);
+    SetDefault(args.Default);
+    SetCancel(args.Cancel);
+    SetModalResult(args.ModalResult);
+    SetImages(args.Images);
+    SetAllowDown(args.AllowDown);
+    SetLayout(args.Layout);
+    SetAction(args.Action);
+    OnClick = args.OnClick;
+    if (args.Parent) SetParent(args.Parent);
+}
+
+TMyActionBitBtn::~TMyActionBitBtn() = default;
+
+void TMyActionBitBtn::Repaint() {
+    if (!IsLoading(this)) Invalidate();
+}
+
+void TMyActionBitBtn::SetImages(TCustomImageList *value) {
+    if (value == FImages) return;
+    if (FImages) RemoveFreeNotification(FImages);
+    FImages = value;
+    if (value) FreeNotification(value);
+    FImagesLink.SetImages(value);
+    Repaint();
+}
+
+void TMyActionBitBtn::SetShowImage(bool value) {
+    if (value == FShowImage) return;
+    FShowImage = value;
+    Repaint();
+}
+
+void TMyActionBitBtn::SetShowCaption(bool value) {
+    if (value == FShowCaption) return;
+    FShowCaption = value;
+    Repaint();
+}
+
+void TMyActionBitBtn::SetAllowDown(bool value) {
+    if (value == FAllowDown) return;
+    FAllowDown = value;
+    if (!value) FDown = false;
+    Repaint();
+}
+
+void TMyActionBitBtn::SetDown(bool value) {
+    value = value && FAllowDown;
+    if (value == FDown) return;
+    FDown = value;
+    Repaint();
+}
+
+void TMyActionBitBtn::Click() {
+    if (FAllowDown) SetDown(!FDown);
+    TBitBtn::Click();
+}
+
+int TMyActionBitBtn::GetDefaultImageIndex() {
+    return -1;
+}
+
+// Space on a toggle turns it over here; the system's own press would click it once more.
+void TMyActionBitBtn::KeyDown(TKeyEventArgs &args) {
+    TBitBtn::KeyDown(args);
+    if (args.Key == VK_SPACE && FAllowDown && Enabled()) {
+        Click();
+        args.Key = 0;
+    }
+}
+
+void TMyActionBitBtn::Loaded() {
+    TBitBtn::Loaded();
+    Invalidate();
+}
+
+// A freed image list has already left its link.
+void TMyActionBitBtn::Notification(TComponent *component, TOperation operation) {
+    TBitBtn::Notification(component, operation);
+    if (operation == opRemove && FImages && !FImagesLink.Images()) {
+        FImages = nullptr;
+        Repaint();
+    }
+}
+
+void TMyActionBitBtn::ActionChange(TBasicAction *sender, bool checkDefaults) {
+    TBitBtn::ActionChange(sender, checkDefaults);
+    if (auto *action = dynamic_cast<TCustomAction *>(sender))
+        if (!checkDefaults || !FDown) SetDown(action->Checked());
+    Repaint();
+}
+
+std::unique_ptr<TButtonActionLink> TMyActionBitBtn::CreateActionLink() {
+    return std::make_unique<TMyActionBitBtnActionLink>(this);
+}
+
+bool TMyActionBitBtn::ImageToDraw(TCustomImageList *&list, int &index) {
+    list = FImages;
+    index = GetDefaultImageIndex();
+    if (!list || index == -1)
+        if (auto *action = dynamic_cast<TCustomAction *>(Action())) {
+            if (!list && action->ActionList()) list = action->ActionList()->Images();
+            if (index == -1) index = action->ImageIndex();
+        }
+    return FShowImage && list && index >= 0 && index < list->Count();
+}
+
+void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
+    HDC dc = item.hDC;
+    const RECT bounds = item.rcItem;
+    const bool enabled = Enabled();
+    const bool pressed = (item.itemState & ODS_SELECTED) || FDown;
+    const bool focused = (item.itemState & ODS_FOCUS) != 0;
+    const bool looksDefault = Default() || focused;
+    RECT content;
+    POINT shift{};
+    if (ThemeServices::Enabled()) {
+        ThemeServices::DrawParentBackground(Handle(), dc, &bounds);
+        const int state = !enabled           ? PBS_DISABLED
+                          : pressed          ? PBS_PRESSED
+                          : MouseInControl() ? PBS_HOT
+                          : looksDefault     ? PBS_DEFAULTED
+                                             : PBS_NORMAL;
+        ThemeServices::DrawPart(Handle(), dc, L"BUTTON", BP_PUSHBUTTON, state, bounds, nullptr);
+        if (!ThemeServices::PartContentRect(Handle(), dc, L"BUTTON", BP_PUSHBUTTON, state, bounds,
+                                            content)) {
+            content = bounds;
+            InflateRect(&content, -4, -4);
+        }
+        if (pressed) shift = {1, 0};
+    } else {
+        RECT frame = bounds;
+        if (looksDefault) {
+            FrameRect(dc, &frame, GetSysColorBrush(COLOR_WINDOWFRAME));
+            InflateRect(&frame, -1, -1);
+        }
+        if (pressed && !FAllowDown) {
+            // A pressed push button is flat; a pressed toggle keeps its sunken frame.
+            HGDIOBJ oldPen = SelectObject(dc, GetStockObject(DC_PEN));
+            HGDIOBJ oldBrush = SelectObject(dc, GetSysColorBrush(COLOR_BTNFACE));
+            SetDCPenColor(dc, ColorToRGB(clBtnShadow));
+            Rectangle(dc, frame.left, frame.top, frame.right, frame.bottom);
+            SelectObject(dc, oldPen);
+            SelectObject(dc, oldBrush);
+        } else {
+            DrawFrameControl(dc, &frame, DFC_BUTTON,
+                             DFCS_BUTTONPUSH | DFCS_ADJUSTRECT | (pressed ? DFCS_PUSHED : 0) |
+                                 (enabled ? 0 : DFCS_INACTIVE));
+            if (FDown && !MouseInControl()) FillLatchedPattern(dc, frame);
+        }
+        content = bounds;
+        InflateRect(&content, -4, -4);
+        if (pressed) shift = {1, 1};
+    }
+
+    HGDIOBJ oldFont = SelectObject(dc, Font().Handle());
+    TCustomImageList *list = nullptr;
+    int index = -1;
+    const bool showImage = ImageToDraw(list, index);
+    const bool showCaption = FShowCaption && !Caption().empty();
+    UINT readingFlags = UseRightToLeftReading() ? DT_RTLREADING : 0;
+    if (item.itemState & ODS_NOACCEL) readingFlags |= DT_HIDEPREFIX;
+    SIZE captionSize{};
+    if (showCaption) {
+        RECT measured{0, 0, content.right - content.left, 0};
+        DrawTextW(dc, Caption().c_str(), -1, &measured, DT_CALCRECT | readingFlags);
+        captionSize = {measured.right, measured.bottom};
+    }
+    const SIZE imageSize = showImage ? SIZE{list->Width(), list->Height()} : SIZE{};
+    TButtonLayoutResult place =
+        CalcButtonLayout({content.right - content.left, content.bottom - content.top}, imageSize,
+                         captionSize, Layout(), Margin(), Spacing(), UseRightToLeftReading(),
+                         {content.left + shift.x, content.top + shift.y});
+    if (showImage) {
+        TCanvas canvas(dc);
+        list->Draw(canvas, place.Image.x, place.Image.y, index, enabled);
+    }
+    if (showCaption)
+        DrawCaption(dc, Caption(), place.Text, DT_CENTER | DT_VCENTER | readingFlags, enabled);
+    SelectObject(dc, oldFont);
+    // The focused button is the one Enter clicks now: it shows the focus.
+    if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
+        RECT focus = content;
+        if (!ThemeServices::Enabled()) InflateRect(&focus, 1, 1);
+        SetTextColor(dc, ColorToRGB(clBtnText));
+        SetBkColor(dc, ColorToRGB(clBtnFace));
+        DrawFocusRect(dc, &focus);
+    }
+}
+
+void TMyCustomSpeedButton::WantKeys(UINT &code, const MSG *msg) {
+    TSpeedButton::WantKeys(code, msg);
+    // The dialog manager looks for mnemonics only in windows that say they are buttons.
+    code |= DLGC_BUTTON;
+}
+
+LRESULT TMyCustomSpeedButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == BM_CLICK) {
+        TWinControl *parent = Parent();
+        const bool parentCanFocus =
+            !parent || (parent->HandleAllocated() && IsWindowEnabled(parent->Handle()) &&
+                        IsWindowVisible(parent->Handle()));
+        if (Enabled() && Visible() && parentCanFocus) Click();
+        return 0;
+    }
+    return TSpeedButton::WndProc(msg, wp, lp);
+}
+
+const TClassInfo &TDropDownButton::StaticClassInfo() {
+    static const TEnumInfo buttonStyles{{L"bsButton", L"bsCombobox"}, 0};
+    static const TEnumInfo glyphStyles{{L"gsSmall", L"gsCombo"}, 0};
+    static const TClassInfo info =
+        TClassInfoBuilder<TDropDownButton>(L"TDropDownButton", TSpeedButton::StaticClassInfo())
+            .Object(L"DropDownMenu", &TDropDownButton::DropDownMenu,
+                    [](TDropDownButton &button, TObject *value) {
+                        button.SetDropDownMenu(dynamic_cast<TPopupMenu *>(value));
+                    })
+            .Object(L"DropDownControl", &TDropDownButton::DropDownControl,
+                    [](TDropDownButton &button, TObject *value) {
+                        button.SetDropDownControl(dynamic_cast<TWinControl *>(value));
+                    })
+            .Bool(L"AutoPosition", &TDropDownButton::AutoPosition,
+                  &TDropDownButton::SetAutoPosition, false)
+            .Enum(L"ButtonStyle", buttonStyles, &TDropDownButton::ButtonStyle,
+                  &TDropDownButton::SetButtonStyle, bsButton)
+            .Enum(L"GlyphStyle", glyphStyles, &TDropDownButton::GlyphStyle,
+                  &TDropDownButton::SetGlyphStyle, gsSmall)
+            .Event(L"OnBeforeDropDown")
+            .Build();
+    return info;
+}
+
+TDropDownButton::TDropDownButton(TComponent *owner) : TMyCustomSpeedButton(owner) {
+    SetAllowAllUp(true);
+    SetGroupIndex(255);
+    SetWidth(15);
+    LoadGlyph();
+}
+
+TDropDownButton::TDropDownButton(TComponent *owner, const TDropDownButtonArgs &args)
+    : TDropDownButton(owner) {
+    ApplyControlArgs(*this, args);
+    SetDropDownMenu(args.DropDownMenu);
+    SetDropDownControl(args.DropDownControl);
+    SetButtonStyle(args.ButtonStyle);
+    SetGlyphStyle(args.GlyphStyle);
+    OnBeforeDropDown = args.OnBeforeDropDown;
+    if (args.Parent) SetParent(args.Parent);
+    SetAutoPosition(args.AutoPosition);
+}
+
+TDropDownButton::~TDropDownButton() = default;
+
+void TDropDownButton::LoadGlyph() {
+    TBitmap &glyph = TSpeedButton::Glyph();
+    if (FGlyphStyle == gsSmall) {
+        glyph.LoadFromResourceName(GetModuleHandleW(nullptr), L"DROPDOWN_GLYPH");
+        glyph.SetTransparentColor(clDefault);
+    } else {
+        // A black arrow on white whose bottom row is black: white is what is left out.
+        glyph.SetHandle(LoadBitmapW(nullptr, MAKEINTRESOURCEW(ComboArrowBitmap)));
+        glyph.SetTransparentColor(clWhite);
+    }
+}
+
+void TDropDownButton::SetGlyphStyle(TDropDownGlyphStyle value) {
+    if (value == FGlyphStyle) return;
+    FGlyphStyle = value;
+    LoadGlyph();
+}
+
+void TDropDownButton::SetButtonStyle(TDropDownButtonStyle value) {
+    if (value == FButtonStyle) return;
+    FButtonStyle = value;
+    if (value == bsCombobox && ThemeServices::Enabled()) SetFlat(true);
+    Invalidate();
+}
+
+void TDropDownButton::SetDropDownMenu(TPopupMenu *value) {
+    if (value == FDropDownMenu) return;
+    if (FDropDownMenu) RemoveFreeNotification(FDropDownMenu);
+    FDropDownMenu = value;
+    if (value) FreeNotification(value);
+}
+
+void TDropDownButton::SetDropDownControl(TWinControl *value) {
+    if (value == FDropDownControl) return;
+    if (FDropDownControl) RemoveFreeNotification(FDropDownControl);
+    FDropDownControl = value;
+    if (value) FreeNotification(value);
+}
+
+void TDropDownButton::Notification(TComponent *component, TOperation operation) {
+    TMyCustomSpeedButton::Notification(component, operation);
+    if (operation != opRemove) return;
+    if (component == FDropDownMenu) FDropDownMenu = nullptr;
+    if (component == FDropDownControl) FDropDownControl = nullptr;
+}
+
+void TDropDownButton::SetAutoPosition(bool value) {
+    if (value == FAutoPosition) return;
+    FAutoPosition = value;
+    if (value && !IsLoading(this)) Position();
+}
+
+void TDropDownButton::Loaded() {
+    TMyCustomSpeedButton::Loaded();
+    if (FAutoPosition) Position();
+}
+
+// The themed control's border and the button's own overlap by a pixel.
+void TDropDownButton::Position() {
+    if (!FDropDownControl) return;
+    const int overlap = ThemeServices::Enabled() ? 1 : 0;
+    SetBounds(FDropDownControl->Left() + FDropDownControl->Width() - overlap,
+              FDropDownControl->Top(), Width(), Height());
+}
+
+void TDropDownButton::DropDown(TWinControl *control) {
+    if (!control || !FDropDownMenu) return;
+    if (OnBeforeDropDown) OnBeforeDropDown(this);
+    POINT corner{0, control->Height()};
+    ClientToScreen(control->Handle(), &corner);
+    FDropDownMenu->SetPopupComponent(this);
+    auto closed = [this] {
+        SetDown(false);
+        UpdateTracking();
+        FMenuClosedTick = GetTickCount();
+        FMenuJustClosed = true;
+    };
+    try {
+        FDropDownMenu->Popup(corner.x, corner.y);
+    } catch (...) {
+        closed();
+        throw;
+    }
+    closed();
+}
+
+void TDropDownButton::ToggleAndDrop() {
+    SetDown(!Down());
+    if (FDropDownMenu && Down()) DropDown(FDropDownControl ? FDropDownControl : this);
+}
+
+void TDropDownButton::Click() {
+    TMyCustomSpeedButton::Click();
+    ToggleAndDrop();
+}
+
+// A press on the button while its menu is open closes the menu; the system then hands that
+// same press to the button. It is told apart by its time: it happened before the menu closed.
+void TDropDownButton::MouseDown(const TMouseEventArgs &args) {
+    TCustomControl::MouseDown(args);
+    if (args.Button != mbLeft || !Enabled()) return;
+    if (FMenuJustClosed) {
+        FMenuJustClosed = false;
+        const auto pressedAt = static_cast<DWORD>(GetMessageTime());
+        if (static_cast<int32_t>(TickDiff(pressedAt, FMenuClosedTick)) <= 0) return;
+    }
+    ToggleAndDrop();
+}
+
+void TDropDownButton::MouseMove(const TMouseMoveEventArgs &args) {
+    TCustomControl::MouseMove(args);
+}
+
+void TDropDownButton::MouseUp(const TMouseEventArgs &args) {
+    TCustomControl::MouseUp(args);
+}
+
+void TDropDownButton::Paint(HDC dc) {
+    if (FButtonStyle != bsCombobox || !ThemeServices::Enabled()) {
+        TMyCustomSpeedButton::Paint(dc);
+        return;
+    }
+    RECT r{0, 0, Width(), Height()};
+    const int state = !Enabled()                         ? CBXS_DISABLED
+                      : MouseInControl() && !Down()      ? CBXS_HOT
+                      : Down() && IsAnyMouseButtonDown() ? CBXS_PRESSED
+                                                         : CBXS_NORMAL;
+    ThemeServices::DrawParentBackground(Handle(), dc, &r);
+    ThemeServices::DrawPart(Handle(), dc, L"COMBOBOX", CP_DROPDOWNBUTTON, state, r, nullptr);
+}

@@ -1,0 +1,7 @@
+// The clock of the taskbar's notification area, which the program's balloons point at.
+#pragma once
+
+#include <windows.h>
+
+// The clock window inside the taskbar; null when the shell has no taskbar or no clock.
+HWND FindTrayClockWindow();
