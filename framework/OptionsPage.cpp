@@ -1,5 +1,6 @@
 #include "OptionsPage.h"
 
+#include "controls/FormFunctions.h"
 #include "foundation/Localizer.h"
 
 const wchar_t *const OptionsDialogHelpTopic = L"!App.Dialogs.Options";
@@ -27,6 +28,7 @@ TOptionsPageFrame::TOptionsPageFrame(TComponent *owner) : TFrame(owner) {
 
 void TOptionsPageFrame::Loaded() {
     TFrame::Loaded();
+    ScaleFrameToOwnerForm(this);
 }
 
 std::wstring TOptionsPageFrame::GetHelpTopic() {
