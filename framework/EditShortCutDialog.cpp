@@ -3,6 +3,7 @@
 #include "classlib/DialogLayout.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "foundation/Localizer.h"
 #include "framework/AppShortcuts.h"
 #include "framework/HelpRequest.h"
 #include "framework/ShortcutSettingFrame.h"
@@ -90,6 +91,15 @@ TEditShortCutDialog::TEditShortCutDialog(TComponent *owner) : TForm(owner) {
     SetDefaultButton(btnOk);
     SetCancelButton(btnCancel);
     layout.FitContainer();
+    auto *localizer = new TNewLocalizer(this);
+    localizer->SetName(L"NewLocalizer1");
+    // The description follows its label, whose width comes with the language.
+    localizer->OnLocalize = [this](TObject *) {
+        const int right = DescriptionLabel->Left() + DescriptionLabel->Width();
+        const int left = Label1->Left() + Label1->Width() + TDialogUnits(*this).X(4);
+        DescriptionLabel->SetBounds(left, DescriptionLabel->Top(), right - left,
+                                    DescriptionLabel->Height());
+    };
 }
 
 void TEditShortCutDialog::EnabledClicked() {
@@ -99,7 +109,6 @@ void TEditShortCutDialog::EnabledClicked() {
 
 bool EditShortCut(TAppShortCut *shortCut) {
     auto dialog = std::make_unique<TEditShortCutDialog>(nullptr);
-    dialog->ShortcutSettingFrame1->FinishLoad();
     dialog->FinishLoad();
     dialog->DescriptionLabel->SetCaption(shortCut->Description());
     dialog->CheckBox1->SetChecked(shortCut->Enabled());

@@ -4,6 +4,7 @@
 #include "classlib/HotKey.h"
 #include "classlib/StdCtrls.h"
 #include "controls/ControlFunctions.h"
+#include "foundation/Localizer.h"
 #include "framework/AppShortcuts.h"
 
 #include <commctrl.h>
@@ -45,6 +46,11 @@ TShortcutSettingFrame::TShortcutSettingFrame(TComponent *owner) : TFrame(owner) 
                .ReplacementModifiers = 0,
                .OnChange = [this](TObject *) { Changed(); }});
     layout.FitContainer();
+    // The frame is made at run time, so it translates itself.
+    NewLocalizer1 = new TNewLocalizer(this);
+    NewLocalizer1->SetName(L"NewLocalizer1");
+    NewLocalizer1->SetDesignOwnerName(L"ShortcutSettingFrame");
+    NewLocalizer1->SetForceFrameSave(true);
 }
 
 TShortCut TShortcutSettingFrame::ShortCut() {

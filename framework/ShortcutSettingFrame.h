@@ -7,6 +7,7 @@
 
 class TCheckBox;
 class THotKey;
+class TNewLocalizer;
 
 class TShortcutSettingFrame : public TFrame {
     DECLARE_CLASS_INFO
@@ -18,6 +19,7 @@ public:
     TCheckBox *chkAlt;
     TCheckBox *chkWin;
     THotKey *HotKey1;
+    TNewLocalizer *NewLocalizer1;
 
     // The key of the key box with the modifiers of the four boxes; setting it fills the boxes
     // without OnChange.
