@@ -997,6 +997,7 @@ void TWinControl::SetEnabled(bool value) {
     if (value == FEnabled) return;
     FEnabled = value;
     if (FHandle) EnableWindow(FHandle, value);
+    EnabledChanged();
 }
 
 void TWinControl::SetParentFont(bool value) {
