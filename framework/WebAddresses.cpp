@@ -15,3 +15,12 @@ std::wstring GetLanguagesPageURL() {
     const std::wstring site = ProductWebSite();
     return site.empty() ? std::wstring() : site + L"/language/";
 }
+
+std::wstring GetNewsletterPageURL() {
+    const std::wstring site = ProductWebSite();
+    return site.empty() ? std::wstring() : site + L"/newsletter/";
+}
+
+std::wstring SupportMailAddress() {
+    return {};
+}

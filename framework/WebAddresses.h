@@ -9,3 +9,7 @@ bool IsWebOrMailAddress(const std::wstring &address);
 // The product web site's page of further languages ("/language/"); empty while the product has
 // no web site.
 std::wstring GetLanguagesPageURL();
+// The newsletter page of the product's web site ("/newsletter/"); empty while it has none.
+std::wstring GetNewsletterPageURL();
+// The support mailbox; empty while the product has none.
+std::wstring SupportMailAddress();
