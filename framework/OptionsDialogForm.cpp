@@ -281,6 +281,11 @@ TOptionsPageFrame *TOptionsDlgNew3::ActiveFrame() const {
 }
 
 void TOptionsDlgNew3::ActivatePage(int index) {
+    // Windows released while the page was not shown come back now.
+    TTabSheet *sheet = FSheets[static_cast<size_t>(index)];
+    if (sheet->HandleAllocated())
+        for (int i = 0; i < sheet->ControlCount(); ++i)
+            sheet->Controls(i)->HandleNeeded();
     TOptionsPageFrame *frame = PageFrame(index);
     if (!frame) frame = CreatePageFrame(index, FDialog->PreInitAllFrames());
     if (!frame) return;

@@ -272,6 +272,51 @@ TEST_F(OptionsDialog, EveryShowingStartsWithoutAnAnswer) {
                                L"Close.Cancel", L"A.Hidden"}));
 }
 
+TEST_F(OptionsDialog, ReleasedPagesComeBackWhenShownAgain) {
+    Dialog->SetForceReleaseTabs(true);
+    Dialog->SetModal(false);
+    Dialog->Execute();
+    TOptionsPageFrame *first = Form()->ActiveFrame();
+    ASSERT_TRUE(first->HandleAllocated());
+    Form()->ChangePage(1);
+    EXPECT_FALSE(first->HandleAllocated()) << "the page not shown has no windows";
+    EXPECT_TRUE(Form()->ActiveFrame()->HandleAllocated());
+    Form()->ChangePage(0);
+    ASSERT_TRUE(first->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
+    Form()->btnCancel->Click();
+}
+
+TEST_F(OptionsDialog, TheFormIsMadeAheadOnTheFirstIdleAndSizedByTheInitialSize) {
+    Dialog->SetPreCreateDialog(true);
+    Dialog->SetPreCreateOnIdle(true);
+    Dialog->SetInitialWidth(600);
+    Dialog->BeginLoading();
+    Dialog->EndLoading();
+    EXPECT_EQ(Form(), nullptr);
+    const UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
+    for (int i = 0; i < 50 && !Form(); ++i)
+        Application->HandleMessage();
+    KillTimer(nullptr, tick);
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(Form()->ClientWidth(), 600);
+
+    const struct {
+        SIZE Size;
+        int Width, Height;
+        SIZE Result;
+    } sizes[] = {
+        {{400, 300}, 0, 0, {400, 300}},   {{400, 300}, 600, 0, {600, 450}},
+        {{400, 300}, 0, 150, {200, 150}}, {{400, 300}, 500, 100, {500, 100}},
+        {{0, 0}, 500, 0, {0, 0}},
+    };
+    for (const auto &c : sizes) {
+        const SIZE size = OptionsDialogInitialSize(c.Size, c.Width, c.Height);
+        EXPECT_EQ(size.cx, c.Result.cx) << c.Width << "x" << c.Height;
+        EXPECT_EQ(size.cy, c.Result.cy) << c.Width << "x" << c.Height;
+    }
+}
+
 TEST_F(OptionsDialog, ANonModalDialogIsFreedWhenClosedAndTakesItsStartPage) {
     Dialog->SetModal(false);
     Dialog->SetStartPageFrameClass(L"TFakePageB");
