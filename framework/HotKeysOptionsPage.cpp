@@ -96,6 +96,12 @@ THotKeysOptionsPageFrame::THotKeysOptionsPageFrame(TComponent *owner) : TOptions
     layout.FitContainer();
 }
 
+// The list goes with the frame's components, after the copy it shows.
+THotKeysOptionsPageFrame::~THotKeysOptionsPageFrame() {
+    Destroying();
+    AppShortCutsView1->SetShortCuts(nullptr);
+}
+
 void THotKeysOptionsPageFrame::LoadOptions() {
     AppShortCutsCfg().LoadFromManager();
     FShortCuts.Assign(&AppShortCutsCfg().ShortCuts());

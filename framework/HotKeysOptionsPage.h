@@ -16,6 +16,7 @@ class THotKeysOptionsPageFrame : public TOptionsPageFrame {
     DECLARE_CLASS_INFO
 public:
     explicit THotKeysOptionsPageFrame(TComponent *owner);
+    ~THotKeysOptionsPageFrame() override;
 
     TLabel *TitleLabel;
     TLabel *Label2;
