@@ -160,6 +160,9 @@ public:
     void SetAutoSize(bool value);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
+    // "&" marks the next letter as the mnemonic; off, the caption shows every "&" as it is.
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool value);
     TNotifyHandler OnClick;
 
 protected:
@@ -175,6 +178,7 @@ private:
     bool FWordWrap = false;
     bool FAutoSize = true;
     bool FTransparent = false;
+    bool FShowAccelChar = true;
 };
 
 // A static text window with a transparent option.
