@@ -261,6 +261,20 @@ TEST_F(CommonAppForm, ProgramWideActions) {
     EXPECT_EQ(Form->Caption(), L"Orvix \u00A9 Pelmora Software");
     EXPECT_EQ(Form->AppOptionsDialog->Pages().Count(), 3);
 
+    // an optional tray icon shows as the options say
+    EXPECT_TRUE(Form->TrayIcon()->Active());
+    Application->SetMainForm(nullptr);
+    TestProps |= CommonAppProp(caTrayIconOptional);
+    class TNoIcon : public TTestAppForm {
+    public:
+        using TTestAppForm::TTestAppForm;
+
+    protected:
+        bool IsTrayIconEnabled() override { return false; }
+    } noIcon(nullptr);
+    noIcon.FinishLoad();
+    EXPECT_FALSE(noIcon.TrayIcon()->Active());
+
     // without balloons the switch is not offered
     Application->SetMainForm(nullptr);
     TestProps &= ~(CommonAppProp(caBalloonOnHideFromTaskbar) | CommonAppProp(caBalloonOnTrayRun) |
