@@ -9,12 +9,46 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <new>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
-const wchar_t ControlProp[] = L"OrvixControl";
+// The controls of this thread's windows, by handle. A window's procedure runs on the thread
+// that made it, so each thread keeps its own table and no lock is needed. A window property
+// would do the same, but under Wine every GetPropW is a round trip to the server, and the
+// table is asked for every message a parent reflects to a child. The table exists only while
+// it holds a window: it is made by the first Attach and freed by the last Detach, so it is
+// never used after the thread's storage has been torn down.
+using TControlTable = std::unordered_map<HWND, TWinControl *>;
+thread_local TControlTable *ControlTable = nullptr;
+
+// False when memory ran out (this runs inside window procedures: nothing may be thrown).
+bool RegisterControlWindow(HWND wnd, TWinControl *control) noexcept {
+    try {
+        if (!ControlTable) ControlTable = new TControlTable;
+        (*ControlTable)[wnd] = control;
+        return true;
+    } catch (...) {
+        if (ControlTable && ControlTable->empty()) {
+            delete ControlTable;
+            ControlTable = nullptr;
+        }
+        return false;
+    }
+}
+
+void UnregisterControlWindow(HWND wnd, const TWinControl *control) noexcept {
+    if (!ControlTable) return;
+    if (auto it = ControlTable->find(wnd); it != ControlTable->end() && it->second == control)
+        ControlTable->erase(it);
+    if (ControlTable->empty()) {
+        delete ControlTable;
+        ControlTable = nullptr;
+    }
+}
 
 // The control whose window is being created: messages its parent gets about it before
 // CreateWindowEx returns (WM_MEASUREITEM of owner-drawn lists) still reach it.
@@ -229,7 +263,9 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl *TWinControl::FindControl(HWND wnd) {
-    return wnd ? static_cast<TWinControl *>(GetPropW(wnd, ControlProp)) : nullptr;
+    if (!wnd || !ControlTable) return nullptr;
+    auto it = ControlTable->find(wnd);
+    return it == ControlTable->end() ? nullptr : it->second;
 }
 
 TWinControl *TWinControl::FindOwningControl(HWND wnd) {
@@ -300,7 +336,10 @@ void TWinControl::CreateWnd() {
     CreatingControl = creating;
     if (!wnd) RaiseLastOSError();
     if (!params.OwnClass) {
-        Attach(wnd);
+        if (!Attach(wnd)) {
+            DestroyWindow(wnd);
+            throw std::bad_alloc();
+        }
         FSubclassed = true;
         SetWindowSubclass(wnd, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
     }
@@ -333,16 +372,17 @@ void TWinControl::RecreateWnd() {
     CreateWnd();
 }
 
-void TWinControl::Attach(HWND wnd) {
+bool TWinControl::Attach(HWND wnd) noexcept {
+    if (!RegisterControlWindow(wnd, this)) return false;
     FHandle = wnd;
-    SetPropW(wnd, ControlProp, this);
+    return true;
 }
 
 void TWinControl::Detach() {
     if (!FHandle) return;
     if (FHintTool) RemoveHintTool(FHandle);
     FHintTool = false;
-    RemovePropW(FHandle, ControlProp);
+    UnregisterControlWindow(FHandle, this);
     if (FSubclassed) RemoveWindowSubclass(FHandle, SubclassProc, 1);
     FSubclassed = false;
     FHandle = nullptr;
@@ -353,7 +393,8 @@ LRESULT CALLBACK TWinControl::OwnClassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM
     TWinControl *self = FindControl(wnd);
     if (!self && msg == WM_NCCREATE) {
         self = static_cast<TWinControl *>(reinterpret_cast<CREATESTRUCTW *>(lp)->lpCreateParams);
-        if (self) self->Attach(wnd);
+        // Without its control the window must not come into being: CreateWindowEx fails.
+        if (self && !self->Attach(wnd)) return FALSE;
     }
     if (!self) return DefWindowProcW(wnd, msg, wp, lp);
     return self->Dispatch(wnd, msg, wp, lp);

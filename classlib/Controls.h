@@ -216,7 +216,8 @@ public:
     explicit TWinControl(TComponent *owner);
     ~TWinControl() override;
 
-    // The control whose window this is (nullptr for foreign windows).
+    // The control whose window this is (nullptr for foreign windows). Asked on the thread that
+    // made the window, as its window procedure is.
     static TWinControl *FindControl(HWND wnd);
     // The control a window belongs to: its own, or that of the nearest parent (the edit inside
     // a combo box belongs to the combo box).
@@ -402,7 +403,7 @@ private:
     // Runs the hooks of Hooks[0..Count) newest first, then WndProc.
     void PassOn(const std::vector<TMessageHook> &hooks, size_t count, TMessage &message);
     bool HasHook(const TMessageHook &hook) const;
-    void Attach(HWND wnd);
+    bool Attach(HWND wnd) noexcept;
     void Detach();
     void UpdateBoundsFromWindow();
     void RememberAnchorBase();

@@ -455,6 +455,47 @@ TEST(ControlInput, ParentsHandItemAndScrollMessagesBackToTheirChild) {
     EXPECT_TRUE(has(bar->Reflected, CN_HSCROLL));
 }
 
+TEST(ControlWindows, EachWindowLeadsToItsControlOnlyWhileItLives) {
+    auto form = NewForm();
+    auto *edit = new TSystemControl(form.get(), L"EDIT");
+    edit->SetParent(form.get());
+    form->FinishLoad();
+    form->Show();
+    HWND oldForm = form->Handle(), oldEdit = edit->Handle();
+    EXPECT_EQ(TWinControl::FindControl(oldForm), form.get());
+    EXPECT_EQ(TWinControl::FindControl(oldEdit), edit);
+
+    // Windows the layer did not make have no control; their parent's control owns them.
+    HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, oldForm, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(TWinControl::FindControl(foreign), nullptr);
+    EXPECT_EQ(TWinControl::FindOwningControl(foreign), form.get());
+    EXPECT_EQ(TWinControl::FindControl(GetDesktopWindow()), nullptr);
+    EXPECT_EQ(TWinControl::FindControl(nullptr), nullptr);
+
+    // New windows replace the old ones, for the own class and for a subclassed system class.
+    edit->RecreateWnd();
+    EXPECT_EQ(TWinControl::FindControl(oldEdit), nullptr);
+    EXPECT_EQ(TWinControl::FindControl(edit->Handle()), edit);
+    oldEdit = edit->Handle();
+    form->RecreateWnd();
+    EXPECT_NE(form->Handle(), oldForm);
+    for (HWND gone : {oldForm, oldEdit, foreign})
+        EXPECT_EQ(TWinControl::FindControl(gone), nullptr);
+    EXPECT_EQ(TWinControl::FindControl(form->Handle()), form.get());
+    EXPECT_EQ(TWinControl::FindControl(edit->Handle()), edit);
+
+    // A freed control leaves nothing behind, whether its window goes with it or before it.
+    oldEdit = edit->Handle();
+    delete edit;
+    EXPECT_EQ(TWinControl::FindControl(oldEdit), nullptr);
+    oldForm = form->Handle();
+    DestroyWindow(oldForm);
+    EXPECT_FALSE(form->HandleAllocated());
+    EXPECT_EQ(TWinControl::FindControl(oldForm), nullptr);
+}
+
 // Hooks that write down what they saw; one may take the message.
 struct THookLog : TObject {
     std::vector<std::string> *Log = nullptr;
