@@ -367,7 +367,7 @@ protected:
     // Fills the rectangle of this control in dc with what its parent paints there.
     void PaintParentBackground(HDC dc);
     HBRUSH ColorBrush() { return FBrush.Get(FColor); }
-    bool IsSubclassed() const { return FSubclassed; }
+    bool IsSubclassed() const { return FClassProc != nullptr; }
 
     // The input events' virtual side: each fires its event; a derived control overrides one to
     // act before or after its handler.
@@ -397,14 +397,15 @@ protected:
 
 private:
     static LRESULT CALLBACK OwnClassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CallClassProc(HWND wnd, WNDPROC classProc, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     // Runs the hooks of Hooks[0..Count) newest first, then WndProc.
     void PassOn(const std::vector<TMessageHook> &hooks, size_t count, TMessage &message);
     bool HasHook(const TMessageHook &hook) const;
-    bool Attach(HWND wnd) noexcept;
-    void Detach();
+    bool Attach(HWND wnd, WNDPROC classProc) noexcept;
+    // WindowGoing: the window's last message (WM_NCDESTROY) is under way.
+    void Detach(bool windowGoing = false) noexcept;
     void UpdateBoundsFromWindow();
     void RememberAnchorBase();
     void SyncParentFont();
@@ -422,7 +423,7 @@ private:
     LRESULT Reflect(UINT msg, WPARAM wp, LPARAM lp, bool &reflected);
 
     HWND FHandle = nullptr;
-    bool FSubclassed = false;
+    WNDPROC FClassProc = nullptr; // the system class's procedure, for a subclassed window
     TWinControl *FParent = nullptr;
     std::vector<TWinControl *> FControls;
     std::vector<TMessageHook> FHooks;
