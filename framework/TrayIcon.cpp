@@ -2,6 +2,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/Menus.h"
+#include "controls/TrayClock.h"
 #include "foundation/WindowUtils.h"
 
 #include <algorithm>
@@ -35,13 +36,11 @@ bool BalloonsSupported() {
 }
 
 HWND GetNotifyAreaWindow() {
-    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-    return tray ? FindWindowExW(tray, nullptr, L"TrayNotifyWnd", nullptr) : nullptr;
+    return FindNotifyAreaWindow();
 }
 
 HWND GetTrayClockWindow() {
-    HWND area = GetNotifyAreaWindow();
-    return area ? FindWindowExW(area, nullptr, L"TrayClockWClass", nullptr) : nullptr;
+    return FindTrayClockWindow();
 }
 
 void CopyToNotifyField(wchar_t *field, size_t fieldChars, const std::wstring &text,
