@@ -2,6 +2,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/Menus.h"
+#include "controls/FormFunctions.h"
 #include "controls/TrayClock.h"
 #include "foundation/WindowUtils.h"
 
@@ -263,16 +264,12 @@ void TTrayIcon::HideBalloon() {
 }
 
 bool TTrayIcon::ActivateOpenForm() {
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-        TCustomForm *form = Screen->Forms(i);
-        if (!form->HandleAllocated() || !IsWindowVisible(form->Handle())) continue;
-        if (std::any_of(FFormClasses.begin(), FFormClasses.end(),
-                        [form](TFormClassTest test) { return test(form); }))
-            continue;
-        ForceForegroundWindow(form->Handle(), true);
-        return true;
-    }
-    return false;
+    return FindVisibleFormExcept(
+        [this](const TCustomForm *form) {
+            return std::any_of(FFormClasses.begin(), FFormClasses.end(),
+                               [form](TFormClassTest test) { return test(form); });
+        },
+        true);
 }
 
 bool TTrayIcon::WndProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
