@@ -11,6 +11,8 @@
 #include "foundation/StrUtilsEx.h"
 #include "framework/AppShortcuts.h"
 #include "support/TestUtils.h"
+#include "support/Pump.h"
+#include "support/SettingsKey.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +49,6 @@ TEST(AppShortCuts, ShortCutsAndHotKeysConvertBothWays) {
     EXPECT_EQ(s->GetShortCutText(), L"Win+0");
 }
 
-// The settings store on a key of this test process, removed at the end.
-struct TSettingsKey {
-    TSettingsKey() { AppIni->SetAppKey(Key); }
-    ~TSettingsKey() {
-        AppIni->SetAppKey(L"");
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + Key).c_str());
-    }
-    const std::wstring Key = L"\\OrvixTests\\Keys" + IntToStr(GetCurrentProcessId());
-};
-
 // Whether the system would give these keys to someone else now (they are free).
 bool KeysFree(TShortCut shortCut) {
     UINT key, modifiers;
@@ -80,7 +72,7 @@ struct TShortCutFixture : testing::Test {
         AppShortCutsManager().ShortCuts().Clear();
         AppShortCutsManager().OnRegisterFailed = nullptr;
     }
-    TSettingsKey Settings;
+    TTestSettingsKey Settings{L"Keys"};
     TAction Action{nullptr};
     int Runs = 0;
     std::vector<std::pair<TAppShortCut *, DWORD>> Failures;
@@ -164,10 +156,6 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
     s->SetEnabled(true);
     EXPECT_TRUE(s->Registered());
     EXPECT_EQ(Action.ShortCut(), taken);
-}
-
-bool PumpUntil(const std::function<bool()> &done, DWORD ms) {
-    return Application->WaitUntil(done, ms).Kind == TWaitResult::Stopped;
 }
 
 // Runs a program of the host (xdotool) with DISPLAY as this process has it.
