@@ -10,9 +10,10 @@
 #include "foundation/Localizer.h"
 #include "foundation/StrUtilsEx.h"
 #include "framework/AppShortcuts.h"
-#include "support/TestUtils.h"
 #include "support/Pump.h"
+#include "support/RunProgram.h"
 #include "support/SettingsKey.h"
+#include "support/TestUtils.h"
 
 #include <gtest/gtest.h>
 
@@ -158,23 +159,6 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
     EXPECT_EQ(Action.ShortCut(), taken);
 }
 
-// Runs a program of the host (xdotool) with DISPLAY as this process has it.
-DWORD RunHostProgram(const std::wstring &commandLine) {
-    std::wstring buffer = commandLine;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return 100;
-    THandle process(pi.hProcess), thread(pi.hThread);
-    const HANDLE handles[] = {process.Get()};
-    if (Application->Wait(handles, 10000, nullptr).Kind != TWaitResult::Signaled) return 99;
-    DWORD code = 0;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
-}
-
 TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
     TAppShortCut *open = TAppShortCut::CreateForAction(L"AppOpen", true, &Action, scWin | '0',
                                                        L"Show the %s window");
@@ -213,7 +197,7 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
             SetForegroundWindow(focus.Handle());
             PumpUntil([] { return false; }, 100);
             const std::wstring command = L"start.exe /wait /unix /usr/bin/xdotool key ";
-            if (RunHostProgram(command + keys) != 0) return false;
+            if (RunServingMessages(command + keys, 10000) != 0) return false;
             if (PumpUntil([&] { return count > before; }, 2000)) return true;
         }
         return false;
