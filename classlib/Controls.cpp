@@ -1078,6 +1078,7 @@ void TWinControl::SetEnabled(bool value) {
     if (value == FEnabled) return;
     FEnabled = value;
     if (FHandle) EnableWindow(FHandle, value);
+    EnabledChanged();
 }
 
 void TWinControl::SetParentFont(bool value) {

@@ -85,6 +85,7 @@ constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
 constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 // The layer's own messages.
 constexpr UINT CM_RELEASE = 0xB001; // a form frees itself once the current message is done
+constexpr UINT CM_RECREATEWND = 0xB002; // a control makes its window anew (posted to it)
 
 // One message on its way through a control's hook chain to its window procedure.
 struct TMessage {
@@ -363,6 +364,8 @@ protected:
     virtual void WindowDestroying() {}
     virtual void FontChanged();
     virtual void ColorChanged() { Invalidate(); }
+    // After Enabled changed (controls made of inner controls pass it on).
+    virtual void EnabledChanged() {}
     virtual void AlignControls();
     // Fills the rectangle of this control in dc with what its parent paints there.
     void PaintParentBackground(HDC dc);

@@ -172,6 +172,11 @@ TEdit::TEdit(TComponent *owner, const TEditArgs &args) : TCustomEdit(owner) {
     if (args.Parent) SetParent(args.Parent);
 }
 
+void TEdit::CreateParams(TCreateParams &params) {
+    TCustomEdit::CreateParams(params);
+    params.Style |= ES_AUTOHSCROLL;
+}
+
 // The lines of a memo's text. Every change rewrites the text: memos hold little, and the text is
 // then the one place the lines live, with or without a window.
 class TMemo::TMemoLines : public TStrings {

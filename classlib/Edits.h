@@ -65,12 +65,15 @@ private:
     TBorderStyle FBorderStyle = bsSingle;
 };
 
-// A single-line edit.
+// A single-line edit; its text may be longer than the box (it scrolls).
 class TEdit : public TCustomEdit {
     DECLARE_CLASS_INFO
 public:
     explicit TEdit(TComponent *owner);
     TEdit(TComponent *owner, const TEditArgs &args);
+
+protected:
+    void CreateParams(TCreateParams &params) override;
 };
 
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };

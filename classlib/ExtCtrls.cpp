@@ -98,3 +98,65 @@ void TPanel::Paint(HDC dc) {
     if (UseRightToLeftReading()) flags |= DT_RTLREADING;
     DrawTextW(dc, Caption().c_str(), -1, &t, flags);
 }
+
+const TClassInfo &TImage::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TImage>(L"TImage", TCustomControl::StaticClassInfo()).Build();
+    return info;
+}
+
+TImage::TImage(TComponent *owner) : TCustomControl(owner) {
+    SetBounds(0, 0, 105, 105);
+    FPicture.OnChange = [this](TObject *) { Invalidate(); };
+}
+
+TImage::TImage(TComponent *owner, const TImageArgs &args) : TImage(owner) {
+    ApplyControlArgs(*this, args);
+    FCenter = args.Center;
+    FStretch = args.Stretch;
+    FProportional = args.Proportional;
+    if (args.Parent) SetParent(args.Parent);
+}
+
+void TImage::CreateParams(TCreateParams &params) {
+    TCustomControl::CreateParams(params);
+    params.WinClassName = L"OrvixImage";
+}
+
+RECT TImage::DestRect() {
+    const RECT client = ClientRect();
+    int w = FPicture.Width(), h = FPicture.Height();
+    const int cw = client.right, ch = client.bottom;
+    if (w > 0 && h > 0 && (FStretch || (FProportional && (w > cw || h > ch)))) {
+        if (FProportional) {
+            // The side that meets the control first decides the scale.
+            if (static_cast<long long>(w) * ch > static_cast<long long>(h) * cw) {
+                h = MulDiv(h, cw, w);
+                w = cw;
+            } else {
+                w = MulDiv(w, ch, h);
+                h = ch;
+            }
+        } else {
+            w = cw;
+            h = ch;
+        }
+    }
+    const int x = FCenter ? (cw - w) / 2 : 0, y = FCenter ? (ch - h) / 2 : 0;
+    return {x, y, x + w, y + h};
+}
+
+LRESULT TImage::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND) {
+        PaintParentBackground(reinterpret_cast<HDC>(wp));
+        return 1;
+    }
+    return TCustomControl::WndProc(msg, wp, lp);
+}
+
+void TImage::Paint(HDC dc) {
+    TGraphic *graphic = FPicture.Graphic();
+    if (!graphic || graphic->Empty()) return;
+    TCanvas canvas(dc);
+    canvas.StretchDraw(DestRect(), graphic);
+}

@@ -1,12 +1,15 @@
-// The panel: a painted container with bevels, border and a centred caption.
+// The panel (a painted container with bevels, border and a centred caption) and the image (a
+// picture on a form).
 #pragma once
 
+#include "classlib/Picture.h"
 #include "classlib/StdCtrls.h"
 
 enum TBevelCut { bvNone, bvLowered, bvRaised };
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 struct TPanelArgs;
+struct TImageArgs;
 
 // A container with raised or lowered bevels and a caption in the middle.
 class TPanel : public TCustomControl {
@@ -55,4 +58,43 @@ struct TPanelArgs {
     bool Enabled = true, Visible = true;
     TBevelCut BevelOuter = bvRaised;
     TBevelCut BevelInner = bvNone;
+};
+
+// A picture on a form: drawn at its own size from the top left, or centred, or stretched over
+// the control (with Proportional: as large as fits, keeping its shape, and never larger than
+// it is when it fits already). The parent's background shows around and through it.
+class TImage : public TCustomControl {
+    DECLARE_CLASS_INFO
+public:
+    explicit TImage(TComponent *owner);
+    TImage(TComponent *owner, const TImageArgs &args);
+    // Every change of the picture repaints the control.
+    TPicture &Picture() { return FPicture; }
+    bool Center() const { return FCenter; }
+    void SetCenter(bool value) { FCenter = value, Invalidate(); }
+    bool Stretch() const { return FStretch; }
+    void SetStretch(bool value) { FStretch = value, Invalidate(); }
+    bool Proportional() const { return FProportional; }
+    void SetProportional(bool value) { FProportional = value, Invalidate(); }
+    // Where the picture goes in the client area.
+    RECT DestRect();
+
+protected:
+    void CreateParams(TCreateParams &params) override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void Paint(HDC dc) override;
+
+private:
+    TPicture FPicture;
+    bool FCenter = false, FStretch = false, FProportional = false;
+};
+
+struct TImageArgs {
+    TWinControl *Parent = nullptr;
+    TBounds Bounds{};
+    std::wstring Name{}, Hint{};
+    TAlign Align = alNone;
+    unsigned Anchors = akLeft | akTop;
+    bool Enabled = true, Visible = true;
+    bool Center = false, Stretch = false, Proportional = false;
 };

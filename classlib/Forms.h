@@ -115,6 +115,10 @@ protected:
     void DoClose(TCloseAction &action);
     void Notification(TComponent *component, TOperation operation) override;
     void PlaceOnFirstShow();
+    // The window that owns this one: the one SetParentWindow gave, none for the main form, else
+    // the one the popup mode names, else the hidden application window. Asked when the window
+    // is made and each time it is shown.
+    virtual HWND OwnerWindow();
 
 private:
     void CloseModal();
@@ -126,7 +130,6 @@ private:
     TFormStyle FFormStyle = fsNormal;
     TPopupMode FPopupMode = pmNone;
     TCustomForm *FPopupParent = nullptr;
-    HWND OwnerWindow();
     HWND FParentWindow = nullptr;
     bool FParentWindowSet = false;
     bool FScaled = true;

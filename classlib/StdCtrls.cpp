@@ -367,6 +367,13 @@ void TLabel::CreateParams(TCreateParams &params) {
         params.Style |= SS_ENDELLIPSIS;
     else if (FEllipsisPosition == epWordEllipsis)
         params.Style |= SS_WORDELLIPSIS;
+    if (!FShowAccelChar) params.Style |= SS_NOPREFIX;
+}
+
+void TLabel::SetShowAccelChar(bool value) {
+    if (value == FShowAccelChar) return;
+    FShowAccelChar = value;
+    RecreateWnd();
 }
 
 void TLabel::Click() {

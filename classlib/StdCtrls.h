@@ -144,6 +144,9 @@ public:
     void SetAutoSize(bool value);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
+    // "&" marks the next letter as the mnemonic; off, the caption shows every "&" as it is.
+    bool ShowAccelChar() const { return FShowAccelChar; }
+    void SetShowAccelChar(bool value);
     TNotifyHandler OnClick;
 
 protected:
@@ -159,6 +162,7 @@ private:
     bool FWordWrap = false;
     bool FAutoSize = true;
     bool FTransparent = false;
+    bool FShowAccelChar = true;
 };
 
 // A static text window with a transparent option.

@@ -25,7 +25,10 @@ double RoundToDecimals(int digits, double value) {
     float factor = std::pow(10.0f, static_cast<float>(digits));
     double scaled = value * static_cast<double>(factor);
     // nearbyint rounds halves to even in the default rounding mode.
-    return std::nearbyint(scaled) / static_cast<double>(factor);
+    double result = std::nearbyint(scaled) / static_cast<double>(factor);
+    if (!std::isfinite(scaled) || !std::isfinite(result))
+        throw EOverflow(Format(L"%g cannot be rounded to %d decimals", value, digits));
+    return result;
 }
 
 int64_t RoundToInt64(double value) {

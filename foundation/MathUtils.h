@@ -1,6 +1,8 @@
 // Choosing, clamping, swapping and rounding numbers.
 #pragma once
 
+#include "classlib/SysUtils.h"
+
 #include <cstdint>
 #include <string>
 #include <type_traits>
@@ -43,7 +45,14 @@ int RandomInRange(int lo, int hi);
 double FracOf(double value);
 double IntOf(double value);
 
-// Value rounded to Digits decimals, a half going to the even neighbour.
+// A calculation whose result does not fit in a double.
+class EOverflow : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Value rounded to Digits decimals, a half going to the even neighbour. Raises EOverflow for a
+// value that is not finite or too large to scale, so that no infinity or NaN comes back.
 double RoundToDecimals(int digits, double value);
 // Rounded with halves away from zero. Values beyond the 64-bit range give its nearest end;
 // NaN gives 0.

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "classlib/DateTime.h"
-
-enum TDuration { durMilliseconds, durSeconds, durMinutes, durHours, durDays, durWeeks };
+#include "foundation/Durations.h"
 
 // Count units as a span in days (a week is 7 days).
 double DurationToDateTime(int count, TDuration unit);

@@ -94,6 +94,15 @@ TEST(Edits, MaxLengthStopsTypingAndSelectionReplaces) {
     EXPECT_EQ(changes, 1);
 }
 
+TEST(Edits, TypedTextLongerThanTheBoxIsKeptWhole) {
+    TEditForm f;
+    auto *edit = new TEdit(f.Form.get(), {.Parent = f.Form.get(), .Bounds = {0, 0, 40, 21}});
+    f.Show();
+    const std::wstring text(60, L'9');
+    f.Type(edit, text);
+    EXPECT_EQ(edit->Text(), text);
+}
+
 TEST(Edits, KeyboardEntrySelectsTheTextOnlyWithAutoSelect) {
     for (bool autoSelect : {true, false}) {
         TEditForm f;

@@ -53,6 +53,16 @@ TEST(MathUtils, Rounding) {
         EXPECT_DOUBLE_EQ(RoundToDecimals(d.digits, d.value), d.expected) << d.value;
 
     const double inf = std::numeric_limits<double>::infinity();
+    // Nothing that overflows comes back as infinity or NaN.
+    const double big = std::numeric_limits<double>::max();
+    struct Failing {
+        int digits;
+        double value;
+    } failing[] = {{2, big}, {2, -big}, {0, inf}, {2, -inf}, {2, std::nan("")}, {40, 1.0}};
+    for (const auto &f : failing)
+        EXPECT_THROW(RoundToDecimals(f.digits, f.value), EOverflow) << f.value << " " << f.digits;
+    EXPECT_DOUBLE_EQ(RoundToDecimals(0, big), big); // scaling by 1 does not overflow
+
     const int64_t maxI = std::numeric_limits<int64_t>::max(),
                   minI = std::numeric_limits<int64_t>::min();
     struct Whole {

@@ -14,6 +14,9 @@ set_target_properties(orvix_instance PROPERTIES
   OUTPUT_NAME instance RUNTIME_OUTPUT_DIRECTORY ${_programs})
 add_dependencies(${ORVIX_TEST_TARGET} orvix_instance)
 
-# The dialogs name the product from the program's version block, as orvix does.
+# The dialogs name the product from the program's version block, as orvix does. Its years differ
+# from the built-in ones, so that the about box and the splash window show where they read them.
 include(${CMAKE_SOURCE_DIR}/cmake/VersionResource.cmake)
+set(ORVIX_COPYRIGHT_YEARS "2019-2026")
 orvix_version_resource(${ORVIX_TEST_TARGET} PRODUCT "Orvix" DESCRIPTION "Framework tests")
+unset(ORVIX_COPYRIGHT_YEARS)

@@ -1,14 +1,27 @@
-// Windows of framework/: the update prompt, an own balloon tip pointing at a button, and the tip
-// of the day with the program's own tips. One line per window, see Screenshots.h.
+// Windows of framework/: the update prompt, an own balloon tip pointing at a button, the tip of
+// the day with the program's own tips, a dialog made from the generic page-control dialog, the
+// progress window, the about box, the splash window, and the help window and popup on the
+// program's own help. One line per window, see Screenshots.h.
 #include "Screenshots.h"
 
 #include "app/OrvHelp.h"
+#include "classlib/ActnList.h"
+#include "classlib/DialogLayout.h"
+#include "classlib/Edits.h"
+#include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 #include "foundation/LanguageConsts.h"
+#include "foundation/Localizer.h"
+#include "framework/AboutBox.h"
 #include "framework/AskForUpdate.h"
 #include "framework/BalloonHint.h"
 #include "framework/ContextHelpEx.h"
 #include "framework/HelpTopics.h"
+#include "framework/HelpViewForm.h"
+#include "framework/IntroBox.h"
+#include "framework/MyGenericDialog.h"
+#include "framework/Progress/ProgressUtils.h"
+#include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
 
 namespace {
@@ -52,5 +65,92 @@ const TWindowShot TipOfTheDay(L"tip-of-the-day", []() -> std::unique_ptr<TCompon
     ShowTipOfTheDay(false);
     return nullptr;
 });
+
+// What a dialog of the program makes of the page-control base: its controls on the main sheet,
+// OK and Cancel left of Help.
+class TGenericPageDialog : public TMyGenericPageControlDialog {
+public:
+    explicit TGenericPageDialog(TComponent *owner) : TMyGenericPageControlDialog(owner) {
+        SetName(L"GenericPageDialog");
+        FormLocalizer->SetDesignOwnerName(L"GenericPageDialog");
+        SetCaption(L"Time server");
+        MainSheet->SetCaption(L"General");
+        TDialogLayout sheet(*MainSheet, 200);
+        new TLabel(this, {.Parent = MainSheet,
+                          .Bounds = sheet.Row(TDialogLayout::LabelHeight),
+                          .Caption = L"The generic dialog's main sheet.",
+                          .Name = L"lblSheet"});
+        const TBounds help = Bounds(btnHelp);
+        const int step = help.Width + TDialogUnits(*this).X(TDialogLayout::Spacing);
+        for (auto [action, left] :
+             {std::pair{AcceptForm, help.Left - 2 * step}, std::pair{CancelForm, help.Left - step}})
+            new TButton(this, {.Parent = this,
+                               .Bounds = {left, help.Top, help.Width, help.Height},
+                               .Anchors = akRight | akBottom,
+                               .Action = action});
+    }
+
+private:
+    static TBounds Bounds(TWinControl *control) {
+        return {control->Left(), control->Top(), control->Width(), control->Height()};
+    }
+};
+
+std::unique_ptr<TComponent> ShownProgress() {
+    auto form = std::make_unique<TProgressForm>(nullptr);
+    form->FinishLoad();
+    form->SetProgressText(L"Synchronizing the clock automatically");
+    return Shown(form.release());
+}
+
+// The splash window goes the way the start-up takes it away.
+struct TSplashHolder : TComponent {
+    TSplashHolder() : TComponent(nullptr) { ShowSplashWindow(false); }
+    ~TSplashHolder() override { HideSplashWindow(false, nullptr); }
+};
+
+// The program's help for a help request; the help form goes with the holder.
+class THelpHolder : public TComponent {
+public:
+    THelpHolder(const std::wstring &reference, POINT point) : TComponent(nullptr) {
+        InstallHelpViewForm();
+        ShowHelpTopic(reference, point, false, L"", false);
+    }
+    ~THelpHolder() override { delete HelpViewForm(); }
+    // The Search page with the topics that hold the words. The progress window stays hidden:
+    // the picture is of the help window.
+    void Search(const std::wstring &words) {
+        THelpViewForm *form = HelpViewForm();
+        form->ProgressDialog1->SetAutoProcessMessages(false);
+        form->ProgressDialog1->SetShowOnFirstProcessMessage(true);
+        form->Search->Execute();
+        form->SearchKeywordsEdit->SetText(words);
+        form->FindTopics();
+        form->ActionList1->UpdateActions(); // the runner's waiting has no idle moments
+    }
+
+private:
+    TAppHelp FHelp{nullptr};
+};
+
+const TWindowShot HelpWindow(L"help-window",
+                             [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
+const TWindowShot HelpSearch(L"help-search", [] {
+    auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
+    holder->Search(L"tray icon");
+    return holder;
+});
+const TWindowShot HelpPopup(L"help-popup", [] {
+    return std::make_unique<THelpHolder>(L"Synchronize the clock with the time servers now.",
+                                         POINT{512, 300});
+});
+const TWindowShot AboutBox(L"about-box", [] {
+    ShowAboutBox(nullptr);
+    return nullptr;
+});
+const TWindowShot Splash(L"splash", [] { return std::make_unique<TSplashHolder>(); });
+const TWindowShot GenericPageDialog(L"generic-page-dialog",
+                                    [] { return ShownForm<TGenericPageDialog>(); });
+const TWindowShot Progress(L"progress", ShownProgress);
 
 } // namespace

@@ -1,0 +1,257 @@
+#include "NumericEdit.h"
+
+#include "classlib/FormatSettings.h"
+#include "classlib/SysUtils.h"
+
+#include <algorithm>
+#include <cwctype>
+
+namespace {
+
+constexpr int MinEditWidth = 16;
+
+// A whole number, optionally signed and between blanks; separators are left out first. Long
+// runs of digits saturate far beyond any range, so that they clamp to its end.
+bool ParseWholeNumber(std::wstring text, wchar_t separator, int64_t &value) {
+    if (separator) text.erase(std::remove(text.begin(), text.end(), separator), text.end());
+    size_t i = 0, n = text.size();
+    while (i < n && std::iswspace(text[i]))
+        ++i;
+    while (n > i && std::iswspace(text[n - 1]))
+        --n;
+    bool negative = false;
+    if (i < n && (text[i] == L'-' || text[i] == L'+')) negative = text[i++] == L'-';
+    if (i == n) return false;
+    constexpr int64_t Saturated = 1'000'000'000'000;
+    int64_t result = 0;
+    for (; i < n; ++i) {
+        if (text[i] < L'0' || text[i] > L'9') return false;
+        result = std::min(result * 10 + (text[i] - L'0'), Saturated);
+    }
+    value = negative ? -result : result;
+    return true;
+}
+
+} // namespace
+
+// Raises the update counter for its lifetime.
+class TNumericEdit::TUpdate {
+public:
+    explicit TUpdate(TNumericEdit &edit) : FEdit(edit) { ++FEdit.FUpdating; }
+    ~TUpdate() { --FEdit.FUpdating; }
+    TUpdate(const TUpdate &) = delete;
+    TUpdate &operator=(const TUpdate &) = delete;
+
+private:
+    TNumericEdit &FEdit;
+};
+
+const TClassInfo &TNumericEdit::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TNumericEdit>(L"TNumericEdit", TWinControl::StaticClassInfo())
+            .Integer(
+                L"Value",
+                [](const TNumericEdit &e) { return const_cast<TNumericEdit &>(e).Value(); },
+                &TNumericEdit::SetValue, 0)
+            .Integer(L"MinValue", &TNumericEdit::MinValue, &TNumericEdit::SetMinValue, 0)
+            .Integer(L"MaxValue", &TNumericEdit::MaxValue, &TNumericEdit::SetMaxValue, 100)
+            .Bool(L"HideZero", &TNumericEdit::HideZero, &TNumericEdit::SetHideZero, false)
+            .Build();
+    return info;
+}
+
+TNumericEdit::TNumericEdit(TComponent *owner) : TWinControl(owner) {
+    TUpdate update(*this);
+    FEdit = new TEdit(this);
+    FEdit->SetParent(this);
+    FEdit->OnKeyPress = [this](TObject *, TKeyPressEventArgs &args) { FilterKey(args); };
+    FEdit->OnKeyDown = [this](TObject *, TKeyEventArgs &args) { KeyDown(args); };
+    FEdit->OnChange = [this](TObject *) { EditChanged(); };
+    FEdit->OnContextPopup = [this](TObject *, TContextPopupEventArgs &args) {
+        ShowPopupMenuFor(args);
+    };
+    FEdit->AddMessageHook(TMessageHook(this, &TNumericEdit::EditHook));
+    FSpin = new TUpDown(this, {.Parent = this,
+                               .Associate = FEdit,
+                               .Min = FMinValue,
+                               .Max = FMaxValue,
+                               .Wrap = true,
+                               .Thousands = false,
+                               .OnClick = [this](TObject *, TUDBtnType) { SpinClicked(); }});
+    SetColor(clWindow);
+    SetBounds(0, 0, MinEditWidth + FSpin->Width(), FEdit->Height());
+    SetValue(0);
+}
+
+TNumericEdit::TNumericEdit(TComponent *owner, const TNumericEditArgs &args) : TNumericEdit(owner) {
+    ApplyControlArgs(*this, args);
+    FMinValue = args.MinValue;
+    FMaxValue = args.MaxValue;
+    FSpin->SetMin(FMinValue);
+    FSpin->SetMax(FMaxValue);
+    FSpin->SetWrap(args.Wrap);
+    FHideZero = args.HideZero;
+    SetValue(args.Value);
+    OnChange = args.OnChange;
+    if (args.Parent) SetParent(args.Parent);
+}
+
+int TNumericEdit::Value() {
+    return FSpin->Position();
+}
+
+void TNumericEdit::SetValue(int value) {
+    const int clamped = value < FMinValue ? FMinValue : value > FMaxValue ? FMaxValue : value;
+    TUpdate update(*this);
+    FSpin->SetPosition(clamped);
+    FEdit->SetText(TextOf(clamped));
+}
+
+std::wstring TNumericEdit::TextOf(int value) const {
+    return value == 0 && FHideZero ? std::wstring() : IntToStr(value);
+}
+
+void TNumericEdit::SetMinValue(int16_t value) {
+    if (value == FMinValue) return;
+    FMinValue = value;
+    FSpin->SetMin(value);
+}
+
+void TNumericEdit::SetMaxValue(int16_t value) {
+    if (value == FMaxValue) return;
+    FMaxValue = value;
+    FSpin->SetMax(value);
+}
+
+void TNumericEdit::SetThousands(bool value) {
+    FSpin->SetThousands(value);
+    PlaceInnerControls();
+}
+
+void TNumericEdit::SetHideZero(bool value) {
+    if (value == FHideZero) return;
+    FHideZero = value;
+    if (!(ComponentState() & csLoading)) SetValue(Value());
+}
+
+// A new edit window is attached to the spin again, which narrows it: the places are set anew.
+void TNumericEdit::SetBorderStyle(TBorderStyle value) {
+    FEdit->SetBorderStyle(value);
+    PlaceInnerControls();
+}
+
+void TNumericEdit::SetHideSelection(bool value) {
+    FEdit->SetHideSelection(value);
+    PlaceInnerControls();
+}
+
+void TNumericEdit::SetBounds(int left, int top, int width, int height) {
+    const int spinWidth = FSpin ? FSpin->Width() : 0;
+    const int editWidth = std::max(MinEditWidth, width - spinWidth);
+    TWinControl::SetBounds(left, top, editWidth + spinWidth, height);
+    PlaceInnerControls();
+}
+
+void TNumericEdit::PlaceInnerControls() {
+    if (!FEdit || !FSpin) return;
+    const int spinWidth = FSpin->Width();
+    const int editWidth = Width() - spinWidth;
+    FEdit->SetBounds(0, 0, editWidth, Height());
+    FSpin->SetBounds(editWidth, 0, spinWidth, Height());
+}
+
+// The spin moves next to its buddy, and narrows it, when the buddy is attached.
+void TNumericEdit::CreateWndDone() {
+    TWinControl::CreateWndDone();
+    PlaceInnerControls();
+}
+
+void TNumericEdit::FilterKey(TKeyPressEventArgs &args) const {
+    const wchar_t key = args.Key;
+    const bool accepted = key == L'\b' || key == L'.' || (key >= L'0' && key <= L'9') ||
+                          (key == L'-' && FMinValue < 0);
+    if (!accepted) args.Key = 0;
+}
+
+// The typed text counts at once, clamped to the range in 64 bits so that no number turns
+// into another on its way to the spin; the text itself stays as typed until the box is left.
+void TNumericEdit::EditChanged() {
+    if (FUpdating == 0 && HandleAllocated() && IsWindowVisible(Handle())) {
+        int64_t typed = 0;
+        const wchar_t separator = Thousands() ? FormatSettings().ThousandSeparator : L'\0';
+        if (!ParseWholeNumber(FEdit->Text(), separator, typed)) typed = FMinValue;
+        const int value = static_cast<int>(std::clamp<int64_t>(typed, FMinValue, FMaxValue));
+        {
+            TUpdate update(*this);
+            FKeepTypedText = true;
+            try {
+                FSpin->SetPosition(value);
+            } catch (...) {
+                FKeepTypedText = false;
+                throw;
+            }
+            FKeepTypedText = false;
+        }
+        Change();
+    } else if (FHideZero && FUpdating == 0 && Value() == 0) {
+        TUpdate update(*this);
+        FEdit->SetText(L"");
+    }
+}
+
+void TNumericEdit::EditHook(TObject *, TMessage &message, bool &handled) {
+    if (message.Msg != WM_SETTEXT || !FKeepTypedText) return;
+    message.Result = TRUE;
+    handled = true;
+}
+
+// The spin has written its position into the edit, which told of the change; a hidden zero
+// still has to go.
+void TNumericEdit::SpinClicked() {
+    if (FUpdating != 0 || !FHideZero || Value() != 0) return;
+    TUpdate update(*this);
+    FEdit->SetText(L"");
+}
+
+// A right click (or the menu key) in the edit shows the box's own menu, when it has one.
+void TNumericEdit::ShowPopupMenuFor(TContextPopupEventArgs &args) {
+    if (!PopupMenu()) return;
+    args.Handled = true;
+    POINT at = args.MousePos;
+    if (at.x != -1 || at.y != -1) ClientToScreen(FEdit->Handle(), &at);
+    Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(at.x, at.y));
+}
+
+void TNumericEdit::DoExit() {
+    SetValue(Value());
+    TWinControl::DoExit();
+}
+
+void TNumericEdit::ColorChanged() {
+    TWinControl::ColorChanged();
+    FEdit->SetColor(Color());
+}
+
+void TNumericEdit::EnabledChanged() {
+    FEdit->SetEnabled(Enabled());
+    FSpin->SetEnabled(Enabled());
+}
+
+void TNumericEdit::Change() {
+    if (OnChange) OnChange(this);
+}
+
+// Tab reaches the edit inside, as in a dialog's group.
+void TNumericEdit::CreateParams(TCreateParams &params) {
+    TWinControl::CreateParams(params);
+    params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
+// The box takes the focus for the edit inside it.
+LRESULT TNumericEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SETFOCUS) {
+        FEdit->SetFocus();
+        return 0;
+    }
+    return TWinControl::WndProc(msg, wp, lp);
+}

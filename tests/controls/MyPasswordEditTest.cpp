@@ -1,0 +1,154 @@
+// The password edit: the prompt while a saved password is held, an empty masked box once the
+// user enters it, what Password answers in each state, and that no message gives the typed text
+// away, neither in this process nor to another one.
+#include "EditorTestForm.h"
+
+#include "classlib/Handles.h"
+#include "classlib/Themes.h"
+#include "controls/MyPasswordEdit.h"
+#include "support/TestUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// What the system's edit itself holds, past every subclass of the window.
+std::wstring TextInTheEdit(HWND edit) {
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    GetClassInfoExW(nullptr, L"EDIT", &info);
+    wchar_t text[256] = {};
+    CallWindowProcW(info.lpfnWndProc, edit, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+// The number of characters the second program got from the window (see windowtext); the
+// test's loop keeps running meanwhile, so that the window can answer.
+DWORD CharactersReadFromOutside(HWND window) {
+    std::wstring command = L"\"" + BuildPath("tests/programs/windowtext.exe") + L"\" " +
+                           std::to_wstring(reinterpret_cast<INT_PTR>(window));
+    STARTUPINFOW si{};
+    si.cb = sizeof(si);
+    PROCESS_INFORMATION pi{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                        &pi))
+        return 999;
+    THandle process(pi.hProcess), thread(pi.hThread);
+    const HANDLE handles[] = {process.Get()};
+    if (Application->Wait(handles, 30000, [] { return false; }).Kind != TWaitResult::Signaled)
+        return 998;
+    DWORD code = 997;
+    GetExitCodeProcess(process.Get(), &code);
+    return code;
+}
+
+// Every way of reading the text from this process.
+std::wstring ReadFromInside(HWND window) {
+    std::wstring seen;
+    wchar_t text[256] = {};
+    SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    seen += text;
+    seen += std::to_wstring(SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
+    wchar_t line[256] = {255};
+    const auto copied = SendMessageW(window, EM_GETLINE, 0, reinterpret_cast<LPARAM>(line));
+    seen += std::wstring(line, static_cast<size_t>(copied));
+    seen += std::to_wstring(SendMessageW(window, EM_GETHANDLE, 0, 0));
+    return seen;
+}
+
+struct TPasswordForm : TEditorTestForm {
+    TPasswordForm() {
+        Box = new TMyPasswordEdit(Form.get(), {.Parent = Form.get(), .Bounds = {10, 10, 250, 21}});
+        Show();
+    }
+    void Enter() {
+        Box->SetFocus();
+        Application->ProcessMessages();
+    }
+    void Type(const std::wstring &text) {
+        for (wchar_t c : text)
+            SendMessageW(Box->Handle(), WM_CHAR, c, 1);
+    }
+    wchar_t MaskChar() {
+        return static_cast<wchar_t>(SendMessageW(Box->Handle(), EM_GETPASSWORDCHAR, 0, 0));
+    }
+    TMyPasswordEdit *Box;
+};
+
+TEST(MyPasswordEdit, SavedPasswordShowsThePromptUntilTheUserEnters) {
+    for (bool themed : {true, false}) {
+        ThemeServices::SetClassicLook(!themed);
+        TPasswordForm f;
+        // Nothing saved: plain until entered.
+        EXPECT_EQ(f.Box->PasswordState(), psNoPassword);
+        EXPECT_EQ(f.MaskChar(), 0);
+        f.Box->SetPassword(L"saved secret");
+        EXPECT_EQ(f.Box->PasswordState(), psHasPassword);
+        EXPECT_EQ(TextInTheEdit(f.Box->Handle()), L"[To change the saved password, click here]");
+        EXPECT_TRUE(f.Box->Font().Style() & fsItalic);
+        EXPECT_EQ(f.MaskChar(), 0);
+        EXPECT_EQ(f.Box->Password(), L"saved secret");
+
+        const HWND before = f.Box->Handle();
+        f.Enter();
+        EXPECT_EQ(f.Box->PasswordState(), psUserEntry);
+        // With visual styles a new window shows the system's own masking character.
+        EXPECT_EQ(f.Box->Handle() != before, themed);
+        EXPECT_EQ(TextInTheEdit(f.Box->Handle()), L"");
+        EXPECT_FALSE(f.Box->Font().Style() & fsItalic);
+        EXPECT_TRUE(GetWindowLongW(f.Box->Handle(), GWL_STYLE) & ES_PASSWORD) << themed;
+        EXPECT_NE(f.MaskChar(), 0) << themed;
+        if (!themed) {
+            EXPECT_EQ(f.MaskChar(), L'*');
+        }
+        EXPECT_TRUE(f.Box->Focused()) << themed; // also in a new window
+        EXPECT_EQ(f.Box->Password(), L"");       // entered and typed nothing
+        f.Type(L"new one");
+        EXPECT_EQ(f.Box->Password(), L"new one");
+        EXPECT_EQ(f.Box->Text(), L"");
+        // A new window keeps what was typed.
+        f.Box->SetBorderStyle(bsNone);
+        EXPECT_EQ(f.Box->Password(), L"new one") << themed;
+
+        // Saved again: the prompt is back, the typed text gone.
+        f.Box->SetPassword(L"");
+        EXPECT_EQ(f.Box->PasswordState(), psHasPassword);
+        EXPECT_EQ(f.Box->Password(), L"");
+        EXPECT_EQ(TextInTheEdit(f.Box->Handle()), L"[To change the saved password, click here]");
+        // A click on the focused box enters it too.
+        SendMessageW(f.Box->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        SendMessageW(f.Box->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        EXPECT_EQ(f.Box->PasswordState(), psUserEntry);
+        Application->ProcessMessages();
+        EXPECT_EQ(TextInTheEdit(f.Box->Handle()), L"");
+    }
+    ThemeServices::SetClassicLook(false);
+}
+
+TEST(MyPasswordEdit, NoMessageGivesTheTextAway) {
+    TPasswordForm f;
+    // The second program does read an ordinary password box.
+    auto *plain = new TEdit(f.Form.get(), {.Parent = f.Form.get(),
+                                           .Bounds = {10, 40, 100, 21},
+                                           .Text = L"secret",
+                                           .PasswordChar = L'*'});
+    EXPECT_EQ(CharactersReadFromOutside(plain->Handle()), 18u);
+
+    f.Box->SetPassword(L"saved secret");
+    EXPECT_EQ(CharactersReadFromOutside(f.Box->Handle()), 0u);
+    EXPECT_EQ(ReadFromInside(f.Box->Handle()), L"00");
+    f.Enter();
+    f.Type(L"typed secret");
+    ASSERT_EQ(f.Box->Password(), L"typed secret");
+    EXPECT_EQ(CharactersReadFromOutside(f.Box->Handle()), 0u);
+    EXPECT_EQ(ReadFromInside(f.Box->Handle()), L"00");
+    wchar_t text[64] = {};
+    EXPECT_EQ(GetWindowTextW(f.Box->Handle(), text, 64), 0);
+    // The masking character stays the control's.
+    SendMessageW(f.Box->Handle(), EM_SETPASSWORDCHAR, 0, 0);
+    EXPECT_NE(SendMessageW(f.Box->Handle(), EM_GETPASSWORDCHAR, 0, 0), 0);
+}
+
+} // namespace

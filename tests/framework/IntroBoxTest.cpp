@@ -1,0 +1,66 @@
+// The splash window: shown at once with its texts, fitted once, and gone with or without the
+// caption animation.
+#include "classlib/Application.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib/StdCtrls.h"
+#include "controls/URLLabel.h"
+#include "framework/IntroBox.h"
+#include "support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+TEST(SplashWindow, ShowsAtOnceAndGoesWithItsWindow) {
+    HideSplashWindow(false, nullptr); // none yet: nothing
+    ShowSplashWindow(false);
+    TIntroForm *splash = SplashWindow();
+    ASSERT_NE(splash, nullptr);
+    HWND window = splash->Handle();
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_FALSE(GetWindowLongW(window, GWL_STYLE) & WS_CAPTION);
+    EXPECT_EQ(splash->ClientWidth(), 555);
+    EXPECT_EQ(splash->ClientHeight(), 324);
+    EXPECT_EQ(splash->Label1->Caption(), L"Orvix 1.0 - Loading...");
+    EXPECT_EQ(splash->MainURL->Caption(), L"Copyright \u00A9 2019-2026 Pelmora Software");
+    EXPECT_EQ(splash->Image1->Picture().Width(), 32);
+    EXPECT_EQ(splash->Background().Width(), 18);
+    EXPECT_EQ(splash->Background().Height(), 284);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SaveWindowScreenshot(window, L"splash");
+    ShowSplashWindow(false); // one splash at a time
+    EXPECT_EQ(SplashWindow(), splash);
+    HideSplashWindow(false, nullptr);
+    EXPECT_EQ(SplashWindow(), nullptr);
+    EXPECT_FALSE(IsWindow(window));
+}
+
+// The start-up hides a splash made for a hidden start without asking again: the flag given at
+// creation decides; an explicit request adds a target. Under Wine there is no notification
+// area to fly to, and the caption animation draws nothing to look at: the window must go all
+// the same.
+TEST(SplashWindow, AnimatedHidingStillFreesTheWindow) {
+    TForm target(nullptr);
+    target.FinishLoad();
+    target.Show();
+    for (bool explicitTarget : {false, true}) {
+        ShowSplashWindow(true);
+        HWND window = SplashWindow()->Handle();
+        HideSplashWindow(explicitTarget, explicitTarget ? target.Handle() : nullptr);
+        EXPECT_EQ(SplashWindow(), nullptr);
+        EXPECT_FALSE(IsWindow(window));
+    }
+}
+
+TEST(SplashWindow, LongNameLosesTwoPointsOnce) {
+    TIntroForm form(nullptr);
+    form.FinishLoad();
+    const int ppi = form.PixelsPerInch();
+    const int points = form.Label1->Font().Size(ppi), notice = form.MainURL->Top();
+    form.Label1->SetCaption(std::wstring(80, L'W'));
+    form.FitProgramName();
+    EXPECT_EQ(form.Label1->Font().Size(ppi), points - 2);
+    EXPECT_EQ(form.MainURL->Top(), notice - 2);
+    form.FitProgramName(); // once only, even while the name is still too wide
+    EXPECT_EQ(form.Label1->Font().Size(ppi), points - 2);
+    EXPECT_EQ(form.MainURL->Top(), notice - 2);
+}
