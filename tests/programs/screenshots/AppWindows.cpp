@@ -1,10 +1,21 @@
 // Windows of app/: one line per window, see Screenshots.h.
 #include "Screenshots.h"
 
+#include "app/AdjustResultsDialog.h"
 #include "app/BiasEditFrame.h"
+#include "app/ServerEditDialog.h"
+#include "app/SyncDialog.h"
+#include "app/TsListView.h"
+#include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
+#include "controls/ImageListUtils.h"
+#include "controls/MyIcons.h"
 #include "foundation/Localizer.h"
+#include "support/FakeTimeQuery.h"
+#include "timesync/OrvCfg.h"
+#include "timesync/TimeServers.h"
 
 namespace {
 
@@ -29,6 +40,139 @@ public:
     }
 };
 
+// Servers of every kind: fast and slow, timed out, never measured, and one without the
+// protocol in use (red).
+void FillServers(TTimeServers &servers) {
+    struct {
+        const wchar_t *Host, *Location;
+        bool Sntp, DayTime;
+        int Ping;
+    } made[] = {
+        {L"time1.example.net", L"Germany, Berlin", true, false, 35},
+        {L"time2.example.net", L"United States, Colorado, Boulder", true, true, 120},
+        {L"ntp.example.org", L"Japan, Tokyo", true, false, PingTimeTimedOut},
+        {L"clock.example.com", L"Country, State, City, Location", true, false, PingTimeNotMeasured},
+        {L"daytime.example.org", L"Canada, Ontario, Ottawa", false, true, 48},
+    };
+    for (const auto &m : made) {
+        TTimeServer *server = servers.Add();
+        server->SetHost(m.Host);
+        server->SetLocation(m.Location);
+        server->SetSupportSNTP(m.Sntp);
+        server->SetSupportDayTime(m.DayTime);
+        server->SetPingTime(m.Ping);
+    }
+}
+
+// The image list of the server rows: the one picture titled "web".
+TNewImageList *ServerImages(TComponent *owner) {
+    auto *images = new TNewImageList(owner);
+    auto icon = std::make_unique<TMyIcon>();
+    icon->LoadFromResource(GetModuleHandleW(nullptr), L"WEB", true);
+    TImageListItem *item = images->Images().Add();
+    item->SetTitle(L"web");
+    item->Picture().SetGraphic(std::move(icon));
+    return images;
+}
+
+// The settings the synchronization dialog reads: SNTP with the servers above as the active list.
+TOrvCfg &SyncSettings() {
+    static TOrvCfg cfg;
+    if (cfg.Sync.ActiveSntpServers.Count() == 0) FillServers(cfg.Sync.ActiveSntpServers);
+    return cfg;
+}
+
+// The synchronization dialog with scripted servers: each answers at once, with its time.
+std::unique_ptr<TSyncDialog> MakeSyncDialog(TFakeTimeQuery &query) {
+    SyncSettings();
+    query.Results[L"time1.example.net"] = TFakeTimeQuery::Answer(0.2, 35);
+    query.Results[L"time2.example.net"] = TFakeTimeQuery::Answer(0.2, 120);
+    query.Results[L"clock.example.com"] = TFakeTimeQuery::Answer(0.2, 61);
+    auto dialog = std::make_unique<TSyncDialog>(nullptr);
+    dialog->SetTimeQueries(&query, nullptr);
+    dialog->AdjustPrompt = [](double &, TAdjustReason, bool &, bool, double) { return false; };
+    dialog->FinishLoad();
+    dialog->TsListView1->SetImages(ServerImages(dialog.get()));
+    dialog->TsListView1->SetImageIndex(0);
+    return dialog;
+}
+
+// The list of servers as the synchronization dialog shows it, with the rows' image.
+class TServerListForm : public TForm {
+public:
+    explicit TServerListForm(TComponent *owner) : TForm(owner) {
+        SetName(L"ServerListForm");
+        SetCaption(L"Time servers");
+        SetBorderStyle(bsSizeable);
+        SetPosition(poScreenCenter);
+        SetClientWidth(540);
+        SetClientHeight(150);
+        (new TNewLocalizer(this))->SetName(L"Localizer");
+        auto *images = new TNewImageList(this);
+        auto icon = std::make_unique<TMyIcon>();
+        icon->LoadFromResource(GetModuleHandleW(nullptr), L"WEB", true);
+        TImageListItem *item = images->Images().Add();
+        item->SetTitle(L"web");
+        item->Picture().SetGraphic(std::move(icon));
+        FillServers(Servers);
+        auto *view = new TTsListView(this, {.Parent = this,
+                                            .Name = L"TsListView1",
+                                            .Align = alClient,
+                                            .Images = images,
+                                            .ImageIndex = 0});
+        view->ListViewEx1->SetAutoStore(false);
+        view->SetServers(&Servers);
+        view->Refresh();
+    }
+    TTimeServers Servers;
+};
+
+const TWindowShot ServerList(L"server-list", [] { return ShownForm<TServerListForm>(); });
+const TWindowShot ServerEditor(L"server-editor", [] {
+    TTimeServers servers;
+    FillServers(servers);
+    TTimeServer *server = servers.GetItem(1);
+    EditTimeServer(server, true, true, &servers);
+    return nullptr;
+});
+// A manual run against a server 2.5 s ahead.
+const TWindowShot AdjustResults(L"adjust-results", [] {
+    double offset = 0;
+    bool needAdjust = false;
+    ShowAdjustResults(offset, TAdjustReason::Manual, needAdjust, true, -2.5 / 86400);
+    return nullptr;
+});
+// An automatic run past the warning threshold, with a custom offset of an hour.
+const TWindowShot AdjustResultsWarning(L"adjust-results-warning", [] {
+    double offset = 1.0 / 24;
+    bool needAdjust = false;
+    ShowAdjustResults(offset, TAdjustReason::LargeInaccuracy, needAdjust, true,
+                      (60 * 60 + 45 * 60 + 3.25) / 86400);
+    return nullptr;
+});
 const TWindowShot OffsetEditor(L"editor-offset", [] { return ShownForm<TOffsetEditorForm>(); });
+// A synchronization asking the second of its servers, which keeps it waiting until the picture.
+const TWindowShot SyncDialogRunning(L"sync-dialog-running", [] {
+    TFakeTimeQuery query;
+    std::unique_ptr<TSyncDialog> dialog = MakeSyncDialog(query);
+    query.During = [&](const TTimeQueryRequest &request) {
+        if (request.Host == L"time2.example.net")
+            Application->WaitUntil([&] { return !dialog->Visible(); }, 8000);
+    };
+    dialog->PrepareRun(rmSynchronize, nullptr);
+    dialog->Show();
+    dialog->ExecuteRun();
+    return nullptr;
+});
+// After a test of the active servers: their response times, one timed out.
+const TWindowShot SyncDialogTested(L"sync-dialog-tested", [] {
+    TFakeTimeQuery query;
+    std::unique_ptr<TSyncDialog> dialog = MakeSyncDialog(query);
+    dialog->PrepareRun(rmTestSelected, &SyncSettings().Sync.ActiveSntpServers);
+    dialog->Show();
+    dialog->RunTest();
+    dialog->SetTimeQueries(nullptr, nullptr);
+    return std::unique_ptr<TComponent>(dialog.release());
+});
 
 } // namespace
