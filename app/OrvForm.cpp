@@ -298,6 +298,9 @@ void TOrvForm::InitAppProps() {
 }
 
 void TOrvForm::FormCreate() {
+    // The window exists from the start, also when the program starts in the tray: a second
+    // start, the warnings and the posted requests address it.
+    HandleNeeded();
     FBackBuffer = std::make_unique<TBitmap>(ClientWidth(), ClientHeight());
     THeaderAppForm::FormCreate();
     if (SyncCfg) SyncCfg->TrayIcon = TrayIcon();
