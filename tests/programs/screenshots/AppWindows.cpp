@@ -3,6 +3,7 @@
 
 #include "app/AdjustResultsDialog.h"
 #include "app/BiasEditFrame.h"
+#include "app/OrvForm.h"
 #include "app/ServerEditDialog.h"
 #include "app/SyncDialog.h"
 #include "app/TsListView.h"
@@ -127,6 +128,12 @@ public:
     TTimeServers Servers;
 };
 
+// The main window as the program shows it, with the servers above configured.
+const TWindowShot MainWindow(L"main-window", [] {
+    SyncSettings();
+    Application->SetTitle(L"Orvix");
+    return ShownForm<TOrvForm>();
+});
 const TWindowShot ServerList(L"server-list", [] { return ShownForm<TServerListForm>(); });
 const TWindowShot ServerEditor(L"server-editor", [] {
     TTimeServers servers;
