@@ -62,4 +62,9 @@ for language in "${languages[@]}"; do
     fi
   fi
 done
+# The pictures that the README shows.
+mkdir -p "$root/docs"
+for name in main-window sync-dialog-tested adjust-results options-exact-time-servers; do
+  [ ! -e "$out/English/$name.png" ] || cp "$out/English/$name.png" "$root/docs/$name.png"
+done
 exit "$rc"
