@@ -974,9 +974,11 @@ void TWinControl::HintSettingsChanged() {
 
 void TWinControl::UpdateHintTool() {
     if (!FHandle) return;
-    const bool show = !FHint.empty() && ShowHint();
+    // The tip is the hint's short part (before "|"); a help topic ("!...") is no tip.
+    const std::wstring tip = FHint.substr(0, FHint.find(L'|'));
+    const bool show = !tip.empty() && tip[0] != L'!' && ShowHint();
     if (!show && !FHintTool) return;
-    FHintTool = SetHintTool(FHandle, show ? FHint : std::wstring());
+    FHintTool = SetHintTool(FHandle, show ? tip : std::wstring());
 }
 
 void TWinControl::SetVisible(bool value) {

@@ -276,7 +276,9 @@ public:
     void SetCaption(const std::wstring &value);
     const std::wstring &Text() const { return FText; }
     void SetText(const std::wstring &value) { SetCaption(value); }
-    // The tool tip over the control (Hints.h), shown while ShowHint is true.
+    // The tool tip over the control (Hints.h), shown while ShowHint is true: the text before
+    // the first "|" (after it comes the long part, a help topic); none when that text is empty
+    // or is a help topic reference ("!...").
     const std::wstring &Hint() const { return FHint; }
     void SetHint(const std::wstring &value);
     // The hint at a client point: the control's Hint; a control with parts of its own (the
