@@ -1,10 +1,17 @@
 // Windows of app/: one line per window, see Screenshots.h.
 #include "Screenshots.h"
 
+#include "app/AdjustResultsDialog.h"
 #include "app/BiasEditFrame.h"
+#include "app/ServerEditDialog.h"
+#include "app/TsListView.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
+#include "controls/ImageListUtils.h"
+#include "controls/MyIcons.h"
 #include "foundation/Localizer.h"
+#include "timesync/TimeServers.h"
 
 namespace {
 
@@ -29,6 +36,83 @@ public:
     }
 };
 
+// Servers of every kind: fast and slow, timed out, never measured, and one without the
+// protocol in use (red).
+void FillServers(TTimeServers &servers) {
+    struct {
+        const wchar_t *Host, *Location;
+        bool Sntp, DayTime;
+        int Ping;
+    } made[] = {
+        {L"time1.example.net", L"Germany, Berlin", true, false, 35},
+        {L"time2.example.net", L"United States, Colorado, Boulder", true, true, 120},
+        {L"ntp.example.org", L"Japan, Tokyo", true, false, PingTimeTimedOut},
+        {L"clock.example.com", L"Country, State, City, Location", true, false, PingTimeNotMeasured},
+        {L"daytime.example.org", L"Canada, Ontario, Ottawa", false, true, 48},
+    };
+    for (const auto &m : made) {
+        TTimeServer *server = servers.Add();
+        server->SetHost(m.Host);
+        server->SetLocation(m.Location);
+        server->SetSupportSNTP(m.Sntp);
+        server->SetSupportDayTime(m.DayTime);
+        server->SetPingTime(m.Ping);
+    }
+}
+
+// The list of servers as the synchronization dialog shows it, with the rows' image.
+class TServerListForm : public TForm {
+public:
+    explicit TServerListForm(TComponent *owner) : TForm(owner) {
+        SetName(L"ServerListForm");
+        SetCaption(L"Time servers");
+        SetBorderStyle(bsSizeable);
+        SetPosition(poScreenCenter);
+        SetClientWidth(540);
+        SetClientHeight(150);
+        (new TNewLocalizer(this))->SetName(L"Localizer");
+        auto *images = new TNewImageList(this);
+        auto icon = std::make_unique<TMyIcon>();
+        icon->LoadFromResource(GetModuleHandleW(nullptr), L"WEB", true);
+        TImageListItem *item = images->Images().Add();
+        item->SetTitle(L"web");
+        item->Picture().SetGraphic(std::move(icon));
+        FillServers(Servers);
+        auto *view = new TTsListView(this, {.Parent = this,
+                                            .Name = L"TsListView1",
+                                            .Align = alClient,
+                                            .Images = images,
+                                            .ImageIndex = 0});
+        view->ListViewEx1->SetAutoStore(false);
+        view->SetServers(&Servers);
+        view->Refresh();
+    }
+    TTimeServers Servers;
+};
+
+const TWindowShot ServerList(L"server-list", [] { return ShownForm<TServerListForm>(); });
+const TWindowShot ServerEditor(L"server-editor", [] {
+    TTimeServers servers;
+    FillServers(servers);
+    TTimeServer *server = servers.GetItem(1);
+    EditTimeServer(server, true, true, &servers);
+    return nullptr;
+});
+// A manual run against a server 2.5 s ahead.
+const TWindowShot AdjustResults(L"adjust-results", [] {
+    double offset = 0;
+    bool needAdjust = false;
+    ShowAdjustResults(offset, TAdjustReason::Manual, needAdjust, true, -2.5 / 86400);
+    return nullptr;
+});
+// An automatic run past the warning threshold, with a custom offset of an hour.
+const TWindowShot AdjustResultsWarning(L"adjust-results-warning", [] {
+    double offset = 1.0 / 24;
+    bool needAdjust = false;
+    ShowAdjustResults(offset, TAdjustReason::LargeInaccuracy, needAdjust, true,
+                      (60 * 60 + 45 * 60 + 3.25) / 86400);
+    return nullptr;
+});
 const TWindowShot OffsetEditor(L"editor-offset", [] { return ShownForm<TOffsetEditorForm>(); });
 
 } // namespace

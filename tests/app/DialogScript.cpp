@@ -1,0 +1,74 @@
+#include "DialogScript.h"
+
+#include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
+#include "controls/DialogsEx.h"
+#include "foundation/AppIni.h"
+
+namespace {
+
+TDialogScript *Current = nullptr;
+
+} // namespace
+
+TAppTestSettings::TAppTestSettings()
+    : FKey(L"\\OrvixTests\\App" + IntToStr(GetCurrentProcessId())) {
+    AppIni->SetAppKey(FKey);
+}
+
+TAppTestSettings::~TAppTestSettings() {
+    AppIni->Close();
+    AppIni->SetAppKey(L"");
+    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
+}
+
+TDialogScript::TDialogScript(std::vector<TStep> steps, DWORD limitMs)
+    : FSteps(std::move(steps)), FStart(GetTickCount()), FLimit(limitMs) {
+    Current = this;
+    FTimer = SetTimer(nullptr, 0, 30, Tick);
+}
+
+TDialogScript::~TDialogScript() {
+    KillTimer(nullptr, FTimer);
+    Current = nullptr;
+}
+
+void CALLBACK TDialogScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
+    if (Current) Current->Run();
+}
+
+void TDialogScript::Run() {
+    if (FRunning || FNext >= FSteps.size()) return;
+    FRunning = true;
+    if (GetTickCount() - FStart > FLimit) {
+        FTimedOut = true;
+        for (int i = Screen->FormCount() - 1; i >= 0; --i)
+            if (TCustomForm *form = Screen->Forms(i); form->Visible() && form->Modal())
+                PostMessageW(form->Handle(), WM_CLOSE, 0, 0);
+    } else if (FSteps[FNext]()) {
+        ++FNext;
+    }
+    FRunning = false;
+}
+
+TMyMessageForm *ShownMessage() {
+    return VisibleForm<TMyMessageForm>();
+}
+
+std::wstring MessageText(TMyMessageForm *form) {
+    auto *label = dynamic_cast<TWinControl *>(form->FindComponent(L"Message"));
+    return label ? label->Caption() : std::wstring();
+}
+
+void ClickButton(TCustomForm *form, const std::wstring &name) {
+    if (auto *button = dynamic_cast<TWinControl *>(form->FindComponent(name)))
+        PostButtonClick(button);
+}
+
+void PostButtonClick(TWinControl *button) {
+    PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+}
+
+void PumpFor(DWORD ms) {
+    Application->WaitUntil([] { return false; }, ms);
+}

@@ -1,0 +1,68 @@
+// Pieces of the window tests of app/: a private settings key, and a script of steps run from a
+// timer inside the modal loops of the dialogs under test (typing, clicking, answering message
+// boxes), so that the dialogs are driven through their real public functions.
+#pragma once
+
+#include "classlib/Application.h"
+#include "classlib/Forms.h"
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class TMyMessageForm;
+
+// Points the settings store at HKCU\Software\OrvixTests\App<pid> and removes it afterwards.
+class TAppTestSettings {
+public:
+    TAppTestSettings();
+    ~TAppTestSettings();
+    TAppTestSettings(const TAppTestSettings &) = delete;
+    TAppTestSettings &operator=(const TAppTestSettings &) = delete;
+
+private:
+    std::wstring FKey;
+};
+
+// Each step runs on a timer tick until it answers true; then the next one runs. A script that
+// does not end within the time limit closes every dialog it finds (so that a test fails
+// instead of hanging) and says so in Finished().
+class TDialogScript {
+public:
+    using TStep = std::function<bool()>;
+    explicit TDialogScript(std::vector<TStep> steps, DWORD limitMs = 10000);
+    ~TDialogScript();
+    TDialogScript(const TDialogScript &) = delete;
+    TDialogScript &operator=(const TDialogScript &) = delete;
+
+    bool Finished() const { return FNext >= FSteps.size() && !FTimedOut; }
+    // The step that was waiting when the time ran out (steps count from 0).
+    size_t Reached() const { return FNext; }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
+    void Run();
+    std::vector<TStep> FSteps;
+    size_t FNext = 0;
+    DWORD FStart, FLimit;
+    bool FTimedOut = false, FRunning = false;
+    UINT_PTR FTimer;
+};
+
+// The visible form of class T, if any (the top one when several are).
+template <class T> T *VisibleForm() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto *form = dynamic_cast<T *>(Screen->Forms(i)); form && form->Visible()) return form;
+    return nullptr;
+}
+// The message box shown now, its text, and a click on one of its buttons ("Yes", "OK", ...).
+TMyMessageForm *ShownMessage();
+std::wstring MessageText(TMyMessageForm *form);
+void ClickButton(TCustomForm *form, const std::wstring &name);
+// A click posted to a button control.
+void PostButtonClick(TWinControl *button);
+
+// Runs messages for a while.
+void PumpFor(DWORD ms);

@@ -1,0 +1,275 @@
+// The server list view: rows filtered and sorted by response time, rows that stay safe while a
+// dialog above the list frees the servers they came from, and adding, editing and deleting
+// servers through the editor.
+#include "DialogScript.h"
+
+#include "app/ServerEditDialog.h"
+#include "app/TsListView.h"
+#include "classlib/Edits.h"
+#include "controls/DialogsEx.h"
+#include "timesync/OrvCfg.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct TServerSpec {
+    const wchar_t *Host;
+    bool Sntp, DayTime;
+    int Ping;
+};
+
+void AddServers(TTimeServers &servers, std::initializer_list<TServerSpec> specs) {
+    for (const TServerSpec &spec : specs) {
+        TTimeServer *server = servers.Add();
+        server->SetHost(spec.Host);
+        server->SetLocation(std::wstring(L"Location of ") + spec.Host);
+        server->SetSupportSNTP(spec.Sntp);
+        server->SetSupportDayTime(spec.DayTime);
+        server->SetPingTime(spec.Ping);
+    }
+}
+
+// A form with the list filling it, showing Servers.
+class TListForm : public TForm {
+public:
+    explicit TListForm(TDrawScheme scheme = dsWithRed, bool multiSelect = false) : TForm(nullptr) {
+        SetName(L"ListForm");
+        SetClientWidth(500);
+        SetClientHeight(200);
+        View = new TTsListView(this, {.Parent = this,
+                                      .Name = L"TsListView1",
+                                      .Align = alClient,
+                                      .CustomDrawScheme = scheme,
+                                      .MultiSelect = multiSelect});
+        View->ListViewEx1->SetAutoStore(false);
+        View->SetServers(&Servers);
+    }
+    void ShowNow() {
+        FinishLoad();
+        Show();
+        PumpFor(100); // the list gets ready and fills itself
+    }
+    std::vector<std::wstring> Hosts() const {
+        std::vector<std::wstring> hosts;
+        for (int i = 0; i < View->Count(); ++i)
+            hosts.push_back(View->HostAt(i));
+        return hosts;
+    }
+    std::wstring Cell(int row, int column) const {
+        return View->ListViewEx1->Items()[row]->CellText(column);
+    }
+    // Pixels of the row at Index drawn in pure red, from the window as it was painted now.
+    int RedPixels(int index) {
+        HWND list = View->ListViewEx1->Handle();
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        const RECT r = View->ListViewEx1->Items()[index]->DisplayRect(LVIR_LABEL);
+        HDC dc = GetDC(list);
+        int red = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x) {
+                const COLORREF c = GetPixel(dc, x, y);
+                if (GetRValue(c) > 200 && GetGValue(c) < 80 && GetBValue(c) < 80) ++red;
+            }
+        ReleaseDC(list, dc);
+        return red;
+    }
+    TTimeServers Servers;
+    TTsListView *View;
+};
+
+class TsListView : public testing::Test {
+protected:
+    TAppTestSettings Settings;
+    TOrvCfg Cfg; // SNTP in use
+};
+
+} // namespace
+
+TEST_F(TsListView, RowsShowFilterAndSortByResponseTime) {
+    TListForm form;
+    AddServers(form.Servers, {{L"slow.test", true, false, 120},
+                              {L"silent.test", true, false, PingTimeTimedOut},
+                              {L"fast.test", true, true, 35},
+                              {L"new.test", true, false, PingTimeNotMeasured},
+                              {L"daytime.test", false, true, 10}});
+    // A run in the background finds its rows before the window was ever made.
+    form.View->Refresh();
+    EXPECT_FALSE(form.View->HandleAllocated());
+    EXPECT_EQ(form.View->Count(), 5);
+    EXPECT_TRUE(form.View->SelectHost(L"SLOW.test"));
+    int doubleClicks = 0;
+    form.View->OnDblClick = [&](TObject *sender) { doubleClicks += sender == form.View; };
+    form.ShowNow();
+    // Measured ones fastest first, then time-outs, then the never measured.
+    EXPECT_EQ(form.Hosts(), (std::vector<std::wstring>{L"daytime.test", L"fast.test", L"slow.test",
+                                                       L"silent.test", L"new.test"}));
+    EXPECT_EQ(form.Cell(1, 0), L"fast.test");
+    EXPECT_EQ(form.Cell(1, 1), L"Location of fast.test");
+    EXPECT_EQ(form.Cell(1, 2), L"35");
+    EXPECT_EQ(form.Cell(1, 3), L"SNTP, DayTime");
+    EXPECT_EQ(form.Cell(3, 2), L"(timeout)");
+    EXPECT_EQ(form.Cell(4, 2), L"");
+    const RECT row = form.View->ListViewEx1->Items()[0]->DisplayRect(LVIR_LABEL);
+    const LPARAM at = MAKELPARAM(row.left + 2, (row.top + row.bottom) / 2);
+    for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
+        PostMessageW(form.View->ListViewEx1->Handle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                     at);
+    PumpFor(100);
+    EXPECT_EQ(doubleClicks, 1); // the frame's own event
+
+    // Compatible only, SNTP in use: the DayTime-only server goes, and comes back at once.
+    form.View->SetShowCompatible(true);
+    EXPECT_EQ(form.View->Count(), 4);
+    EXPECT_FALSE(form.View->SelectHost(L"daytime.test"));
+    form.View->SetShowCompatible(false);
+    EXPECT_EQ(form.View->Count(), 5);
+
+    // Hosts of the exclusion list, in any letter case, get no row.
+    TTimeServers excluded;
+    AddServers(excluded, {{L"SLOW.Test", true, false, 0}});
+    form.View->SetExcluded(&excluded);
+    form.View->Refresh();
+    EXPECT_EQ(form.Hosts(), (std::vector<std::wstring>{L"daytime.test", L"fast.test",
+                                                       L"silent.test", L"new.test"}));
+
+    // A new response time moves the row when all rows are rewritten.
+    form.Servers.FindByHost(L"new.test")->SetPingTime(1);
+    form.View->RefreshAllRows();
+    EXPECT_EQ(form.View->HostAt(0), L"new.test");
+    EXPECT_EQ(form.Cell(0, 2), L"1");
+}
+
+// A dialog above the list (the editor here) frees the servers the rows came from and puts
+// others in their place: the list behind it repaints and sorts from its own copies, and
+// answers no server for hosts the collection no longer has.
+TEST_F(TsListView, RowsStaySafeWhileADialogAboveFreesTheirServers) {
+    TListForm form;
+    AddServers(form.Servers, {{L"daytime.test", false, true, 10}, {L"sntp.test", true, false, 20}});
+    form.ShowNow();
+    ASSERT_EQ(form.View->HostAt(0), L"daytime.test");
+    ASSERT_TRUE(form.View->SelectHost(L"sntp.test"));
+    ASSERT_EQ(form.View->GetSelectedServer(), form.Servers.GetItem(1));
+    ASSERT_GT(form.RedPixels(0), 0); // it lacks SNTP
+    ASSERT_EQ(form.RedPixels(1), 0);
+
+    int redBehind = 0;
+    const TTimeServer *selected = form.Servers.GetItem(1);
+    size_t live = 99;
+    TDialogScript script({[] { return VisibleForm<TServerEditDialog>() != nullptr; },
+                          [&] {
+                              delete form.Servers.FindByHost(L"daytime.test");
+                              form.Servers.Clear();
+                              AddServers(form.Servers, {{L"other1.test", true, true, 5},
+                                                        {L"other2.test", true, false, 6}});
+                              redBehind = form.RedPixels(0);
+                              form.View->Resort();
+                              selected = form.View->GetSelectedServer();
+                              live = form.View->AllData().size();
+                              ClickButton(VisibleForm<TServerEditDialog>(), L"Button2");
+                              return true;
+                          }});
+    EXPECT_FALSE(form.View->AddServer());
+    EXPECT_TRUE(script.Finished()) << script.Reached();
+    EXPECT_GT(redBehind, 0);
+    EXPECT_EQ(selected, nullptr);
+    EXPECT_EQ(live, 0u);
+    EXPECT_EQ(form.View->Count(), 2);
+    EXPECT_FALSE(form.View->EditSelected()); // its server is gone: no editor opens
+    form.View->Refresh();
+    EXPECT_EQ(form.Hosts(), (std::vector<std::wstring>{L"other1.test", L"other2.test"}));
+}
+
+TEST_F(TsListView, AddEditAndDeleteGoThroughTheEditorAndTheQuestion) {
+    TListForm form(dsWithRed, true);
+    AddServers(
+        form.Servers,
+        {{L"a.test", true, false, 10}, {L"b.test", true, false, 20}, {L"c.test", true, false, 30}});
+    form.ShowNow();
+
+    std::wstring shownHost, shownLocation;
+    {
+        TDialogScript script({[&] {
+            auto *dialog = VisibleForm<TServerEditDialog>();
+            if (!dialog) return false;
+            shownHost = dialog->HostEdit->Text();
+            shownLocation = dialog->LocationEdit->Text();
+            dialog->HostEdit->SetText(L"new.test");
+            ClickButton(dialog, L"OKBtn");
+            return true;
+        }});
+        EXPECT_TRUE(form.View->AddServer());
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ(shownHost, NewServerHost);
+    EXPECT_EQ(shownLocation, L"Country, State, City, Location");
+    ASSERT_EQ(form.Servers.Count(), 4);
+    EXPECT_EQ(form.Servers.GetItem(3)->Host(), L"new.test");
+    EXPECT_TRUE(form.Servers.GetItem(3)->SupportDayTime());
+    EXPECT_EQ(form.View->GetSelectedServer(), form.Servers.GetItem(3));
+
+    // Edit: the host changes, the row follows it.
+    ASSERT_TRUE(form.View->SelectHost(L"b.test"));
+    {
+        TDialogScript script({[&] {
+            auto *dialog = VisibleForm<TServerEditDialog>();
+            if (!dialog) return false;
+            dialog->HostEdit->SetText(L"b2.test");
+            ClickButton(dialog, L"OKBtn");
+            return true;
+        }});
+        EXPECT_TRUE(form.View->EditSelected());
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ(form.Servers.GetItem(1)->Host(), L"b2.test");
+    EXPECT_EQ(form.View->Count(), 4);
+    EXPECT_EQ(form.View->GetSelectedServer(), form.Servers.GetItem(1));
+    EXPECT_FALSE(form.View->SelectHost(L"b.test"));
+
+    // Delete two: the question gives their count.
+    form.View->SetSelectedIndex(-1);
+    form.View->SelectHost(L"a.test");
+    for (int i = 0; i < form.View->Count(); ++i)
+        if (form.View->HostAt(i) == L"c.test")
+            form.View->ListViewEx1->Items()[i]->SetSelected(true);
+    std::wstring question;
+    {
+        TDialogScript script({[&] {
+            TMyMessageForm *box = ShownMessage();
+            if (!box) return false;
+            question = MessageText(box);
+            ClickButton(box, L"Yes");
+            return true;
+        }});
+        EXPECT_TRUE(form.View->DeleteSelected());
+        EXPECT_TRUE(script.Finished());
+    }
+    EXPECT_EQ(question, L"Do you really want to delete 2 servers from the list?");
+    EXPECT_EQ(form.Hosts(), (std::vector<std::wstring>{L"b2.test", L"new.test"}));
+    EXPECT_EQ(form.Servers.Count(), 2);
+    EXPECT_TRUE(form.View->HasSelection());
+
+    // While a run uses the collection nothing opens and nothing changes.
+    form.View->SelectHost(L"b2.test");
+    form.Servers.BeginUse();
+    bool opened = false;
+    {
+        TDialogScript watch({[&] {
+                                if (TCustomForm *f = ShownMessage()) opened = true, f->Close();
+                                if (TCustomForm *f = VisibleForm<TServerEditDialog>())
+                                    opened = true, f->Close();
+                                return false;
+                            }},
+                            300);
+        EXPECT_FALSE(form.View->CanAdd() || form.View->CanEdit() || form.View->CanDelete());
+        EXPECT_FALSE(form.View->AddServer());
+        EXPECT_FALSE(form.View->EditSelected());
+        EXPECT_FALSE(form.View->DeleteSelected());
+        PumpFor(100);
+    }
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(form.Servers.Count(), 2);
+    form.Servers.EndUse();
+}
