@@ -110,8 +110,10 @@ TEST(AddServersToActive, HostsTheListHasAlreadyAreRefused) {
 TEST_F(ActiveServerLists, CancelRestoresTheActiveListAndMasterEditsAreSaved) {
     std::vector<std::wstring> active, available, counts;
     std::wstring question;
+    int width = 0;
     TDialogScript script(
         {OnForm<TCustomize>([&](TCustomize &d) {
+             width = d.Width();
              counts.push_back(d.lbActiveCount->Caption() + L"/" + d.lbAvailableCount->Caption());
              Select(d.AvailableServersView, {L"b.test", L"c.test"});
              d.AddToActive->Execute();
@@ -139,6 +141,9 @@ TEST_F(ActiveServerLists, CancelRestoresTheActiveListAndMasterEditsAreSaved) {
     EXPECT_FALSE(CustomizeActiveServers());
     EXPECT_TRUE(script.Finished()) << script.Reached();
     EXPECT_EQ(counts, (std::vector<std::wstring>{L"1/3", L"2/2"}));
+    RECT area;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_NEAR(width, (area.right - area.left) * 3 / 4, 16) << "the first showing takes 75 %";
     EXPECT_EQ(active, (std::vector<std::wstring>{L"c.test", L"b.test"}));
     EXPECT_EQ(question, L"Do you really want to delete server \"d.test\" from the list?");
     EXPECT_EQ(available, (std::vector<std::wstring>{L"a.test", L"new.test"}));
