@@ -437,6 +437,8 @@ TFrame::TFrame(TComponent *owner)
 }
 
 void TFrame::FinishLoad() {
+    // Components made in the frame's constructor were not yet marked as loading.
+    BeginLoading();
     EndLoading();
 }
 

@@ -163,7 +163,8 @@ class TFrame : public TWinControl {
     DECLARE_CLASS_INFO
 public:
     explicit TFrame(TComponent *owner);
-    // Ends the building of a frame made at run time: Loaded for it and its components.
+    // Ends the building of a frame made at run time: Loaded for it and every component it
+    // owns.
     void FinishLoad();
     bool IsInline() const { return FInline; }
 

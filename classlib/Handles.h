@@ -140,3 +140,31 @@ public:
 private:
     HDC FDC;
 };
+
+// One reference to a COM interface, released once.
+template <class I> class TComPtr {
+public:
+    TComPtr() noexcept = default;
+    TComPtr(const TComPtr &) = delete;
+    TComPtr &operator=(const TComPtr &) = delete;
+    ~TComPtr() { Reset(); }
+
+    I *Get() const noexcept { return FPtr; }
+    I *operator->() const noexcept { return FPtr; }
+    explicit operator bool() const noexcept { return FPtr != nullptr; }
+    void Reset() noexcept {
+        if (FPtr) std::exchange(FPtr, nullptr)->Release();
+    }
+    // For calls that hand out an interface through a void** parameter.
+    void **PutVoid() noexcept {
+        Reset();
+        return reinterpret_cast<void **>(&FPtr);
+    }
+    // Another interface of the same object; empty when the object has none.
+    template <class J> void QueryInto(REFIID iid, TComPtr<J> &other) const noexcept {
+        if (!FPtr || FAILED(FPtr->QueryInterface(iid, other.PutVoid()))) other.Reset();
+    }
+
+private:
+    I *FPtr = nullptr;
+};

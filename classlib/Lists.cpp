@@ -164,7 +164,10 @@ TListBox::TListBox(TComponent *owner) : TCustomListControl(owner, ListBoxMessage
 TListBox::TListBox(TComponent *owner, const TListBoxArgs &args) : TListBox(owner) {
     ApplyListSettings(*this, args);
     SetItemIndex(args.ItemIndex);
+    FStyle = args.Style;
+    FItemHeight = args.ItemHeight;
     OnClick = args.OnClick;
+    OnDrawItem = args.OnDrawItem;
     if (args.Parent) SetParent(args.Parent);
 }
 
@@ -174,7 +177,48 @@ void TListBox::CreateParams(TCreateParams &params) {
     params.OwnClass = false;
     // The box keeps the height it is given, not a whole number of lines.
     params.Style |= LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | WS_VSCROLL;
+    if (FStyle == lbOwnerDrawFixed) params.Style |= LBS_OWNERDRAWFIXED | LBS_HASSTRINGS;
     if (FBorderStyle == bsSingle) params.ExStyle |= WS_EX_CLIENTEDGE;
+}
+
+void TListBox::SetStyle(TListBoxStyle value) {
+    if (value == FStyle) return;
+    FStyle = value;
+    RecreateWnd();
+}
+
+void TListBox::SetItemHeight(int value) {
+    if (value < 0 || value == FItemHeight) return;
+    FItemHeight = value;
+    if (HandleAllocated() && FStyle == lbOwnerDrawFixed && value > 0) {
+        SendMessageW(Handle(), LB_SETITEMHEIGHT, 0, MAKELPARAM(std::min(value, 255), 0));
+        Invalidate();
+    }
+}
+
+RECT TListBox::ItemRect(int index) {
+    RECT r{};
+    if (!HandleAllocated() || SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(index),
+                                           reinterpret_cast<LPARAM>(&r)) == LB_ERR)
+        return RECT{};
+    return r;
+}
+
+void TListBox::DrawItem(const TDrawItemEventArgs &args) {
+    if (OnDrawItem) {
+        OnDrawItem(this, args);
+        return;
+    }
+    const bool selected = args.State & ODS_SELECTED;
+    FillRect(args.DC, &args.Rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
+    if (args.Index < 0 || args.Index >= Items().Count()) return;
+    RECT text = args.Rect;
+    text.left += 2;
+    SetBkMode(args.DC, TRANSPARENT);
+    SetTextColor(args.DC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
+    std::wstring caption = Items().Get(args.Index);
+    DrawTextW(args.DC, caption.c_str(), static_cast<int>(caption.size()), &text,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 }
 
 void TListBox::SetBorderStyle(TBorderStyle value) {
@@ -184,6 +228,17 @@ void TListBox::SetBorderStyle(TBorderStyle value) {
 }
 
 LRESULT TListBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == CN_MEASUREITEM && FItemHeight > 0) {
+        reinterpret_cast<MEASUREITEMSTRUCT *>(lp)->itemHeight =
+            static_cast<UINT>(std::min(FItemHeight, 255));
+        return TRUE;
+    }
+    if (msg == CN_DRAWITEM) {
+        const auto *dis = reinterpret_cast<const DRAWITEMSTRUCT *>(lp);
+        const int index = dis->itemID == static_cast<UINT>(-1) ? -1 : static_cast<int>(dis->itemID);
+        DrawItem({dis->hDC, index, dis->rcItem, dis->itemState});
+        return TRUE;
+    }
     if (msg == CN_COMMAND && HIWORD(wp) == LBN_SELCHANGE) {
         SelectionChanged();
         if (OnClick) OnClick(this);

@@ -51,6 +51,21 @@ private:
     bool FItemsInWindow = false;
 };
 
+enum TListBoxStyle {
+    lbStandard,      // the system draws the items' texts
+    lbOwnerDrawFixed // OnDrawItem draws each item; all items are ItemHeight high
+};
+
+// One item to draw (WM_DRAWITEM): DC and Rect are the system's, State its ODS_* bits. Index is
+// -1 for an empty list that shows its focus.
+struct TDrawItemEventArgs {
+    HDC DC;
+    int Index;
+    RECT Rect;
+    UINT State;
+};
+using TDrawItemEvent = std::function<void(TObject *Sender, const TDrawItemEventArgs &Args)>;
+
 // A list box with one selected item.
 class TListBox : public TCustomListControl {
     DECLARE_CLASS_INFO
@@ -59,15 +74,27 @@ public:
     TListBox(TComponent *owner, const TListBoxArgs &args);
     TBorderStyle BorderStyle() const { return FBorderStyle; }
     void SetBorderStyle(TBorderStyle value);
+    TListBoxStyle Style() const { return FStyle; }
+    void SetStyle(TListBoxStyle value);
+    // The height of an owner-drawn item in pixels (0: the system's).
+    int ItemHeight() const { return FItemHeight; }
+    void SetItemHeight(int value);
+    // The item's rectangle in client pixels (empty without a window or outside the items).
+    RECT ItemRect(int index);
     // The user selected another item.
     TNotifyHandler OnClick;
+    // An owner-drawn item is to be drawn; without a handler its text is drawn plainly.
+    TDrawItemEvent OnDrawItem;
 
 protected:
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    virtual void DrawItem(const TDrawItemEventArgs &args);
 
 private:
     TBorderStyle FBorderStyle = bsSingle;
+    TListBoxStyle FStyle = lbStandard;
+    int FItemHeight = 0;
 };
 
 enum TComboBoxStyle {
@@ -120,7 +147,10 @@ struct TListBoxArgs {
     bool Enabled = true, Visible = true;
     std::vector<std::wstring> Items{};
     int ItemIndex = -1;
+    TListBoxStyle Style = lbStandard;
+    int ItemHeight = 0;
     TNotifyHandler OnClick{};
+    TDrawItemEvent OnDrawItem{};
 };
 
 struct TComboBoxArgs {

@@ -237,6 +237,8 @@ void TCustomTreeView::CreateParams(TCreateParams &params) {
     if (FShowButtons) params.Style |= TVS_HASBUTTONS;
     if (!FReadOnly) params.Style |= TVS_EDITLABELS;
     if (!FHideSelection) params.Style |= TVS_SHOWSELALWAYS;
+    if (FAutoExpand) params.Style |= TVS_SINGLEEXPAND;
+    if (FHotTrack) params.Style |= TVS_TRACKSELECT;
     params.ExStyle |= WS_EX_CLIENTEDGE;
 }
 
@@ -312,6 +314,16 @@ void TCustomTreeView::SetReadOnly(bool value) {
 void TCustomTreeView::SetHideSelection(bool value) {
     FHideSelection = value;
     ApplyStyle(TVS_SHOWSELALWAYS, !value);
+}
+
+void TCustomTreeView::SetAutoExpand(bool value) {
+    FAutoExpand = value;
+    ApplyStyle(TVS_SINGLEEXPAND, value);
+}
+
+void TCustomTreeView::SetHotTrack(bool value) {
+    FHotTrack = value;
+    ApplyStyle(TVS_TRACKSELECT, value);
 }
 
 int TCustomTreeView::Indent() const {
@@ -420,6 +432,13 @@ LRESULT TCustomTreeView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         if (hdr->code == TVN_SELCHANGEDW) {
             auto *change = reinterpret_cast<NMTREEVIEWW *>(lp);
             Change(reinterpret_cast<TTreeNode *>(change->itemNew.lParam));
+            return 0;
+        }
+        if (hdr->code == TVN_ITEMEXPANDEDW) {
+            auto *expand = reinterpret_cast<NMTREEVIEWW *>(lp);
+            TTreeNode *node = NodeOfItem(Handle(), expand->itemNew.hItem);
+            const TTVChangedEvent &event = (expand->action & TVE_EXPAND) ? OnExpanded : OnCollapsed;
+            if (node && event) event(this, node);
             return 0;
         }
         if (hdr->code == TVN_ENDLABELEDITW) {

@@ -141,6 +141,12 @@ public:
     void SetReadOnly(bool value);
     bool HideSelection() const { return FHideSelection; }
     void SetHideSelection(bool value);
+    // Selecting a node expands it and collapses the nodes the selection leaves.
+    bool AutoExpand() const { return FAutoExpand; }
+    void SetAutoExpand(bool value);
+    // The node under the mouse is drawn as a link.
+    bool HotTrack() const { return FHotTrack; }
+    void SetHotTrack(bool value);
     TCustomImageList *Images() const { return FImages; }
     void SetImages(TCustomImageList *value);
     TCustomImageList *StateImages() const { return FStateImages; }
@@ -151,6 +157,8 @@ public:
 
     // The selection changed (to Node, none when nothing is selected).
     TTVChangedEvent OnChange;
+    // The user (not code) showed or hid a node's children.
+    TTVChangedEvent OnExpanded, OnCollapsed;
 
 protected:
     void CreateParams(TCreateParams &params) override;
@@ -178,6 +186,8 @@ private:
     bool FShowButtons = true;
     bool FReadOnly = false;
     bool FHideSelection = true;
+    bool FAutoExpand = false;
+    bool FHotTrack = false;
     TCustomImageList *FImages = nullptr;
     TCustomImageList *FStateImages = nullptr;
     TChangeLink FImagesLink, FStateLink;

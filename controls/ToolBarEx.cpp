@@ -1,7 +1,7 @@
 #include "ToolBarEx.h"
 
 #include "classlib/Themes.h"
-#include "controls/HelpTopicRefs.h"
+#include "controls/HelpTopicRef.h"
 #include "foundation/SysInfo.h"
 #include "foundation/WindowUtils.h"
 

@@ -51,6 +51,13 @@ TEST(Hints, TipFollowsHintAndShowHint) {
     f.Button->SetParentShowHint(true);
     f.Button->SetHint(L"");
     EXPECT_EQ(HintToolText(button), L"");
+    // the short part is the tip; a help topic is none
+    f.Button->SetHint(L"Shell settings.|!App.Dialogs.Options.Shell");
+    EXPECT_EQ(HintToolText(button), L"Shell settings.");
+    f.Button->SetHint(L"!App.Dialogs.Options");
+    EXPECT_EQ(HintToolText(button), L"");
+    f.Button->SetHint(L"|Only a long part");
+    EXPECT_EQ(HintToolText(button), L"");
 }
 
 TEST(Hints, TipMovesToTheNewWindowAndGoesWithTheControl) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -211,6 +212,39 @@ TEST(ListBox, UserChoiceRunsOnClick) {
     PostMessageW(list->Handle(), WM_KEYDOWN, VK_DOWN, 1);
     Application->WaitUntil([&] { return clicks > 0; }, 2000);
     EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(list->ItemIndex(), 1);
+}
+
+TEST(ListBox, OwnerDrawnItemsAreDrawnByTheirHandlerAtTheirHeight) {
+    TListForm f;
+    std::vector<std::pair<int, bool>> drawn; // index, selected
+    int height = 40;
+    auto *list =
+        new TListBox(f.Form.get(), {.Parent = f.Form.get(),
+                                    .Bounds = {0, 0, 120, 150},
+                                    .Items = {L"a", L"b", L"c"},
+                                    .ItemIndex = 1,
+                                    .Style = lbOwnerDrawFixed,
+                                    .ItemHeight = 40,
+                                    .OnDrawItem = [&](TObject *, const TDrawItemEventArgs &a) {
+                                        drawn.push_back({a.Index, (a.State & ODS_SELECTED) != 0});
+                                        EXPECT_EQ(a.Rect.bottom - a.Rect.top, height);
+                                    }});
+    f.Show();
+    UpdateWindow(list->Handle());
+    EXPECT_EQ(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0), 40);
+    std::sort(drawn.begin(), drawn.end());
+    drawn.erase(std::unique(drawn.begin(), drawn.end()), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::pair<int, bool>>{{0, false}, {1, true}, {2, false}}));
+    EXPECT_EQ(list->ItemRect(2).top, 80);
+
+    // a new height and a new window keep the style and the height
+    height = 30;
+    list->SetItemHeight(30);
+    EXPECT_EQ(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0), 30);
+    list->SetBorderStyle(bsNone);
+    EXPECT_EQ(SendMessageW(list->Handle(), LB_GETITEMHEIGHT, 0, 0), 30);
+    EXPECT_TRUE(GetWindowLongW(list->Handle(), GWL_STYLE) & LBS_OWNERDRAWFIXED);
     EXPECT_EQ(list->ItemIndex(), 1);
 }
 

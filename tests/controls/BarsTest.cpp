@@ -272,7 +272,7 @@ namespace {
 // A window with every view, painted (sort glyph, grid, check boxes, tool bar) and freed, again
 // and again, leaves the object counts where they were.
 TEST(Views, FormsWithEveryViewLeaveNoObjectsBehind) {
-    TTestSettingsKey key;
+    TTestSettingsKey key{L"Views"};
     auto cycle = [] {
         TTestForm form(L"LeakForm", 400, 200);
         auto *tools = new TToolBarEx(&form);

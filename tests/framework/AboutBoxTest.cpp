@@ -2,7 +2,9 @@
 // program name fitted left of OK, one box at a time, the shipped licence, and links that open
 // only web and mail addresses.
 #include "classlib/Application.h"
+#include "classlib/Clipboard.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "controls/URLLabel.h"
@@ -182,4 +184,12 @@ TEST(AboutBox, LinksOpenOnlyWebAndMailAddresses) {
         }
         EXPECT_EQ(box->URLLabel1->Visible(), *c.link != 0) << c.site;
     }
+    // The link menu copies the address of the label it was opened on.
+    TSiteScope site(L"https://example.com/orvix");
+    auto box = NewBox();
+    box->PopupMenu1->SetPopupComponent(box->URLLabel1);
+    ASSERT_EQ(box->PopupMenu1->Items()->Count(), 2);
+    EXPECT_TRUE(box->PopupMenu1->Items()->Items(0)->Default());
+    box->PopupMenu1->Items()->Items(1)->Click();
+    EXPECT_EQ(Clipboard().AsText(), L"https://example.com/orvix");
 }

@@ -1,21 +1,37 @@
 // Windows of framework/: the update prompt, an own balloon tip pointing at a button, the tip of
 // the day with the program's own tips, a dialog made from the generic page-control dialog, the
-// progress window, the about box and the splash window. One line per window, see Screenshots.h.
+// progress window, the about box, the splash window, the help window and popup on the
+// program's own help, the options dialog on each general page and the shortcut editor. One line
+// per window, see Screenshots.h.
 #include "Screenshots.h"
 
 #include "app/OrvHelp.h"
+#include "classlib/ActnList.h"
+#include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
+#include "classlib/Edits.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "controls/ImageListUtils.h"
 #include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
 #include "framework/AboutBox.h"
+#include "framework/AppShortcuts.h"
 #include "framework/AskForUpdate.h"
+#include "framework/EditShortCutDialog.h"
+#include "framework/HeaderAppForm.h"
+#include "framework/HotKeysOptionsPage.h"
+#include "framework/LangOptionsPage.h"
+#include "framework/OptionsDialog.h"
+#include "framework/ProgramImages.h"
+#include "framework/ShellOptionsPage.h"
 #include "framework/BalloonHint.h"
 #include "framework/ContextHelpEx.h"
 #include "framework/HelpTopics.h"
+#include "framework/HelpViewForm.h"
 #include "framework/IntroBox.h"
 #include "framework/MyGenericDialog.h"
+#include "framework/Progress/ProgressUtils.h"
 #include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
 
@@ -49,6 +65,72 @@ std::unique_ptr<TComponent> ShownBalloon() {
     balloon->Show(false);
     return holder;
 }
+
+// The options dialog with the general pages and their icons, shown on one of them. Freeing the
+// holder frees the dialog. The page list shows one shortcut (not registered).
+std::unique_ptr<TComponent> ShownOptions(const wchar_t *frameClass) {
+    TAppShortCuts &live = AppShortCutsManager().ShortCuts();
+    if (live.Count() == 0) {
+        TAppShortCut *open = live.Add();
+        open->SetTitle(L"AppOpen");
+        open->SetDescription(L"Show the Orvix window");
+        open->SetShortCut(scWin | '0');
+    }
+    if (Application->Title().empty()) Application->SetTitle(L"Orvix");
+    auto holder = std::make_unique<TComponent>(nullptr);
+    holder->SetName(L"OptionsShots");
+    auto *localizer = new TNewLocalizer(holder.get());
+    localizer->SetName(L"NewLocalizer1");
+    localizer->Filter().Add(L"+ScreenshotOptions.Pages.Title");
+    auto *images = new TNewImageList(holder.get());
+    images->SetSize(32, 32);
+    AddResourceIcons(*images, {L"LANG", L"KEYS", L"SHELL"});
+    auto *dialog = new TOptionsDialog2(holder.get());
+    dialog->SetName(L"ScreenshotOptions");
+    dialog->SetImages(images);
+    dialog->SetShowHelpButton(true);
+    dialog->SetModal(false);
+    dialog->Pages().Add(L"Keyboard", THotKeysOptionsPageFrame::StaticClassInfo().Name(), L"keys");
+    dialog->Pages().Add(L"Shell", TShellOptionsPageFrame::StaticClassInfo().Name(), L"shell");
+    dialog->Pages().Add(L"Language", TLangOptionsPageFrame::StaticClassInfo().Name(), L"lang");
+    dialog->SetStartPageFrameClass(frameClass);
+    holder->BeginLoading(); // the page titles are translated
+    holder->EndLoading();
+    dialog->Execute();
+    return holder;
+}
+
+// The main window's base with its header; no tray icon, help, tip or update prompt around it.
+class TShotHeaderForm : public THeaderAppForm {
+public:
+    using THeaderAppForm::THeaderAppForm;
+
+protected:
+    void InitAppProps() override {
+        SetAppProps(DefaultCommonAppProps &
+                    ~(CommonAppProp(caTrayIcon) | CommonAppProp(caShowIntro) |
+                      CommonAppProp(caAskForUpdate) | CommonAppProp(caTipOfTheDay)));
+    }
+};
+
+const TWindowShot HeaderAppForm(L"header-app-form", [] {
+    if (Application->Title().empty()) Application->SetTitle(L"Orvix");
+    return ShownForm<TShotHeaderForm>();
+});
+const TWindowShot OptionsKeyboard(L"options-keyboard",
+                                  [] { return ShownOptions(L"THotKeysOptionsPageFrame"); });
+const TWindowShot OptionsShell(L"options-shell",
+                               [] { return ShownOptions(L"TShellOptionsPageFrame"); });
+const TWindowShot OptionsLanguage(L"options-language",
+                                  [] { return ShownOptions(L"TLangOptionsPageFrame"); });
+const TWindowShot EditShortcut(L"edit-shortcut", []() -> std::unique_ptr<TComponent> {
+    TAppShortCuts copies;
+    TAppShortCut *open = copies.Add();
+    open->SetDescription(L"Show the Orvix window");
+    open->SetShortCut(scWin | '0');
+    EditShortCut(open);
+    return nullptr;
+});
 
 const TWindowShot UpdatePrompt(L"update-prompt", [] { return ShownForm<TAskForUpdateDialog>(); });
 const TWindowShot Balloon(L"balloon", ShownBalloon);
@@ -104,6 +186,41 @@ struct TSplashHolder : TComponent {
     ~TSplashHolder() override { HideSplashWindow(false, nullptr); }
 };
 
+// The program's help for a help request; the help form goes with the holder.
+class THelpHolder : public TComponent {
+public:
+    THelpHolder(const std::wstring &reference, POINT point) : TComponent(nullptr) {
+        InstallHelpViewForm();
+        ShowHelpTopic(reference, point, false, L"", false);
+    }
+    ~THelpHolder() override { delete HelpViewForm(); }
+    // The Search page with the topics that hold the words. The progress window stays hidden:
+    // the picture is of the help window.
+    void Search(const std::wstring &words) {
+        THelpViewForm *form = HelpViewForm();
+        form->ProgressDialog1->SetAutoProcessMessages(false);
+        form->ProgressDialog1->SetShowOnFirstProcessMessage(true);
+        form->Search->Execute();
+        form->SearchKeywordsEdit->SetText(words);
+        form->FindTopics();
+        form->ActionList1->UpdateActions(); // the runner's waiting has no idle moments
+    }
+
+private:
+    TAppHelp FHelp{nullptr};
+};
+
+const TWindowShot HelpWindow(L"help-window",
+                             [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
+const TWindowShot HelpSearch(L"help-search", [] {
+    auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
+    holder->Search(L"tray icon");
+    return holder;
+});
+const TWindowShot HelpPopup(L"help-popup", [] {
+    return std::make_unique<THelpHolder>(L"Synchronize the clock with the time servers now.",
+                                         POINT{512, 300});
+});
 const TWindowShot AboutBox(L"about-box", [] {
     ShowAboutBox(nullptr);
     return nullptr;

@@ -1,0 +1,41 @@
+#include "MessageCatcher.h"
+
+#include "classlib/Application.h"
+#include "classlib/Dialogs.h"
+#include "classlib/StdCtrls.h"
+
+namespace {
+
+std::vector<std::wstring> &Seen() {
+    static std::vector<std::wstring> seen;
+    return seen;
+}
+
+void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
+    for (int i = 0; i < Screen->FormCount(); ++i) {
+        auto *form = dynamic_cast<TMessageForm *>(Screen->Forms(i));
+        if (!form || !form->Visible() || form->Tag() == 1) continue;
+        form->SetTag(1); // answered
+        auto *text = dynamic_cast<TLabel *>(form->FindComponent(L"Message"));
+        Seen().push_back(text ? text->Caption() : L"");
+        for (int c = 0; c < form->ComponentCount(); ++c)
+            if (auto *button = dynamic_cast<TButton *>(form->Components(c))) {
+                PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+                break;
+            }
+    }
+}
+
+} // namespace
+
+TMessageCatcher::TMessageCatcher() : FTimer(SetTimer(nullptr, 0, 50, Answer)) {
+    Seen().clear();
+}
+
+TMessageCatcher::~TMessageCatcher() {
+    KillTimer(nullptr, FTimer);
+}
+
+const std::vector<std::wstring> &TMessageCatcher::Texts() const {
+    return Seen();
+}

@@ -1,0 +1,21 @@
+// Answers the program's message dialogs while a test runs: each one that comes up is noted
+// (its text) and closed with its first button.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+class TMessageCatcher {
+public:
+    TMessageCatcher();
+    ~TMessageCatcher();
+    TMessageCatcher(const TMessageCatcher &) = delete;
+    TMessageCatcher &operator=(const TMessageCatcher &) = delete;
+    // The texts of the dialogs seen so far, oldest first.
+    const std::vector<std::wstring> &Texts() const;
+
+private:
+    UINT_PTR FTimer;
+};

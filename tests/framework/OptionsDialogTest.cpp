@@ -1,0 +1,341 @@
+// The options dialog: the pages it makes from its list, the order in which it drives their
+// hooks for OK and for Cancel, the page it starts on, refusals of the close, the keys that turn
+// the pages, and the escaped hint of its page list.
+#include "classlib/Application.h"
+#include "classlib/ClassRegistry.h"
+#include "classlib/Lists.h"
+#include "classlib/PageControl.h"
+#include "classlib/StdCtrls.h"
+#include "foundation/AppIni.h"
+#include "framework/HelpRequest.h"
+#include "framework/OptionsDialog.h"
+#include "framework/OptionsDialogForm.h"
+#include "framework/OptionsDialogRules.h"
+#include "framework/OptionsPage.h"
+#include "OptionsTestSupport.h"
+#include "support/GuiInput.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::wstring> Log;
+
+// A page that notes each hook as "<letter>.<hook>" and may refuse the close.
+template <wchar_t Letter> class TFakePage : public TOptionsPageFrame {
+    DECLARE_CLASS_INFO
+public:
+    explicit TFakePage(TComponent *owner) : TOptionsPageFrame(owner) {
+        SetHint(std::wstring(1, Letter) + L" settings.|!App.Fake." + std::wstring(1, Letter));
+        Constraints().SetMinWidth(200);
+        Constraints().SetMinHeight(150);
+    }
+    void DialogHidden() override { Note(L"Hidden"); }
+    void PageShown() override { Note(L"Shown"); }
+    void LoadOptions() override { Note(L"Load"); }
+    void SaveOptions() override { Note(L"Save"); }
+    void BackupOptions() override { Note(L"Backup"); }
+    void RestoreOptions() override { Note(L"Restore"); }
+    bool CanCloseDialog(int modalResult, bool &showThisPage) override {
+        Note(L"CanClose" + std::to_wstring(modalResult));
+        if (!Refuse) return true;
+        Refuse = false;
+        showThisPage = true;
+        return false;
+    }
+    static inline bool Refuse = false;
+
+private:
+    void Note(const std::wstring &hook) { Log.push_back(std::wstring(1, Letter) + L"." + hook); }
+};
+
+template <wchar_t Letter> const TClassInfo &TFakePage<Letter>::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TFakePage<Letter>>(std::wstring(L"TFakePage") + Letter,
+                                             TOptionsPageFrame::StaticClassInfo())
+            .Build();
+    return info;
+}
+
+using TPageA = TFakePage<L'A'>;
+using TPageB = TFakePage<L'B'>;
+using TPageC = TFakePage<L'C'>;
+
+// Steps run one by one from a timer while a modal dialog is up.
+std::deque<std::function<void()>> Steps;
+
+void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD) {
+    if (Steps.empty()) return;
+    auto step = Steps.front();
+    Steps.pop_front();
+    step();
+}
+
+struct OptionsDialog : testing::Test {
+    OptionsDialog() {
+        RegisterComponentClass<TPageA>();
+        RegisterComponentClass<TPageB>();
+        RegisterComponentClass<TPageC>();
+        Log.clear();
+        Steps.clear();
+        TPageA::Refuse = TPageB::Refuse = TPageC::Refuse = false;
+        Dialog->SetName(L"AppOptionsDialog");
+        Dialog->Pages().Add(L"Alpha", L"TFakePageA");
+        Dialog->Pages().Add(L"Beta", L"TFakePageB");
+        Dialog->Pages().Add(L"Gamma", L"TFakePageC");
+        Dialog->OnOptionsClose = [](TObject *, bool save) {
+            Log.push_back(save ? L"Close.Save" : L"Close.Cancel");
+        };
+        Timer = SetTimer(nullptr, 0, 30, RunStep);
+    }
+    ~OptionsDialog() override { KillTimer(nullptr, Timer); }
+    TOptionsDlgNew3 *Form() const { return Dialog->Form(); }
+    // A modal showing driven by steps (each sees the dialog up); true when it ended with OK.
+    bool RunModal(std::vector<std::function<void()>> steps) {
+        for (auto &step : steps)
+            Steps.push_back(std::move(step));
+        return Dialog->Execute();
+    }
+    void Click(TButton *button) { PostMessageW(button->Handle(), BM_CLICK, 0, 0); }
+    std::vector<std::wstring> TakeLog() { return std::exchange(Log, {}); }
+
+    TTestSettings Settings;
+    std::unique_ptr<TOptionsDialog2> Dialog = std::make_unique<TOptionsDialog2>(nullptr);
+    UINT_PTR Timer;
+};
+
+using TLog = std::vector<std::wstring>;
+
+TEST_F(OptionsDialog, OkSavesAndCancelRestoresTheShownPagesNewestFirst) {
+    EXPECT_TRUE(RunModal({[&] { Form()->ChangePage(2); }, [&] { Form()->ChangePage(1); },
+                          [&] { Form()->ChangePage(2); }, [&] { Click(Form()->btnOk); }}));
+    EXPECT_EQ(TakeLog(), (TLog{L"A.Backup",    L"A.Load",      L"A.Shown",                    //
+                               L"C.Backup",    L"C.Load",      L"C.Shown",                    //
+                               L"B.Backup",    L"B.Load",      L"B.Shown",     L"C.Shown",    //
+                               L"A.CanClose1", L"C.CanClose1", L"B.CanClose1",                //
+                               L"B.Save",      L"C.Save",      L"A.Save",      L"Close.Save", //
+                               L"A.Hidden",    L"C.Hidden",    L"B.Hidden"}));
+    EXPECT_EQ(Form(), nullptr) << "the form goes after a modal showing";
+
+    // the next showing starts on the page left last, and Cancel restores
+    EXPECT_FALSE(RunModal({[&] { Form()->ChangePage(0); }, [&] { Click(Form()->btnCancel); }}));
+    EXPECT_EQ(TakeLog(), (TLog{L"C.Backup", L"C.Load", L"C.Shown",          //
+                               L"A.Backup", L"A.Load", L"A.Shown",          //
+                               L"C.CanClose2", L"A.CanClose2",              //
+                               L"A.Restore", L"C.Restore", L"Close.Cancel", //
+                               L"C.Hidden", L"A.Hidden"}));
+}
+
+TEST_F(OptionsDialog, TheLastPageIsStoredByClassAndShownFirstNextTime) {
+    RunModal({[&] {
+                  EXPECT_EQ(Form()->ActivePageIndex(), 0) << "nothing stored: the first page";
+                  Form()->ChangePage(2);
+              },
+              [&] { Click(Form()->btnOk); }});
+    EXPECT_EQ(AppIni->ReadString(L"Config", L"AppOptionsDialog.Active page class", L""),
+              L"TFakePageC");
+
+    // the class is compared ignoring case; a stored title counts only without a class
+    struct TCase {
+        const wchar_t *Title, *Class;
+        int Start;
+    } cases[] = {
+        {L"", L"tfakepageb", 1},  {L"Gamma", L"", 2},   {L"gamma", L"TFakePageB", 1},
+        {L"", L"TNoSuchPage", 0}, {L"No such", L"", 0},
+    };
+    for (const TCase &c : cases) {
+        AppIni->WriteString(L"Config", L"AppOptionsDialog.Active page", c.Title);
+        AppIni->WriteString(L"Config", L"AppOptionsDialog.Active page class", c.Class);
+        int shown = -1;
+        RunModal({[&] {
+            shown = Form()->ActivePageIndex();
+            Click(Form()->btnCancel);
+        }});
+        EXPECT_EQ(shown, c.Start) << c.Title << " / " << c.Class;
+    }
+}
+
+TEST_F(OptionsDialog, PagesWithoutTitleVisibilityOrPageClassAreLeftOut) {
+    Dialog->Pages().Add(L"", L"TFakePageA");
+    Dialog->Pages().Add(L"Hidden", L"TFakePageB")->SetVisible(false);
+    Dialog->Pages().Add(L"Unknown", L"TNoSuchPage");
+    Dialog->Pages().Add(L"No class", L"");
+    RegisterComponentClass<TCheckBox>();
+    Dialog->Pages().Add(L"Not a page", L"TCheckBox");
+    Dialog->SetPreCreateDialog(true);
+    Dialog->SetPreCreateAllFrames(true);
+    Dialog->BeginLoading();
+    Dialog->EndLoading();
+    ASSERT_NE(Form(), nullptr) << "made when loaded";
+    EXPECT_EQ(Form()->PageCount(), 3);
+    EXPECT_EQ(Form()->PageControl1->PageCount(), 3);
+    EXPECT_EQ(Form()->ListBox1->Items().Count(), 3);
+    EXPECT_EQ(Form()->Frames().size(), 3u) << "every frame made with the pages";
+    EXPECT_TRUE(Log.empty()) << "but none loaded yet";
+
+    // only the frames shown in a showing are loaded, and only those saved
+    RunModal({[&] { Form()->ChangePage(1); }, [&] { Click(Form()->btnOk); }});
+    EXPECT_EQ(TakeLog(),
+              (TLog{L"A.Backup", L"A.Load", L"A.Shown", L"B.Backup", L"B.Load", L"B.Shown",
+                    L"A.CanClose1", L"B.CanClose1", L"C.CanClose1", L"B.Save", L"A.Save",
+                    L"Close.Save", L"A.Hidden", L"B.Hidden", L"C.Hidden"}));
+    EXPECT_NE(Form(), nullptr) << "kept between showings";
+}
+
+TEST_F(OptionsDialog, APageThatRefusesTheCloseIsShown) {
+    TPageC::Refuse = true;
+    const bool accepted = RunModal({[&] { Form()->ChangePage(2); }, [&] { Form()->ChangePage(0); },
+                                    [&] { Click(Form()->btnOk); },
+                                    [&] {
+                                        EXPECT_TRUE(Form()->Visible());
+                                        EXPECT_EQ(Form()->ActivePageIndex(), 2);
+                                        EXPECT_EQ(Form()->ListBox1->ItemIndex(), 2);
+                                        Click(Form()->btnOk);
+                                    }});
+    EXPECT_TRUE(accepted);
+    TLog log = TakeLog();
+    EXPECT_EQ(std::count(log.begin(), log.end(), L"C.Save"), 1);
+}
+
+TEST_F(OptionsDialog, CtrlPageKeysTurnThePagesRoundAndHelpMovesAsideWhenHidden) {
+    std::vector<int> pages;
+    Dialog->SetShowHelpButton(false);
+    RunModal({[&] {
+                  EXPECT_FALSE(Form()->btnHelp->Visible());
+                  EXPECT_GT(Form()->btnCancel->Left(), Form()->btnOk->Left());
+                  EXPECT_EQ(Form()->btnCancel->Left(), Form()->btnHelp->Left());
+                  TKeyEventArgs key{VK_NEXT, ssCtrl};
+                  for (int i = 0; i < 4; ++i) {
+                      Form()->OnKeyDown(Form(), key);
+                      EXPECT_EQ(key.Key, 0) << "the key is taken";
+                      pages.push_back(Form()->ActivePageIndex());
+                      key = {VK_NEXT, ssCtrl};
+                  }
+                  key = {VK_PRIOR, ssCtrl};
+                  Form()->OnKeyDown(Form(), key);
+                  pages.push_back(Form()->ActivePageIndex());
+                  key = {VK_NEXT, ssCtrl | ssShift};
+                  Form()->OnKeyDown(Form(), key);
+                  EXPECT_EQ(key.Key, VK_NEXT) << "only Ctrl alone turns the page";
+                  pages.push_back(Form()->ActivePageIndex());
+              },
+              [&] { Click(Form()->btnCancel); }});
+    EXPECT_EQ(pages, (std::vector<int>{1, 2, 0, 1, 0, 0}));
+}
+
+TEST_F(OptionsDialog, ListHintNamesTheMadePagesWithTheirTitlesEscaped) {
+    const std::wstring base = L"Categories.";
+    EXPECT_EQ(BuildOptionsListHint(base, {}), base);
+    EXPECT_EQ(BuildOptionsListHint(base, {{L"Keys", L"Keyboard settings.|!App.K", true},
+                                          {L"Shell", L"", false},
+                                          {L"Lang", L"Language settings.", false}}),
+              L"Categories.\r\n{\\b\\ul Keys} - Keyboard settings.\r\n{\\b Lang} - Language "
+              L"settings.");
+    EXPECT_EQ(BuildOptionsListHint(L"", {{L"a}b{\\par", L"x} \\b1 {y|z", false}}),
+              L"\r\n{\\b a\\}b\\{\\\\par} - x\\} \\\\b1 \\{y");
+
+    Dialog->Pages().Items(1)->SetTitle(L"Be}ta");
+    std::wstring hint;
+    RunModal({[&] { Form()->ChangePage(1); },
+              [&] {
+                  hint = Form()->ListHint();
+                  Click(Form()->btnCancel);
+              }});
+    EXPECT_NE(hint.find(L"\r\n{\\b Alpha} - A settings.\r\n{\\b\\ul Be\\}ta} - B settings."),
+              std::wstring::npos)
+        << hint;
+}
+
+TEST_F(OptionsDialog, EveryShowingStartsWithoutAnAnswer) {
+    Dialog->SetPreCreateDialog(true);
+    Dialog->SetModal(false);
+    EXPECT_FALSE(Dialog->Execute());
+    ASSERT_TRUE(Form()->Visible());
+    EXPECT_FALSE(Dialog->Execute()) << "a second call only brings it up";
+    Form()->btnOk->Click();
+    EXPECT_FALSE(Form()->Visible());
+    EXPECT_FALSE(Dialog->Showing());
+    EXPECT_EQ(TakeLog(), (TLog{L"A.Backup", L"A.Load", L"A.Shown", L"A.CanClose1", L"A.Save",
+                               L"Close.Save", L"A.Hidden"}));
+
+    // the same form again, closed by its close box: nothing is saved
+    Dialog->Execute();
+    ASSERT_TRUE(Form()->Visible());
+    SendMessageW(Form()->Handle(), WM_CLOSE, 0, 0);
+    EXPECT_FALSE(Form()->Visible());
+    EXPECT_EQ(TakeLog(), (TLog{L"A.Backup", L"A.Load", L"A.Shown", L"A.CanClose0", L"A.Restore",
+                               L"Close.Cancel", L"A.Hidden"}));
+}
+
+TEST_F(OptionsDialog, ReleasedPagesComeBackWhenShownAgain) {
+    Dialog->SetForceReleaseTabs(true);
+    Dialog->SetModal(false);
+    Dialog->Execute();
+    TOptionsPageFrame *first = Form()->ActiveFrame();
+    ASSERT_TRUE(first->HandleAllocated());
+    Form()->ChangePage(1);
+    EXPECT_FALSE(first->HandleAllocated()) << "the page not shown has no windows";
+    EXPECT_TRUE(Form()->ActiveFrame()->HandleAllocated());
+    Form()->ChangePage(0);
+    ASSERT_TRUE(first->HandleAllocated());
+    EXPECT_TRUE(IsWindowVisible(first->Handle()));
+    Form()->btnCancel->Click();
+}
+
+TEST_F(OptionsDialog, TheFormIsMadeAheadOnTheFirstIdleAndSizedByTheInitialSize) {
+    Dialog->SetPreCreateDialog(true);
+    Dialog->SetPreCreateOnIdle(true);
+    Dialog->SetInitialWidth(600);
+    Dialog->BeginLoading();
+    Dialog->EndLoading();
+    EXPECT_EQ(Form(), nullptr);
+    const UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
+    for (int i = 0; i < 50 && !Form(); ++i)
+        Application->HandleMessage();
+    KillTimer(nullptr, tick);
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(Form()->ClientWidth(), 600);
+
+    const struct {
+        SIZE Size;
+        int Width, Height;
+        SIZE Result;
+    } sizes[] = {
+        {{400, 300}, 0, 0, {400, 300}},   {{400, 300}, 600, 0, {600, 450}},
+        {{400, 300}, 0, 150, {200, 150}}, {{400, 300}, 500, 100, {500, 100}},
+        {{0, 0}, 500, 0, {0, 0}},
+    };
+    for (const auto &c : sizes) {
+        const SIZE size = OptionsDialogInitialSize(c.Size, c.Width, c.Height);
+        EXPECT_EQ(size.cx, c.Result.cx) << c.Width << "x" << c.Height;
+        EXPECT_EQ(size.cy, c.Result.cy) << c.Width << "x" << c.Height;
+    }
+}
+
+TEST_F(OptionsDialog, ANonModalDialogIsFreedWhenClosedAndTakesItsStartPage) {
+    Dialog->SetModal(false);
+    Dialog->SetStartPageFrameClass(L"TFakePageB");
+    Dialog->ExecuteEx(true);
+    ASSERT_NE(Form(), nullptr);
+    EXPECT_EQ(Form()->ActivePageIndex(), 1);
+    // its own taskbar button: the style, and no owner window
+    EXPECT_TRUE(GetWindowLongPtrW(Form()->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_EQ(GetWindow(Form()->Handle(), GW_OWNER), nullptr);
+    // Help opens the page's topic
+    std::vector<std::wstring> topics;
+    SetHelpRequestHandler([&](const THelpRequest &r) { topics.push_back(r.Reference); });
+    Form()->btnHelp->Click();
+    SetHelpRequestHandler(nullptr);
+    EXPECT_EQ(topics, (std::vector<std::wstring>{L"!App.Fake.B"}));
+    Form()->btnCancel->Click();
+    EXPECT_TRUE(PumpApplicationUntil([&] { return Form() == nullptr; }));
+    EXPECT_FALSE(Dialog->Showing());
+}
+
+} // namespace
