@@ -104,7 +104,7 @@ TEST(ServerEditDialog, OkNeedsAHostAndAProtocol) {
 
 // Another server's host in another letter case is refused; the server's own host is not.
 TEST(ServerEditDialog, ADuplicateHostIsRefused) {
-    TAppTestSettings settings;
+    TTestSettingsKey settings(L"App");
     TTimeServers list;
     AddServer(list, L"time.test", true, false);
     TTimeServer *other = AddServer(list, L"other.test", true, false);
@@ -138,7 +138,7 @@ TEST(ServerEditDialog, ADuplicateHostIsRefused) {
 
 // SNTP in use and only Daytime ticked: Yes and Cancel go back to the editor, No saves.
 TEST(ServerEditDialog, TheProtocolInUseIsAskedFor) {
-    TAppTestSettings settings;
+    TTestSettingsKey settings(L"App");
     struct {
         const wchar_t *Answer;
         bool Saved;

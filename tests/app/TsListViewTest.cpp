@@ -88,7 +88,7 @@ public:
 
 class TsListView : public testing::Test {
 protected:
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TOrvCfg Cfg; // SNTP in use
 };
 
@@ -313,8 +313,6 @@ TEST_F(TsListView, ManyServerWindowsLeaveNoObjectBehind) {
             dialog.RefreshTimes();
             PumpFor(20);
         }};
-    // No tool tip may come up under the mouse and make its objects during the count.
-    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
     for (const auto &once : windows) {
         SCOPED_TRACE(&once - windows);
         // Window classes and caches of the first ones stay for the run.
@@ -326,7 +324,7 @@ TEST_F(TsListView, ManyServerWindowsLeaveNoObjectBehind) {
         Application->ProcessMessages();
         const TGuiObjectCounts after = GuiObjectCounts();
         // A leak in a window adds at least 20. On a loaded machine Wine now and then makes one
-        // object of its own while the list paints, which stays.
+        // object of its own (a tool tip under the mouse, a cache), which stays.
         EXPECT_LE(after.Gdi - before.Gdi, 1);
         EXPECT_EQ(after.User, before.User);
     }
