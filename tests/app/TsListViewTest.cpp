@@ -18,20 +18,20 @@
 
 namespace {
 
-struct TServerSpec {
+struct TServerFacts {
     const wchar_t *Host;
     bool Sntp, DayTime;
     int Ping;
 };
 
-void AddServers(TTimeServers &servers, std::initializer_list<TServerSpec> specs) {
-    for (const TServerSpec &spec : specs) {
+void AddServers(TTimeServers &servers, std::initializer_list<TServerFacts> list) {
+    for (const TServerFacts &facts : list) {
         TTimeServer *server = servers.Add();
-        server->SetHost(spec.Host);
-        server->SetLocation(std::wstring(L"Location of ") + spec.Host);
-        server->SetSupportSNTP(spec.Sntp);
-        server->SetSupportDayTime(spec.DayTime);
-        server->SetPingTime(spec.Ping);
+        server->SetHost(facts.Host);
+        server->SetLocation(std::wstring(L"Location of ") + facts.Host);
+        server->SetSupportSNTP(facts.Sntp);
+        server->SetSupportDayTime(facts.DayTime);
+        server->SetPingTime(facts.Ping);
     }
 }
 
