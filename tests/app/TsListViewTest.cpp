@@ -319,13 +319,10 @@ TEST_F(TsListView, ManyServerWindowsLeaveNoObjectBehind) {
         once();
         once();
         const TGuiObjectCounts before = GuiObjectCounts();
-        for (int i = 0; i < 20; ++i)
+        constexpr int rounds = 20;
+        for (int i = 0; i < rounds; ++i)
             once();
         Application->ProcessMessages();
-        const TGuiObjectCounts after = GuiObjectCounts();
-        // A leak in a window adds at least 20. On a loaded machine Wine now and then makes one
-        // object of its own (a tool tip under the mouse, a cache), which stays.
-        EXPECT_LE(after.Gdi - before.Gdi, 1);
-        EXPECT_EQ(after.User, before.User);
+        ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
     }
 }
