@@ -1,5 +1,9 @@
 #include "AdjustDecision.h"
 
+#include <windows.h>
+
+#include <shellapi.h>
+
 #include <cmath>
 
 #include "classlib/DateTime.h"
@@ -43,6 +47,15 @@ TAdjustDecision DecideAdjust(const TAdjustDecisionInput &input) {
 
 bool IsTrayStart(const std::wstring &firstParam) {
     return LowerCase(firstParam) == L"-tray";
+}
+
+std::wstring FirstCommandLineParam() {
+    int argc = 0;
+    LPWSTR *argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (!argv) return {};
+    std::wstring param = argc > 1 ? argv[1] : L"";
+    LocalFree(argv);
+    return param;
 }
 
 bool ShouldExitAfterTraySync(const std::wstring &firstParam, bool userInteracted,

@@ -43,6 +43,9 @@ double ClockCorrection(double inaccuracy, double customOffset);
 // The first command-line parameter is "-tray" in any letter case: the program was started by
 // its start-up shortcut.
 bool IsTrayStart(const std::wstring &firstParam);
+// The first parameter of this process's command line (after the program's name); empty when
+// there is none.
+std::wstring FirstCommandLineParam();
 
 // After a run started from the start-up shortcut with "adjust at start-up and exit", the
 // program ends unless the user has touched it, or the run failed (a declined adjustment

@@ -18,6 +18,8 @@ namespace {
 constexpr int SheetWidth = 196;
 constexpr int TabsHeight = 14;
 constexpr int SheetFrame = 4;
+// What the page control's own borders take from the sheet's width.
+constexpr int PageBorders = 4;
 
 } // namespace
 
@@ -98,7 +100,7 @@ TServerEditDialog::TServerEditDialog(TComponent *owner) : TClockGenForm(owner) {
                .OnClick = [this](TObject *) { CmdOk->Update(); }});
     const int sheetHeight = GroupBox1->Top() + GroupBox1->Height() + du.Y(SheetFrame);
 
-    TDialogLayout layout(*this, SheetWidth + 2 * SheetFrame);
+    TDialogLayout layout(*this, SheetWidth + 2 * SheetFrame + PageBorders);
     const int heightUnits = (sheetHeight * 8 + du.BaseY() - 1) / du.BaseY();
     PageControl1->Place(layout.Row(heightUnits + TabsHeight + SheetFrame));
 

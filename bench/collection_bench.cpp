@@ -14,22 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "foundation/CollectionFile.h"
 #include "foundation/FileUtils.h"
 #include "timesync/TimeServers.h"
 
 namespace {
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 std::wstring TempFile(const wchar_t *name) {
     wchar_t folder[MAX_PATH];

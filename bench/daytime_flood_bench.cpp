@@ -21,6 +21,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "classlib/AsyncSocket.h"
 #include "classlib/SocketHandle.h"
 #include "timesync/DayTimeClient.h"
@@ -98,16 +99,12 @@ TRound Run(size_t bytes, uint32_t timeOut) {
     client.Port = peer.Port();
     client.TimeOut = timeOut;
     const double before = WorkingSetMB();
-    LARGE_INTEGER freq, start, end;
-    QueryPerformanceFrequency(&freq);
-    QueryPerformanceCounter(&start);
+    const double start = Seconds();
     double inaccuracy = 0;
     TRound round;
     round.Failed = !client.Query(inaccuracy);
-    QueryPerformanceCounter(&end);
+    round.Ms = (Seconds() - start) * 1000.0;
     round.AddedMB = WorkingSetMB() - before;
-    round.Ms = static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
-               static_cast<double>(freq.QuadPart);
     round.SentMB = static_cast<double>(peer.Sent()) / 1048576.0;
     return round;
 }
@@ -154,15 +151,11 @@ int wmain(int argc, wchar_t **argv) {
     double wholeMs = 0;
     for (size_t piece : {65536, 1024, 16, 1}) {
         const std::string text(MaxDayTimeAnswer, 'x');
-        LARGE_INTEGER freq, start, end;
-        QueryPerformanceFrequency(&freq);
-        QueryPerformanceCounter(&start);
+        const double start = Seconds();
         TDayTimeAnswerReader reader;
         for (size_t at = 0; at < text.size(); at += piece)
             reader.Add(std::string_view(text).substr(at, piece));
-        QueryPerformanceCounter(&end);
-        const double ms = static_cast<double>(end.QuadPart - start.QuadPart) * 1000.0 /
-                          static_cast<double>(freq.QuadPart);
+        const double ms = (Seconds() - start) * 1000.0;
         if (piece == 65536) wholeMs = ms;
         std::printf("%8zu %12.3f\n", piece, ms);
         // One byte at a time is more calls, not more scanning: far below a quadratic 64K x 32K.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "app/OrvHelp.h"
 #include "app/SyncHelpTexts.h"
 #include "classlib/Forms.h"
@@ -22,17 +23,6 @@
 #include "framework/HintHelpView.h"
 
 namespace {
-
-double Now() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -74,19 +64,19 @@ void ProgramTopics(int rounds, THintHelpView &view) {
         }
     for (int round = 0; round < rounds; ++round)
         for (TTopicTimes &t : topics) {
-            double t0 = Now();
+            double t0 = Seconds();
             std::wstring text = ExpandHelpText(t.Name, GetHelpTopicText(t.Name));
-            double t1 = Now();
+            double t1 = Seconds();
             std::vector<THelpLink> links;
             window.CurrentContext = t.Name;
             std::wstring rtf = BuildHelpRtf(text, window, &links);
-            double t2 = Now();
+            double t2 = Seconds();
             // Another text first, so that the view shows this one anew.
             view.SetDisplayHint(L"");
             view.SetCurrentContext(t.Name);
-            double t3 = Now();
+            double t3 = Seconds();
             view.SetDisplayHint(text);
-            double t4 = Now();
+            double t4 = Seconds();
             t.Expanded = text.size();
             t.Expand.push_back(t1 - t0);
             t.Rtf.push_back(t2 - t1);
@@ -126,11 +116,11 @@ void Linearity(int rounds) {
         std::vector<double> times, rtfTimes;
         std::wstring expanded;
         for (int round = 0; round < rounds; ++round) {
-            double t0 = Now();
+            double t0 = Seconds();
             expanded = ExpandHelpText(name, text);
-            double t1 = Now();
+            double t1 = Seconds();
             BuildHelpRtf(expanded, THelpRtfStyle(), nullptr);
-            rtfTimes.push_back(Now() - t1);
+            rtfTimes.push_back(Seconds() - t1);
             times.push_back(t1 - t0);
         }
         double t = Median(times) * 1e6, r = Median(rtfTimes) * 1e6;

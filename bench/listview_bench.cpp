@@ -14,21 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/BenchClock.h"
 #include "classlib/Application.h"
 #include "controls/ListViewEx.h"
 
 namespace {
-
-double Seconds() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 struct TMemory {
     size_t Private = 0;

@@ -196,6 +196,51 @@ protected:
     TCustomAction *CustomAction() const { return dynamic_cast<TCustomAction *>(Action()); }
 };
 
+// The link of a client with a caption, an enabled state, a help context, a hint and a
+// visibility, read and written by getters and setters of those names; a client with more of
+// the action's properties links them in a class derived from this one.
+template <class TClient> class TClientActionLink : public TActionLink {
+public:
+    explicit TClientActionLink(TClient *client) : FClient(client) {}
+    bool IsCaptionLinked() const override {
+        return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
+    }
+    bool IsEnabledLinked() const override {
+        return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
+    }
+    bool IsHelpLinked() const override {
+        return TActionLink::IsHelpLinked() &&
+               FClient->HelpContext() == CustomAction()->HelpContext();
+    }
+    bool IsHintLinked() const override {
+        return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
+    }
+    bool IsVisibleLinked() const override {
+        return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
+    }
+    void SetCaption(const std::wstring &value) override {
+        if (IsCaptionLinked()) FClient->SetCaption(value);
+    }
+    void SetEnabled(bool value) override {
+        if (IsEnabledLinked()) FClient->SetEnabled(value);
+    }
+    void SetHelpContext(int value) override {
+        if (IsHelpLinked()) FClient->SetHelpContext(value);
+    }
+    void SetHint(const std::wstring &value) override {
+        if (IsHintLinked()) FClient->SetHint(value);
+    }
+    void SetVisible(bool value) override {
+        if (IsVisibleLinked()) FClient->SetVisible(value);
+    }
+
+protected:
+    TClient *Client() const { return FClient; }
+
+private:
+    TClient *FClient;
+};
+
 // A list of actions with one image list. A list belongs to the form of its owner (the owner
 // itself, or the form a control owner sits on): the shortcut keys of that form's controls
 // reach it (in the loop's TFilterStage::ShortCut, after the form's menus), and it is updated

@@ -1,5 +1,7 @@
 #include "Bitmap.h"
 
+#include "classlib/Dib.h"
+
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -49,12 +51,7 @@ HBITMAP MakeDib(int width, int height, int bits) {
         BITMAPINFOHEADER Header;
         RGBQUAD Colors[2];
     } info{};
-    info.Header.biSize = sizeof(BITMAPINFOHEADER);
-    info.Header.biWidth = width;
-    info.Header.biHeight = height;
-    info.Header.biPlanes = 1;
-    info.Header.biBitCount = static_cast<WORD>(bits);
-    info.Header.biCompression = BI_RGB;
+    info.Header = DibHeader(width, height, bits);
     if (bits == 1) info.Colors[1] = {255, 255, 255, 0};
     void *pixels = nullptr;
     HBITMAP bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO *>(&info),
@@ -288,26 +285,17 @@ void TBitmap::SaveToStream(TStream &stream) {
     FreeContext(); // GetDIBits wants the bitmap out of every DC
     BITMAP bm{};
     GetObjectW(FHandle, sizeof(bm), &bm);
-    int bits = bm.bmBitsPixel * bm.bmPlanes;
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24) bits = 32;
+    const int bits = DibBits(bm.bmBitsPixel * bm.bmPlanes);
     struct {
         BITMAPINFOHEADER Header;
         RGBQUAD Colors[256];
     } info{};
-    info.Header.biSize = sizeof(BITMAPINFOHEADER);
-    info.Header.biWidth = FWidth;
-    info.Header.biHeight = FHeight;
-    info.Header.biPlanes = 1;
-    info.Header.biBitCount = static_cast<WORD>(bits);
-    info.Header.biCompression = BI_RGB;
-    const size_t stride = (size_t(FWidth) * bits + 31) / 32 * 4;
-    std::vector<uint8_t> pixels(stride * size_t(FHeight));
+    std::vector<uint8_t> pixels;
     {
         TScreenDC screen;
-        if (!GetDIBits(screen.Get(), FHandle, 0, FHeight, pixels.data(),
-                       reinterpret_cast<BITMAPINFO *>(&info), DIB_RGB_COLORS))
-            InvalidBitmap();
+        pixels = DibRows(screen.Get(), FHandle, FWidth, FHeight, bits, info);
     }
+    if (pixels.empty()) InvalidBitmap();
     const DWORD colors = bits <= 8 ? (1u << bits) : 0;
     info.Header.biClrUsed = 0;
     info.Header.biSizeImage = static_cast<DWORD>(pixels.size());

@@ -9,12 +9,69 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <new>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace {
 
-const wchar_t ControlProp[] = L"OrvixControl";
+// The controls of this thread's windows, by handle. A window's procedure runs on the thread
+// that made it, so each thread keeps its own table and no lock is needed. A window property
+// would do the same, but under Wine every GetPropW is a round trip to the server, and the
+// table is asked for every message a parent reflects to a child. The table exists only while
+// it holds a window: it is made by the first Attach and freed by the last Detach, so it is
+// never used after the thread's storage has been torn down.
+//
+// A window of a system class also keeps its class's procedure here: the layer's procedure
+// replaces it and passes on what the control leaves to it. Once the control has let go of a
+// window that someone else subclassed after it (so that the layer's procedure cannot be taken
+// out of the chain), the entry stays without a control until the window's last message.
+struct TControlWindow {
+    TWinControl *Control;
+    WNDPROC ClassProc; // null for the layer's own classes
+};
+using TControlTable = std::unordered_map<HWND, TControlWindow>;
+thread_local TControlTable *ControlTable = nullptr;
+
+const TControlWindow *FindControlWindow(HWND wnd) noexcept {
+    if (!wnd || !ControlTable) return nullptr;
+    auto it = ControlTable->find(wnd);
+    return it == ControlTable->end() ? nullptr : &it->second;
+}
+
+void DropEmptyTable() noexcept {
+    if (ControlTable && ControlTable->empty()) {
+        delete ControlTable;
+        ControlTable = nullptr;
+    }
+}
+
+// False when memory ran out (this runs inside window procedures: nothing may be thrown).
+bool RegisterControlWindow(HWND wnd, TWinControl *control, WNDPROC classProc) noexcept {
+    try {
+        if (!ControlTable) ControlTable = new TControlTable;
+        (*ControlTable)[wnd] = {control, classProc};
+        return true;
+    } catch (...) {
+        DropEmptyTable();
+        return false;
+    }
+}
+
+// Forgets the window when its entry belongs to Control.
+void UnregisterControlWindow(HWND wnd, const TWinControl *control) noexcept {
+    if (!ControlTable) return;
+    if (auto it = ControlTable->find(wnd);
+        it != ControlTable->end() && it->second.Control == control)
+        ControlTable->erase(it);
+    DropEmptyTable();
+}
+
+void OrphanControlWindow(HWND wnd) noexcept {
+    if (!ControlTable) return;
+    if (auto it = ControlTable->find(wnd); it != ControlTable->end()) it->second.Control = nullptr;
+}
 
 // The control whose window is being created: messages its parent gets about it before
 // CreateWindowEx returns (WM_MEASUREITEM of owner-drawn lists) still reach it.
@@ -229,7 +286,8 @@ TWinControl::~TWinControl() {
 }
 
 TWinControl *TWinControl::FindControl(HWND wnd) {
-    return wnd ? static_cast<TWinControl *>(GetPropW(wnd, ControlProp)) : nullptr;
+    const TControlWindow *entry = FindControlWindow(wnd);
+    return entry ? entry->Control : nullptr;
 }
 
 TWinControl *TWinControl::FindOwningControl(HWND wnd) {
@@ -300,9 +358,14 @@ void TWinControl::CreateWnd() {
     CreatingControl = creating;
     if (!wnd) RaiseLastOSError();
     if (!params.OwnClass) {
-        Attach(wnd);
-        FSubclassed = true;
-        SetWindowSubclass(wnd, SubclassProc, 1, reinterpret_cast<DWORD_PTR>(this));
+        // A system class: the layer's procedure goes in front of the class's one. The table
+        // holds both before the first message can arrive through the new procedure.
+        auto classProc = reinterpret_cast<WNDPROC>(GetWindowLongPtrW(wnd, GWLP_WNDPROC));
+        if (!Attach(wnd, classProc)) {
+            DestroyWindow(wnd);
+            throw std::bad_alloc();
+        }
+        SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc));
     }
     SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
     UpdateBoundsFromWindow();
@@ -333,18 +396,29 @@ void TWinControl::RecreateWnd() {
     CreateWnd();
 }
 
-void TWinControl::Attach(HWND wnd) {
+bool TWinControl::Attach(HWND wnd, WNDPROC classProc) noexcept {
+    if (!RegisterControlWindow(wnd, this, classProc)) return false;
     FHandle = wnd;
-    SetPropW(wnd, ControlProp, this);
+    FClassProc = classProc;
+    return true;
 }
 
-void TWinControl::Detach() {
+void TWinControl::Detach(bool windowGoing) noexcept {
     if (!FHandle) return;
     if (FHintTool) RemoveHintTool(FHandle);
     FHintTool = false;
-    RemovePropW(FHandle, ControlProp);
-    if (FSubclassed) RemoveWindowSubclass(FHandle, SubclassProc, 1);
-    FSubclassed = false;
+    // The window of a system class outlives the control: it gets its class's procedure back,
+    // unless someone subclassed it after the control; the layer's procedure then stays in
+    // the chain and passes everything on.
+    if (FClassProc && !windowGoing &&
+        GetWindowLongPtrW(FHandle, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&SubclassProc))
+        OrphanControlWindow(FHandle);
+    else {
+        if (FClassProc && !windowGoing)
+            SetWindowLongPtrW(FHandle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FClassProc));
+        UnregisterControlWindow(FHandle, this);
+    }
+    FClassProc = nullptr;
     FHandle = nullptr;
     FMouseInside = false;
 }
@@ -353,26 +427,34 @@ LRESULT CALLBACK TWinControl::OwnClassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM
     TWinControl *self = FindControl(wnd);
     if (!self && msg == WM_NCCREATE) {
         self = static_cast<TWinControl *>(reinterpret_cast<CREATESTRUCTW *>(lp)->lpCreateParams);
-        if (self) self->Attach(wnd);
+        // Without its control the window must not come into being: CreateWindowEx fails.
+        if (self && !self->Attach(wnd, nullptr)) return FALSE;
     }
     if (!self) return DefWindowProcW(wnd, msg, wp, lp);
     return self->Dispatch(wnd, msg, wp, lp);
 }
 
-LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
-                                           DWORD_PTR data) {
-    auto *self = reinterpret_cast<TWinControl *>(data);
-    return self->Dispatch(wnd, msg, wp, lp);
+LRESULT CALLBACK TWinControl::SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) {
+    const TControlWindow *entry = FindControlWindow(wnd);
+    if (!entry) return DefWindowProcW(wnd, msg, wp, lp);
+    if (entry->Control) return entry->Control->Dispatch(wnd, msg, wp, lp);
+    WNDPROC classProc = entry->ClassProc;
+    if (msg == WM_NCDESTROY) UnregisterControlWindow(wnd, nullptr);
+    return CallWindowProcW(classProc, wnd, msg, wp, lp);
+}
+
+LRESULT TWinControl::CallClassProc(HWND wnd, WNDPROC classProc, UINT msg, WPARAM wp, LPARAM lp) {
+    return classProc ? CallWindowProcW(classProc, wnd, msg, wp, lp)
+                     : DefWindowProcW(wnd, msg, wp, lp);
 }
 
 LRESULT TWinControl::Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept {
     if (msg == WM_NCDESTROY) {
-        bool subclassed = FSubclassed;
-        Detach();
-        return subclassed ? DefSubclassProc(wnd, msg, wp, lp) : DefWindowProcW(wnd, msg, wp, lp);
+        WNDPROC classProc = FClassProc;
+        Detach(true);
+        return CallClassProc(wnd, classProc, msg, wp, lp);
     }
-    if (FDestroying)
-        return FSubclassed ? DefSubclassProc(wnd, msg, wp, lp) : DefWindowProcW(wnd, msg, wp, lp);
+    if (FDestroying) return CallClassProc(wnd, FClassProc, msg, wp, lp);
     try {
         return Perform(msg, wp, lp);
     } catch (...) {
@@ -383,8 +465,7 @@ LRESULT TWinControl::Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept
 
 LRESULT TWinControl::DefaultHandler(UINT msg, WPARAM wp, LPARAM lp) {
     if (!FHandle) return 0;
-    return FSubclassed ? DefSubclassProc(FHandle, msg, wp, lp)
-                       : DefWindowProcW(FHandle, msg, wp, lp);
+    return CallClassProc(FHandle, FClassProc, msg, wp, lp);
 }
 
 LRESULT TWinControl::Perform(UINT msg, WPARAM wp, LPARAM lp) {
@@ -486,7 +567,7 @@ LRESULT TWinControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return reinterpret_cast<LRESULT>(ColorBrush());
     }
     case WM_ERASEBKGND:
-        if (!FSubclassed) {
+        if (!FClassProc) {
             RECT r;
             GetClientRect(FHandle, &r);
             FillRect(reinterpret_cast<HDC>(wp), &r, ColorBrush());

@@ -217,7 +217,8 @@ public:
     explicit TWinControl(TComponent *owner);
     ~TWinControl() override;
 
-    // The control whose window this is (nullptr for foreign windows).
+    // The control whose window this is (nullptr for foreign windows). Asked on the thread that
+    // made the window, as its window procedure is.
     static TWinControl *FindControl(HWND wnd);
     // The control a window belongs to: its own, or that of the nearest parent (the edit inside
     // a combo box belongs to the combo box).
@@ -371,7 +372,7 @@ protected:
     // Fills the rectangle of this control in dc with what its parent paints there.
     void PaintParentBackground(HDC dc);
     HBRUSH ColorBrush() { return FBrush.Get(FColor); }
-    bool IsSubclassed() const { return FSubclassed; }
+    bool IsSubclassed() const { return FClassProc != nullptr; }
 
     // The input events' virtual side: each fires its event; a derived control overrides one to
     // act before or after its handler.
@@ -401,14 +402,15 @@ protected:
 
 private:
     static LRESULT CALLBACK OwnClassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
-    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
-                                         DWORD_PTR data);
+    static LRESULT CALLBACK SubclassProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    static LRESULT CallClassProc(HWND wnd, WNDPROC classProc, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wp, LPARAM lp) noexcept;
     // Runs the hooks of Hooks[0..Count) newest first, then WndProc.
     void PassOn(const std::vector<TMessageHook> &hooks, size_t count, TMessage &message);
     bool HasHook(const TMessageHook &hook) const;
-    void Attach(HWND wnd);
-    void Detach();
+    bool Attach(HWND wnd, WNDPROC classProc) noexcept;
+    // WindowGoing: the window's last message (WM_NCDESTROY) is under way.
+    void Detach(bool windowGoing = false) noexcept;
     void UpdateBoundsFromWindow();
     void RememberAnchorBase();
     void SyncParentFont();
@@ -426,7 +428,7 @@ private:
     LRESULT Reflect(UINT msg, WPARAM wp, LPARAM lp, bool &reflected);
 
     HWND FHandle = nullptr;
-    bool FSubclassed = false;
+    WNDPROC FClassProc = nullptr; // the system class's procedure, for a subclassed window
     TWinControl *FParent = nullptr;
     std::vector<TWinControl *> FControls;
     std::vector<TMessageHook> FHooks;

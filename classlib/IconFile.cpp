@@ -1,5 +1,6 @@
 #include "IconFile.h"
 
+#include "classlib/Dib.h"
 #include "classlib/Handles.h"
 
 #include <cstring>
@@ -25,27 +26,6 @@ void Put32(uint8_t *p, uint32_t v) {
 }
 
 const uint8_t PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-
-int NormalBits(int bits) {
-    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ? bits : 32;
-}
-
-// Rows of a bitmap as a bottom-up DIB of the given depth; info receives header and palette.
-template <class TInfo>
-std::vector<uint8_t> DibRows(HDC dc, HBITMAP bitmap, int width, int height, int bits, TInfo &info) {
-    info.Header.biSize = sizeof(BITMAPINFOHEADER);
-    info.Header.biWidth = width;
-    info.Header.biHeight = height;
-    info.Header.biPlanes = 1;
-    info.Header.biBitCount = static_cast<WORD>(bits);
-    info.Header.biCompression = BI_RGB;
-    size_t stride = (size_t(width) * bits + 31) / 32 * 4;
-    std::vector<uint8_t> rows(stride * size_t(height));
-    if (!GetDIBits(dc, bitmap, 0, height, rows.data(), reinterpret_cast<BITMAPINFO *>(&info),
-                   DIB_RGB_COLORS))
-        rows.clear();
-    return rows;
-}
 
 } // namespace
 
@@ -124,11 +104,7 @@ bool ReadIconImageHeader(const uint8_t *data, size_t size, BITMAPINFOHEADER &hea
         if (size < 24 || std::memcmp(data + 12, "IHDR", 4) != 0) return false;
         uint32_t width = GetBigEndian32(data + 16), height = GetBigEndian32(data + 20);
         if (width < 1 || width > 0xFFFF || height < 1 || height > 0xFFFF) return false;
-        header.biSize = sizeof(BITMAPINFOHEADER);
-        header.biWidth = static_cast<LONG>(width);
-        header.biHeight = static_cast<LONG>(height * 2);
-        header.biPlanes = 1;
-        header.biBitCount = 32;
+        header = DibHeader(static_cast<int>(width), static_cast<int>(height * 2), 32);
         return true;
     }
     if (size < sizeof(BITMAPINFOHEADER)) return false;
@@ -172,7 +148,7 @@ std::vector<uint8_t> IconImageFromHandle(HICON icon) {
     }
     BITMAP colorInfo{};
     if (!GetObjectW(color.Get(), sizeof(colorInfo), &colorInfo)) return {};
-    const int bits = NormalBits(colorInfo.bmBitsPixel * colorInfo.bmPlanes);
+    const int bits = DibBits(colorInfo.bmBitsPixel * colorInfo.bmPlanes);
     std::vector<uint8_t> colorRows =
         DibRows(dc.Get(), color.Get(), colorInfo.bmWidth, colorInfo.bmHeight, bits, info);
     std::vector<uint8_t> maskRows =

@@ -401,85 +401,45 @@ void TMenuItem::InitiateActions() {
 }
 
 bool TMenuActionLink::IsAutoCheckLinked() const {
-    return TActionLink::IsAutoCheckLinked() && FClient->AutoCheck() == CustomAction()->AutoCheck();
-}
-
-bool TMenuActionLink::IsCaptionLinked() const {
-    return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
+    return TActionLink::IsAutoCheckLinked() && Client()->AutoCheck() == CustomAction()->AutoCheck();
 }
 
 bool TMenuActionLink::IsCheckedLinked() const {
-    return TActionLink::IsCheckedLinked() && FClient->Checked() == CustomAction()->Checked();
-}
-
-bool TMenuActionLink::IsEnabledLinked() const {
-    return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
+    return TActionLink::IsCheckedLinked() && Client()->Checked() == CustomAction()->Checked();
 }
 
 bool TMenuActionLink::IsGroupIndexLinked() const {
     return TActionLink::IsGroupIndexLinked() &&
-           FClient->GroupIndex() == CustomAction()->GroupIndex();
-}
-
-bool TMenuActionLink::IsHelpLinked() const {
-    return TActionLink::IsHelpLinked() && FClient->HelpContext() == CustomAction()->HelpContext();
-}
-
-bool TMenuActionLink::IsHintLinked() const {
-    return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
+           Client()->GroupIndex() == CustomAction()->GroupIndex();
 }
 
 bool TMenuActionLink::IsImageIndexLinked() const {
     return TActionLink::IsImageIndexLinked() &&
-           FClient->ImageIndex() == CustomAction()->ImageIndex();
+           Client()->ImageIndex() == CustomAction()->ImageIndex();
 }
 
 bool TMenuActionLink::IsShortCutLinked() const {
-    return TActionLink::IsShortCutLinked() && FClient->ShortCut() == CustomAction()->ShortCut();
-}
-
-bool TMenuActionLink::IsVisibleLinked() const {
-    return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
+    return TActionLink::IsShortCutLinked() && Client()->ShortCut() == CustomAction()->ShortCut();
 }
 
 void TMenuActionLink::SetAutoCheck(bool value) {
-    if (IsAutoCheckLinked()) FClient->SetAutoCheck(value);
-}
-
-void TMenuActionLink::SetCaption(const std::wstring &value) {
-    if (IsCaptionLinked()) FClient->SetCaption(value);
+    if (IsAutoCheckLinked()) Client()->SetAutoCheck(value);
 }
 
 void TMenuActionLink::SetChecked(bool value) {
-    if (IsCheckedLinked()) FClient->SetChecked(value);
-}
-
-void TMenuActionLink::SetEnabled(bool value) {
-    if (IsEnabledLinked()) FClient->SetEnabled(value);
+    if (IsCheckedLinked()) Client()->SetChecked(value);
 }
 
 void TMenuActionLink::SetGroupIndex(int value) {
-    if (IsGroupIndexLinked()) FClient->SetGroupIndex(value);
-}
-
-void TMenuActionLink::SetHelpContext(int value) {
-    if (IsHelpLinked()) FClient->SetHelpContext(value);
-}
-
-void TMenuActionLink::SetHint(const std::wstring &value) {
-    if (IsHintLinked()) FClient->SetHint(value);
+    if (IsGroupIndexLinked()) Client()->SetGroupIndex(value);
 }
 
 void TMenuActionLink::SetImageIndex(int value) {
-    if (IsImageIndexLinked()) FClient->SetImageIndex(value);
+    if (IsImageIndexLinked()) Client()->SetImageIndex(value);
 }
 
 void TMenuActionLink::SetShortCut(TShortCut value) {
-    if (IsShortCutLinked()) FClient->SetShortCut(value);
-}
-
-void TMenuActionLink::SetVisible(bool value) {
-    if (IsVisibleLinked()) FClient->SetVisible(value);
+    if (IsShortCutLinked()) Client()->SetShortCut(value);
 }
 
 const TClassInfo &TMenu::StaticClassInfo() {

@@ -159,32 +159,19 @@ private:
 };
 
 // The link between a menu item and its action.
-class TMenuActionLink : public TActionLink {
+class TMenuActionLink : public TClientActionLink<TMenuItem> {
 public:
-    explicit TMenuActionLink(TMenuItem *client) : FClient(client) {}
+    using TClientActionLink::TClientActionLink;
     bool IsAutoCheckLinked() const override;
-    bool IsCaptionLinked() const override;
     bool IsCheckedLinked() const override;
-    bool IsEnabledLinked() const override;
     bool IsGroupIndexLinked() const override;
-    bool IsHelpLinked() const override;
-    bool IsHintLinked() const override;
     bool IsImageIndexLinked() const override;
     bool IsShortCutLinked() const override;
-    bool IsVisibleLinked() const override;
     void SetAutoCheck(bool value) override;
-    void SetCaption(const std::wstring &value) override;
     void SetChecked(bool value) override;
-    void SetEnabled(bool value) override;
     void SetGroupIndex(int value) override;
-    void SetHelpContext(int value) override;
-    void SetHint(const std::wstring &value) override;
     void SetImageIndex(int value) override;
     void SetShortCut(TShortCut value) override;
-    void SetVisible(bool value) override;
-
-private:
-    TMenuItem *FClient;
 };
 
 // A tree of items under one root item (Items) with its system menu.

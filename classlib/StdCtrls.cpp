@@ -89,46 +89,6 @@ void TButton::Notification(TComponent *component, TOperation operation) {
     if (operation == opRemove && FActionLink && !FActionLink->Action()) FActionLink.reset();
 }
 
-bool TButtonActionLink::IsCaptionLinked() const {
-    return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
-}
-
-bool TButtonActionLink::IsEnabledLinked() const {
-    return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
-}
-
-bool TButtonActionLink::IsHelpLinked() const {
-    return TActionLink::IsHelpLinked() && FClient->HelpContext() == CustomAction()->HelpContext();
-}
-
-bool TButtonActionLink::IsHintLinked() const {
-    return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
-}
-
-bool TButtonActionLink::IsVisibleLinked() const {
-    return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
-}
-
-void TButtonActionLink::SetCaption(const std::wstring &value) {
-    if (IsCaptionLinked()) FClient->SetCaption(value);
-}
-
-void TButtonActionLink::SetEnabled(bool value) {
-    if (IsEnabledLinked()) FClient->SetEnabled(value);
-}
-
-void TButtonActionLink::SetHelpContext(int value) {
-    if (IsHelpLinked()) FClient->SetHelpContext(value);
-}
-
-void TButtonActionLink::SetHint(const std::wstring &value) {
-    if (IsHintLinked()) FClient->SetHint(value);
-}
-
-void TButtonActionLink::SetVisible(bool value) {
-    if (IsVisibleLinked()) FClient->SetVisible(value);
-}
-
 void TButton::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = L"BUTTON";

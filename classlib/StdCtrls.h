@@ -28,25 +28,9 @@ protected:
 class TButton;
 
 // The link between a button and its action: caption, enabled, hint, visible, help context.
-class TButtonActionLink : public TActionLink {
+class TButtonActionLink : public TClientActionLink<TButton> {
 public:
-    explicit TButtonActionLink(TButton *client) : FClient(client) {}
-    bool IsCaptionLinked() const override;
-    bool IsEnabledLinked() const override;
-    bool IsHelpLinked() const override;
-    bool IsHintLinked() const override;
-    bool IsVisibleLinked() const override;
-    void SetCaption(const std::wstring &value) override;
-    void SetEnabled(bool value) override;
-    void SetHelpContext(int value) override;
-    void SetHint(const std::wstring &value) override;
-    void SetVisible(bool value) override;
-
-protected:
-    TButton *Client() const { return FClient; }
-
-private:
-    TButton *FClient;
+    using TClientActionLink::TClientActionLink;
 };
 
 // A push button; a modal result ends its modal form when clicked. With an action it shows the

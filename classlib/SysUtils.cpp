@@ -18,13 +18,16 @@ EOSError::EOSError(DWORD code) : Exception(SysErrorMessage(code)), FErrorCode(co
 EOSError::EOSError(DWORD code, std::wstring message)
     : Exception(std::move(message)), FErrorCode(code) {}
 
-void Abort() { throw EAbort(); }
+void Abort() {
+    throw EAbort();
+}
 
-void RaiseLastOSError() { RaiseOSError(GetLastError()); }
+void RaiseLastOSError() {
+    RaiseOSError(GetLastError());
+}
 
 void RaiseOSError(DWORD code) {
-    if (code == 0)
-        throw EOSError(0, L"A call to an OS function failed");
+    if (code == 0) throw EOSError(0, L"A call to an OS function failed");
     throw EOSError(code);
 }
 
@@ -40,16 +43,14 @@ std::wstring SysErrorMessage(DWORD code) {
     }
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' '))
         text.pop_back();
-    if (text.empty())
-        text = Format(L"System error %lu", static_cast<unsigned long>(code));
+    if (text.empty()) text = Format(L"System error %lu", static_cast<unsigned long>(code));
     return text;
 }
 
 namespace {
 
 std::wstring ToWide(UINT cp, const std::string &s) {
-    if (s.empty())
-        return {};
+    if (s.empty()) return {};
     int n = MultiByteToWideChar(cp, 0, s.data(), static_cast<int>(s.size()), nullptr, 0);
     std::wstring w(static_cast<size_t>(n), L'\0');
     MultiByteToWideChar(cp, 0, s.data(), static_cast<int>(s.size()), w.data(), n);
@@ -57,29 +58,73 @@ std::wstring ToWide(UINT cp, const std::string &s) {
 }
 
 std::string ToBytes(UINT cp, const std::wstring &w) {
-    if (w.empty())
-        return {};
+    if (w.empty()) return {};
     int n = WideCharToMultiByte(cp, 0, w.data(), static_cast<int>(w.size()), nullptr, 0, nullptr,
                                 nullptr);
     std::string s(static_cast<size_t>(n), '\0');
-    WideCharToMultiByte(cp, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr,
-                        nullptr);
+    WideCharToMultiByte(cp, 0, w.data(), static_cast<int>(w.size()), s.data(), n, nullptr, nullptr);
     return s;
+}
+
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+// The arguments of Format are wide, but MinGW's printf reads %s and %c of a wide format as
+// narrow ones (C99), and a wide string then shows only its first character. A %s or %c
+// without a size becomes %ls or %lc; %hs, %ls and every other conversion stay as written.
+std::wstring WithWideTexts(const wchar_t *fmt) {
+    std::wstring out;
+    for (const wchar_t *p = fmt; *p;) {
+        out += *p;
+        if (*p++ != L'%') continue;
+        if (*p == L'%') {
+            out += *p++;
+            continue;
+        }
+        while (*p && std::wcschr(L"-+ #0", *p))
+            out += *p++;
+        while (*p == L'*' || IsDigit(*p))
+            out += *p++;
+        if (*p == L'.') {
+            out += *p++;
+            while (*p == L'*' || IsDigit(*p))
+                out += *p++;
+        }
+        bool sized = false;
+        while (*p && std::wcschr(L"hlLjztqI", *p)) {
+            sized = true;
+            out += *p++;
+            while (IsDigit(*p)) // I32, I64
+                out += *p++;
+        }
+        if (!sized && (*p == L's' || *p == L'c')) out += L'l';
+    }
+    return out;
 }
 
 } // namespace
 
-std::wstring Utf8ToWide(const std::string &s) { return ToWide(CP_UTF8, s); }
-std::string WideToUtf8(const std::wstring &s) { return ToBytes(CP_UTF8, s); }
-std::wstring AnsiToWide(const std::string &s) { return ToWide(CP_ACP, s); }
-std::string WideToAnsi(const std::wstring &s) { return ToBytes(CP_ACP, s); }
+std::wstring Utf8ToWide(const std::string &s) {
+    return ToWide(CP_UTF8, s);
+}
+std::string WideToUtf8(const std::wstring &s) {
+    return ToBytes(CP_UTF8, s);
+}
+std::wstring AnsiToWide(const std::string &s) {
+    return ToWide(CP_ACP, s);
+}
+std::string WideToAnsi(const std::wstring &s) {
+    return ToBytes(CP_ACP, s);
+}
 
 std::wstring Format(const wchar_t *fmt, ...) {
+    const std::wstring format = WithWideTexts(fmt);
     std::vector<wchar_t> buf(256);
     for (;;) {
         va_list ap;
         va_start(ap, fmt);
-        int n = vswprintf(buf.data(), buf.size(), fmt, ap);
+        int n = vswprintf(buf.data(), buf.size(), format.c_str(), ap);
         va_end(ap);
         if (n >= 0 && static_cast<size_t>(n) < buf.size())
             return std::wstring(buf.data(), static_cast<size_t>(n));
@@ -89,21 +134,21 @@ std::wstring Format(const wchar_t *fmt, ...) {
     }
 }
 
-std::wstring IntToStr(long long value) { return std::to_wstring(value); }
+std::wstring IntToStr(long long value) {
+    return std::to_wstring(value);
+}
 
 std::wstring UpperCase(const std::wstring &s) {
     std::wstring r = s;
     for (auto &c : r)
-        if (c >= L'a' && c <= L'z')
-            c = static_cast<wchar_t>(c - 32);
+        if (c >= L'a' && c <= L'z') c = static_cast<wchar_t>(c - 32);
     return r;
 }
 
 std::wstring LowerCase(const std::wstring &s) {
     std::wstring r = s;
     for (auto &c : r)
-        if (c >= L'A' && c <= L'Z')
-            c = static_cast<wchar_t>(c + 32);
+        if (c >= L'A' && c <= L'Z') c = static_cast<wchar_t>(c + 32);
     return r;
 }
 
@@ -126,4 +171,6 @@ std::wstring TrimRight(const std::wstring &s) {
     return s.substr(0, n);
 }
 
-std::wstring Trim(const std::wstring &s) { return TrimLeft(TrimRight(s)); }
+std::wstring Trim(const std::wstring &s) {
+    return TrimLeft(TrimRight(s));
+}

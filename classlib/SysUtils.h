@@ -55,7 +55,8 @@ std::string WideToUtf8(const std::wstring &s);
 std::wstring AnsiToWide(const std::string &s);
 std::string WideToAnsi(const std::wstring &s);
 
-// printf-style formatting into a wide string; use %ls for wide string arguments.
+// printf-style formatting into a wide string. Texts are wide: %s and %c take wide strings and
+// characters (as %ls and %lc do); %hs takes a narrow string.
 std::wstring Format(const wchar_t *fmt, ...);
 
 std::wstring IntToStr(long long value);

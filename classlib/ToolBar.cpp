@@ -32,61 +32,21 @@ std::wstring ShortHint(const std::wstring &hint) {
 
 // --- action link ----------------------------------------------------------------------------
 
-bool TToolButtonActionLink::IsCaptionLinked() const {
-    return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
-}
-
 bool TToolButtonActionLink::IsCheckedLinked() const {
-    return TActionLink::IsCheckedLinked() && FClient->Down() == CustomAction()->Checked();
-}
-
-bool TToolButtonActionLink::IsEnabledLinked() const {
-    return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
-}
-
-bool TToolButtonActionLink::IsHelpLinked() const {
-    return TActionLink::IsHelpLinked() && FClient->HelpContext() == CustomAction()->HelpContext();
-}
-
-bool TToolButtonActionLink::IsHintLinked() const {
-    return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
+    return TActionLink::IsCheckedLinked() && Client()->Down() == CustomAction()->Checked();
 }
 
 bool TToolButtonActionLink::IsImageIndexLinked() const {
     return TActionLink::IsImageIndexLinked() &&
-           FClient->ImageIndex() == CustomAction()->ImageIndex();
-}
-
-bool TToolButtonActionLink::IsVisibleLinked() const {
-    return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
-}
-
-void TToolButtonActionLink::SetCaption(const std::wstring &value) {
-    if (IsCaptionLinked()) FClient->SetCaption(value);
+           Client()->ImageIndex() == CustomAction()->ImageIndex();
 }
 
 void TToolButtonActionLink::SetChecked(bool value) {
-    if (IsCheckedLinked()) FClient->SetDown(value);
-}
-
-void TToolButtonActionLink::SetEnabled(bool value) {
-    if (IsEnabledLinked()) FClient->SetEnabled(value);
-}
-
-void TToolButtonActionLink::SetHelpContext(int value) {
-    if (IsHelpLinked()) FClient->SetHelpContext(value);
-}
-
-void TToolButtonActionLink::SetHint(const std::wstring &value) {
-    if (IsHintLinked()) FClient->SetHint(value);
+    if (IsCheckedLinked()) Client()->SetDown(value);
 }
 
 void TToolButtonActionLink::SetImageIndex(int value) {
-    if (IsImageIndexLinked()) FClient->SetImageIndex(value);
-}
-
-void TToolButtonActionLink::SetVisible(bool value) {
-    if (IsVisibleLinked()) FClient->SetVisible(value);
+    if (IsImageIndexLinked()) Client()->SetImageIndex(value);
 }
 
 // --- buttons --------------------------------------------------------------------------------

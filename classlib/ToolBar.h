@@ -21,26 +21,13 @@ enum TTBDrawingStyle { tbdsNormal, tbdsGradient };
 
 // The link between a tool button and its action: caption, hint, enabled, checked (Down),
 // visible, image and help context.
-class TToolButtonActionLink : public TActionLink {
+class TToolButtonActionLink : public TClientActionLink<TToolButton> {
 public:
-    explicit TToolButtonActionLink(TToolButton *client) : FClient(client) {}
-    bool IsCaptionLinked() const override;
+    using TClientActionLink::TClientActionLink;
     bool IsCheckedLinked() const override;
-    bool IsEnabledLinked() const override;
-    bool IsHelpLinked() const override;
-    bool IsHintLinked() const override;
     bool IsImageIndexLinked() const override;
-    bool IsVisibleLinked() const override;
-    void SetCaption(const std::wstring &value) override;
     void SetChecked(bool value) override;
-    void SetEnabled(bool value) override;
-    void SetHelpContext(int value) override;
-    void SetHint(const std::wstring &value) override;
     void SetImageIndex(int value) override;
-    void SetVisible(bool value) override;
-
-private:
-    TToolButton *FClient;
 };
 
 // One button of a tool bar (not a window of its own). It joins a bar with SetToolBar or

@@ -86,8 +86,14 @@ void RestoreApplication(bool animateFromTray, bool showMainForm) {
         ShowWindow(app, SW_RESTORE);
     }
     TCustomForm *main = Application->MainForm();
-    if (showMainForm && main && !main->Visible()) main->Show();
-    TCustomForm *form = GetActiveOrMainForm();
+    if (showMainForm && main && !main->Visible()) {
+        // The program sat hidden in the notification area: the caption flies from there.
+        if (animateFromTray) AnimateRestoreFromTray(main->Handle());
+        main->Show();
+    }
+    // A hidden active form (a dialog on its way out) leaves the front to the main form.
+    TCustomForm *active = Screen->ActiveForm();
+    TCustomForm *form = active && active->Visible() ? active : main;
     if (form && form->Visible()) ForceForegroundWindow(form->Handle(), true);
 }
 

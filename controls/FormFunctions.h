@@ -31,7 +31,8 @@ void AnimateRestoreFromTray(HWND window = nullptr);
 void AnimateMinimizeToTray(HWND window = nullptr);
 // Brings the program back: a minimized program is restored (the caption flying from the
 // notification area first, with animateFromTray and an active form); with showMainForm a
-// hidden main form is shown; then the active or main form, when shown, comes to the front.
+// hidden main form is shown (with animateFromTray, its caption flying from the notification
+// area); then the active form, or else the main form, when shown, comes to the front.
 void RestoreApplication(bool animateFromTray, bool showMainForm);
 
 // The first of the screen's forms whose window is visible and for which except says false; it

@@ -1,7 +1,11 @@
 #include "TrayClock.h"
 
-HWND FindTrayClockWindow() {
+HWND FindNotifyAreaWindow() {
     HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-    HWND notify = tray ? FindWindowExW(tray, nullptr, L"TrayNotifyWnd", nullptr) : nullptr;
+    return tray ? FindWindowExW(tray, nullptr, L"TrayNotifyWnd", nullptr) : nullptr;
+}
+
+HWND FindTrayClockWindow() {
+    HWND notify = FindNotifyAreaWindow();
     return notify ? FindWindowExW(notify, nullptr, L"TrayClockWClass", nullptr) : nullptr;
 }

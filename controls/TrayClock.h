@@ -3,5 +3,8 @@
 
 #include <windows.h>
 
-// The clock window inside the taskbar; null when the shell has no taskbar or no clock.
+// The notification area inside the taskbar; null when the shell has no taskbar or no area.
+HWND FindNotifyAreaWindow();
+// The clock window inside the notification area; null when the shell has no taskbar or no
+// clock.
 HWND FindTrayClockWindow();

@@ -1,7 +1,7 @@
 #include "BalloonWindow.h"
 
 #include "controls/AppIniFormFont.h"
-#include "foundation/WinUtils.h"
+#include "controls/IconMetrics.h"
 #include "foundation/WindowUtils.h"
 
 #include <commctrl.h>
@@ -21,11 +21,8 @@ SIZE MeasureText(HDC dc, HFONT font, const std::wstring &text, int wrapWidth, UI
 
 // The small size of a system icon: the common controls' own loader where the system has it.
 TIconHandle LoadSmallSystemIcon(LPCWSTR id) {
-    using TLoadIconMetric = HRESULT WINAPI(HINSTANCE, PCWSTR, int, HICON *);
-    TLoadIconMetric *loadIconMetric = nullptr;
     HICON icon = nullptr;
-    if (GetModuleProc(L"comctl32.dll", "LoadIconMetric", loadIconMetric) &&
-        SUCCEEDED(loadIconMetric(nullptr, id, LIM_SMALL, &icon)))
+    if (SUCCEEDED(IconLoaders().LoadIconMetric(nullptr, id, LIM_SMALL, &icon)))
         return TIconHandle(icon);
     const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
     HANDLE shared = LoadImageW(nullptr, id, IMAGE_ICON, cx, cy, LR_SHARED);

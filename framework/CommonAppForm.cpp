@@ -13,11 +13,13 @@
 #include "foundation/Localizer.h"
 #include "foundation/StrUtilsEx.h"
 #include "foundation/WindowUtils.h"
+#include "framework/AboutBox.h"
 #include "framework/AppShortcuts.h"
 #include "framework/AskForUpdate.h"
 #include "framework/BalloonHint.h"
 #include "framework/BalloonWindow.h"
 #include "framework/ContextHelpEx.h"
+#include "framework/HelpViewForm.h"
 #include "framework/HotKeysOptionsPage.h"
 #include "framework/LangOptionsPage.h"
 #include "framework/OptionsDialog.h"
@@ -171,7 +173,9 @@ TCommonAppForm::TCommonAppForm(TComponent *owner) : TForm(owner) {
     AppWeb->SetURL(ProductWebSite());
     AppWeb->SetActionList(ActionList1);
     AppAbout =
-        action(L"AppAbout", L"&About...", L"Show the program information.", [](TObject *) {});
+        action(L"AppAbout", L"&About...", L"Show the program information.", [this](TObject *) {
+            ShowAboutBox(MonitorFromWindow(Handle(), MONITOR_DEFAULTTOPRIMARY));
+        });
     AppAbout->SetImageName(L"about");
     AppOptions = new TMyOptionsDialogAction(this);
     AppOptions->SetName(L"AppOptions");
@@ -247,7 +251,8 @@ void TCommonAppForm::SetupTrayIcon() {
     FTrayIcon = CreateTrayIcon();
     if (HasAppProp(caTrayIconOptional)) FTrayIcon->SetActive(false);
     FTrayIcon->SetHint(Application->Title());
-    FTrayIcon->SetFormClasses({&IsFormOf<TCommonAppForm>, &IsFormOf<TBalloonWindow>});
+    FTrayIcon->SetFormClasses(
+        {&IsFormOf<TCommonAppForm>, &IsFormOf<THelpViewForm>, &IsFormOf<TBalloonWindow>});
     FTrayIcon->OnClick = [this](TObject *) { TrayIconClick(); };
     const int image = GetImageIndexByTitle(AppImageList, L"trayicon");
     if (image >= 0) {

@@ -5,7 +5,6 @@
 #include "classlib/StdCtrls.h"
 #include "foundation/Localizer.h"
 #include "framework/AppShortcuts.h"
-#include "framework/HelpRequest.h"
 #include "framework/ShortcutSettingFrame.h"
 
 #include <memory>
@@ -17,14 +16,13 @@ const TClassInfo &TEditShortCutDialog::StaticClassInfo() {
     return info;
 }
 
-TEditShortCutDialog::TEditShortCutDialog(TComponent *owner) : TForm(owner) {
+TEditShortCutDialog::TEditShortCutDialog(TComponent *owner) : TMyGenericForm(owner) {
     SetName(L"EditShortCutDialog");
+    FormLocalizer->SetDesignOwnerName(L"EditShortCutDialog");
     SetCaption(L"Edit keyboard shortcut");
     SetHint(L"!App.Dialogs.Options.Keys.EditShortcut");
     SetBorderStyle(bsDialog);
     SetPosition(poScreenCenter);
-    Font().SetName(L"Tahoma");
-    Font().SetSize(8, 96);
 
     TDialogLayout layout(*this, 236);
     const TDialogUnits &u = layout.Units();
@@ -81,20 +79,13 @@ TEditShortCutDialog::TEditShortCutDialog(TComponent *owner) : TForm(owner) {
                                    .Hint = L"Close the dialog and abandon all changes.",
                                    .Cancel = true,
                                    .ModalResult = mrCancel});
-    btnHelp = new TButton(this, {.Parent = this,
-                                 .Bounds = buttons[2],
-                                 .Caption = L"&Help",
-                                 .Name = L"btnHelp",
-                                 .OnClick = [this](TObject *) {
-                                     ShowHelpTopic(Hint(), NoHelpPoint, true, L"", false);
-                                 }});
+    btnHelp = new TButton(
+        this, {.Parent = this, .Bounds = buttons[2], .Name = L"btnHelp", .Action = FormHelp});
     SetDefaultButton(btnOk);
     SetCancelButton(btnCancel);
     layout.FitContainer();
-    auto *localizer = new TNewLocalizer(this);
-    localizer->SetName(L"NewLocalizer1");
     // The description follows its label, whose width comes with the language.
-    localizer->OnLocalize = [this](TObject *) {
+    FormLocalizer->OnLocalize = [this](TObject *) {
         const int right = DescriptionLabel->Left() + DescriptionLabel->Width();
         const int left = Label1->Left() + Label1->Width() + TDialogUnits(*this).X(4);
         DescriptionLabel->SetBounds(left, DescriptionLabel->Top(), right - left,

@@ -2,7 +2,7 @@
 // keys.
 #pragma once
 
-#include "classlib/Forms.h"
+#include "framework/MyGenericForm.h"
 
 class TAppShortCut;
 class TButton;
@@ -13,7 +13,7 @@ class TPageControl;
 class TShortcutSettingFrame;
 class TTabSheet;
 
-class TEditShortCutDialog : public TForm {
+class TEditShortCutDialog : public TMyGenericForm {
     DECLARE_CLASS_INFO
 public:
     explicit TEditShortCutDialog(TComponent *owner);

@@ -2,8 +2,8 @@
 
 #include "classlib/Application.h"
 #include "classlib/Handles.h"
+#include "controls/FormFunctions.h"
 #include "foundation/WinUtils.h"
-#include "foundation/WindowUtils.h"
 #include "framework/InstanceMessage.h"
 
 #include <vector>
@@ -50,20 +50,6 @@ BOOL CALLBACK FindMarkedWindow(HWND window, LPARAM param) {
     if (!GetPropW(window, find->Name.c_str())) return TRUE;
     find->Found = window;
     return FALSE;
-}
-
-// Brings the program up: the main form shown (coming from the notification area when it was
-// hidden there) and the active form in front.
-void RestoreApplication(bool animateFromTray) {
-    TCustomForm *main = Application->MainForm();
-    if (!main) return;
-    if (!main->Visible()) {
-        if (animateFromTray) AnimateToTrayArea(main->Handle(), false);
-        main->Show();
-    }
-    TCustomForm *active = Screen->ActiveForm();
-    TCustomForm *front = active && active->Visible() ? active : main;
-    ForceForegroundWindow(front->Handle(), true);
 }
 
 } // namespace
@@ -154,7 +140,7 @@ bool TMySingleInstance::HandleMessage(UINT msg, WPARAM, LPARAM lp, LRESULT &resu
 }
 
 void TMySingleInstance::DoInstanceLaunch(const std::wstring &cmdLine) {
-    if (!FNoAutoActivate) RestoreApplication(FAnimateAppRestore);
+    if (!FNoAutoActivate) RestoreApplication(FAnimateAppRestore, true);
     if (OnInstanceLaunch) OnInstanceLaunch(this, cmdLine);
 }
 

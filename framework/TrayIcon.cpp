@@ -2,6 +2,8 @@
 
 #include "classlib/Application.h"
 #include "classlib/Menus.h"
+#include "controls/FormFunctions.h"
+#include "controls/TrayClock.h"
 #include "foundation/WindowUtils.h"
 
 #include <algorithm>
@@ -35,13 +37,11 @@ bool BalloonsSupported() {
 }
 
 HWND GetNotifyAreaWindow() {
-    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
-    return tray ? FindWindowExW(tray, nullptr, L"TrayNotifyWnd", nullptr) : nullptr;
+    return FindNotifyAreaWindow();
 }
 
 HWND GetTrayClockWindow() {
-    HWND area = GetNotifyAreaWindow();
-    return area ? FindWindowExW(area, nullptr, L"TrayClockWClass", nullptr) : nullptr;
+    return FindTrayClockWindow();
 }
 
 void CopyToNotifyField(wchar_t *field, size_t fieldChars, const std::wstring &text,
@@ -264,16 +264,12 @@ void TTrayIcon::HideBalloon() {
 }
 
 bool TTrayIcon::ActivateOpenForm() {
-    for (int i = 0; i < Screen->FormCount(); ++i) {
-        TCustomForm *form = Screen->Forms(i);
-        if (!form->HandleAllocated() || !IsWindowVisible(form->Handle())) continue;
-        if (std::any_of(FFormClasses.begin(), FFormClasses.end(),
-                        [form](TFormClassTest test) { return test(form); }))
-            continue;
-        ForceForegroundWindow(form->Handle(), true);
-        return true;
-    }
-    return false;
+    return FindVisibleFormExcept(
+        [this](const TCustomForm *form) {
+            return std::any_of(FFormClasses.begin(), FFormClasses.end(),
+                               [form](TFormClassTest test) { return test(form); });
+        },
+        true);
 }
 
 bool TTrayIcon::WndProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {

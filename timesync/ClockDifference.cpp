@@ -1,5 +1,6 @@
 #include "ClockDifference.h"
 
+#include <climits>
 #include <cmath>
 
 #include "classlib/DateTime.h"
@@ -18,9 +19,18 @@ const wchar_t SDiffMinutes[] = L"TimeSync.Diff.Minutes=minute(s)";
 const wchar_t SDiffSeconds[] = L"TimeSync.Diff.Seconds=second(s)";
 const wchar_t SDiffMs[] = L"TimeSync.Diff.Ms=ms";
 
+// Rounded, and held within what a long long takes: a span far outside any clock (or no number
+// at all) stays far outside every threshold instead of wrapping round to a small value.
+long long SaturatedRound(double value) {
+    constexpr double limit = 9.0e18;
+    if (!(value > -limit)) return std::isnan(value) ? LLONG_MAX : -LLONG_MAX;
+    if (!(value < limit)) return LLONG_MAX;
+    return std::llround(value);
+}
+
 // A span in days as whole microseconds, so that 19 ms given in days compares as 19 ms.
 long long Microseconds(double days) {
-    return std::llround(days * MSecsPerDay * 1000.0);
+    return SaturatedRound(days * MSecsPerDay * 1000.0);
 }
 
 long long ToleranceUs(bool useSntp) {
@@ -46,7 +56,7 @@ bool FormatClockDifference(std::wstring &text, bool useSntp, bool useThreshold, 
     }
 
     // Whole milliseconds first, so that a time of day that rounds up carries into the days.
-    long long ms = std::llround(value * MSecsPerDay);
+    long long ms = SaturatedRound(value * MSecsPerDay);
     long long days = ms / 86400000;
     ms %= 86400000;
     const long long parts[4] = {ms / 3600000, ms / 60000 % 60, ms / 1000 % 60, ms % 1000};

@@ -82,7 +82,7 @@ struct ActiveServerLists : testing::Test {
     static TDialogScript::TStep Press(TMyActionBitBtn *TCustomize::*button) {
         return OnForm<TCustomize>([button](TCustomize &d) { PostButtonClick(d.*button); });
     }
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TOrvCfg Cfg;
     TTimeServers Saved;
     std::wstring DataFile = GetUserDataFile(L"TimeSync.dat", false);

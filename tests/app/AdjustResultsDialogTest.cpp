@@ -33,7 +33,7 @@ struct TShown {
     bool ReasonShown = false, OffsetChecked = false, OffsetEditorShown = false;
     int OffsetMinutes = 0;
     int ClientHeight = 0, Heights = 0;
-    bool TimerOn = false, LabelsFit = true;
+    bool TimerOn = false, LabelsFit = true, LaidOut = true;
 };
 
 bool TextFits(TLabel *label) {
@@ -67,6 +67,17 @@ TShown ShowDialog(double offset, TAdjustReason reason, double inaccuracy, const 
         for (TLabel *label : {dialog->Label1, dialog->lbCurrTime, dialog->Label3,
                               dialog->lbInaccuracy, dialog->Label5, dialog->lbSuggTime})
             shown.LabelsFit = shown.LabelsFit && TextFits(label);
+        // Nothing sticks out of the panel, and the box leaves room for the editor.
+        const RECT client = dialog->MainPanel->ClientRect();
+        for (int i = 0; i < dialog->MainPanel->ControlCount(); ++i) {
+            TWinControl *c = dialog->MainPanel->Controls(i);
+            shown.LaidOut = shown.LaidOut && c->Left() >= 0 &&
+                            c->Left() + c->Width() <= client.right &&
+                            c->Top() + c->Height() <= client.bottom;
+        }
+        shown.LaidOut = shown.LaidOut && dialog->ApplyCustomOffsetCheck->Left() +
+                                                 dialog->ApplyCustomOffsetCheck->Width() <=
+                                             dialog->CustomOffsetEdit->Left();
         ClickButton(dialog, press);
         return true;
     }});
@@ -77,7 +88,7 @@ TShown ShowDialog(double offset, TAdjustReason reason, double inaccuracy, const 
 
 class AdjustResultsDialog : public testing::Test {
 protected:
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TOrvCfg Cfg;
 };
 
@@ -111,6 +122,7 @@ TEST_F(AdjustResultsDialog, FiguresAndTheAnswerThatTheCallerActsOn) {
         EXPECT_FALSE(shown.ReasonShown);
         EXPECT_TRUE(shown.TimerOn);
         EXPECT_TRUE(shown.LabelsFit);
+        EXPECT_TRUE(shown.LaidOut);
         EXPECT_EQ(shown.Offset, 0);
 
         // The run's part: correct the clock by the answer.

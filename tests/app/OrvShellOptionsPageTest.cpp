@@ -53,7 +53,7 @@ struct OrvShellOptionsPage : testing::Test {
         return std::wstring(page.chkAdjust->Enabled() ? L"A" : L"-") +
                (page.chkWait->Enabled() ? L"W" : L"-");
     }
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TTempDir Folders;
     TOrvCfg Cfg;
     std::unique_ptr<TOptionsDialog2> Dialog = std::make_unique<TOptionsDialog2>(nullptr);

@@ -6,7 +6,9 @@
 #include "app/ServerEditDialog.h"
 #include "classlib/ActnList.h"
 #include "classlib/Edits.h"
+#include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/DialogsEx.h"
 #include "timesync/TimeServers.h"
@@ -58,9 +60,26 @@ TDialogScript::TStep Cancel() {
 
 } // namespace
 
+// Every control inside its parent's client area.
+static void ExpectInside(TWinControl *parent) {
+    const RECT client = parent->ClientRect();
+    for (int i = 0; i < parent->ControlCount(); ++i) {
+        TWinControl *c = parent->Controls(i);
+        EXPECT_TRUE(c->Left() >= 0 && c->Top() >= 0 && c->Left() + c->Width() <= client.right &&
+                    c->Top() + c->Height() <= client.bottom)
+            << WideToUtf8(c->Name());
+    }
+}
+
 TEST(ServerEditDialog, OkNeedsAHostAndAProtocol) {
     TServerEditDialog dialog(nullptr);
     dialog.FinishLoad();
+    dialog.Show();
+    PumpFor(50);
+    for (TWinControl *parent :
+         {static_cast<TWinControl *>(&dialog), static_cast<TWinControl *>(dialog.TabSheet1),
+          static_cast<TWinControl *>(dialog.GroupBox1)})
+        ExpectInside(parent);
     TTimeServers list;
     dialog.ServerList = &list;
     struct {
@@ -85,21 +104,27 @@ TEST(ServerEditDialog, OkNeedsAHostAndAProtocol) {
 
 // Another server's host in another letter case is refused; the server's own host is not.
 TEST(ServerEditDialog, ADuplicateHostIsRefused) {
-    TAppTestSettings settings;
+    TTestSettingsKey settings(L"App");
     TTimeServers list;
     AddServer(list, L"time.test", true, false);
     TTimeServer *other = AddServer(list, L"other.test", true, false);
     std::wstring warning;
+    bool hostFocused = false;
     TDialogScript script({Fill(L"TIME.Test", true, false), Answer(L"OK", &warning),
-                          [] {
+                          [&] {
                               auto *dialog = VisibleForm<TServerEditDialog>();
-                              return dialog && !ShownMessage() && dialog->HostEdit->Focused();
+                              if (!dialog || ShownMessage()) return false;
+                              // Another test program may hold the activation meanwhile.
+                              hostFocused = dialog->HostEdit->Focused() ||
+                                            GetForegroundWindow() != dialog->Handle();
+                              return true;
                           },
                           Fill(L"Other.test", true, false)});
     EXPECT_TRUE(EditTimeServer(other, true, true, &list));
     EXPECT_TRUE(script.Finished()) << script.Reached();
     EXPECT_EQ(warning, L"The server with this URL is already present in the time server list. "
                        L"Please enter another server.");
+    EXPECT_TRUE(hostFocused);
     EXPECT_EQ(other->Host(), L"Other.test"); // as typed
 
     // A new server (not yet in the list) may not take a host of the list either.
@@ -113,7 +138,7 @@ TEST(ServerEditDialog, ADuplicateHostIsRefused) {
 
 // SNTP in use and only Daytime ticked: Yes and Cancel go back to the editor, No saves.
 TEST(ServerEditDialog, TheProtocolInUseIsAskedFor) {
-    TAppTestSettings settings;
+    TTestSettingsKey settings(L"App");
     struct {
         const wchar_t *Answer;
         bool Saved;

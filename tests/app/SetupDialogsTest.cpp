@@ -33,7 +33,7 @@ struct SetupDialogs : testing::Test {
         s.WebProxyHost = L"web.test";
         s.WebProxyPort = 3128;
     }
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TOrvCfg Cfg;
 };
 

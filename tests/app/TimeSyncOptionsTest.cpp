@@ -91,7 +91,7 @@ struct TimeSyncOptions : testing::Test {
         ClickButton(GetParentForm(&page), L"btnCancel");
         return true;
     }
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TTempDir Dir;
     TOrvCfg Cfg;
     TTimeServers Saved;

@@ -4,6 +4,7 @@
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "support/FocusKeys.h"
+#include "support/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,7 @@ TEST(ControlInput, MouseEventsCarryButtonShiftAndPosition) {
 }
 
 TEST(ControlInput, MouseLeaveFollowsTheMouseOutOfTheWindow) {
+    TRealInputLock mouse;
     auto form = NewForm();
     auto *panel = new TPanel(form.get());
     panel->SetParent(form.get());
@@ -453,6 +455,97 @@ TEST(ControlInput, ParentsHandItemAndScrollMessagesBackToTheirChild) {
     EXPECT_TRUE(has(list->Reflected, CN_MEASUREITEM));
     EXPECT_TRUE(has(list->Reflected, CN_COMPAREITEM));
     EXPECT_TRUE(has(bar->Reflected, CN_HSCROLL));
+}
+
+TEST(ControlWindows, EachWindowLeadsToItsControlOnlyWhileItLives) {
+    auto form = NewForm();
+    auto *edit = new TSystemControl(form.get(), L"EDIT");
+    edit->SetParent(form.get());
+    form->FinishLoad();
+    form->Show();
+    HWND oldForm = form->Handle(), oldEdit = edit->Handle();
+    EXPECT_EQ(TWinControl::FindControl(oldForm), form.get());
+    EXPECT_EQ(TWinControl::FindControl(oldEdit), edit);
+
+    // Windows the layer did not make have no control; their parent's control owns them.
+    HWND foreign = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 0, 0, 10, 10, oldForm, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(foreign, nullptr);
+    EXPECT_EQ(TWinControl::FindControl(foreign), nullptr);
+    EXPECT_EQ(TWinControl::FindOwningControl(foreign), form.get());
+    EXPECT_EQ(TWinControl::FindControl(GetDesktopWindow()), nullptr);
+    EXPECT_EQ(TWinControl::FindControl(nullptr), nullptr);
+
+    // New windows replace the old ones, for the own class and for a subclassed system class.
+    edit->RecreateWnd();
+    EXPECT_EQ(TWinControl::FindControl(oldEdit), nullptr);
+    EXPECT_EQ(TWinControl::FindControl(edit->Handle()), edit);
+    oldEdit = edit->Handle();
+    form->RecreateWnd();
+    EXPECT_NE(form->Handle(), oldForm);
+    for (HWND gone : {oldForm, oldEdit, foreign})
+        EXPECT_EQ(TWinControl::FindControl(gone), nullptr);
+    EXPECT_EQ(TWinControl::FindControl(form->Handle()), form.get());
+    EXPECT_EQ(TWinControl::FindControl(edit->Handle()), edit);
+
+    // A freed control leaves nothing behind, whether its window goes with it or before it.
+    oldEdit = edit->Handle();
+    delete edit;
+    EXPECT_EQ(TWinControl::FindControl(oldEdit), nullptr);
+    oldForm = form->Handle();
+    DestroyWindow(oldForm);
+    EXPECT_FALSE(form->HandleAllocated());
+    EXPECT_EQ(TWinControl::FindControl(oldForm), nullptr);
+}
+
+// Another party's subclass over a control's window (a tool tip, an accessibility helper).
+struct TForeignSubclass {
+    int Probes = 0, LastMessages = 0;
+    static LRESULT CALLBACK Proc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
+                                 DWORD_PTR data) {
+        auto *self = reinterpret_cast<TForeignSubclass *>(data);
+        if (msg == WM_PROBE) ++self->Probes;
+        if (msg == WM_NCDESTROY) {
+            ++self->LastMessages;
+            RemoveWindowSubclass(wnd, &Proc, id);
+        }
+        return DefSubclassProc(wnd, msg, wp, lp);
+    }
+};
+
+TEST(ControlWindows, ASubclassOverTheControlSeesEveryMessageToTheEnd) {
+    auto form = NewForm();
+    auto *edit = new TSystemControl(form.get(), L"EDIT");
+    edit->SetParent(form.get());
+    form->FinishLoad();
+    TForeignSubclass foreign;
+    HWND wnd = edit->Handle();
+    ASSERT_TRUE(
+        SetWindowSubclass(wnd, &TForeignSubclass::Proc, 1, reinterpret_cast<DWORD_PTR>(&foreign)));
+    // Both see a message, and the edit class still answers it.
+    SendMessageW(wnd, WM_PROBE, 0, 0);
+    SetWindowTextW(wnd, L"typed");
+    EXPECT_EQ(foreign.Probes, 1);
+    EXPECT_EQ(edit->WindowText(), L"typed");
+
+    // The control lets go of its window before the window goes: the subclass over it still
+    // gets the window's last message, and nothing of the control is left behind.
+    delete edit;
+    EXPECT_FALSE(IsWindow(wnd));
+    EXPECT_EQ(foreign.LastMessages, 1);
+    EXPECT_EQ(TWinControl::FindControl(wnd), nullptr);
+
+    // A control re-created under a subclass gets a window of its own without it.
+    auto *list = new TSystemControl(form.get(), L"LISTBOX");
+    list->SetParent(form.get());
+    TForeignSubclass other;
+    ASSERT_TRUE(SetWindowSubclass(list->Handle(), &TForeignSubclass::Proc, 1,
+                                  reinterpret_cast<DWORD_PTR>(&other)));
+    list->RecreateWnd();
+    EXPECT_EQ(other.LastMessages, 1);
+    SendMessageW(list->Handle(), WM_PROBE, 0, 0);
+    EXPECT_EQ(other.Probes, 0);
+    EXPECT_EQ(SendMessageW(list->Handle(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"x")), 0);
 }
 
 // Hooks that write down what they saw; one may take the message.

@@ -22,6 +22,18 @@ TEST(SysUtils, Utf8RoundTrip) {
     EXPECT_EQ(Format(L"%ls-%d", L"a", 7), L"a-7");
 }
 
+// Texts given to Format are wide whether the format says %s or %ls (translated texts keep
+// their %s), and the other conversions and sizes stay what they are.
+TEST(SysUtils, FormatTakesWideTexts) {
+    EXPECT_EQ(Format(L"File %s does not exist", L"C:\\x.txt"), L"File C:\\x.txt does not exist");
+    EXPECT_EQ(Format(L"[%5s|%-4s|%.2s|%*s]", L"ab", L"c", L"xyz", 3, L"d"), L"[   ab|c   |xy|  d]");
+    EXPECT_EQ(Format(L"%c%lc%ls %hs", L'\u0416', L'b', L"wide", "narrow"), L"\u0416bwide narrow");
+    EXPECT_EQ(
+        Format(L"100%% %s %d %lld %zu %5.1f %#x", L"sure", -1, 1LL << 40, size_t(4), 2.5, 255),
+        L"100% sure -1 1099511627776 4   2.5 0xff");
+    EXPECT_EQ(Format(L"%I64d %s", 7LL, L"end"), L"7 end");
+}
+
 TEST(DateTime, EncodeDecodeAcrossRange) {
     struct Case {
         int y, m, d;

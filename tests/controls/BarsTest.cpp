@@ -272,7 +272,7 @@ namespace {
 // A window with every view, painted (sort glyph, grid, check boxes, tool bar) and freed, again
 // and again, leaves the object counts where they were.
 TEST(Views, FormsWithEveryViewLeaveNoObjectsBehind) {
-    TTestSettingsKey key;
+    TTestSettingsKey key{L"Views"};
     auto cycle = [] {
         TTestForm form(L"LeakForm", 400, 200);
         auto *tools = new TToolBarEx(&form);
@@ -311,11 +311,10 @@ TEST(Views, FormsWithEveryViewLeaveNoObjectsBehind) {
     };
     cycle(); // the system's own caches fill on first use
     TGuiObjectCounts before = GuiObjectCounts();
-    for (int i = 0; i < 20; ++i)
+    constexpr int rounds = 20;
+    for (int i = 0; i < rounds; ++i)
         cycle();
-    TGuiObjectCounts after = GuiObjectCounts();
-    EXPECT_EQ(after.Gdi, before.Gdi);
-    EXPECT_EQ(after.User, before.User);
+    ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
 }
 
 } // namespace

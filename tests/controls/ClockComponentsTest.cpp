@@ -7,6 +7,7 @@
 #include "foundation/AppIni.h"
 #include "foundation/VerInfo.h"
 #include "support/RunProgram.h"
+#include "support/SettingsKey.h"
 #include "support/TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -24,21 +25,6 @@ void RunIdleOnce() {
     KillTimer(nullptr, timer);
     Application->ProcessMessages();
 }
-
-// A settings key of this test process, removed at the end.
-class TSettingsKey {
-public:
-    TSettingsKey() : FKey(L"\\OrvixTests\\Clock" + std::to_wstring(GetCurrentProcessId())) {
-        AppIni->SetAppKey(FKey);
-    }
-    ~TSettingsKey() {
-        AppIni->SetAppKey(L"");
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
-    }
-
-private:
-    std::wstring FKey;
-};
 
 } // namespace
 
@@ -112,7 +98,7 @@ TEST(TimeChangeMonitor, ABroadcastFromAnotherProgramReachesEveryLiveMonitorOnce)
 }
 
 TEST(RunOnceWhenIdle, FiresAtTheFirstIdleMomentOnlyOnce) {
-    TSettingsKey key;
+    TTestSettingsKey key{L"Clock"};
     TComponent form(nullptr);
     form.SetName(L"PlainForm");
     form.BeginLoading();
@@ -131,7 +117,7 @@ TEST(RunOnceWhenIdle, FiresAtTheFirstIdleMomentOnlyOnce) {
 }
 
 TEST(RunOnceWhenIdle, OncePerInstallAndAgainAfterANewBuild) {
-    TSettingsKey key;
+    TTestSettingsKey key{L"Clock"};
     const std::wstring build = GetAppBuildNumber();
     ASSERT_FALSE(build.empty());
     // Each start of the program: a form named Main with the component, run to its first idle.

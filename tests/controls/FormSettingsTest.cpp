@@ -7,6 +7,7 @@
 #include "controls/FormSettings.h"
 #include "foundation/AppIni.h"
 #include "foundation/WindowUtils.h"
+#include "support/SettingsKey.h"
 
 #include <gtest/gtest.h>
 
@@ -19,12 +20,7 @@ namespace {
 // A fresh key below HKCU\Software\OrvixTests for the test process, removed at the end.
 class FormSettings : public testing::Test {
 protected:
-    void SetUp() override { AppIni->SetAppKey(FKey); }
-    void TearDown() override {
-        AppIni->SetAppKey(L"");
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
-    }
-    const std::wstring FKey = L"\\OrvixTests\\FormSettings" + IntToStr(GetCurrentProcessId());
+    TTestSettingsKey FKey{L"FormSettings"};
 };
 
 class TServerForm : public TForm {

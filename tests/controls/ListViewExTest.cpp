@@ -82,7 +82,7 @@ struct TServerList {
                 12) -
                1;
     }
-    TTestSettingsKey Key;
+    TTestSettingsKey Key{L"Views"};
     std::unique_ptr<TTestForm> Form;
     TListViewEx *List;
     int Ready = 0;
@@ -312,7 +312,7 @@ TEST(ListViewEx, WithoutAnApplicationKeyNothingIsStored) {
     f.List->SetSortColumn(2);
     AppIni->SetAppKey(L"");
     f.Form.reset();
-    AppIni->SetAppKey(L"\\OrvixTests\\Views" + std::to_wstring(GetCurrentProcessId()));
+    AppIni->SetAppKey(f.Key.Key());
     EXPECT_FALSE(AppIni->ValueExists(L"View", Prefix + L".SortCol"));
 }
 

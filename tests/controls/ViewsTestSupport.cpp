@@ -9,24 +9,6 @@
 
 #include <cstring>
 
-bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs) {
-    return Application->WaitUntil(done, timeoutMs).Kind == TWaitResult::Stopped;
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
-TTestSettingsKey::TTestSettingsKey()
-    : FKey(L"\\OrvixTests\\Views" + IntToStr(GetCurrentProcessId())) {
-    AppIni->SetAppKey(FKey);
-}
-
-TTestSettingsKey::~TTestSettingsKey() {
-    AppIni->SetAppKey(L"");
-    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
-}
-
 HGLOBAL MakeDrop(const std::vector<std::wstring> &names) {
     size_t chars = 1;
     for (auto &name : names)

@@ -3,30 +3,14 @@
 #pragma once
 
 #include "classlib/Forms.h"
+#include "support/Pump.h"
+#include "support/SettingsKey.h"
 
 #include <windows.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-// Runs messages until done() or the time is up; true when done() became true.
-bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs = 5000);
-// Runs messages for a while (lets windows paint).
-void PumpFor(DWORD ms);
-
-// Points the settings store at a fresh key below HKCU\Software\OrvixTests for the test process
-// and removes it afterwards.
-class TTestSettingsKey {
-public:
-    TTestSettingsKey();
-    ~TTestSettingsKey();
-    TTestSettingsKey(const TTestSettingsKey &) = delete;
-    TTestSettingsKey &operator=(const TTestSettingsKey &) = delete;
-
-private:
-    std::wstring FKey;
-};
 
 // A drop of the shell as DragQueryFile reads it: DROPFILES followed by the wide names, each
 // ended by a zero, and one zero more. The receiver frees it (DragFinish).

@@ -230,6 +230,10 @@ TEST(FormFunctions, RestoringTheProgramAndItsShadows) {
     RestoreApplication(false, true);
     EXPECT_TRUE(main.Visible());
     EXPECT_TRUE(IsWindowVisible(main.Handle()));
+    // the same with the caption flying from the notification area
+    main.Hide();
+    RestoreApplication(true, true);
+    EXPECT_TRUE(main.Visible());
 
     EnableDropShadow(&main);
     EXPECT_TRUE(GetClassLongPtrW(main.Handle(), GCL_STYLE) & CS_DROPSHADOW);

@@ -2,6 +2,8 @@
 // DayTime tests.
 #include "timesync/DayTimeQuery.h"
 
+#include "support/CancelLater.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -24,13 +26,6 @@ TTimeQueryRequest Request(const wchar_t *host, int port, uint32_t timeOut = 2000
     r.Proxy.Host = proxy;
     r.Proxy.Port = proxyPort;
     return r;
-}
-
-ITimeQuery *TimerTarget = nullptr;
-
-void CALLBACK CancelFromTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (TimerTarget) TimerTarget->Cancel();
 }
 
 } // namespace
@@ -80,8 +75,7 @@ TEST(DayTimeQuery, ReportsAnswersTimeOutsAndFailures) {
 
 TEST(DayTimeQuery, CancelEndsTheWaitAndTheNextQueryRunsAgain) {
     TDayTimeQuery query;
-    TimerTarget = &query;
-    SetTimer(nullptr, 0, 200, CancelFromTimer); // the user presses Stop meanwhile
+    TCancelLater stop(query, 200); // the user presses Stop meanwhile
     DWORD start = GetTickCount();
     EXPECT_EQ(query.Query(Request(FixtureHost, SlowPort, 5000)).Outcome, O::Cancelled);
     EXPECT_LT(GetTickCount() - start, 1500u);
@@ -91,7 +85,6 @@ TEST(DayTimeQuery, CancelEndsTheWaitAndTheNextQueryRunsAgain) {
     TTimeQueryResult answered = query.Query(Request(FixtureHost, FixturePort));
     EXPECT_EQ(answered.Outcome, O::Answered);
     EXPECT_EQ(answered.ErrorCode, 0);
-    TimerTarget = nullptr;
 }
 
 TEST(DayTimeQuery, ANestedQueryFailsAndLeavesTheRunningOneAlone) {

@@ -10,7 +10,11 @@
 #include "foundation/Localizer.h"
 #include "foundation/StrUtilsEx.h"
 #include "framework/AppShortcuts.h"
+#include "support/Pump.h"
+#include "support/RunProgram.h"
+#include "support/SettingsKey.h"
 #include "support/TestUtils.h"
+#include "support/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -47,16 +51,6 @@ TEST(AppShortCuts, ShortCutsAndHotKeysConvertBothWays) {
     EXPECT_EQ(s->GetShortCutText(), L"Win+0");
 }
 
-// The settings store on a key of this test process, removed at the end.
-struct TSettingsKey {
-    TSettingsKey() { AppIni->SetAppKey(Key); }
-    ~TSettingsKey() {
-        AppIni->SetAppKey(L"");
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + Key).c_str());
-    }
-    const std::wstring Key = L"\\OrvixTests\\Keys" + IntToStr(GetCurrentProcessId());
-};
-
 // Whether the system would give these keys to someone else now (they are free).
 bool KeysFree(TShortCut shortCut) {
     UINT key, modifiers;
@@ -80,7 +74,7 @@ struct TShortCutFixture : testing::Test {
         AppShortCutsManager().ShortCuts().Clear();
         AppShortCutsManager().OnRegisterFailed = nullptr;
     }
-    TSettingsKey Settings;
+    TTestSettingsKey Settings{L"Keys"};
     TAction Action{nullptr};
     int Runs = 0;
     std::vector<std::pair<TAppShortCut *, DWORD>> Failures;
@@ -166,28 +160,8 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
     EXPECT_EQ(Action.ShortCut(), taken);
 }
 
-bool PumpUntil(const std::function<bool()> &done, DWORD ms) {
-    return Application->WaitUntil(done, ms).Kind == TWaitResult::Stopped;
-}
-
-// Runs a program of the host (xdotool) with DISPLAY as this process has it.
-DWORD RunHostProgram(const std::wstring &commandLine) {
-    std::wstring buffer = commandLine;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return 100;
-    THandle process(pi.hProcess), thread(pi.hThread);
-    const HANDLE handles[] = {process.Get()};
-    if (Application->Wait(handles, 10000, nullptr).Kind != TWaitResult::Signaled) return 99;
-    DWORD code = 0;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
-}
-
 TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
+    TRealInputLock keyboard;
     TAppShortCut *open = TAppShortCut::CreateForAction(L"AppOpen", true, &Action, scWin | '0',
                                                        L"Show the %s window");
     // another test program may hold Win+0 for a moment
@@ -225,7 +199,7 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
             SetForegroundWindow(focus.Handle());
             PumpUntil([] { return false; }, 100);
             const std::wstring command = L"start.exe /wait /unix /usr/bin/xdotool key ";
-            if (RunHostProgram(command + keys) != 0) return false;
+            if (RunServingMessages(command + keys, 10000) != 0) return false;
             if (PumpUntil([&] { return count > before; }, 2000)) return true;
         }
         return false;

@@ -7,7 +7,9 @@
 #include "foundation/AppIni.h"
 #include "framework/AskForUpdate.h"
 #include "framework/UpdateSchedule.h"
+#include "support/Pump.h"
 #include "support/Screenshot.h"
+#include "support/SettingsKey.h"
 
 #include <gtest/gtest.h>
 
@@ -41,16 +43,6 @@ TEST(UpdateSchedule, PlantsTheDateThenPromptsWhenDue) {
     }
 }
 
-// The settings store on a key of this test process, removed at the end.
-struct TSettingsKey {
-    TSettingsKey() { AppIni->SetAppKey(Key); }
-    ~TSettingsKey() {
-        AppIni->SetAppKey(L"");
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + Key).c_str());
-    }
-    const std::wstring Key = L"\\OrvixTests\\Update" + IntToStr(GetCurrentProcessId());
-};
-
 int Today() {
     return static_cast<int>(std::floor(Date()));
 }
@@ -62,12 +54,8 @@ TAskForUpdateDialog *OpenPrompt() {
     return nullptr;
 }
 
-bool PumpUntil(const std::function<bool()> &done, DWORD ms = 3000) {
-    return Application->WaitUntil(done, ms).Kind == TWaitResult::Stopped;
-}
-
 TEST(AskForUpdate, PromptsWhenDueAndNeverAgainAfterNever) {
-    TSettingsKey key;
+    TTestSettingsKey key{L"Update"};
     AskForUpdate(90, false, false);
     EXPECT_EQ(OpenPrompt(), nullptr) << "the first call only plants the date";
     EXPECT_EQ(AppIni->ReadInteger(L"Update", L"NextCheck", 0), Today() + 90);
@@ -89,7 +77,7 @@ TEST(AskForUpdate, PromptsWhenDueAndNeverAgainAfterNever) {
 
     SendMessageW(dialog->NeverAskCheck->Handle(), BM_CLICK, 0, 0);
     SendMessageW(dialog->CancelBtn->Handle(), BM_CLICK, 0, 0);
-    EXPECT_TRUE(PumpUntil([] { return OpenPrompt() == nullptr && Screen->FormCount() == 0; }))
+    EXPECT_TRUE(PumpUntil([] { return OpenPrompt() == nullptr && Screen->FormCount() == 0; }, 3000))
         << "the dialog frees itself";
     EXPECT_TRUE(AppIni->ReadBool(L"Update", L"Never", false));
 
@@ -100,7 +88,7 @@ TEST(AskForUpdate, PromptsWhenDueAndNeverAgainAfterNever) {
 }
 
 TEST(AskForUpdate, ModalPromptOwnedByTheApplication) {
-    TSettingsKey key;
+    TTestSettingsKey key{L"Update"};
     AppIni->WriteInteger(L"Update", L"NextCheck", Today());
     bool seen = false;
     // answered "&No" from inside the modal loop
@@ -132,7 +120,7 @@ protected:
 };
 
 TEST(AskForUpdate, YesOpensOnlyWebAddresses) {
-    TSettingsKey key;
+    TTestSettingsKey key{L"Update"};
     struct TCase {
         std::wstring URL;
         bool Opens;
@@ -158,7 +146,7 @@ TEST(AskForUpdate, YesOpensOnlyWebAddresses) {
         dialog->OKBtn->Perform(CN_COMMAND, MAKEWPARAM(0, BN_CLICKED), 0);
         EXPECT_EQ(dialog->Opened,
                   c.Opens ? std::vector<std::wstring>{c.URL} : std::vector<std::wstring>{});
-        EXPECT_TRUE(PumpUntil([] { return Screen->FormCount() == 0; })) << "closed and freed";
+        EXPECT_TRUE(PumpUntil([] { return Screen->FormCount() == 0; }, 3000)) << "closed and freed";
     }
 }
 

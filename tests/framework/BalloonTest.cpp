@@ -5,6 +5,7 @@
 #include "framework/BalloonHint.h"
 #include "framework/BalloonLayout.h"
 #include "framework/BalloonWindow.h"
+#include "support/Pump.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -180,18 +181,10 @@ TEST(BalloonLayout, StaysInsideTheWorkAreaAndPointsAtTheAnchor) {
     }
 }
 
-void PumpFor(DWORD ms) {
-    Application->WaitUntil([] { return false; }, ms);
-}
-
 // Lets a window be looked at: ORVIX_SHOW_MS keeps it up that long.
 void Hold() {
     const char *ms = std::getenv("ORVIX_SHOW_MS");
     PumpFor(ms ? static_cast<DWORD>(std::atoi(ms)) : 300);
-}
-
-bool PumpUntil(const std::function<bool()> &done, DWORD ms = 5000) {
-    return Application->WaitUntil(done, ms).Kind == TWaitResult::Stopped;
 }
 
 // A dialog with a control that balloons point at.

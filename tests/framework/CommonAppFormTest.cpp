@@ -4,9 +4,14 @@
 #include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "controls/MyActions.h"
+#include "controls/MyPanel.h"
 #include "foundation/AppIni.h"
 #include "framework/AppShortcuts.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib/StdCtrls.h"
+#include "foundation/VerInfo.h"
 #include "framework/CommonAppForm.h"
+#include "framework/HeaderAppForm.h"
 #include "framework/HelpRequest.h"
 #include "framework/OptionsDialog.h"
 #include "framework/ProgramActions.h"
@@ -256,12 +261,45 @@ TEST_F(CommonAppForm, ProgramWideActions) {
     EXPECT_EQ(Form->Caption(), L"Orvix \u00A9 Pelmora Software");
     EXPECT_EQ(Form->AppOptionsDialog->Pages().Count(), 3);
 
+    // an optional tray icon shows as the options say
+    EXPECT_TRUE(Form->TrayIcon()->Active());
+    Application->SetMainForm(nullptr);
+    TestProps |= CommonAppProp(caTrayIconOptional);
+    class TNoIcon : public TTestAppForm {
+    public:
+        using TTestAppForm::TTestAppForm;
+
+    protected:
+        bool IsTrayIconEnabled() override { return false; }
+    } noIcon(nullptr);
+    noIcon.FinishLoad();
+    EXPECT_FALSE(noIcon.TrayIcon()->Active());
+
     // without balloons the switch is not offered
     Application->SetMainForm(nullptr);
     TestProps &= ~(CommonAppProp(caBalloonOnHideFromTaskbar) | CommonAppProp(caBalloonOnTrayRun) |
                    CommonAppProp(caBalloonOnInstanceLaunch));
     Make();
     EXPECT_FALSE(Form->EnableDisableBalloons->Visible());
+}
+
+TEST_F(CommonAppForm, TheHeaderShowsTheProgramIconTitleAndVersion) {
+    class THeaderForm : public THeaderAppForm {
+    public:
+        using THeaderAppForm::THeaderAppForm;
+
+    protected:
+        void InitAppProps() override { SetAppProps(TestProps); }
+        TTrayIcon *CreateTrayIcon() override { return new TRecordingTrayIcon(this); }
+    };
+    THeaderForm form(nullptr);
+    form.FinishLoad();
+    ASSERT_FALSE(GetAppProductVersion().empty());
+    EXPECT_EQ(form.AppLabel->Caption(), L"Orvix " + GetAppProductVersion());
+    EXPECT_EQ(form.Caption(), L"Orvix \u00A9 Pelmora Software");
+    ASSERT_NE(form.AppImage->Picture().Graphic(), nullptr);
+    EXPECT_EQ(form.AppImage->Picture().Width(), 32);
+    EXPECT_EQ(form.Panel1->Height(), 57);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "controls/MenusEx.h"
 #include "framework/HelpRequest.h"
 #include "support/GuiInput.h"
+#include "support/RealInput.h"
 
 #include <memory>
 #include <vector>
@@ -77,20 +78,25 @@ private:
 
 // Presses F1 (with Shift held when asked) on the keyboard while control has the focus; true once
 // the control has seen the key go up. Other test programs may take the focus meanwhile: the
-// press is then repeated, a few times.
+// press is then repeated, a few times, but never once the control has seen the key go down (a
+// slow machine may take long to deliver the rest, and a second press would ask for help twice).
 bool PressF1(TWinControl *control, bool shift) {
-    bool released = false;
+    TRealInputLock keyboard;
+    bool pressed = false, released = false;
     TMessageHook hook;
     struct TWatch : TObject {
-        bool *Released;
+        bool *Pressed, *Released;
         void Hook(TObject *, TMessage &m, bool &) {
-            if (m.Msg == WM_KEYUP && m.WParam == VK_F1) *Released = true;
+            if (m.WParam != VK_F1) return;
+            if (m.Msg == WM_KEYDOWN) *Pressed = true;
+            if (m.Msg == WM_KEYUP) *Released = true;
         }
     } watch;
+    watch.Pressed = &pressed;
     watch.Released = &released;
     hook = TMessageHook(&watch, &TWatch::Hook);
     control->AddMessageHook(hook);
-    for (int attempt = 0; attempt < 5 && !released; ++attempt) {
+    for (int attempt = 0; attempt < 5 && !pressed; ++attempt) {
         SetForegroundWindow(GetAncestor(control->Handle(), GA_ROOT));
         control->SetFocus();
         if (GetFocus() != control->Handle()) {
@@ -110,8 +116,9 @@ bool PressF1(TWinControl *control, bool shift) {
         key(VK_F1, true);
         if (shift) key(VK_SHIFT, true);
         SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-        Application->WaitUntil([&] { return released; }, 2000);
+        Application->WaitUntil([&] { return pressed; }, 2000);
     }
+    if (pressed) Application->WaitUntil([&] { return released; }, 10000);
     control->RemoveMessageHook(hook);
     return released;
 }

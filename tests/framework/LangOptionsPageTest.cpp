@@ -6,6 +6,8 @@
 #include "controls/WebLinks.h"
 #include "foundation/Localizer.h"
 #include "framework/LangOptionsPage.h"
+#include "framework/OptionsDialog.h"
+#include "framework/OptionsDialogForm.h"
 #include "OptionsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,23 @@
 #include <memory>
 
 namespace {
+
+std::wstring Choice;
+bool Accept;
+
+// Chooses a language on the page of the shown options dialog and leaves it with OK or Cancel.
+void CALLBACK AnswerLanguagePage(HWND, UINT, UINT_PTR id, DWORD) {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto *form = dynamic_cast<TOptionsDlgNew3 *>(Screen->Forms(i));
+            form && form->Visible()) {
+            KillTimer(nullptr, id);
+            auto *page = static_cast<TLangOptionsPageFrame *>(form->ActiveFrame());
+            TStrings &items = page->ComboBox1->Items();
+            for (int item = 0; item < items.Count(); ++item)
+                if (items.Get(item) == Choice) page->ComboBox1->SetItemIndex(item);
+            PostMessageW((Accept ? form->btnOk : form->btnCancel)->Handle(), BM_CLICK, 0, 0);
+        }
+}
 
 int IndexOf(TStrings &items, const std::wstring &name) {
     for (int i = 0; i < items.Count(); ++i)
@@ -83,6 +102,24 @@ TEST_F(LangOptionsPage, AFileAddedMeanwhileIsListedAtTheNextShowing) {
     Page->ComboBox1->SetItemIndex(IndexOf(Page->ComboBox1->Items(), Russian.Name()));
     Page->SaveOptions();
     EXPECT_EQ(Switches, 0);
+}
+
+TEST_F(LangOptionsPage, TheDialogTranslatesTheOpenWindowsOnOkOnly) {
+    TOptionsDialog2 dialog(nullptr);
+    dialog.SetName(L"AppOptionsDialog");
+    dialog.Pages().Add(L"Language", L"TLangOptionsPageFrame", L"lang");
+    auto run = [&](bool accept) {
+        Choice = Russian.Name();
+        Accept = accept;
+        SetTimer(nullptr, 0, 50, AnswerLanguagePage);
+        return dialog.Execute();
+    };
+    EXPECT_FALSE(run(false));
+    EXPECT_EQ(Switches, 0);
+    EXPECT_EQ(Greeting->Caption(), L"Hello");
+    EXPECT_TRUE(run(true));
+    EXPECT_EQ(Switches, 1);
+    EXPECT_EQ(Greeting->Caption(), L"Привет");
 }
 
 TEST_F(LangOptionsPage, FurtherLanguagesAreOfferedOnlyWithAWebSite) {

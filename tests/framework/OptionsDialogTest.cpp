@@ -7,6 +7,7 @@
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 #include "foundation/AppIni.h"
+#include "framework/HelpRequest.h"
 #include "framework/OptionsDialog.h"
 #include "framework/OptionsDialogForm.h"
 #include "framework/OptionsDialogRules.h"
@@ -320,9 +321,18 @@ TEST_F(OptionsDialog, TheFormIsMadeAheadOnTheFirstIdleAndSizedByTheInitialSize) 
 TEST_F(OptionsDialog, ANonModalDialogIsFreedWhenClosedAndTakesItsStartPage) {
     Dialog->SetModal(false);
     Dialog->SetStartPageFrameClass(L"TFakePageB");
-    Dialog->Execute();
+    Dialog->ExecuteEx(true);
     ASSERT_NE(Form(), nullptr);
     EXPECT_EQ(Form()->ActivePageIndex(), 1);
+    // its own taskbar button: the style, and no owner window
+    EXPECT_TRUE(GetWindowLongPtrW(Form()->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW);
+    EXPECT_EQ(GetWindow(Form()->Handle(), GW_OWNER), nullptr);
+    // Help opens the page's topic
+    std::vector<std::wstring> topics;
+    SetHelpRequestHandler([&](const THelpRequest &r) { topics.push_back(r.Reference); });
+    Form()->btnHelp->Click();
+    SetHelpRequestHandler(nullptr);
+    EXPECT_EQ(topics, (std::vector<std::wstring>{L"!App.Fake.B"}));
     Form()->btnCancel->Click();
     EXPECT_TRUE(PumpApplicationUntil([&] { return Form() == nullptr; }));
     EXPECT_FALSE(Dialog->Showing());

@@ -3,11 +3,18 @@
 // named in a warning.
 #include "classlib/Application.h"
 #include "classlib/ClassRegistry.h"
+#include "classlib/StdCtrls.h"
 #include "controls/CheckBoxEx.h"
+#include "foundation/FileUtils.h"
+#include "framework/OptionsDialog.h"
+#include "framework/OptionsDialogForm.h"
 #include "framework/ShellLinks.h"
 #include "framework/ShellOptionsPage.h"
 #include "LinkFiles.h"
 #include "MessageCatcher.h"
+#include "OptionsTestSupport.h"
+
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -117,6 +124,55 @@ TEST_F(ShellOptionsPage, LinksThatCannotBeMadeOrRemovedAreNamedInAWarning) {
                                   L"The shortcut " +
                                       folders.Link(lfDesktop) + L" could not be removed.");
     EXPECT_TRUE(LinkExists(lfDesktop));
+}
+
+bool Tick, Ok;
+
+void CALLBACK AnswerShellPage(HWND, UINT, UINT_PTR id, DWORD) {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto *form = dynamic_cast<TOptionsDlgNew3 *>(Screen->Forms(i));
+            form && form->Visible()) {
+            KillTimer(nullptr, id);
+            auto *page = static_cast<TShellOptionsPageFrame *>(form->ActiveFrame());
+            page->chkRunAtStartup->SetChecked(Tick);
+            PostMessageW((Ok ? form->btnOk : form->btnCancel)->Handle(), BM_CLICK, 0, 0);
+        }
+}
+
+// Ticks or unticks "Run this program when Windows starts" in the options dialog and leaves it
+// with OK or Cancel; true when it was accepted.
+bool RunAtStartup(bool tick, bool ok) {
+    TOptionsDialog2 dialog(nullptr);
+    dialog.SetName(L"AppOptionsDialog");
+    dialog.Pages().Add(L"Shell", L"TShellOptionsPageFrame", L"shell");
+    Tick = tick;
+    Ok = ok;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerShellPage);
+    const bool accepted = dialog.Execute();
+    KillTimer(nullptr, timer);
+    return accepted;
+}
+
+TEST(ShellOptionsDialog, RunAtStartupMakesAndRemovesTheStartupLinkOnOkOnly) {
+    TTestSettings settings;
+    // the real Startup folder of the test prefix
+    wchar_t folder[MAX_PATH] = {};
+    ASSERT_TRUE(SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_STARTUP, nullptr, 0, folder)));
+    const std::wstring link = std::wstring(folder) + L"\\Orvix.lnk";
+    DeleteFileW(link.c_str());
+
+    EXPECT_FALSE(RunAtStartup(true, false));
+    EXPECT_FALSE(FileExists(link)) << "Cancel makes nothing";
+    EXPECT_TRUE(RunAtStartup(true, true));
+    ASSERT_TRUE(FileExists(link));
+    const TLinkContents contents = ReadLinkFile(link);
+    EXPECT_EQ(contents.Arguments, L"-tray");
+    EXPECT_TRUE(SameText(contents.Target, GetModuleFileNameStr())) << contents.Target;
+
+    EXPECT_FALSE(RunAtStartup(false, false));
+    EXPECT_TRUE(FileExists(link)) << "Cancel removes nothing";
+    EXPECT_TRUE(RunAtStartup(false, true));
+    EXPECT_FALSE(FileExists(link));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "classlib/Handles.h"
 #include "framework/InstanceMessage.h"
 #include "framework/SingleInstance.h"
+#include "support/RunProgram.h"
 #include "support/TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -117,22 +118,7 @@ TEST(InstanceMessage, CustomDataIsNamedAndSized) {
 // Runs a program to its end while this process handles its messages; its exit code.
 DWORD RunAndServe(const std::wstring &exe, const std::wstring &args, std::wstring &commandLine) {
     commandLine = L"\"" + exe + L"\" " + args;
-    std::wstring buffer = commandLine;
-    STARTUPINFOW si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return 100;
-    THandle process(pi.hProcess), thread(pi.hThread);
-    const HANDLE handles[] = {process.Get()};
-    if (Application->Wait(handles, 20000, nullptr).Kind != TWaitResult::Signaled) {
-        TerminateProcess(process.Get(), 99);
-        return 99;
-    }
-    DWORD code = 0;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
+    return RunServingMessages(commandLine, 20000);
 }
 
 TEST(SingleInstance, ASecondCopyHandsOverItsCommandLineAndEnds) {

@@ -11,6 +11,7 @@
 #include "framework/RichEditEx.h"
 #include "framework/TipOfTheDay.h"
 #include "support/Screenshot.h"
+#include "support/SettingsKey.h"
 
 #include <functional>
 #include <memory>
@@ -24,21 +25,6 @@ const wchar_t Tips[] = L"[App.Tips]\n"
                        L"{\\b Options} are explained in {\\link App.Dialogs.Options}.\n"
                        L"[App.Dialogs.Options]\n"
                        L"Options Dialog\n";
-
-// A settings key of the test's own, removed at the end.
-class TSettingsKey {
-public:
-    TSettingsKey() : FKey(L"\\OrvixTests\\Tips" + std::to_wstring(GetCurrentProcessId())) {
-        AppIni->SetAppKey(FKey);
-    }
-    ~TSettingsKey() {
-        AppIni->SetAppKey(L"");
-        RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
-    }
-
-private:
-    std::wstring FKey;
-};
 
 // Runs a step on the tip dialog once it shows during a modal run; counts the dialogs seen.
 class TDialogDriver : public TObject {
@@ -66,7 +52,7 @@ private:
 
 class TipOfTheDay : public THelpFixture {
 protected:
-    TSettingsKey Settings;
+    TTestSettingsKey Settings{L"Tips"};
 };
 
 } // namespace

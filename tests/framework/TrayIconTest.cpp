@@ -5,6 +5,7 @@
 #include "classlib/StdCtrls.h"
 #include "framework/TrayIcon.h"
 #include "support/GuiInput.h"
+#include "support/Pump.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -52,14 +53,6 @@ std::unique_ptr<TRecordingTrayIcon> LoadedIcon(bool real = false,
     icon->SetHint(hint);
     icon->EndLoading();
     return icon;
-}
-
-void PumpFor(DWORD ms) {
-    Application->WaitUntil([] { return false; }, ms);
-}
-
-bool PumpUntil(const std::function<bool()> &done, DWORD ms = 5000) {
-    return Application->WaitUntil(done, ms).Kind == TWaitResult::Stopped;
 }
 
 void PostNotify(TTrayIcon &icon, UINT mouseMessage) {

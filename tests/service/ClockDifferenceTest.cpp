@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "timesync/ClockDifference.h"
 
 namespace {
@@ -12,12 +14,21 @@ TEST(ClockDifference, NeedsAdjustmentAtTheThresholdLessOneMs) {
         double a, b;
         bool expected;
     } cases[] = {
-        {true, 19.5 * Ms, 0, true},        {true, 19 * Ms, 0, false},
-        {true, 0, 19.5 * Ms, true},        {true, 0, -19 * Ms, false},
-        {false, 99 * Ms, 0, false},        {false, 99.5 * Ms, 0, true},
-        {false, 5 * Ms, 104.6 * Ms, true}, {true, 0.0195 / 86400, 0, true},
-        {true, 0.019 / 86400, 0, false},   {false, 0.099 / 86400, 0, false},
+        {true, 19.5 * Ms, 0, true},
+        {true, 19 * Ms, 0, false},
+        {true, 0, 19.5 * Ms, true},
+        {true, 0, -19 * Ms, false},
+        {false, 99 * Ms, 0, false},
+        {false, 99.5 * Ms, 0, true},
+        {false, 5 * Ms, 104.6 * Ms, true},
+        {true, 0.0195 / 86400, 0, true},
+        {true, 0.019 / 86400, 0, false},
+        {false, 0.099 / 86400, 0, false},
         {false, 0.0995 / 86400, 0, true},
+        // Far outside any clock, or no number: never "within the threshold".
+        {true, 4294967295.0, 0, true},
+        {true, -4294967295.0, 0, true},
+        {true, NAN, 0, true},
     };
     for (const Case &c : cases)
         EXPECT_EQ(NeedsAdjustment(c.sntp, c.a, c.b), c.expected)
@@ -44,6 +55,8 @@ TEST(ClockDifference, ShortTexts) {
         {true, true, 1.0 + 7 * Ms, L"+1 day(s) 0h 0m 0s 7ms"},
         // A time of day that rounds up to a whole day carries into the days.
         {true, true, 1.9999999999, L"+2 day(s) 0h 0m 0s 0ms"},
+        {true, true, 4294967295.0, L"+4294967295 day(s) 0h 0m 0s 0ms"},
+        {true, true, -4294967295.0, L"-4294967295 day(s) 0h 0m 0s 0ms"},
     };
     for (const Case &c : cases)
         EXPECT_EQ(FormatClockDifferenceShort(c.sntp, c.threshold, c.value), c.expected) << c.value;

@@ -2,6 +2,8 @@
 // tests.
 #include "timesync/SntpTimeQuery.h"
 
+#include "support/CancelLater.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,13 +22,6 @@ TTimeQueryRequest Request(const wchar_t *host, uint32_t timeOut, int proxyPort =
         r.Proxy.Port = proxyPort;
     }
     return r;
-}
-
-ITimeQuery *TimerTarget = nullptr;
-
-void CALLBACK CancelFromTimer(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    if (TimerTarget) TimerTarget->Cancel();
 }
 
 } // namespace
@@ -73,14 +68,12 @@ TEST(SntpTimeQuery, CancelEndsTheWaitAndTheNextQueryRunsAgain) {
     for (int proxyPort : {0, 11080}) {
         SCOPED_TRACE(proxyPort);
         TSntpTimeQuery query;
-        TimerTarget = &query;
-        SetTimer(nullptr, 0, 200, CancelFromTimer); // the user presses Stop meanwhile
+        TCancelLater stop(query, 200); // the user presses Stop meanwhile
         DWORD start = GetTickCount();
         EXPECT_EQ(query.Query(Request(L"127.0.0.21", 5000, proxyPort)).Outcome, O::Cancelled);
         EXPECT_LT(GetTickCount() - start, 1500u);
         // A cancel belongs to one query only.
         EXPECT_EQ(query.Query(Request(L"127.0.0.1", 3000, proxyPort)).Outcome, O::Answered);
-        TimerTarget = nullptr;
     }
 }
 

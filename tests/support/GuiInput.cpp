@@ -45,12 +45,14 @@ bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function
 }
 
 bool PumpApplicationUntil(const std::function<bool()> &done, DWORD timeoutMs) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        DWORD elapsed = GetTickCount() - start;
+    const DWORD start = GetTickCount();
+    for (;;) {
+        // What already waits is handled even when this thread got to run only after the time
+        // was up (a loaded machine), so a posted click is never left behind by a short pump.
+        Application->ProcessMessages();
+        if (done()) return true;
+        const DWORD elapsed = GetTickCount() - start;
         if (elapsed >= timeoutMs) return false;
         MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs - elapsed, QS_ALLINPUT);
-        Application->ProcessMessages();
     }
-    return true;
 }

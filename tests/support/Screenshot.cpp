@@ -75,6 +75,10 @@ bool SaveWindowScreenshot(HWND window, const std::wstring &name) {
     if (!dir || !*dir || !window) return false;
     std::wstring folder =
         dir[0] == '/' ? HostPathToWindows(dir) : std::wstring(dir, dir + strlen(dir));
+    // A window of this thread paints what it shows now, not later from the queue.
+    if (GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId())
+        RedrawWindow(window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     RECT r;
     GetWindowRect(window, &r);
     const int width = r.right - r.left, height = r.bottom - r.top;

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-// True when a file was written.
+// True when a file was written. A window of the calling thread is painted first, so the picture
+// shows its present state.
 bool SaveWindowScreenshot(HWND window, const std::wstring &name);
 
 // A PNG file of 8-bit RGB pixels, rows top-down (stored, not compressed).

@@ -163,7 +163,7 @@ struct TLocalizerFixture : testing::Test {
         form->FinishLoad();
         return form;
     }
-    TTestSettingsKey Settings;
+    TTestSettingsKey Settings{L"Windows"};
     TComponent Module{nullptr};
     TGlobalLocalizer *Global;
 };

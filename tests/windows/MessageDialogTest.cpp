@@ -50,7 +50,7 @@ struct MessageDialog : testing::Test {
         Timer = SetTimer(nullptr, 0, 50, Drive);
     }
     ~MessageDialog() override { KillTimer(nullptr, Timer); }
-    TTestSettingsKey Settings;
+    TTestSettingsKey Settings{L"Windows"};
     UINT_PTR Timer;
 };
 

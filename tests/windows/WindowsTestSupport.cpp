@@ -8,14 +8,6 @@
 
 #include <cstdlib>
 
-bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs) {
-    return Application->WaitUntil(done, timeoutMs).Kind == TWaitResult::Stopped;
-}
-
-void PumpFor(DWORD ms) {
-    PumpUntil([] { return false; }, ms);
-}
-
 TTestLanguage::TTestLanguage(const std::wstring &stem, const std::string &content)
     : FName(stem + IntToStr(GetCurrentProcessId())), FPath(GetLanguageFileName(FName)) {
     WriteFileBytes(FPath, content);
@@ -25,16 +17,6 @@ TTestLanguage::TTestLanguage(const std::wstring &stem, const std::string &conten
 TTestLanguage::~TTestLanguage() {
     DeleteFileW(FPath.c_str());
     ClearLanguageFileCache();
-}
-
-TTestSettingsKey::TTestSettingsKey()
-    : FKey(L"\\OrvixTests\\Windows" + IntToStr(GetCurrentProcessId())) {
-    AppIni->SetAppKey(FKey);
-}
-
-TTestSettingsKey::~TTestSettingsKey() {
-    AppIni->SetAppKey(L"");
-    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
 }
 
 void HoldForScreenshot() {

@@ -2,15 +2,13 @@
 // the test program, and a private settings key.
 #pragma once
 
+#include "support/Pump.h"
+#include "support/SettingsKey.h"
+
 #include <windows.h>
 
 #include <functional>
 #include <string>
-
-// Runs messages until done() or the time is up; true when done() became true.
-bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs = 5000);
-// Runs messages for a while (lets windows paint).
-void PumpFor(DWORD ms);
 
 // A language file "<name>.lng" beside the test program, removed at the end. The name is made
 // unique per process so that tests running at the same time do not share files.
@@ -25,16 +23,6 @@ public:
 private:
     std::wstring FName;
     std::wstring FPath;
-};
-
-// Points the settings store at a fresh registry key for the test and removes it afterwards.
-class TTestSettingsKey {
-public:
-    TTestSettingsKey();
-    ~TTestSettingsKey();
-
-private:
-    std::wstring FKey;
 };
 
 // When ORVIX_SHOW_MS is set, keeps the windows up that long (for screenshots taken by hand).

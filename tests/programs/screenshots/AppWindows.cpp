@@ -10,6 +10,7 @@
 #include "app/ProxySetupDialog.h"
 #include "app/ServerEditDialog.h"
 #include "app/SyncBalloonSetupDialog.h"
+#include "app/SyncDialog.h"
 #include "app/TimeSyncOptions.h"
 #include "app/TsListView.h"
 #include "classlib/Application.h"
@@ -22,6 +23,7 @@
 #include "foundation/Localizer.h"
 #include "framework/OptionsDialog.h"
 #include "framework/OptionsDialogForm.h"
+#include "support/FakeTimeQuery.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/TimeServers.h"
 
@@ -70,6 +72,39 @@ void FillServers(TTimeServers &servers) {
         server->SetSupportDayTime(m.DayTime);
         server->SetPingTime(m.Ping);
     }
+}
+
+// The image list of the server rows: the one picture titled "web".
+TNewImageList *ServerImages(TComponent *owner) {
+    auto *images = new TNewImageList(owner);
+    auto icon = std::make_unique<TMyIcon>();
+    icon->LoadFromResource(GetModuleHandleW(nullptr), L"WEB", true);
+    TImageListItem *item = images->Images().Add();
+    item->SetTitle(L"web");
+    item->Picture().SetGraphic(std::move(icon));
+    return images;
+}
+
+// The settings the synchronization dialog reads: SNTP with the servers above as the active list.
+TOrvCfg &SyncSettings() {
+    static TOrvCfg cfg;
+    if (cfg.Sync.ActiveSntpServers.Count() == 0) FillServers(cfg.Sync.ActiveSntpServers);
+    return cfg;
+}
+
+// The synchronization dialog with scripted servers: each answers at once, with its time.
+std::unique_ptr<TSyncDialog> MakeSyncDialog(TFakeTimeQuery &query) {
+    SyncSettings();
+    query.Results[L"time1.example.net"] = TFakeTimeQuery::Answer(0.2, 35);
+    query.Results[L"time2.example.net"] = TFakeTimeQuery::Answer(0.2, 120);
+    query.Results[L"clock.example.com"] = TFakeTimeQuery::Answer(0.2, 61);
+    auto dialog = std::make_unique<TSyncDialog>(nullptr);
+    dialog->SetTimeQueries(&query, nullptr);
+    dialog->AdjustPrompt = [](double &, TAdjustReason, bool &, bool, double) { return false; };
+    dialog->FinishLoad();
+    dialog->TsListView1->SetImages(ServerImages(dialog.get()));
+    dialog->TsListView1->SetImageIndex(0);
+    return dialog;
 }
 
 // The list of servers as the synchronization dialog shows it, with the rows' image.
@@ -126,6 +161,29 @@ const TWindowShot AdjustResultsWarning(L"adjust-results-warning", [] {
     return nullptr;
 });
 const TWindowShot OffsetEditor(L"editor-offset", [] { return ShownForm<TOffsetEditorForm>(); });
+// A synchronization asking the second of its servers, which keeps it waiting until the picture.
+const TWindowShot SyncDialogRunning(L"sync-dialog-running", [] {
+    TFakeTimeQuery query;
+    std::unique_ptr<TSyncDialog> dialog = MakeSyncDialog(query);
+    query.During = [&](const TTimeQueryRequest &request) {
+        if (request.Host == L"time2.example.net")
+            Application->WaitUntil([&] { return !dialog->Visible(); }, 8000);
+    };
+    dialog->PrepareRun(rmSynchronize, nullptr);
+    dialog->Show();
+    dialog->ExecuteRun();
+    return nullptr;
+});
+// After a test of the active servers: their response times, one timed out.
+const TWindowShot SyncDialogTested(L"sync-dialog-tested", [] {
+    TFakeTimeQuery query;
+    std::unique_ptr<TSyncDialog> dialog = MakeSyncDialog(query);
+    dialog->PrepareRun(rmTestSelected, &SyncSettings().Sync.ActiveSntpServers);
+    dialog->Show();
+    dialog->RunTest();
+    dialog->SetTimeQueries(nullptr, nullptr);
+    return std::unique_ptr<TComponent>(dialog.release());
+});
 
 // The program's settings as the options show them: the master list of FillServers and three
 // of its servers active, a proxy with a login, a local server and a log.

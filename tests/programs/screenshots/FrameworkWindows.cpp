@@ -19,6 +19,7 @@
 #include "framework/AppShortcuts.h"
 #include "framework/AskForUpdate.h"
 #include "framework/EditShortCutDialog.h"
+#include "framework/HeaderAppForm.h"
 #include "framework/HotKeysOptionsPage.h"
 #include "framework/LangOptionsPage.h"
 #include "framework/OptionsDialog.h"
@@ -99,6 +100,23 @@ std::unique_ptr<TComponent> ShownOptions(const wchar_t *frameClass) {
     return holder;
 }
 
+// The main window's base with its header; no tray icon, help, tip or update prompt around it.
+class TShotHeaderForm : public THeaderAppForm {
+public:
+    using THeaderAppForm::THeaderAppForm;
+
+protected:
+    void InitAppProps() override {
+        SetAppProps(DefaultCommonAppProps &
+                    ~(CommonAppProp(caTrayIcon) | CommonAppProp(caShowIntro) |
+                      CommonAppProp(caAskForUpdate) | CommonAppProp(caTipOfTheDay)));
+    }
+};
+
+const TWindowShot HeaderAppForm(L"header-app-form", [] {
+    if (Application->Title().empty()) Application->SetTitle(L"Orvix");
+    return ShownForm<TShotHeaderForm>();
+});
 const TWindowShot OptionsKeyboard(L"options-keyboard",
                                   [] { return ShownOptions(L"THotKeysOptionsPageFrame"); });
 const TWindowShot OptionsShell(L"options-shell",

@@ -1,0 +1,180 @@
+// Synchronization runs with the real SNTP client against servers on loopback: chronyd with its
+// clock 2.5 s ahead (127.0.0.51), chronyd on time (127.0.0.52), and a socket of this program
+// that takes requests and never answers (127.0.0.55 and .56, one for each test that runs at the
+// same time as the other).
+#include <winsock2.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <regex>
+
+#include "SyncDialogFixture.h"
+#include "app/TsListView.h"
+#include "classlib/StdCtrls.h"
+#include "support/Screenshot.h"
+
+namespace {
+
+const wchar_t Ahead[] = L"127.0.0.51";
+const wchar_t OnTime[] = L"127.0.0.52";
+
+// An NTP server that never answers: a bound UDP socket nobody reads.
+class TSilentServer {
+public:
+    explicit TSilentServer(const char *host) : Host(host, host + strlen(host)) {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+        FSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
+        // chronyd holds the port on the wildcard address, as sharable.
+        BOOL reuse = TRUE;
+        setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&reuse),
+                   sizeof reuse);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(123);
+        address.sin_addr.s_addr = inet_addr(host);
+        Bound = bind(FSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    }
+    ~TSilentServer() {
+        closesocket(FSocket);
+        WSACleanup();
+    }
+    const std::wstring Host;
+    bool Bound = false;
+
+private:
+    SOCKET FSocket;
+};
+
+bool Matches(const std::wstring &text, const std::wstring &pattern) {
+    return std::regex_match(text, std::wregex(pattern));
+}
+
+std::wstring SelectedHost(TSyncDialog &dialog) {
+    TTimeServer *server = dialog.TsListView1->GetSelectedServer();
+    return server ? server->Host() : L"";
+}
+
+} // namespace
+
+TEST_F(SyncDialogTest, AManualRunAgainstAServerAheadShowsItAndAcceptSetsTheClockForward) {
+    // The run hands the measurement on unchanged: the clock records exactly what the dialog and
+    // the log showed. The measurement itself is within 2 ms of the server's 2.5 s on a quiet
+    // machine; a loaded one may delay a reply by a few ms, so up to three runs are made.
+    long long best = 1000000;
+    for (int attempt = 0; attempt < 3 && std::llabs(best + 2500) > 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        if (attempt > 0) NextCase();
+        SetServers({Ahead});
+        Cfg->Advanced.TimeOut = 3;
+        Open();
+        Dialog->SetTimeQueries(nullptr, nullptr);
+        ManualRun();
+
+        ASSERT_EQ(User->Adjustments.size(), 1u);
+        std::wsmatch shown;
+        const std::wstring text = User->Adjustments[0].Inaccuracy;
+        ASSERT_TRUE(std::regex_match(text, shown, std::wregex(L"-2 second\\(s\\) (\\d{3}) ms")))
+            << text;
+        const long long shownMs = -2000 - std::stoll(shown[1].str());
+        ASSERT_EQ(CorrectionsMs().size(), 1u);
+        EXPECT_NEAR(CorrectionsMs()[0], shownMs, 1);
+        std::vector<std::wstring> log = LogLines();
+        ASSERT_EQ(log.size(), 3u);
+        const std::wstring ms = shown[1].str();
+        EXPECT_EQ(log[0], L"Direct connection via SNTP protocol");
+        EXPECT_EQ(log[1],
+                  L"Time server 127.0.0.51 - Sync Ok (Local clock inaccuracy: -2s " + ms + L"ms)");
+        EXPECT_TRUE(Matches(
+            log[2], L"Time adjusted \\(New time: .+\\), local clock inaccuracy: -2s " + ms + L"ms"))
+            << log[2];
+        EXPECT_TRUE(User->Messages.empty());
+        EXPECT_TRUE(Tray->Balloons.empty());
+        best = CorrectionsMs()[0];
+    }
+    EXPECT_NEAR(best, -2500, 2);
+}
+
+TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog) {
+    TSilentServer silent("127.0.0.55");
+    ASSERT_TRUE(silent.Bound);
+    SetServers({OnTime, silent.Host.c_str(), Ahead});
+    Cfg->Advanced.TimeOut = 5;
+    Open();
+    Dialog->SetTimeQueries(nullptr, nullptr);
+    int step = 0;
+    DWORD escAt = 0, stoppedAt = 0;
+    std::wstring during[2], after[2];
+    bool goDuring = true, goAfter = false, visibleAfter = false;
+    User->OnSyncDialog = [&](TSyncDialog &dialog) {
+        if (step == 0 && !dialog.Running()) {
+            ClickButton(dialog.Button1);
+            step = 1;
+        } else if (step == 1 && dialog.Running() && SelectedHost(dialog) == silent.Host) {
+            during[0] = dialog.Button1->Caption();
+            during[1] = dialog.Button2->Caption();
+            goDuring = IsWindowEnabled(dialog.Button1->Handle());
+            SaveWindowScreenshot(dialog.Handle(), L"sync-dialog-running");
+            HWND focus = GetFocus();
+            PostMessageW(focus ? focus : dialog.Button1->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+            escAt = GetTickCount();
+            step = 2;
+        } else if (step == 2 && !dialog.Running()) {
+            stoppedAt = GetTickCount();
+            after[0] = dialog.Button1->Caption();
+            after[1] = dialog.Button2->Caption();
+            goAfter = IsWindowEnabled(dialog.Button1->Handle());
+            visibleAfter = dialog.Visible();
+            SaveWindowScreenshot(dialog.Handle(), L"sync-dialog-stopped");
+            ClickButton(dialog.Button2);
+            step = 3;
+        }
+    };
+    Dialog->StartSync(false, false, true, true);
+
+    ASSERT_EQ(step, 3);
+    EXPECT_LT(stoppedAt - escAt, 1000u) << "Esc ends the wait long before the time-out";
+    EXPECT_EQ(during[1], L"&Stop");
+    EXPECT_FALSE(goDuring);
+    EXPECT_EQ(after[0], L"&Go");
+    EXPECT_EQ(after[1], L"&Close");
+    EXPECT_TRUE(goAfter);
+    EXPECT_TRUE(visibleAfter) << "Esc stops the run, not the dialog";
+    std::vector<std::wstring> log = LogLines();
+    ASSERT_EQ(log.size(), 4u);
+    EXPECT_TRUE(Matches(log[1], L"Time server 127\\.0\\.0\\.52 - Sync Ok .*")) << log[1];
+    EXPECT_EQ(log[3], L"Time server 127.0.0.55 - Sync fail");
+    EXPECT_TRUE(User->Adjustments.empty());
+    EXPECT_TRUE(User->Messages.empty());
+    EXPECT_TRUE(Clock.Sets.empty());
+}
+
+TEST_F(SyncDialogTest, TheCloseButtonDuringARunStopsItAndThenCloses) {
+    TSilentServer silent("127.0.0.56");
+    ASSERT_TRUE(silent.Bound);
+    SetServers({OnTime, silent.Host.c_str(), Ahead});
+    Cfg->Advanced.TimeOut = 5;
+    Open();
+    Dialog->SetTimeQueries(nullptr, nullptr);
+    int step = 0;
+    User->OnSyncDialog = [&](TSyncDialog &dialog) {
+        if (step == 0 && !dialog.Running()) {
+            ClickButton(dialog.Button1);
+            step = 1;
+        } else if (step == 1 && dialog.Running() && SelectedHost(dialog) == silent.Host) {
+            PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            step = 2;
+        }
+    };
+    const DWORD start = GetTickCount();
+    Dialog->StartSync(false, false, true, true);
+    EXPECT_EQ(step, 2);
+    EXPECT_LT(GetTickCount() - start, 4000u);
+    EXPECT_FALSE(Dialog->Visible());
+    EXPECT_FALSE(Dialog->IsBusy());
+    std::vector<std::wstring> log = LogLines();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back(), L"Time server 127.0.0.56 - Sync fail") << "no result line";
+}

@@ -1,0 +1,249 @@
+// The schedule of automatic runs and the dial-up gate, through the dialog: its timer, its
+// posted run message, the manual dialog that keeps it busy, the start-up run and dialling.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "SyncDialogFixture.h"
+#include "app/AutoSync.h"
+#include "app/SyncReports.h"
+#include "classlib/StdCtrls.h"
+#include "classlib/Timer.h"
+#include "foundation/AppIni.h"
+#include "timesync/DialUp.h"
+
+namespace {
+
+constexpr double Second = 1.0 / 86400;
+constexpr double Ms = Second / 1000;
+
+// Whole milliseconds between two local times.
+long long MsApart(TDateTime a, TDateTime b) {
+    return std::llround((a - b) / Ms);
+}
+
+// A schedule timer that fires by the test's hand at the time it was armed for, on a clock the
+// test keeps: a period of 20 seconds passes at once.
+struct SyncSchedule : SyncDialogTest {
+    TDateTime Start = EncodeDateTime(2026, 12, 14, 10, 0, 0, 0);
+    TDateTime VirtualNow = Start;
+
+    void SetUp() override {
+        SyncDialogTest::SetUp();
+        Cfg->Sync.AutoAdjust = true;
+        Cfg->Sync.AutoAdjustPeriod = 20;
+        Cfg->Sync.AutoAdjustPeriodUnit = durSeconds;
+        for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
+            Sntp.Results[host] = TFakeTimeQuery::Answer(0);
+    }
+    TSyncDialog &OpenOnTheVirtualClock() {
+        Dialog = std::make_unique<TSyncDialog>(nullptr);
+        Dialog->SetTimeQueries(&Sntp, &DayTime);
+        Dialog->SetOnSyncFinish([this](TObject *) { ++RunsFinished; });
+        Dialog->Clock = [this] { return VirtualNow; };
+        Dialog->FinishLoad();
+        return *Dialog;
+    }
+    // The time passes until the timer is due, and it fires.
+    void FireWhenDue() {
+        ASSERT_TRUE(Dialog->Timer1->Enabled());
+        VirtualNow += Dialog->Timer1->Interval() * Ms;
+        Dialog->Timer1->OnTimer(Dialog->Timer1);
+    }
+    static TDateTime StoredDate() { return ReadLastSyncDate(); }
+};
+
+} // namespace
+
+TEST_F(SyncSchedule, ExactlyOneRunPerPeriodAlsoWhenATickFindsTheManualDialogOpen) {
+    LastSyncDate = Start - 20 * Second; // due now
+    WriteLastSyncDate(LastSyncDate);
+    OpenOnTheVirtualClock();
+
+    // The overdue run starts at once, and the date moves before the next run is planned: no
+    // second run follows the fast first one.
+    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 1; }));
+    EXPECT_EQ(MsApart(StoredDate(), Start), 0);
+    EXPECT_NEAR(Dialog->Timer1->Interval(), 20000, 1);
+    PumpUntil([] { return false; }, 300);
+    EXPECT_EQ(RunsFinished, 1);
+
+    FireWhenDue();
+    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 2; }));
+    const TDateTime second = VirtualNow;
+    EXPECT_EQ(MsApart(StoredDate(), second), 0);
+
+    // The next tick comes while the user has the manual dialog open: no run, no date, and a
+    // retry shortly after.
+    bool ticked = false;
+    User->OnSyncDialog = [&](TSyncDialog &dialog) {
+        if (ticked) return;
+        ticked = true;
+        FireWhenDue();
+        EXPECT_EQ(RunsFinished, 2);
+        EXPECT_EQ(MsApart(StoredDate(), second), 0) << "a busy tick records no run";
+        EXPECT_EQ(dialog.Timer1->Interval(), TAutoSyncSchedule::BusyRetry);
+        ClickButton(dialog.Button2); // Close, without a run of its own
+    };
+    Dialog->StartSync(false, false, true, true);
+    ASSERT_TRUE(ticked);
+    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 3; }, 3000)) << "the run is retried";
+    EXPECT_EQ(MsApart(StoredDate(), VirtualNow), 0);
+    EXPECT_NEAR(Dialog->Timer1->Interval(), 20000, 1);
+    EXPECT_EQ(Sntp.Requests.size(), 9u);
+    EXPECT_TRUE(Clock.Sets.empty());
+}
+
+TEST_F(SyncSchedule, TheFirstAutomaticRunAsksAndAStartupRunCorrectsSilently) {
+    Cfg->Sync.AdjustOnStartup = true;
+    for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
+        Sntp.Results[host] = TFakeTimeQuery::Answer(3);
+
+    // No run recorded yet: the start-up run asks, and the prompt stays forced until it ends.
+    bool forcedWhileAsking = false;
+    User->OnAdjustment = [&] {
+        forcedWhileAsking = AppIni->ReadBool(L"Config", L"Force Adjust Prompt", false);
+    };
+    OpenOnTheVirtualClock();
+    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 1 && !Dialog->IsBusy(); }));
+    ASSERT_EQ(User->Adjustments.size(), 1u);
+    EXPECT_EQ(User->Adjustments[0].Reason,
+              L"This is a first time you synchronize time automatically with Internet Time "
+              L"servers. Please check the adjustment:");
+    EXPECT_TRUE(forcedWhileAsking);
+    EXPECT_FALSE(AppIni->ReadBool(L"Config", L"Force Adjust Prompt", true));
+    EXPECT_EQ(CorrectionsMs(), std::vector<long long>{3000});
+    // The prompt was cleared by the success, so the automatic run tells of it.
+    ASSERT_EQ(Tray->Balloons.size(), 1u);
+    EXPECT_EQ(Tray->Balloons[0].Text, L"Time adjusted (local clock inaccuracy: +3s 0ms)");
+
+    // A date exists now: the next start-up run corrects silently and says so in a balloon.
+    NextCase();
+    Cfg->Sync.AdjustOnStartup = true;
+    for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
+        Sntp.Results[host] = TFakeTimeQuery::Answer(3);
+    LastSyncDate = Start - 1; // yesterday
+    WriteLastSyncDate(LastSyncDate);
+    OpenOnTheVirtualClock();
+    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 1 && !Dialog->IsBusy(); }));
+    EXPECT_TRUE(User->Adjustments.empty());
+    EXPECT_EQ(CorrectionsMs(), std::vector<long long>{3000});
+    ASSERT_EQ(Tray->Balloons.size(), 1u);
+    EXPECT_EQ(Tray->Balloons[0].Text, L"Time adjusted (local clock inaccuracy: +3s 0ms)");
+    // The run is recorded, moved with the clock it set back by 3 s.
+    EXPECT_EQ(MsApart(StoredDate(), Start), -3000);
+}
+
+namespace {
+
+// A dial-up entry "Office" that starts dialling and never answers; Connected makes it a
+// connection that is up.
+class TSilentRas : public TRasApi {
+public:
+    int Dials = 0;
+    int HangUps = 0;
+    bool Connected = false;
+    bool Available() override { return true; }
+    DWORD EnumConnections(RASCONNA *conns, DWORD *size, DWORD *count) override {
+        *count = 0;
+        if (!Connected) return 0;
+        if (*size < sizeof(RASCONNA)) {
+            *size = sizeof(RASCONNA);
+            return ERROR_BUFFER_TOO_SMALL;
+        }
+        conns[0].hrasconn = reinterpret_cast<HRASCONN>(0x777);
+        std::strcpy(conns[0].szEntryName, "Office");
+        *count = 1;
+        return 0;
+    }
+    DWORD GetConnectStatus(HRASCONN, RASCONNSTATUSA *status) override {
+        status->rasconnstate = RASCS_Connected;
+        return 0;
+    }
+    DWORD EnumEntries(RASENTRYNAMEA *, DWORD *, DWORD *count) override {
+        *count = 0;
+        return 0;
+    }
+    DWORD GetEntryDialParams(RASDIALPARAMSA *params, BOOL *hasPassword) override {
+        std::strcpy(params->szPassword, "secret");
+        *hasPassword = TRUE;
+        return 0;
+    }
+    DWORD Dial(RASDIALPARAMSA *, DWORD, void *, HRASCONN *conn) override {
+        ++Dials;
+        *conn = reinterpret_cast<HRASCONN>(0x999);
+        return 0;
+    }
+    DWORD HangUp(HRASCONN) override {
+        ++HangUps;
+        return 0;
+    }
+};
+
+} // namespace
+
+TEST_F(SyncDialogTest, ADialThatNeverAnswersEndsAfterTheTimeOutAndBlocksNoLaterRun) {
+    TSilentRas ras;
+    TRasApi *previous = SetRasApi(&ras);
+    TSyncCfg &sync = Cfg->Sync;
+    sync.CheckDialup = true;
+    sync.DialupMode = 2;
+    sync.DialupEntry = L"Office";
+    sync.DialTries = 2;
+    sync.RedialAfter = 0;
+    Cfg->Advanced.TimeOut = 300;
+    Cfg->Advanced.TimeOutDuration = durMilliseconds;
+    Sntp.Results[L"a.example"] = TFakeTimeQuery::Answer(0);
+    Open();
+
+    const DWORD start = GetTickCount();
+    Dialog->StartSync(true, false, true, true);
+    const DWORD took = GetTickCount() - start;
+    EXPECT_GE(took, 550u) << "each of the two tries waits for the time-out";
+    EXPECT_LT(took, 2000u);
+    EXPECT_EQ(ras.Dials, 2);
+    EXPECT_GE(ras.HangUps, 2) << "a try without an answer is abandoned";
+    EXPECT_TRUE(Sntp.Requests.empty()) << "a gated run asks no server";
+    EXPECT_FALSE(Dialog->IsBusy());
+    EXPECT_TRUE(User->Messages.empty());
+    EXPECT_TRUE(Tray->Balloons.empty());
+
+    // Nothing is left busy: the next run goes.
+    sync.CheckDialup = false;
+    Dialog->StartSync(true, false, true, true);
+    EXPECT_EQ(Sntp.Requests.size(), 3u);
+    SetRasApi(previous);
+}
+
+TEST_F(SyncDialogTest, KeepTryingStartsTheGatedRunOnceTheConnectionIsThere) {
+    TSilentRas ras;
+    TRasApi *previous = SetRasApi(&ras);
+    TSyncCfg &sync = Cfg->Sync;
+    sync.CheckDialup = true;
+    sync.DialupMode = 1;
+    sync.DialupEntry = L"Office";
+    sync.KeepTryingInterval = 5;
+    for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
+        Sntp.Results[host] = TFakeTimeQuery::Answer(0);
+    LastSyncDate = Now() - 1;
+    Open();
+
+    // No connection: the run stops silently and the look-out starts.
+    Dialog->StartSync(true, false, true, true);
+    EXPECT_TRUE(Sntp.Requests.empty());
+    ASSERT_TRUE(Dialog->KeepTryingTimer->Enabled());
+    EXPECT_EQ(Dialog->KeepTryingTimer->Interval(), 5u * 60000);
+    Dialog->KeepTryingTimer->OnTimer(Dialog->KeepTryingTimer);
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(Sntp.Requests.empty()) << "still no connection";
+
+    // The connection is there: the next look posts the run, whose gate stops the look-out.
+    ras.Connected = true;
+    Dialog->KeepTryingTimer->OnTimer(Dialog->KeepTryingTimer);
+    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 2 && !Dialog->IsBusy(); }));
+    EXPECT_EQ(Sntp.Requests.size(), 3u);
+    EXPECT_FALSE(Dialog->KeepTryingTimer->Enabled());
+    EXPECT_EQ(ras.Dials, 0) << "mode 1 never dials";
+    SetRasApi(previous);
+}

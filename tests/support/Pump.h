@@ -1,0 +1,11 @@
+// Running the application's messages in a test while it waits for something to happen.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+// Runs messages until done() or the time is up; true when done() became true.
+bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs = 5000);
+// Runs messages for a while (lets windows paint and timers fire).
+void PumpFor(DWORD ms);
