@@ -1,6 +1,8 @@
 #include "OrvForm.h"
 
+#include "app/OrvOptionsPages.h"
 #include "app/SyncDialog.h"
+#include "app/TimeSyncOptions.h"
 #include "app/TimeTexts.h"
 #include "classlib/ActnList.h"
 #include "classlib/Bitmap.h"
@@ -139,6 +141,9 @@ void TOrvForm::BuildWindow() {
     AppUnload->SetShortCut(scAlt | 'X');
     AppHide->SetCaption(L"Hi&de");
     AppHelpOnWindow->SetImageName(L"apphelp");
+    // The program's pages: "Exact time", "Keyboard", "Shell" (with the program's own settings)
+    // and "Language".
+    SetupOrvOptionsDialog(*AppOptionsDialog, AppOptionsImages);
     AppWeb->SetImageName(L"homepage");
 
     GroupBox1 = new TGroupBoxEx(this);
@@ -435,7 +440,7 @@ void TOrvForm::WarnNoTimeServers() {
     ShowWarningEx(GetLocalizedText(NoTimeServersText), mdfForceForeground);
     // The options open on the page that adds servers.
     AppIni->WriteString(L"Config", AppOptionsDialog->Name() + L".Active page class",
-                        L"TTimeSyncOptions");
+                        TTimeSyncOptions::StaticClassInfo().Name());
     AppOptions->Execute();
 }
 

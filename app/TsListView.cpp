@@ -387,8 +387,12 @@ void TTsListView::CustomDraw(TObject *, TLVCustomDrawEventArgs &args) {
     NMLVCUSTOMDRAW &draw = *args.Info;
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        FBoldFont.Assign(ListViewEx1->Font());
-        FBoldFont.SetStyle(fsBold);
+        // The bold font follows the list's font, made again only when that changed.
+        if (HFONT font = ListViewEx1->Font().Handle(); font != FBoldFrom) {
+            FBoldFont.Assign(ListViewEx1->Font());
+            FBoldFont.SetStyle(fsBold);
+            FBoldFrom = font;
+        }
         args.Result |= CDRF_NOTIFYITEMDRAW;
         break;
     case CDDS_ITEMPREPAINT: {

@@ -133,6 +133,7 @@ private:
     bool FShowCompatible = false;
     TDrawScheme FCustomDrawScheme = dsWithRed;
     TFont FBoldFont;
+    HFONT FBoldFrom = nullptr;
 };
 
 struct TTsListViewArgs {

@@ -869,6 +869,12 @@ void TWinControl::UpdateBoundsFromWindow() {
 }
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
+    // A new size given before the window exists is the window's size: it replaces a client
+    // size wished for earlier (a move alone keeps the wish).
+    if (!FHandle && !FAligning) {
+        if (width != FWidth) FClientWidth = -1;
+        if (height != FHeight) FClientHeight = -1;
+    }
     FLeft = left;
     FTop = top;
     FWidth = FConstraints.ClampWidth(std::max(width, 0));

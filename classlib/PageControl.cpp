@@ -85,6 +85,9 @@ TTabSheet *TPageControl::PageOfTab(int tab) const {
 
 void TPageControl::InsertPage(TTabSheet *page) {
     FPages.push_back(page);
+    // The sheet takes the page area at once, so that what is placed on it and anchored to its
+    // edges sees its real size (the parent's alignment ran before it was a page).
+    AlignControls();
     UpdateTabs();
     if (!FActivePage)
         SetActivePage(page);

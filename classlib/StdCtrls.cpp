@@ -359,8 +359,14 @@ void TLabel::CreateParams(TCreateParams &params) {
     params.WinClassName = L"STATIC";
     params.OwnClass = false;
     // SS_NOTIFY: clicks and mouse messages reach the label instead of passing to its parent.
-    params.Style |= (UseRightToLeftReading() ? SS_RIGHT : SS_LEFT) | SS_NOTIFY;
-    if (!FWordWrap) params.Style |= SS_LEFTNOWORDWRAP;
+    // The text type is one value of SS_TYPEMASK: SS_RIGHT with SS_LEFTNOWORDWRAP would make
+    // SS_BITMAP and show nothing, so a right-to-left label keeps SS_RIGHT alone (it is sized to
+    // its text and does not wrap).
+    params.Style |= SS_NOTIFY;
+    if (UseRightToLeftReading())
+        params.Style |= SS_RIGHT;
+    else
+        params.Style |= FWordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
     if (FEllipsisPosition == epPathEllipsis)
         params.Style |= SS_PATHELLIPSIS;
     else if (FEllipsisPosition == epEndEllipsis)

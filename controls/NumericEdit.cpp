@@ -32,6 +32,25 @@ bool ParseWholeNumber(std::wstring text, wchar_t separator, int64_t &value) {
     return true;
 }
 
+// The number's own box. A new font brings the system's margins for it, which for some
+// fonts leave too little room for two digits in a narrow box: the box keeps one pixel a side.
+class TNumberTextEdit : public TEdit {
+public:
+    using TEdit::TEdit;
+
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        const LRESULT result = TEdit::WndProc(msg, wp, lp);
+        if (msg == WM_SETFONT)
+            SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
+                         MAKELPARAM(NumberMargin, NumberMargin));
+        return result;
+    }
+
+private:
+    static constexpr int NumberMargin = 1;
+};
+
 } // namespace
 
 // Raises the update counter for its lifetime.
@@ -62,7 +81,7 @@ const TClassInfo &TNumericEdit::StaticClassInfo() {
 
 TNumericEdit::TNumericEdit(TComponent *owner) : TWinControl(owner) {
     TUpdate update(*this);
-    FEdit = new TEdit(this);
+    FEdit = new TNumberTextEdit(this);
     FEdit->SetParent(this);
     FEdit->OnKeyPress = [this](TObject *, TKeyPressEventArgs &args) { FilterKey(args); };
     FEdit->OnKeyDown = [this](TObject *, TKeyEventArgs &args) { KeyDown(args); };

@@ -39,6 +39,58 @@ std::wstring OneLine(const std::wstring &message) {
     return line;
 }
 
+// A line of the file as its bytes, its line break included.
+struct TRawLine {
+    std::string Bytes;
+    bool Own = false;
+    bool Kept = true;
+};
+
+// CR LF, LF and CR each end a line; the last line may have no break.
+std::vector<TRawLine> SplitRawLines(const std::string &bytes) {
+    std::vector<TRawLine> lines;
+    size_t start = 0;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\n' && bytes[i] != '\r') continue;
+        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+        lines.push_back({bytes.substr(start, i + 1 - start)});
+        start = i + 1;
+    }
+    if (start < bytes.size()) lines.push_back({bytes.substr(start)});
+    return lines;
+}
+
+// A line the log wrote: its stamp, then " - " (the stamp is plain ASCII, so bytes of any other
+// kind never read as one). When is the stamp's time.
+bool IsOwnLine(const std::string &line, TDateTime &when) {
+    constexpr size_t StampLength = 19;
+    static const std::string Separator = " - ";
+    if (line.size() < StampLength + Separator.size() ||
+        line.compare(StampLength, Separator.size(), Separator) != 0)
+        return false;
+    std::wstring stamp;
+    for (size_t i = 0; i < StampLength; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c >= 0x80) return false;
+        stamp += static_cast<wchar_t>(c);
+    }
+    return ParseLogStamp(stamp, when);
+}
+
+// True for an empty file and one whose last byte ends a line.
+bool EndsWithLineBreak(HANDLE file) {
+    LARGE_INTEGER size;
+    if (!GetFileSizeEx(file, &size)) RaiseLastOSError();
+    if (size.QuadPart == 0) return true;
+    LARGE_INTEGER last;
+    last.QuadPart = size.QuadPart - 1;
+    if (!SetFilePointerEx(file, last, nullptr, FILE_BEGIN)) RaiseLastOSError();
+    char c = 0;
+    DWORD got = 0;
+    if (!ReadFile(file, &c, 1, &got, nullptr)) RaiseLastOSError();
+    return got == 1 && (c == '\n' || c == '\r');
+}
+
 } // namespace
 
 std::wstring FormatLogStamp(TDateTime when) {
@@ -76,12 +128,15 @@ bool TAppLog::Add(const std::wstring &message) {
             std::wstring folder = ExtractFolder(FFileName);
             if (!folder.empty() && !FolderExists(folder)) ForceFolders(folder);
         }
-        TFileHandle h(CreateFileW(FFileName.c_str(), FILE_APPEND_DATA,
+        TFileHandle h(CreateFileW(FFileName.c_str(), GENERIC_READ | FILE_APPEND_DATA,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!h) RaiseLastOSError();
         std::string bytes =
             WideToUtf8(FormatLogStamp(FClock()) + L" - " + OneLine(message) + L"\r\n");
+        // A file the log did not write may end inside a line: ours starts on a line of its own,
+        // so that it begins with its stamp.
+        if (!EndsWithLineBreak(h.Get())) bytes.insert(0, "\r\n");
         DWORD written = 0;
         if (!WriteFile(h.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
                        nullptr) ||
@@ -98,35 +153,31 @@ void TAppLog::Trim() {
     if (FFileName.empty()) return;
     try {
         if (!FileExists(FFileName)) return;
-        std::string old = ReadFileToBytes(FFileName);
-        std::vector<std::wstring> lines = TextToLines(DecodeTextBytes(old));
-
-        std::vector<std::wstring> kept;
-        long long limit = ToMSecs(FClock() - FMaxAge);
-        for (auto &line : lines) {
+        const std::string old = ReadFileToBytes(FFileName);
+        // Lines are cut from the bytes and kept byte for byte: a line without a stamp of ours
+        // may belong to a file the user chose as the log, in any encoding, and is never dropped
+        // or rewritten.
+        std::vector<TRawLine> lines = SplitRawLines(old);
+        const long long limit = ToMSecs(FClock() - FMaxAge);
+        size_t total = 0;
+        for (TRawLine &line : lines) {
             TDateTime when;
-            if (!ParseLogStamp(line, when)) continue;
-            if (FMaxAge != 0 && ToMSecs(when) < limit) continue;
-            kept.push_back(std::move(line));
+            line.Own = IsOwnLine(line.Bytes, when);
+            if (line.Own && FMaxAge != 0 && ToMSecs(when) < limit) line.Kept = false;
+            if (line.Kept && line.Own) total += line.Bytes.size();
         }
-
-        std::vector<std::string> encoded;
-        encoded.reserve(kept.size());
-        for (const auto &line : kept)
-            encoded.push_back(WideToUtf8(line));
-        size_t first = 0;
-        if (FMaxSize > 0 && old.size() > static_cast<size_t>(FMaxSize)) {
-            size_t total = 0;
-            first = encoded.size();
-            while (first > 0 &&
-                   total + encoded[first - 1].size() + 2 <= static_cast<size_t>(FMaxSize)) {
-                total += encoded[first - 1].size() + 2;
-                --first;
+        // The size limit counts the log's own lines; the oldest of them go first.
+        if (FMaxSize > 0)
+            for (TRawLine &line : lines) {
+                if (total <= static_cast<size_t>(FMaxSize)) break;
+                if (!line.Kept || !line.Own) continue;
+                line.Kept = false;
+                total -= line.Bytes.size();
             }
-        }
         std::string bytes;
-        for (size_t i = first; i < encoded.size(); ++i)
-            bytes += encoded[i] + "\r\n";
+        bytes.reserve(old.size());
+        for (const TRawLine &line : lines)
+            if (line.Kept) bytes += line.Bytes;
         if (bytes != old) ReplaceFileContents(FFileName, bytes);
     } catch (const std::exception &) {
         // the file stays as it was

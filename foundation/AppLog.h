@@ -1,5 +1,7 @@
 // The program's log: a text file with one line per event, each beginning with the local date
-// and time, trimmed after every line it appends.
+// and time, trimmed after every line it appends. The user may choose any existing file as the
+// log: trimming only ever removes lines that begin with the log's own stamp, and keeps every
+// other line byte for byte.
 #pragma once
 
 #include "classlib/DateTime.h"
@@ -20,14 +22,16 @@ public:
     void SetFileName(const std::wstring &fileName) { FFileName = fileName; }
     // Days; lines older than now - MaxAge go. 0 = no age limit.
     void SetMaxAge(double days) { FMaxAge = days; }
-    // Bytes; the oldest lines go while the file is larger. 0 = no size limit.
+    // Bytes; the log's oldest own lines go while its own lines take more. 0 = no size limit.
     void SetMaxSize(int bytes) { FMaxSize = bytes; }
     // The local time source (tests put a fixed clock here).
     void SetClock(TClock clock);
 
-    // Appends "<date> <time> - Message" and trims; true when the line was written.
+    // Appends "<date> <time> - Message" on a line of its own and trims; true when the line was
+    // written.
     bool Add(const std::wstring &message);
-    // Drops lines without a time stamp, then by age and size. Never raises.
+    // Drops the log's own lines by age, then by size; lines without its stamp stay. Never
+    // raises.
     void Trim();
 
 private:

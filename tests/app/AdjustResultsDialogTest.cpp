@@ -88,7 +88,7 @@ TShown ShowDialog(double offset, TAdjustReason reason, double inaccuracy, const 
 
 class AdjustResultsDialog : public testing::Test {
 protected:
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TOrvCfg Cfg;
 };
 

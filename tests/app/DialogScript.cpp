@@ -1,26 +1,13 @@
 #include "DialogScript.h"
 
 #include "classlib/StdCtrls.h"
-#include "classlib/SysUtils.h"
 #include "controls/DialogsEx.h"
-#include "foundation/AppIni.h"
 
 namespace {
 
 TDialogScript *Current = nullptr;
 
 } // namespace
-
-TAppTestSettings::TAppTestSettings()
-    : FKey(L"\\OrvixTests\\App" + IntToStr(GetCurrentProcessId())) {
-    AppIni->SetAppKey(FKey);
-}
-
-TAppTestSettings::~TAppTestSettings() {
-    AppIni->Close();
-    AppIni->SetAppKey(L"");
-    RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + FKey).c_str());
-}
 
 TDialogScript::TDialogScript(std::vector<TStep> steps, DWORD limitMs)
     : FSteps(std::move(steps)), FStart(GetTickCount()), FLimit(limitMs) {
@@ -67,8 +54,4 @@ void ClickButton(TCustomForm *form, const std::wstring &name) {
 
 void PostButtonClick(TWinControl *button) {
     PostMessageW(button->Handle(), BM_CLICK, 0, 0);
-}
-
-void PumpFor(DWORD ms) {
-    Application->WaitUntil([] { return false; }, ms);
 }

@@ -1,10 +1,12 @@
-// Pieces of the window tests of app/: a private settings key, and a script of steps run from a
-// timer inside the modal loops of the dialogs under test (typing, clicking, answering message
-// boxes), so that the dialogs are driven through their real public functions.
+// A script of steps for the window tests of app/, run from a timer inside the modal loops of the
+// dialogs under test (typing, clicking, answering message boxes), so that the dialogs are driven
+// through their real public functions.
 #pragma once
 
 #include "classlib/Application.h"
 #include "classlib/Forms.h"
+#include "support/Pump.h"
+#include "support/SettingsKey.h"
 
 #include <windows.h>
 
@@ -13,18 +15,6 @@
 #include <vector>
 
 class TMyMessageForm;
-
-// Points the settings store at HKCU\Software\OrvixTests\App<pid> and removes it afterwards.
-class TAppTestSettings {
-public:
-    TAppTestSettings();
-    ~TAppTestSettings();
-    TAppTestSettings(const TAppTestSettings &) = delete;
-    TAppTestSettings &operator=(const TAppTestSettings &) = delete;
-
-private:
-    std::wstring FKey;
-};
 
 // Each step runs on a timer tick until it answers true; then the next one runs. A script that
 // does not end within the time limit closes every dialog it finds (so that a test fails
@@ -63,6 +53,3 @@ std::wstring MessageText(TMyMessageForm *form);
 void ClickButton(TCustomForm *form, const std::wstring &name);
 // A click posted to a button control.
 void PostButtonClick(TWinControl *button);
-
-// Runs messages for a while.
-void PumpFor(DWORD ms);

@@ -104,21 +104,27 @@ TEST(ServerEditDialog, OkNeedsAHostAndAProtocol) {
 
 // Another server's host in another letter case is refused; the server's own host is not.
 TEST(ServerEditDialog, ADuplicateHostIsRefused) {
-    TAppTestSettings settings;
+    TTestSettingsKey settings(L"App");
     TTimeServers list;
     AddServer(list, L"time.test", true, false);
     TTimeServer *other = AddServer(list, L"other.test", true, false);
     std::wstring warning;
+    bool hostFocused = false;
     TDialogScript script({Fill(L"TIME.Test", true, false), Answer(L"OK", &warning),
-                          [] {
+                          [&] {
                               auto *dialog = VisibleForm<TServerEditDialog>();
-                              return dialog && !ShownMessage() && dialog->HostEdit->Focused();
+                              if (!dialog || ShownMessage()) return false;
+                              // Another test program may hold the activation meanwhile.
+                              hostFocused = dialog->HostEdit->Focused() ||
+                                            GetForegroundWindow() != dialog->Handle();
+                              return true;
                           },
                           Fill(L"Other.test", true, false)});
     EXPECT_TRUE(EditTimeServer(other, true, true, &list));
     EXPECT_TRUE(script.Finished()) << script.Reached();
     EXPECT_EQ(warning, L"The server with this URL is already present in the time server list. "
                        L"Please enter another server.");
+    EXPECT_TRUE(hostFocused);
     EXPECT_EQ(other->Host(), L"Other.test"); // as typed
 
     // A new server (not yet in the list) may not take a host of the list either.
@@ -132,7 +138,7 @@ TEST(ServerEditDialog, ADuplicateHostIsRefused) {
 
 // SNTP in use and only Daytime ticked: Yes and Cancel go back to the editor, No saves.
 TEST(ServerEditDialog, TheProtocolInUseIsAskedFor) {
-    TAppTestSettings settings;
+    TTestSettingsKey settings(L"App");
     struct {
         const wchar_t *Answer;
         bool Saved;

@@ -3,32 +3,35 @@
 // servers through the editor.
 #include "DialogScript.h"
 
+#include "app/AdjustResultsDialog.h"
 #include "app/ServerEditDialog.h"
 #include "app/TsListView.h"
 #include "classlib/Edits.h"
 #include "controls/DialogsEx.h"
+#include "support/GuiObjects.h"
 #include "timesync/OrvCfg.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 namespace {
 
-struct TServerSpec {
+struct TServerFacts {
     const wchar_t *Host;
     bool Sntp, DayTime;
     int Ping;
 };
 
-void AddServers(TTimeServers &servers, std::initializer_list<TServerSpec> specs) {
-    for (const TServerSpec &spec : specs) {
+void AddServers(TTimeServers &servers, std::initializer_list<TServerFacts> list) {
+    for (const TServerFacts &facts : list) {
         TTimeServer *server = servers.Add();
-        server->SetHost(spec.Host);
-        server->SetLocation(std::wstring(L"Location of ") + spec.Host);
-        server->SetSupportSNTP(spec.Sntp);
-        server->SetSupportDayTime(spec.DayTime);
-        server->SetPingTime(spec.Ping);
+        server->SetHost(facts.Host);
+        server->SetLocation(std::wstring(L"Location of ") + facts.Host);
+        server->SetSupportSNTP(facts.Sntp);
+        server->SetSupportDayTime(facts.DayTime);
+        server->SetPingTime(facts.Ping);
     }
 }
 
@@ -48,6 +51,9 @@ public:
         View->SetServers(&Servers);
     }
     void ShowNow() {
+        // Top right: away from the centred editor and from the other test programs' windows,
+        // so that the rows' pixels can be read.
+        SetBounds(GetSystemMetrics(SM_CXSCREEN) - Width(), 0, Width(), Height());
         FinishLoad();
         Show();
         PumpFor(100); // the list gets ready and fills itself
@@ -82,7 +88,7 @@ public:
 
 class TsListView : public testing::Test {
 protected:
-    TAppTestSettings Settings;
+    TTestSettingsKey Settings{L"App"};
     TOrvCfg Cfg; // SNTP in use
 };
 
@@ -140,6 +146,17 @@ TEST_F(TsListView, RowsShowFilterAndSortByResponseTime) {
     form.View->RefreshAllRows();
     EXPECT_EQ(form.View->HostAt(0), L"new.test");
     EXPECT_EQ(form.Cell(0, 2), L"1");
+
+    // Copies of the shown servers, in row order, for a test run to own.
+    const std::unique_ptr<TTimeServers> copies = form.View->AllServers();
+    ASSERT_EQ(copies->Count(), 4);
+    EXPECT_EQ(copies->GetItem(1)->Host(), L"daytime.test");
+    EXPECT_NE(copies->GetItem(1), form.Servers.FindByHost(L"daytime.test"));
+
+    form.View->RemoveServerRow(form.Servers.FindByHost(L"fast.test"));
+    EXPECT_EQ(form.View->Count(), 3);
+    EXPECT_EQ(form.Servers.Count(), 4);
+    EXPECT_EQ(form.Servers.FindByHost(L"fast.test"), nullptr);
 }
 
 // A dialog above the list (the editor here) frees the servers the rows came from and puts
@@ -272,4 +289,40 @@ TEST_F(TsListView, AddEditAndDeleteGoThroughTheEditorAndTheQuestion) {
     EXPECT_FALSE(opened);
     EXPECT_EQ(form.Servers.Count(), 2);
     form.Servers.EndUse();
+}
+
+// Each window many times over, shown, painted and freed.
+TEST_F(TsListView, ManyServerWindowsLeaveNoObjectBehind) {
+    const std::function<void()> windows[] = {
+        [] {
+            TListForm form(dsWithBold);
+            AddServers(form.Servers, {{L"a.test", true, false, 10}, {L"b.test", false, true, 20}});
+            form.ShowNow();
+            form.RedPixels(0);
+        },
+        [] {
+            TServerEditDialog dialog(nullptr);
+            dialog.FinishLoad();
+            dialog.Show();
+            PumpFor(20);
+        },
+        [] {
+            TAdjustResultsDialog dialog(nullptr);
+            dialog.FinishLoad();
+            dialog.Show();
+            dialog.RefreshTimes();
+            PumpFor(20);
+        }};
+    for (const auto &once : windows) {
+        SCOPED_TRACE(&once - windows);
+        // Window classes and caches of the first ones stay for the run.
+        once();
+        once();
+        const TGuiObjectCounts before = GuiObjectCounts();
+        constexpr int rounds = 20;
+        for (int i = 0; i < rounds; ++i)
+            once();
+        Application->ProcessMessages();
+        ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
+    }
 }

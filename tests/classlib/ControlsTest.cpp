@@ -4,6 +4,7 @@
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "support/FocusKeys.h"
+#include "support/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,7 @@ TEST(ControlInput, MouseEventsCarryButtonShiftAndPosition) {
 }
 
 TEST(ControlInput, MouseLeaveFollowsTheMouseOutOfTheWindow) {
+    TRealInputLock mouse;
     auto form = NewForm();
     auto *panel = new TPanel(form.get());
     panel->SetParent(form.get());

@@ -1,5 +1,5 @@
-// Forms: a menu command is never taken for Enter or Esc, and forms with timers and controls
-// give back every window and GDI object.
+// Forms: a menu command is never taken for Enter or Esc, forms with timers and controls give
+// back every window and GDI object, and the size a form gets before its window exists.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Timer.h"
@@ -100,6 +100,29 @@ TEST(Forms, TwoHundredFormsWithTimersAndControlsLeaveNothingBehind) {
     EXPECT_EQ(GetGuiResources(self, GR_GDIOBJECTS), gdi);
     EXPECT_EQ(GetGuiResources(self, GR_USEROBJECTS), user);
     EXPECT_EQ(CountThreadWindows(), windows);
+}
+
+// A form sized by its content (client size) and then given a window size before its window
+// exists (a stored or initial size) is made with the window size; a move alone keeps the
+// client size.
+TEST(Forms, TheLastSizeGivenBeforeTheWindowExistsHolds) {
+    TForm sized(nullptr);
+    sized.SetClientWidth(300);
+    sized.SetClientHeight(200);
+    sized.SetBounds(10, 10, 500, 400);
+    sized.FinishLoad();
+    sized.Show();
+    EXPECT_EQ(sized.Width(), 500);
+    EXPECT_EQ(sized.Height(), 400);
+
+    TForm moved(nullptr);
+    moved.SetClientWidth(300);
+    moved.SetClientHeight(200);
+    moved.SetBounds(10, 10, moved.Width(), moved.Height());
+    moved.FinishLoad();
+    moved.Show();
+    EXPECT_EQ(moved.ClientWidth(), 300);
+    EXPECT_EQ(moved.ClientHeight(), 200);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Hints.h"
+#include "support/RealInput.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -74,6 +75,7 @@ TEST(Hints, TipMovesToTheNewWindowAndGoesWithTheControl) {
 }
 
 TEST(Hints, TipShowsWhileTheMouseRestsOnTheControl) {
+    TRealInputLock mouse;
     THintForm f;
     // Away from the corner where the forms of other test programs open, and above them: the
     // tool tip asks which window is under the cursor.

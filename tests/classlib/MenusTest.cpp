@@ -440,12 +440,11 @@ TEST(Menus, FormsWithMenusLeaveNoMenusOrObjectsBehind) {
     Application->ProcessMessages();
     TGuiObjectCounts before = GuiObjectCounts();
     std::vector<HMENU> handles;
-    for (int i = 0; i < 200; ++i)
+    constexpr int rounds = 200;
+    for (int i = 0; i < rounds; ++i)
         build(&handles);
     Application->ProcessMessages();
-    TGuiObjectCounts after = GuiObjectCounts();
-    EXPECT_EQ(after.Gdi, before.Gdi);
-    EXPECT_EQ(after.User, before.User);
+    ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
     int alive = 0;
     for (HMENU h : handles)
         alive += IsMenu(h) ? 1 : 0;

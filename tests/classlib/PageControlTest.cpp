@@ -106,6 +106,25 @@ TEST(PageControl, OnlyTheActivePageShowsAndFillsThePageArea) {
         EXPECT_FALSE(IsWindowVisible(sheet->Handle()));
 }
 
+// Controls are placed on sheets and anchored to their edges before any window exists: every
+// sheet, the last one made too, has the page area's size from the moment it is a page.
+TEST(PageControl, EverySheetHasItsSizeBeforeTheWindowExists) {
+    TPagesForm f;
+    for (TTabSheet *sheet : f.Sheets) {
+        EXPECT_EQ(sheet->Width(), 280) << sheet->Caption();
+        EXPECT_EQ(sheet->Height(), 180) << sheet->Caption();
+    }
+    auto *button = new TButton(f.Form.get(), {.Parent = f.Sheets[2],
+                                              .Bounds = {180, 5, 75, 25},
+                                              .Caption = L"Right",
+                                              .Anchors = akTop | akRight});
+    f.Show();
+    RECT area;
+    GetClientRect(f.Sheets[2]->Handle(), &area);
+    EXPECT_EQ(area.right - (button->Left() + button->Width()), 280 - 255)
+        << "the button keeps its distance to the sheet's right edge";
+}
+
 TEST(PageControl, UserChangeAsksAndTells) {
     TPagesForm f;
     bool allow = false;

@@ -1,5 +1,5 @@
 // Radio buttons (one choice per parent, Tab only to the chosen one, arrows move the choice),
-// label clicks, and creation arguments reaching the control.
+// label clicks and reading order, and creation arguments reaching the control.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 
@@ -90,6 +90,31 @@ TEST(Label, ClickRunsOnClickAndTheMouseEvents) {
     SendMessageW(label->Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(downs, 1);
+}
+
+// A label read right to left is still a text label: its window type must not combine into a
+// picture type (which shows nothing), with or without word wrap.
+TEST(Label, RightToLeftReadingKeepsATextLabel) {
+    struct TCase {
+        TBiDiMode Mode;
+        bool WordWrap;
+        DWORD Type;
+    };
+    for (TCase c : {TCase{bdLeftToRight, false, SS_LEFTNOWORDWRAP},
+                    {bdLeftToRight, true, SS_LEFT},
+                    {bdRightToLeft, false, SS_RIGHT},
+                    {bdRightToLeft, true, SS_RIGHT}}) {
+        auto form = std::make_unique<TForm>(nullptr);
+        auto *label = new TLabel(form.get(), {.Parent = form.get(), .Caption = L"Text"});
+        label->SetWordWrap(c.WordWrap);
+        label->SetBiDiMode(c.Mode);
+        form->FinishLoad();
+        form->Show();
+        DWORD style = GetWindowLongW(label->Handle(), GWL_STYLE);
+        EXPECT_EQ(style & SS_TYPEMASK, c.Type) << c.Mode << " " << c.WordWrap;
+        EXPECT_EQ((GetWindowLongW(label->Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0,
+                  c.Mode != bdLeftToRight);
+    }
 }
 
 TEST(CreationArgs, CommonMembersReachTheControl) {

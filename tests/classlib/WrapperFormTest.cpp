@@ -165,12 +165,11 @@ TEST(WrapperForm, TwoHundredFormsLeaveNoObjectBehind) {
     };
     cycle(); // window classes, the hint tool tip and caches of the first form stay for the run
     const TGuiObjectCounts before = GuiObjectCounts();
-    for (int i = 0; i < 200; ++i)
+    constexpr int rounds = 200;
+    for (int i = 0; i < rounds; ++i)
         cycle();
     Application->ProcessMessages();
-    const TGuiObjectCounts after = GuiObjectCounts();
-    EXPECT_EQ(after.Gdi, before.Gdi);
-    EXPECT_EQ(after.User, before.User);
+    ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
 }
 
 } // namespace

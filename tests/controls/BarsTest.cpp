@@ -311,11 +311,10 @@ TEST(Views, FormsWithEveryViewLeaveNoObjectsBehind) {
     };
     cycle(); // the system's own caches fill on first use
     TGuiObjectCounts before = GuiObjectCounts();
-    for (int i = 0; i < 20; ++i)
+    constexpr int rounds = 20;
+    for (int i = 0; i < rounds; ++i)
         cycle();
-    TGuiObjectCounts after = GuiObjectCounts();
-    EXPECT_EQ(after.Gdi, before.Gdi);
-    EXPECT_EQ(after.User, before.User);
+    ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
 }
 
 } // namespace

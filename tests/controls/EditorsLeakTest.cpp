@@ -39,12 +39,11 @@ void FormWithEveryEditor() {
 TEST(Editors, ManyFormsLeaveNoObjectBehind) {
     FormWithEveryEditor(); // window classes and caches of the first form stay for the run
     const TGuiObjectCounts before = GuiObjectCounts();
-    for (int i = 0; i < 30; ++i)
+    constexpr int rounds = 30;
+    for (int i = 0; i < rounds; ++i)
         FormWithEveryEditor();
     Application->ProcessMessages();
-    const TGuiObjectCounts after = GuiObjectCounts();
-    EXPECT_EQ(after.Gdi, before.Gdi);
-    EXPECT_EQ(after.User, before.User);
+    ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
 }
 
 } // namespace

@@ -136,4 +136,28 @@ TEST(NumericEdit, NeverNarrowerThanSixteenPixelsAndTheSpin) {
               f.Box->Edit()->Handle());
 }
 
+// Under a Cyrillic locale Wine gives the box's font margins of three pixels a side, and two
+// digits no longer fit the narrow box of the duration editor: the box keeps its own margins
+// through every new font.
+TEST(NumericEdit, TwoDigitsFitTheBoxWhateverMarginsAFontBrings) {
+    TNumericForm f({.MinValue = 1, .MaxValue = 99, .Value = 30});
+    f.Box->SetWidth(38); // as in the duration editor
+    HWND edit = f.Box->Edit()->Handle();
+    SendMessageW(edit, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(3, 3));
+    f.Box->Font().SetSize(9, 96);
+    f.Box->Font().SetSize(8, 96);
+    const LRESULT margins = SendMessageW(edit, EM_GETMARGINS, 0, 0);
+    RECT client;
+    GetClientRect(edit, &client);
+    HDC dc = GetDC(edit);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    SIZE text;
+    GetTextExtentPoint32W(dc, L"99", 2, &text);
+    SelectObject(dc, old);
+    ReleaseDC(edit, dc);
+    EXPECT_EQ(LOWORD(margins), 1);
+    EXPECT_EQ(HIWORD(margins), 1);
+    EXPECT_LE(LOWORD(margins) + HIWORD(margins) + text.cx, client.right);
+}
+
 } // namespace

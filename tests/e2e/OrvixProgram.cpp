@@ -40,6 +40,7 @@ BOOL CALLBACK AddChildText(HWND child, LPARAM param) {
 struct TButtonSearch {
     std::wstring Caption;
     HWND Found = nullptr;
+    bool AnyClass = false;
 };
 
 BOOL CALLBACK FindButton(HWND child, LPARAM param) {
@@ -48,7 +49,7 @@ BOOL CALLBACK FindButton(HWND child, LPARAM param) {
     GetClassNameW(child, className, static_cast<int>(std::size(className)));
     std::wstring caption = Caption(child);
     caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
-    if (_wcsicmp(className, L"Button") == 0 && caption == search->Caption) {
+    if ((search->AnyClass || _wcsicmp(className, L"Button") == 0) && caption == search->Caption) {
         search->Found = child;
         return FALSE;
     }
@@ -88,6 +89,12 @@ std::wstring WindowTexts(HWND window) {
     std::wstring texts = Caption(window);
     EnumChildWindows(window, AddChildText, reinterpret_cast<LPARAM>(&texts));
     return texts;
+}
+
+HWND FindChild(HWND window, const std::wstring &caption) {
+    TButtonSearch search{caption, nullptr, true};
+    EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&search));
+    return search.Found;
 }
 
 bool ClickButton(HWND window, const std::wstring &caption) {

@@ -50,6 +50,8 @@ private:
 
 // The caption of a window followed by the texts of its child windows, one per line.
 std::wstring WindowTexts(HWND window);
+// The child window of a window whose caption, without "&", is caption; any class.
+HWND FindChild(HWND window, const std::wstring &caption);
 // Clicks the button of a window of another process whose caption is caption ("OK").
 bool ClickButton(HWND window, const std::wstring &caption);
 // Waits while condition is false, up to ms.

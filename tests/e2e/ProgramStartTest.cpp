@@ -168,6 +168,10 @@ TEST_F(OrvixEndToEnd, WithoutAnyTimeServerTheProgramWarnsAndOpensItsOptions) {
     ASSERT_TRUE(ClickButton(box, L"OK"));
     HWND options = orvix.WaitForWindow(L"Orvix options...", 15000);
     ASSERT_NE(options, nullptr);
+    // On the page where servers are added.
+    HWND servers = FindChild(options, L"Synchronize time with these time servers:");
+    ASSERT_NE(servers, nullptr);
+    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(servers) != FALSE; }, 5000));
     EXPECT_TRUE(orvix.Running());
     ASSERT_TRUE(ClickButton(options, L"Cancel"));
     EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(options); }, 10000));

@@ -41,7 +41,7 @@ TEST_F(AppLogTest, SizeLimitKeepsTheNewestLinesThatFit) {
         size_t kept;               // newest lines left
     } cases[] = {
         {100, {40, 30, 30}, 2}, // 106 bytes: 32 + 32 fit, 42 more would not
-        {10, {20}, 0},          // even the newest line does not fit
+        {10, {30}, 0},          // even the newest line does not fit
         {106, {40, 30, 30}, 3}, // a file of exactly the limit is not cut
         {200, {40, 30, 30}, 3},
     };
@@ -70,17 +70,63 @@ TEST_F(AppLogTest, AgeLimitKeepsLinesOfExactlyTheLimit) {
     EXPECT_EQ(ReadFileBytes(File), atLimit + newer);
 }
 
-TEST_F(AppLogTest, ForeignLinesGoOwnLinesStayAlsoAtMidnight) {
+TEST_F(AppLogTest, LinesWithoutItsStampStayAlsoAtMidnight) {
     Clock = EncodeDateTime(2026, 12, 14, 0, 0, 0, 0);
     std::string own = Stamp(Noon) + " - earlier line\r\n";
-    WriteFileBytes(File, "\r\nedited by hand\r\n" + own +
-                             "13.12.2026 16:23:25 - not a stamp of ours\r\n"
-                             "2026-13-01 10:00:00 - no such month\r\n"
-                             "2026-12-13 10:00:001 - digits run on\r\n");
+    std::string foreign = "\r\nedited by hand\r\n" + own +
+                          "13.12.2026 16:23:25 - not a stamp of ours\r\n"
+                          "2026-13-01 10:00:00 - no such month\r\n"
+                          "2026-12-13 10:00:001 - digits run on\r\n";
+    WriteFileBytes(File, foreign);
     EXPECT_TRUE(Log.Add(L"at midnight"));
     EXPECT_TRUE(Log.Add(L"two\r\nlines"));
-    EXPECT_EQ(ReadFileBytes(File), own + "2026-12-14 00:00:00 - at midnight\r\n"
-                                         "2026-12-14 00:00:00 - two lines\r\n");
+    EXPECT_EQ(ReadFileBytes(File), foreign + "2026-12-14 00:00:00 - at midnight\r\n"
+                                             "2026-12-14 00:00:00 - two lines\r\n");
+}
+
+// A document the user chose as the log: every line of it survives trimming by age and by size,
+// byte for byte, whatever its encoding and line breaks; only the log's own lines go, and the
+// size limit counts only them.
+TEST_F(AppLogTest, TrimmingAChosenDocumentRemovesOnlyTheLogsOwnLines) {
+    const std::string document = "Meeting notes\r\n"
+                                 "2026-01-05 09:00:00 dated by hand, not by the log\r\n"
+                                 "\xE4\xF6\xFC ANSI bytes\n"
+                                 "\xEF\xBB\xBF"
+                                 "a byte order mark inside\n"
+                                 "old mac line\r"
+                                 "\r\n"
+                                 "last line without a break";
+    const std::string old = Stamp(Noon - 40) + " - forty days old\r\n";
+    const std::string big = LineOf(300, Noon - 1) + "\r\n";
+    const std::string recent = Stamp(Noon) + " - today\r\n";
+    // The log went on after the document's last line, on a line of its own.
+    const std::string content = old + document + "\r\n" + big + recent;
+    struct {
+        double maxAge;
+        int maxSize;
+        std::string expected;
+    } cases[] = {
+        {0, 0, content},
+        {30, 0, document + "\r\n" + big + recent},   // by age
+        {0, 100, document + "\r\n" + recent},        // by size: the newest that fit
+        {0, 1, document + "\r\n"},                   // none of its own lines fits
+        {30, 400, document + "\r\n" + big + recent}, // the document does not count
+    };
+    for (const auto &c : cases) {
+        WriteFileBytes(File, content);
+        Log.SetMaxAge(c.maxAge);
+        Log.SetMaxSize(c.maxSize);
+        Log.Trim();
+        EXPECT_EQ(ReadFileBytes(File), c.expected) << c.maxAge << " " << c.maxSize;
+    }
+}
+
+TEST_F(AppLogTest, ALineAfterADocumentWithoutAFinalBreakStartsOnItsOwnLine) {
+    WriteFileBytes(File, "notes without a final break");
+    EXPECT_TRUE(Log.Add(L"first"));
+    EXPECT_TRUE(Log.Add(L"second"));
+    EXPECT_EQ(ReadFileBytes(File), "notes without a final break\r\n" + Stamp(Noon) +
+                                       " - first\r\n" + Stamp(Noon) + " - second\r\n");
 }
 
 TEST_F(AppLogTest, AddCreatesTheFolderAndWritesUtf8) {

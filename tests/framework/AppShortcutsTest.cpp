@@ -14,6 +14,7 @@
 #include "support/RunProgram.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
+#include "support/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,7 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
 }
 
 TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
+    TRealInputLock keyboard;
     TAppShortCut *open = TAppShortCut::CreateForAction(L"AppOpen", true, &Action, scWin | '0',
                                                        L"Show the %s window");
     // another test program may hold Win+0 for a moment

@@ -8,6 +8,7 @@
 #include "controls/MenusEx.h"
 #include "framework/HelpRequest.h"
 #include "support/GuiInput.h"
+#include "support/RealInput.h"
 
 #include <memory>
 #include <vector>
@@ -80,6 +81,7 @@ private:
 // press is then repeated, a few times, but never once the control has seen the key go down (a
 // slow machine may take long to deliver the rest, and a second press would ask for help twice).
 bool PressF1(TWinControl *control, bool shift) {
+    TRealInputLock keyboard;
     bool pressed = false, released = false;
     TMessageHook hook;
     struct TWatch : TObject {

@@ -6,6 +6,7 @@
 #include "foundation/AppIni.h"
 #include "foundation/LanguageFile.h"
 #include "support/TestUtils.h"
+#include "support/RealInput.h"
 
 #include <windows.h>
 
@@ -52,6 +53,7 @@ DWORD RunHostProgram(const std::wstring &commandLine) {
 
 bool PressHostKeys(TForm &focus, const std::wstring &keys, const std::function<bool()> &arrived,
                    int attempts) {
+    TRealInputLock keyboard;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         SetForegroundWindow(focus.Handle());
         Application->WaitUntil([] { return false; }, 100);

@@ -283,11 +283,10 @@ TEST(NewImageList, ManyListsAndBitmapsLeaveTheObjectCountsAlone) {
     };
     cycle(); // the system's own caches fill on first use
     TGuiObjectCounts before = GuiObjectCounts();
-    for (int i = 0; i < 200; ++i)
+    constexpr int rounds = 200;
+    for (int i = 0; i < rounds; ++i)
         cycle();
-    TGuiObjectCounts after = GuiObjectCounts();
-    EXPECT_EQ(after.Gdi, before.Gdi);
-    EXPECT_EQ(after.User, before.User);
+    ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
 }
 
 // Draws every image of its lists in rows: enabled, disabled greyed, disabled embossed.

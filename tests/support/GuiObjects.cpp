@@ -1,5 +1,6 @@
 #include "GuiObjects.h"
 
+#include <gtest/gtest.h>
 #include <windows.h>
 
 namespace {
@@ -59,4 +60,12 @@ TGuiObjectCounts GuiObjectCounts() {
     counts.User = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
     if (counts.Gdi == 0 && counts.User == 0) counts = CountBySlots();
     return counts;
+}
+
+void ExpectNoGuiObjectLeft(const TGuiObjectCounts &before, const TGuiObjectCounts &after,
+                           int rounds) {
+    constexpr int systemOwn = 3;
+    ASSERT_GT(rounds, 2 * systemOwn) << "too few rounds to tell a leak from Wine's own objects";
+    EXPECT_LE(after.Gdi - before.Gdi, systemOwn) << "GDI objects left behind";
+    EXPECT_LE(after.User - before.User, systemOwn) << "USER objects left behind";
 }

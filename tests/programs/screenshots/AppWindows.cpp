@@ -1,19 +1,29 @@
 // Windows of app/: one line per window, see Screenshots.h.
 #include "Screenshots.h"
 
+#include "app/ActiveServerLists.h"
 #include "app/AdjustResultsDialog.h"
 #include "app/BiasEditFrame.h"
+#include "app/DialupSetupDialog.h"
 #include "app/OrvForm.h"
+#include "app/OrvOptionsPages.h"
+#include "app/OrvShellOptionsPage.h"
+#include "app/ProxySetupDialog.h"
 #include "app/ServerEditDialog.h"
+#include "app/SyncBalloonSetupDialog.h"
 #include "app/SyncDialog.h"
+#include "app/TimeSyncOptions.h"
 #include "app/TsListView.h"
 #include "classlib/Application.h"
+#include "classlib/PageControl.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
 #include "controls/ImageListUtils.h"
 #include "controls/MyIcons.h"
 #include "foundation/Localizer.h"
+#include "framework/OptionsDialog.h"
+#include "framework/OptionsDialogForm.h"
 #include "support/FakeTimeQuery.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/TimeServers.h"
@@ -180,6 +190,113 @@ const TWindowShot SyncDialogTested(L"sync-dialog-tested", [] {
     dialog->RunTest();
     dialog->SetTimeQueries(nullptr, nullptr);
     return std::unique_ptr<TComponent>(dialog.release());
+});
+
+// The program's settings as the options show them: the master list of FillServers and three
+// of its servers active, a proxy with a login, a local server and a log.
+std::unique_ptr<TOrvCfg> ShotSettings() {
+    TTimeServers &master = MasterTimeServers();
+    if (master.Count() == 0) FillServers(master);
+    auto cfg = std::make_unique<TOrvCfg>();
+    TSyncCfg &sync = cfg->Sync;
+    sync.ActiveSntpServers.Clear();
+    for (int i = 0; i < 3; ++i)
+        sync.ActiveSntpServers.Add()->Assign(master.GetItem(i));
+    sync.UseProxy = true;
+    sync.SocksHost = L"proxy.example.net";
+    sync.SocksAuthentication = true;
+    sync.SocksUser = L"alice";
+    sync.SetSocksPassword(L"secret");
+    sync.WebProxyHost = L"proxy.example.net";
+    sync.WebProxyPort = 3128;
+    sync.SetLocalServerHost(L"clock.example.lan");
+    sync.AutoAdjust = true;
+    sync.CheckDialup = true;
+    sync.ActAsServer = true;
+    sync.CustomClockOffset = -90.0 / 1440;
+    cfg->Advanced.CreateLog = true;
+    cfg->Advanced.LogFileName = L"C:\\Users\\alice\\Orvix Log.txt";
+    return cfg;
+}
+
+// The options dialog of the program on one of its pages (and one sheet of the "Exact time"
+// page). Freeing the holder frees the dialog, then the settings.
+class TOrvOptionsShots : public TComponent {
+public:
+    TOrvOptionsShots() : TComponent(nullptr) {
+        SetName(L"OrvOptionsShots");
+        auto *localizer = new TNewLocalizer(this);
+        localizer->SetName(L"NewLocalizer1");
+        localizer->Filter().Add(L"+AppOptionsDialog.Pages.Title");
+        auto *images = new TNewImageList(this);
+        images->SetSize(32, 32);
+        Dialog = new TOptionsDialog2(this);
+        Dialog->SetName(L"AppOptionsDialog");
+        SetupOrvOptionsDialog(*Dialog, images);
+        Dialog->SetModal(false);
+    }
+    ~TOrvOptionsShots() override {
+        delete Dialog;
+        Cfg.reset();
+    }
+    std::unique_ptr<TOrvCfg> Cfg = ShotSettings();
+    TOptionsDialog2 *Dialog;
+};
+
+std::unique_ptr<TComponent> ShownOrvOptions(const std::wstring &frameClass, int sheet) {
+    if (Application->Title().empty()) Application->SetTitle(L"Orvix");
+    auto holder = std::make_unique<TOrvOptionsShots>();
+    holder->Dialog->SetStartPageFrameClass(frameClass);
+    holder->BeginLoading(); // the page titles are translated
+    holder->EndLoading();
+    holder->Dialog->Execute();
+    if (auto *page = dynamic_cast<TTimeSyncOptions *>(holder->Dialog->Form()->ActiveFrame()))
+        page->PageControl1->SetActivePage(page->PageControl1->Pages(sheet));
+    return holder;
+}
+
+const std::wstring &ExactTime = TTimeSyncOptions::StaticClassInfo().Name();
+const TWindowShot OptionsServers(L"options-exact-time-servers",
+                                 [] { return ShownOrvOptions(ExactTime, 0); });
+const TWindowShot OptionsAutoAdjust(L"options-exact-time-auto-adjust",
+                                    [] { return ShownOrvOptions(ExactTime, 1); });
+const TWindowShot OptionsConnection(L"options-exact-time-connection",
+                                    [] { return ShownOrvOptions(ExactTime, 2); });
+const TWindowShot OptionsLocalServer(L"options-exact-time-local-server",
+                                     [] { return ShownOrvOptions(ExactTime, 3); });
+const TWindowShot OptionsLog(L"options-exact-time-log",
+                             [] { return ShownOrvOptions(ExactTime, 4); });
+const TWindowShot OptionsOrvShell(L"options-orvix-shell", [] {
+    return ShownOrvOptions(TOrvShellOptionsPageFrame::StaticClassInfo().Name(), 0);
+});
+const TWindowShot CustomizeServers(L"customize-servers", [] {
+    const std::unique_ptr<TOrvCfg> cfg = ShotSettings();
+    CustomizeActiveServers();
+    return nullptr;
+});
+const TWindowShot ProxySocks(L"proxy-setup-sntp", [] {
+    const std::unique_ptr<TOrvCfg> cfg = ShotSettings();
+    EditProxySettings(cfg->Sync, false);
+    return nullptr;
+});
+const TWindowShot ProxyHttp(L"proxy-setup-daytime", [] {
+    const std::unique_ptr<TOrvCfg> cfg = ShotSettings();
+    EditProxySettings(cfg->Sync, true);
+    return nullptr;
+});
+const TWindowShot DialupSetup(L"dialup-setup", [] {
+    const std::unique_ptr<TOrvCfg> cfg = ShotSettings();
+    cfg->Sync.DialupMode = 1;
+    TTimeSyncDialupSetupDialog dialog(Application);
+    dialog.FinishLoad();
+    dialog.Execute(cfg->Sync, {L"Office line", L"Home modem"});
+    return nullptr;
+});
+const TWindowShot BalloonSetup(L"balloon-setup", [] {
+    const std::unique_ptr<TOrvCfg> cfg = ShotSettings();
+    cfg->Sync.BalloonOnSuccess = false;
+    EditBalloonOptions();
+    return nullptr;
 });
 
 } // namespace

@@ -1,0 +1,18 @@
+// Tests that move the real mouse or press real keys (SetCursorPos, SendInput, xdotool) share one
+// display with every other test program, so they take turns: one named mutex, held by a scope.
+#pragma once
+
+#include "classlib/Handles.h"
+
+class TRealInputLock {
+public:
+    // Waits (up to a minute, then goes on unlocked) for the other holders to finish.
+    TRealInputLock();
+    ~TRealInputLock();
+    TRealInputLock(const TRealInputLock &) = delete;
+    TRealInputLock &operator=(const TRealInputLock &) = delete;
+
+private:
+    THandle FMutex;
+    bool FOwned = false;
+};
