@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <vector>
+
 namespace {
 
 bool Own(HWND wnd) {
@@ -35,7 +37,26 @@ int CountWindows() {
     return count;
 }
 
+// Wine keeps the window DCs it hands out, each with a region, in a cache that grows while
+// windows come and go until it is full. Filling it once, by holding many at the same time,
+// keeps its growth out of the counts.
+void FillTheSystemDcCache() {
+    static bool filled = false;
+    if (filled) return;
+    filled = true;
+    HWND wnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr,
+                               nullptr);
+    if (!wnd) return;
+    std::vector<HDC> dcs;
+    for (int i = 0; i < 128; ++i)
+        if (HDC dc = GetDCEx(wnd, nullptr, DCX_CACHE)) dcs.push_back(dc);
+    for (HDC dc : dcs)
+        ReleaseDC(wnd, dc);
+    DestroyWindow(wnd);
+}
+
 TGuiObjectCounts CountBySlots() {
+    FillTheSystemDcCache();
     TGuiObjectCounts counts;
     counts.User = CountWindows();
     for (UINT_PTR slot = 1; slot < 0x10000; ++slot) {

@@ -14,8 +14,8 @@ struct TGuiObjectCounts {
 TGuiObjectCounts GuiObjectCounts();
 
 // A leak in the code under test adds at least one object per round. Wine itself now and then
-// makes an object or two of its own while a loaded machine runs the rounds (a DC in its cache,
-// a tool tip under the mouse) and keeps it, so a few objects more are not a leak. Fails the
+// makes an object or two of its own while a loaded machine runs the rounds (a bitmap of a theme
+// part, a tool tip under the mouse) and keeps it, so a few objects more are not a leak. Fails the
 // calling test when either count grew by more than that; the rounds must outnumber it.
 void ExpectNoGuiObjectLeft(const TGuiObjectCounts &before, const TGuiObjectCounts &after,
                            int rounds);
