@@ -5,9 +5,10 @@
 //   program_bench tray SECONDS EXE
 //       starts EXE with "-tray" and takes the CPU time the process uses while it sits hidden in
 //       the tray for SECONDS, after its start has settled
-//   program_bench windows ROUNDS
-//       opens and closes every window of the program ROUNDS times in this process: GDI and USER
-//       objects and memory after the first round and after all
+//   program_bench windows ROUNDS [NAME]
+//       opens and closes every window of the program (or those whose name holds NAME) ROUNDS
+//       times in this process: GDI and USER objects and memory after the first round and after
+//       all
 // The first two write the program's settings under its real key: run them only in a Wine
 // prefix of their own (the script makes one). The third uses a key of this process.
 #include <windows.h>
@@ -203,7 +204,7 @@ struct TWindow {
     std::function<void()> OpenAndClose;
 };
 
-int Windows(int rounds) {
+int Windows(int rounds, const std::string &only) {
     const std::wstring key = L"\\OrvixTests\\ProgramBench" + std::to_wstring(GetCurrentProcessId());
     RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + key).c_str());
     AppIni->SetAppKey(key);
@@ -269,6 +270,12 @@ int Windows(int rounds) {
         {"message box", [] { Modal([] { ShowWarningEx(L"A warning of the benchmark.", 0); }); }},
     };
 
+    if (!only.empty())
+        windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                     [&](const TWindow &w) {
+                                         return std::string(w.Name).find(only) == std::string::npos;
+                                     }),
+                      windows.end());
     auto round = [&] {
         for (const TWindow &w : windows)
             w.OpenAndClose();
@@ -314,12 +321,13 @@ int wmain(int argc, wchar_t **argv) {
         if (mode == L"start" && argc > 3)
             return Start(_wtoi(argv[2]), argv[3], argc > 4 && _wtoi(argv[4]) != 0);
         if (mode == L"tray" && argc > 3) return Tray(_wtoi(argv[2]), argv[3]);
-        if (mode == L"windows" && argc > 2) return Windows(_wtoi(argv[2]));
+        if (mode == L"windows" && argc > 2)
+            return Windows(_wtoi(argv[2]), argc > 3 ? WideToUtf8(argv[3]) : std::string());
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 1;
     }
     std::printf("usage: program_bench start ROUNDS EXE [SPLASH] | tray SECONDS EXE | windows "
-                "ROUNDS\n");
+                "ROUNDS [NAME]\n");
     return 2;
 }
