@@ -1,5 +1,6 @@
 // Tests that move the real mouse or press real keys (SetCursorPos, SendInput, xdotool) share one
 // display with every other test program, so they take turns: one named mutex, held by a scope.
+// A test whose focused window counts every key it gets holds it as well.
 #pragma once
 
 #include "classlib/Handles.h"
