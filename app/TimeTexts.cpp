@@ -45,3 +45,10 @@ std::wstring LongTimeText(TDateTime value, const TTimeTextFormat &format) {
     if (!TryDateTimeToSystemTime(value, st)) return {};
     return SystemPicture(false, st, format.LongTimeFormat);
 }
+
+std::wstring DateTimeText(TDateTime value, const TTimeTextFormat &format) {
+    SYSTEMTIME st;
+    if (!TryDateTimeToSystemTime(value, st)) return {};
+    return SystemPicture(true, st, format.ShortDateFormat) + L" " +
+           SystemPicture(false, st, format.LongTimeFormat);
+}

@@ -25,3 +25,5 @@ std::wstring SuggestedTimeText(int ms, TDateTime value,
 
 // The time in the long time format.
 std::wstring LongTimeText(TDateTime value, const TTimeTextFormat &format = CurrentTimeTextFormat());
+// The date in the short date format, a blank and the time in the long time format.
+std::wstring DateTimeText(TDateTime value, const TTimeTextFormat &format = CurrentTimeTextFormat());

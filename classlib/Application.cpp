@@ -265,7 +265,8 @@ TWaitResult TApplication::Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
 }
 
 void TApplication::Run() {
-    if (FMainForm && !FMainForm->Visible()) FMainForm->Show();
+    if (!FMainForm) return;
+    if (FShowMainForm && !FMainForm->Visible()) FMainForm->Show();
     while (!FTerminated)
         HandleMessage();
 }

@@ -81,8 +81,11 @@ public:
         return form;
     }
     // Runs messages until Terminate (or the main form closes); idle work runs whenever the
-    // queue is empty, then the thread blocks until the next message.
+    // queue is empty, then the thread blocks until the next message. The main form is shown
+    // first unless ShowMainForm is off; without a main form there is nothing to run.
     void Run();
+    bool ShowMainForm() const { return FShowMainForm; }
+    void SetShowMainForm(bool value) { FShowMainForm = value; }
     void Terminate();
     bool Terminated() const { return FTerminated; }
     // Handles one message, or runs idle work and waits when there is none. WM_QUIT ends the
@@ -153,6 +156,7 @@ private:
     std::wstring FHint;
     TMethodList FHintHandlers;
     bool FTerminated = false;
+    bool FShowMainForm = true;
     TMethodListOf<void(TObject *, MSG &, bool &)> FMessageFilters;
     TMethodListOf<void(TObject *, MSG &, bool &)> FShortCutFilters;
     std::vector<HWND> FTooltips;

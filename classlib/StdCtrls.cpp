@@ -422,6 +422,20 @@ void TLabel::SetTransparent(bool value) {
     Invalidate();
 }
 
+void TLabel::TextChanged() {
+    AdjustBounds();
+    if (FTransparent) RepaintBehind();
+}
+
+void TLabel::RepaintBehind() {
+    if (!HandleAllocated() || !Parent() || !Parent()->HandleAllocated()) return;
+    RECT rect;
+    GetWindowRect(Handle(), &rect);
+    MapWindowPoints(nullptr, Parent()->Handle(), reinterpret_cast<POINT *>(&rect), 2);
+    RedrawWindow(Parent()->Handle(), &rect, nullptr,
+                 RDW_ERASE | RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
 void TLabel::FontChanged() {
     TWinControl::FontChanged();
     AdjustBounds();

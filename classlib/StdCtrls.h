@@ -152,12 +152,14 @@ public:
 protected:
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void TextChanged() override { AdjustBounds(); }
+    void TextChanged() override;
     void FontChanged() override;
     virtual void Click();
 
 private:
     void AdjustBounds();
+    // A transparent label draws its new text over the old: what lies behind it is drawn again.
+    void RepaintBehind();
     TEllipsisPosition FEllipsisPosition = epNone;
     bool FWordWrap = false;
     bool FAutoSize = true;

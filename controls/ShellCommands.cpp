@@ -148,6 +148,15 @@ bool RunProgramWithFile(const std::wstring &program, const std::wstring &file, i
     return StartProcess(path.c_str(), commandLine, showCmd);
 }
 
+bool RunProgramWithParams(const std::wstring &program, const std::wstring &params, int showCmd) {
+    TWaitCursor wait;
+    std::wstring path = ProgramPathInSystemFolder(program);
+    if (path.empty()) return false;
+    std::wstring commandLine = L"\"" + path + L"\"";
+    if (!params.empty()) commandLine += L" " + params;
+    return StartProcess(path.c_str(), commandLine, showCmd);
+}
+
 bool OpenInNotepad(const std::wstring &file, int showCmd) {
     return !file.empty() && RunProgramWithFile(L"notepad.exe", file, showCmd);
 }

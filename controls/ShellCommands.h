@@ -42,5 +42,8 @@ std::wstring ProgramPathInSystemFolder(const std::wstring &program);
 // Starts the program (see ProgramPathInSystemFolder) with the file, quoted, as its argument;
 // no argument when file is empty. True when the program started.
 bool RunProgramWithFile(const std::wstring &program, const std::wstring &file, int showCmd);
+// Starts the program (see ProgramPathInSystemFolder) with parameters the caller wrote itself,
+// passed as they are; never give it outside input. True when the program started.
+bool RunProgramWithParams(const std::wstring &program, const std::wstring &params, int showCmd);
 // The file in the system's Notepad; nothing for an empty name.
 bool OpenInNotepad(const std::wstring &file, int showCmd = SW_SHOWNORMAL);

@@ -2,8 +2,7 @@
 #pragma once
 
 #include "classlib/Picture.h"
-
-enum TWallpaperDrawStyle { wdCenter, wdTile, wdStretch };
+#include "foundation/WallpaperDrawStyle.h"
 
 // The picture's size inside the area: as it is when it fits, otherwise shrunk keeping its
 // proportions until it fits (negative sizes count as 0).

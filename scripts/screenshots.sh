@@ -62,4 +62,11 @@ for language in "${languages[@]}"; do
     fi
   fi
 done
+# The pictures that the README shows.
+mkdir -p "$root/docs"
+for name in main-window sync-dialog-tested adjust-results options-exact-time-servers; do
+  [ ! -e "$out/English/$name.png" ] ||
+    convert-im6.q16 "$out/English/$name.png" -strip -define png:compression-level=9 \
+      "$root/docs/$name.png"
+done
 exit "$rc"

@@ -4,12 +4,11 @@
 
 #include "classlib/StringList.h"
 #include "foundation/CfgObjects.h"
+#include "foundation/WallpaperDrawStyle.h"
 #include "timesync/TimeServers.h"
 #include "timesync/TimeSpans.h"
 
 #include <string>
-
-enum TWallpaperDrawStyle { wdCenter, wdTile, wdStretch };
 
 // Servers, protocol, proxies, schedule, dial-up, local-network server, balloons, clock offset.
 class TSyncCfg : public TCommonCfgObject {

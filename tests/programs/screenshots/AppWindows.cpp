@@ -5,6 +5,7 @@
 #include "app/AdjustResultsDialog.h"
 #include "app/BiasEditFrame.h"
 #include "app/DialupSetupDialog.h"
+#include "app/OrvForm.h"
 #include "app/OrvOptionsPages.h"
 #include "app/OrvShellOptionsPage.h"
 #include "app/ProxySetupDialog.h"
@@ -20,6 +21,7 @@
 #include "classlib/SysUtils.h"
 #include "controls/ImageListUtils.h"
 #include "controls/MyIcons.h"
+#include "foundation/AppIni.h"
 #include "foundation/Localizer.h"
 #include "framework/OptionsDialog.h"
 #include "framework/OptionsDialogForm.h"
@@ -249,6 +251,28 @@ std::unique_ptr<TComponent> ShownOrvOptions(const std::wstring &frameClass, int 
 }
 
 const std::wstring &ExactTime = TTimeSyncOptions::StaticClassInfo().Name();
+// The main window as the program shows it, over settings of its own that go with it.
+class TMainWindowHolder : public TComponent {
+public:
+    TMainWindowHolder() : TComponent(nullptr) {
+        Application->SetTitle(L"Orvix");
+        // A program that ran before: no help window on its first start.
+        AppIni->WriteBool(L"Config", L"IntroShown", true);
+        Form = new TOrvForm(nullptr);
+        Form->FinishLoad();
+        Form->Show();
+    }
+    ~TMainWindowHolder() override {
+        delete Form;
+        Cfg.reset();
+    }
+
+private:
+    std::unique_ptr<TOrvCfg> Cfg = ShotSettings();
+    TOrvForm *Form;
+};
+
+const TWindowShot MainWindow(L"main-window", [] { return std::make_unique<TMainWindowHolder>(); });
 const TWindowShot OptionsServers(L"options-exact-time-servers",
                                  [] { return ShownOrvOptions(ExactTime, 0); });
 const TWindowShot OptionsAutoAdjust(L"options-exact-time-auto-adjust",

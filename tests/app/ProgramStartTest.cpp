@@ -1,0 +1,153 @@
+// The program's settings over one run, and the main window's own rules: the server list is read
+// before the settings that name its servers, the settings are written back at exit, the clock
+// label runs only while it can be seen, and a program without any server says so.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/MainWindowRules.h"
+#include "app/OrvForm.h"
+#include "app/ProgramSettings.h"
+#include "classlib/StdCtrls.h"
+#include "classlib/Timer.h"
+#include "foundation/AppIni.h"
+#include "support/Pump.h"
+#include "support/SettingsKey.h"
+#include "timesync/OrvCfg.h"
+#include "timesync/TimeServers.h"
+
+namespace {
+
+void SetMaster(std::initializer_list<const wchar_t *> hosts) {
+    TTimeServers &master = MasterTimeServers();
+    master.Clear();
+    for (const wchar_t *host : hosts) {
+        TTimeServer *server = master.Add();
+        server->SetHost(host);
+        server->SetSupportSNTP(true);
+        server->SetSupportDayTime(true);
+    }
+}
+
+struct ProgramStart : testing::Test {
+    TTestSettingsKey Key{L"ProgramStart"};
+    void SetUp() override { AppIni->SetAppKey(Key.Key()); }
+    void TearDown() override {
+        FreeProgramSettings();
+        MasterTimeServers().Clear();
+    }
+};
+
+} // namespace
+
+TEST_F(ProgramStart, TheServerListIsReadBeforeTheSettingsThatNameItsServersAndTheyAreSavedAtExit) {
+    {
+        // Settings of an earlier run name a server of the list.
+        SetMaster({L"a.example", L"b.example"});
+        TOrvCfg earlier;
+        earlier.Sync.UseSntp = true;
+        earlier.Sync.ActiveSntpServers.Clear();
+        earlier.Sync.ActiveSntpServers.Add()->Assign(MasterTimeServers().FindByHost(L"b.example"));
+        earlier.Save();
+    }
+    MasterTimeServers().Clear();
+    bool settingsExistedWhileReading = true;
+    CreateProgramSettings([&] {
+        settingsExistedWhileReading = OrvCfg != nullptr;
+        SetMaster({L"a.example", L"b.example"});
+    });
+    EXPECT_FALSE(settingsExistedWhileReading);
+    ASSERT_NE(SyncCfg, nullptr);
+    ASSERT_EQ(SyncCfg->ActiveSntpServers.Count(), 1);
+    EXPECT_EQ(SyncCfg->ActiveSntpServers.GetItem(0)->Host(), L"b.example");
+
+    // What changed during the run is there at the next start.
+    OrvCfg->ShowSplash = false;
+    AdvancedCfg->TimeOut = 7;
+    SaveProgramSettings();
+    FreeProgramSettings();
+    EXPECT_EQ(OrvCfg, nullptr);
+    CreateProgramSettings([] { SetMaster({L"a.example", L"b.example"}); });
+    EXPECT_FALSE(OrvCfg->ShowSplash);
+    EXPECT_EQ(AdvancedCfg->TimeOut, 7);
+    // Without settings to save nothing happens.
+    FreeProgramSettings();
+    SaveProgramSettings();
+}
+
+TEST(MainWindowRules, NeedsATimeServerOnlyWhenNoServerOfAnyKindCanBeAsked) {
+    struct Case {
+        int Sntp, DayTime;
+        bool Local;
+        const wchar_t *LocalHost;
+        bool Needs;
+    } cases[] = {
+        {0, 0, false, L"", true},         {1, 0, false, L"", false},
+        {0, 1, false, L"", false},        {0, 0, true, L"", true},
+        {0, 0, true, L"lan.host", false}, {0, 0, false, L"lan.host", true},
+    };
+    for (const Case &c : cases) {
+        TOrvCfg cfg;
+        TSyncCfg &sync = cfg.Sync;
+        sync.ActiveSntpServers.Clear();
+        sync.ActiveDayTimeServers.Clear();
+        for (int i = 0; i < c.Sntp; ++i)
+            sync.ActiveSntpServers.Add()->SetHost(L"s.example");
+        for (int i = 0; i < c.DayTime; ++i)
+            sync.ActiveDayTimeServers.Add()->SetHost(L"d.example");
+        sync.UseLocalServer = c.Local;
+        sync.SetLocalServerHost(c.LocalHost);
+        EXPECT_EQ(NeedsTimeServer(sync), c.Needs)
+            << c.Sntp << " " << c.DayTime << " " << c.Local << " " << c.LocalHost;
+    }
+}
+
+TEST(MainWindowRules, ThePictureIsDrawnAgainOnlyWhenItsSettingsChange) {
+    const TBackgroundSettings shown{true, L"C:\\a.bmp", wdTile, 0xFFFFFF};
+    EXPECT_TRUE(SameBackground(true, shown, shown));
+    TBackgroundSettings other = shown;
+    other.File = L"C:\\A.bmp"; // the file name is compared exactly
+    EXPECT_FALSE(SameBackground(true, shown, other));
+    other = shown;
+    other.Style = wdStretch;
+    EXPECT_FALSE(SameBackground(true, shown, other));
+    other = shown;
+    other.FillColor = 0;
+    EXPECT_FALSE(SameBackground(true, shown, other));
+    // A picture that failed to load is tried again.
+    EXPECT_FALSE(SameBackground(false, shown, shown));
+    EXPECT_EQ(TrayAnimationIcon(0), L"TRAYICONPROCESS");
+    EXPECT_EQ(TrayAnimationIcon(1), L"");
+    EXPECT_EQ(TrayAnimationIcon(2), L"TRAYICONPROCESS");
+}
+
+TEST_F(ProgramStart, TheClockLabelRunsOnlyWhileTheMainWindowCanBeSeen) {
+    SetMaster({L"a.example"});
+    TOrvCfg cfg;
+    cfg.Sync.UseSntp = true;
+    cfg.Sync.ActiveSntpServers.Clear();
+    cfg.Sync.ActiveSntpServers.Add()->SetHost(L"a.example");
+    cfg.ShowTrayIcon = false;
+    AppIni->WriteBool(L"Config", L"IntroShown", true);
+    auto form = std::make_unique<TOrvForm>(nullptr);
+    form->FinishLoad();
+    EXPECT_FALSE(form->Timer1->Enabled());
+    form->Show();
+    PumpFor(50);
+    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_FALSE(form->TimeLabel->Caption().empty());
+
+    ShowWindow(form->Handle(), SW_MINIMIZE);
+    PumpFor(50);
+    EXPECT_FALSE(form->Timer1->Enabled());
+    // Restored, it shows the time at once.
+    form->TimeLabel->SetCaption(L"");
+    ShowWindow(form->Handle(), SW_RESTORE);
+    PumpFor(50);
+    EXPECT_TRUE(form->Timer1->Enabled());
+    EXPECT_FALSE(form->TimeLabel->Caption().empty());
+
+    form->Hide();
+    PumpFor(50);
+    EXPECT_FALSE(form->Timer1->Enabled());
+}
