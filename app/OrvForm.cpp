@@ -1,6 +1,7 @@
 #include "OrvForm.h"
 
 #include "app/OrvOptionsPages.h"
+#include "app/SyncCommands.h"
 #include "app/SyncDialog.h"
 #include "app/TimeSyncOptions.h"
 #include "app/TimeTexts.h"
@@ -92,6 +93,7 @@ TOrvForm::~TOrvForm() {
         SyncDialog->SetOnSyncStart(nullptr);
         SyncDialog->SetOnSyncFinish(nullptr);
     }
+    SyncCommands() = {};
     if (SyncCfg && SyncCfg->TrayIcon == TrayIcon()) SyncCfg->TrayIcon = nullptr;
     delete FSyncNowShortCut;
     if (OrvForm == this) OrvForm = nullptr;
@@ -433,6 +435,18 @@ void TOrvForm::ConnectSyncDialog() {
     if (!SyncDialog) return;
     SyncDialog->SetOnSyncStart([this](TObject *) { StartTrayAnimation(); });
     SyncDialog->SetOnSyncFinish([this](TObject *) { StopTrayAnimation(); });
+    // The option pages synchronize, test and reschedule through the one synchronization dialog.
+    TSyncCommands &commands = SyncCommands();
+    commands.CanSynchronize = [] { return SyncDialog && SyncDialog->CanSynchronize(); };
+    commands.StartSync = [](bool automatic, bool forcePrompt, bool modal, bool dialupCheck) {
+        if (SyncDialog) SyncDialog->StartSync(automatic, forcePrompt, modal, dialupCheck);
+    };
+    commands.TestServers = [](const TTimeServers &servers) {
+        return SyncDialog && SyncDialog->TestServers(servers);
+    };
+    commands.ScheduleAutoSync = [] {
+        if (SyncDialog) SyncDialog->ScheduleAutoSync();
+    };
     SyncDialog->EnableAutoSync();
 }
 
