@@ -113,26 +113,30 @@ TAppShortCut::~TAppShortCut() {
 
 TAppShortCut *TAppShortCut::CreateForAction(const std::wstring &title, bool enabled,
                                             TCustomAction *action, TShortCut shortCut,
-                                            const std::wstring &description) {
+                                            const std::wstring &description,
+                                            TNotifyHandler onLocalize) {
     TAppShortCut *s = AppShortCutsManager().ShortCuts().Add();
     s->FTitle = title;
     s->FEnabled = enabled;
     s->FActionLink->SetAction(action);
     s->FShortCut = shortCut;
     s->FDescription = s->FDefaultDescription = description;
+    s->FOnLocalize = std::move(onLocalize);
     s->Init();
     return s;
 }
 
 TAppShortCut *TAppShortCut::CreateForHandler(const std::wstring &title, bool enabled,
                                              TNotifyHandler handler, TShortCut shortCut,
-                                             const std::wstring &description) {
+                                             const std::wstring &description,
+                                             TNotifyHandler onLocalize) {
     TAppShortCut *s = AppShortCutsManager().ShortCuts().Add();
     s->FTitle = title;
     s->FEnabled = enabled;
     s->FHandler = std::move(handler);
     s->FShortCut = shortCut;
     s->FDescription = s->FDefaultDescription = description;
+    s->FOnLocalize = std::move(onLocalize);
     s->Init();
     return s;
 }
@@ -143,6 +147,7 @@ void TAppShortCut::Init() {
     FEnabled = AppIni->ReadBool(AppShortCutsSection, FTitle + L".Enabled", FEnabled);
     const int stored = AppIni->ReadInteger(AppShortCutsSection, FTitle + L".ShortCut", FShortCut);
     if (stored >= 0 && stored <= 0xFFFF) FShortCut = static_cast<TShortCut>(stored);
+    if (FOnLocalize) FOnLocalize(this);
     Register();
     const std::wstring constant = LanguageConstant(*this);
     RegisterLanguageConstants({constant.c_str()});

@@ -45,12 +45,16 @@ public:
 
     // A live shortcut in the manager's collection: the user's stored choice of Enabled and
     // ShortCut wins over the defaults given here; registered when enabled.
+    // onLocalize (see SetOnLocalize) runs before the keys are registered, so that a report of
+    // taken keys already shows the finished description.
     static TAppShortCut *CreateForAction(const std::wstring &title, bool enabled,
                                          TCustomAction *action, TShortCut shortCut,
-                                         const std::wstring &description);
+                                         const std::wstring &description,
+                                         TNotifyHandler onLocalize = nullptr);
     static TAppShortCut *CreateForHandler(const std::wstring &title, bool enabled,
                                           TNotifyHandler handler, TShortCut shortCut,
-                                          const std::wstring &description);
+                                          const std::wstring &description,
+                                          TNotifyHandler onLocalize = nullptr);
 
     // Handler, action, Enabled, Title, Description and ShortCut of another shortcut.
     void Assign(const TPersistent *source) override;

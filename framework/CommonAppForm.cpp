@@ -271,14 +271,12 @@ void TCommonAppForm::SetupTrayIcon() {
 
 void TCommonAppForm::CreateShortCuts() {
     if (!HasAppProp(caAppOpenShortcut)) return;
-    FAppOpenShortCut = TAppShortCut::CreateForAction(L"AppOpen", true, AppOpen,
-                                                     GetAppOpenShortCut(), L"Show the %s window");
-    const TNotifyHandler localize = [this](TObject *) {
-        FAppOpenShortCut->SetDescription(
-            SubstituteS(FAppOpenShortCut->Description(), OrvixProductName));
-    };
-    FAppOpenShortCut->SetOnLocalize(localize);
-    localize(FAppOpenShortCut);
+    FAppOpenShortCut = TAppShortCut::CreateForAction(
+        L"AppOpen", true, AppOpen, GetAppOpenShortCut(), L"Show the %s window",
+        [](TObject *sender) {
+            auto *shortCut = static_cast<TAppShortCut *>(sender);
+            shortCut->SetDescription(SubstituteS(shortCut->Description(), OrvixProductName));
+        });
 }
 
 void TCommonAppForm::DoShow() {

@@ -151,6 +151,17 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
     Application->OnException = nullptr;
     EXPECT_NE(reported.find(L"Shift+Ctrl+Alt+F12"), std::wstring::npos) << WideToUtf8(reported);
     EXPECT_NE(reported.find(L"Taken keys"), std::wstring::npos);
+    // A description finished by its localize handler is reported finished from the start.
+    AppShortCutsManager().OnRegisterFailed = [](TAppShortCut *failed, DWORD) {
+        EXPECT_EQ(failed->Description(), L"Show the Orvix window");
+    };
+    TAppShortCut *named = TAppShortCut::CreateForAction(
+        L"Named", true, &Action, taken, L"Show the %s window", [](TObject *sender) {
+            auto *shortCut = static_cast<TAppShortCut *>(sender);
+            shortCut->SetDescription(SubstituteS(shortCut->Description(), L"Orvix"));
+        });
+    EXPECT_FALSE(named->Registered());
+    AppShortCutsManager().OnRegisterFailed = nullptr;
     // once the keys are free they can be had
     UnregisterHotKey(other, 7);
     DestroyWindow(other);
