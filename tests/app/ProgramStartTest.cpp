@@ -8,6 +8,8 @@
 #include "app/MainWindowRules.h"
 #include "app/OrvForm.h"
 #include "app/ProgramSettings.h"
+#include "app/SyncCommands.h"
+#include "app/SyncDialog.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "foundation/AppIni.h"
@@ -31,7 +33,13 @@ void SetMaster(std::initializer_list<const wchar_t *> hosts) {
 
 struct ProgramStart : testing::Test {
     TTestSettingsKey Key{L"ProgramStart"};
-    void SetUp() override { AppIni->SetAppKey(Key.Key()); }
+    void SetUp() override {
+        AppIni->SetAppKey(Key.Key());
+        // Other test programs make main windows at the same time, and the system-wide key of
+        // the first would be taken for the others: a taken key is reported in a box.
+        for (const wchar_t *key : {L"AppOpen.Enabled", L"SyncNow.Enabled"})
+            AppIni->WriteBool(L"KeyboardShortcuts", key, false);
+    }
     void TearDown() override {
         FreeProgramSettings();
         MasterTimeServers().Clear();
@@ -121,6 +129,21 @@ TEST(MainWindowRules, ThePictureIsDrawnAgainOnlyWhenItsSettingsChange) {
     EXPECT_EQ(TrayAnimationIcon(2), L"TRAYICONPROCESS");
 }
 
+// "Change" starts the applet through the system folder's own rundll32, never one found by name
+// in the current or the program's folder.
+TEST(MainWindowRules, TheDateAndTimeSettingsStartFromTheSystemFolder) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemDirectoryW(folder, MAX_PATH);
+    ASSERT_GT(length, 0u);
+    const TProgramCommand command = DateTimeAppletCommand(0);
+    EXPECT_EQ(_wcsicmp(command.Program.c_str(),
+                       (std::wstring(folder, length) + L"\\rundll32.exe").c_str()),
+              0)
+        << command.Program;
+    EXPECT_EQ(command.Params, L"shell32.dll,Control_RunDLL timedate.cpl,,0");
+    EXPECT_EQ(DateTimeAppletCommand(1).Params, L"shell32.dll,Control_RunDLL timedate.cpl,,1");
+}
+
 TEST_F(ProgramStart, TheClockLabelRunsOnlyWhileTheMainWindowCanBeSeen) {
     SetMaster({L"a.example"});
     TOrvCfg cfg;
@@ -150,4 +173,26 @@ TEST_F(ProgramStart, TheClockLabelRunsOnlyWhileTheMainWindowCanBeSeen) {
     form->Hide();
     PumpFor(50);
     EXPECT_FALSE(form->Timer1->Enabled());
+}
+
+// The option pages reach the one synchronization dialog once the main window connects it, and
+// nothing after the main window is gone.
+TEST_F(ProgramStart, TheOptionPagesSynchronizeThroughTheMainWindowsDialog) {
+    CreateProgramSettings([] { SetMaster({L"a.example"}); });
+    SyncCfg->UseSntp = true;
+    SyncCfg->ActiveSntpServers.Clear();
+    SyncCfg->ActiveSntpServers.Add()->SetHost(L"a.example");
+    OrvCfg->ShowTrayIcon = false;
+    auto dialog = std::make_unique<TSyncDialog>(nullptr);
+    dialog->FinishLoad();
+    auto form = std::make_unique<TOrvForm>(nullptr);
+    form->FinishLoad();
+    EXPECT_FALSE(CanSynchronizeNow());
+    form->ConnectSyncDialog();
+    EXPECT_TRUE(dialog->CanSynchronize());
+    EXPECT_TRUE(CanSynchronizeNow());
+    EXPECT_TRUE(SyncCommands().TestServers && SyncCommands().ScheduleAutoSync);
+    form.reset();
+    EXPECT_FALSE(CanSynchronizeNow());
+    EXPECT_FALSE(SyncCommands().TestServers || SyncCommands().ScheduleAutoSync);
 }
