@@ -268,14 +268,35 @@ int Windows(int rounds, const std::string &only, int warmUp) {
              });
          }},
         {"message box", [] { Modal([] { ShowWarningEx(L"A warning of the benchmark.", 0); }); }},
+        // Not ours: a window of the system's dialog class with two buttons and a static text,
+        // shown, focused and destroyed, none of our code in it. What it leaves is Wine's own.
+        {"bare system window",
+         [] {
+             HWND dialog = CreateWindowExW(0, L"#32770", L"Bare", WS_OVERLAPPEDWINDOW, 100, 100,
+                                           300, 200, nullptr, nullptr, nullptr, nullptr);
+             for (int i = 0; i < 2; ++i)
+                 CreateWindowExW(0, L"BUTTON", L"Button", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                 10 + 100 * i, 10, 90, 25, dialog, nullptr, nullptr, nullptr);
+             HWND text = CreateWindowExW(0, L"STATIC", L"Text", WS_CHILD | WS_VISIBLE | SS_LEFT, 10,
+                                         50, 90, 25, dialog, nullptr, nullptr, nullptr);
+             SendMessageW(text, WM_SETFONT,
+                          reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+             ShowWindow(dialog, SW_SHOW);
+             SetForegroundWindow(dialog);
+             SetFocus(GetWindow(dialog, GW_CHILD));
+             Application->ProcessMessages();
+             DestroyWindow(dialog);
+         }},
     };
 
-    if (!only.empty())
-        windows.erase(std::remove_if(windows.begin(), windows.end(),
-                                     [&](const TWindow &w) {
-                                         return std::string(w.Name).find(only) == std::string::npos;
-                                     }),
-                      windows.end());
+    // The bare window is not the program's: only on request, as a baseline.
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [&](const TWindow &w) {
+                                     const std::string name = w.Name;
+                                     return only.empty() ? name == "bare system window"
+                                                         : name.find(only) == std::string::npos;
+                                 }),
+                  windows.end());
     auto round = [&] {
         for (const TWindow &w : windows)
             w.OpenAndClose();
