@@ -5,10 +5,10 @@
 //   program_bench tray SECONDS EXE
 //       starts EXE with "-tray" and takes the CPU time the process uses while it sits hidden in
 //       the tray for SECONDS, after its start has settled
-//   program_bench windows ROUNDS [NAME]
-//       opens and closes every window of the program (or those whose name holds NAME) ROUNDS
-//       times in this process: GDI and USER objects and memory after the first round and after
-//       all
+//   program_bench windows ROUNDS [NAME [WARMUP]]
+//       opens and closes every window of the program (or those whose name holds NAME) WARMUP
+//       times (default 5), then ROUNDS times more in this process: GDI and USER objects, the
+//       heap blocks in use and the working set after the warm-up, half-way and at the end
 // The first two write the program's settings under its real key: run them only in a Wine
 // prefix of their own (the script makes one). The third uses a key of this process.
 #include <windows.h>
@@ -204,7 +204,7 @@ struct TWindow {
     std::function<void()> OpenAndClose;
 };
 
-int Windows(int rounds, const std::string &only) {
+int Windows(int rounds, const std::string &only, int warmUp) {
     const std::wstring key = L"\\OrvixTests\\ProgramBench" + std::to_wstring(GetCurrentProcessId());
     RegDeleteTreeW(HKEY_CURRENT_USER, (L"Software" + key).c_str());
     AppIni->SetAppKey(key);
@@ -268,43 +268,81 @@ int Windows(int rounds, const std::string &only) {
              });
          }},
         {"message box", [] { Modal([] { ShowWarningEx(L"A warning of the benchmark.", 0); }); }},
+        // Not ours: a window of the system's dialog class with two buttons and a static text,
+        // shown, focused and destroyed, none of our code in it. What it leaves is Wine's own.
+        {"bare system window",
+         [] {
+             HWND dialog = CreateWindowExW(0, L"#32770", L"Bare", WS_OVERLAPPEDWINDOW, 100, 100,
+                                           300, 200, nullptr, nullptr, nullptr, nullptr);
+             for (int i = 0; i < 2; ++i)
+                 CreateWindowExW(0, L"BUTTON", L"Button", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                                 10 + 100 * i, 10, 90, 25, dialog, nullptr, nullptr, nullptr);
+             HWND text = CreateWindowExW(0, L"STATIC", L"Text", WS_CHILD | WS_VISIBLE | SS_LEFT, 10,
+                                         50, 90, 25, dialog, nullptr, nullptr, nullptr);
+             SendMessageW(text, WM_SETFONT,
+                          reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+             ShowWindow(dialog, SW_SHOW);
+             SetForegroundWindow(dialog);
+             SetFocus(GetWindow(dialog, GW_CHILD));
+             Application->ProcessMessages();
+             DestroyWindow(dialog);
+         }},
     };
 
-    if (!only.empty())
-        windows.erase(std::remove_if(windows.begin(), windows.end(),
-                                     [&](const TWindow &w) {
-                                         return std::string(w.Name).find(only) == std::string::npos;
-                                     }),
-                      windows.end());
+    // The bare window is not the program's: only on request, as a baseline.
+    windows.erase(std::remove_if(windows.begin(), windows.end(),
+                                 [&](const TWindow &w) {
+                                     const std::string name = w.Name;
+                                     return only.empty() ? name == "bare system window"
+                                                         : name.find(only) == std::string::npos;
+                                 }),
+                  windows.end());
     auto round = [&] {
         for (const TWindow &w : windows)
             w.OpenAndClose();
         Application->ProcessMessages();
     };
-    round(); // the first round loads what stays: fonts, images, classes
-    const TGuiObjectCounts first = GuiObjectCounts();
-    const TProcessMemory firstMemory = ProcessMemory();
-    const double start = Seconds();
-    for (int i = 1; i < rounds; ++i)
+    // The first openings load what stays: fonts, images, window classes, Wine's own caches.
+    for (int i = 0; i < warmUp; ++i)
         round();
+    struct TReading {
+        int Round;
+        TGuiObjectCounts Objects;
+        THeapUse Heap;
+        size_t WorkingSet;
+    };
+    auto read = [](int round) {
+        return TReading{round, GuiObjectCounts(), HeapInUse(), ProcessMemory().WorkingSet};
+    };
+    std::vector<TReading> readings{read(0)};
+    const double start = Seconds();
+    for (int i = 1; i <= rounds; ++i) {
+        round();
+        if (i == rounds / 2 || i == rounds) readings.push_back(read(i));
+    }
     const double elapsed = Seconds() - start;
-    const TGuiObjectCounts last = GuiObjectCounts();
-    const TProcessMemory lastMemory = ProcessMemory();
     std::printf("every window (");
     for (size_t i = 0; i < windows.size(); ++i)
         std::printf("%s%s", i ? ", " : "", windows[i].Name);
-    std::printf(") opened and closed %d times, %.1f s:\n", rounds, elapsed);
-    std::printf("  GDI objects   after round 1: %5d  after round %d: %5d  (%+d)\n", first.Gdi,
-                rounds, last.Gdi, last.Gdi - first.Gdi);
-    std::printf("  USER objects  after round 1: %5d  after round %d: %5d  (%+d)\n", first.User,
-                rounds, last.User, last.User - first.User);
+    std::printf(") opened and closed %d times after %d rounds of warm-up, %.1f s:\n", rounds,
+                warmUp, elapsed);
+    std::printf("  %-6s %5s %5s %10s %8s %10s %8s %10s\n", "after", "GDI", "USER", "C++ heap",
+                "blocks", "sys heaps", "blocks", "work.set");
     auto kb = [](size_t bytes) { return static_cast<long long>(bytes / 1024); };
-    std::printf("  private bytes after round 1: %6lld KB  after round %d: %6lld KB  (%+lld KB)\n",
-                kb(firstMemory.PrivateBytes), rounds, kb(lastMemory.PrivateBytes),
-                kb(lastMemory.PrivateBytes) - kb(firstMemory.PrivateBytes));
-    std::printf("  working set   after round 1: %6lld KB  after round %d: %6lld KB  (%+lld KB)\n",
-                kb(firstMemory.WorkingSet), rounds, kb(lastMemory.WorkingSet),
-                kb(lastMemory.WorkingSet) - kb(firstMemory.WorkingSet));
+    auto n = [](size_t count) { return static_cast<long long>(count); };
+    for (const TReading &r : readings)
+        std::printf("  %-6d %5d %5d %7lld KB %8lld %7lld KB %8lld %7lld KB\n", r.Round,
+                    r.Objects.Gdi, r.Objects.User, kb(r.Heap.CrtBytes), n(r.Heap.CrtBlocks),
+                    kb(r.Heap.Bytes - r.Heap.CrtBytes), n(r.Heap.Blocks - r.Heap.CrtBlocks),
+                    kb(r.WorkingSet));
+    const TReading &a = readings.front(), &b = readings.back();
+    std::printf("  %-6s %+5d %+5d %+7lld KB %+8lld %+7lld KB %+8lld %+7lld KB\n", "growth",
+                b.Objects.Gdi - a.Objects.Gdi, b.Objects.User - a.Objects.User,
+                kb(b.Heap.CrtBytes) - kb(a.Heap.CrtBytes),
+                n(b.Heap.CrtBlocks) - n(a.Heap.CrtBlocks),
+                kb(b.Heap.Bytes - b.Heap.CrtBytes) - kb(a.Heap.Bytes - a.Heap.CrtBytes),
+                n(b.Heap.Blocks - b.Heap.CrtBlocks) - n(a.Heap.Blocks - a.Heap.CrtBlocks),
+                kb(b.WorkingSet) - kb(a.WorkingSet));
     syncDialog.reset();
     mainWindow.reset();
     cfg.reset();
@@ -322,12 +360,13 @@ int wmain(int argc, wchar_t **argv) {
             return Start(_wtoi(argv[2]), argv[3], argc > 4 && _wtoi(argv[4]) != 0);
         if (mode == L"tray" && argc > 3) return Tray(_wtoi(argv[2]), argv[3]);
         if (mode == L"windows" && argc > 2)
-            return Windows(_wtoi(argv[2]), argc > 3 ? WideToUtf8(argv[3]) : std::string());
+            return Windows(_wtoi(argv[2]), argc > 3 ? WideToUtf8(argv[3]) : std::string(),
+                           argc > 4 ? _wtoi(argv[4]) : 5);
     } catch (const std::exception &e) {
         std::printf("failed: %s\n", e.what());
         return 1;
     }
     std::printf("usage: program_bench start ROUNDS EXE [SPLASH] | tray SECONDS EXE | windows "
-                "ROUNDS [NAME]\n");
+                "ROUNDS [NAME [WARMUP]]\n");
     return 2;
 }

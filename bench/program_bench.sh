@@ -33,3 +33,8 @@ if [ -n "$pid" ]; then
   kill "$pid" 2>/dev/null || true
 fi
 wine "$exe" windows "$rounds"
+# Each window alone, to tell which one a growth comes from.
+for name in "main window" synchronization options "about box" "help window" adjustment \
+  "server editor" "message box" "bare system window"; do
+  wine "$exe" windows "$rounds" "$name" | grep -E "^every|^  growth"
+done
