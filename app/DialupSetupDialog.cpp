@@ -1,6 +1,7 @@
 #include "DialupSetupDialog.h"
 
 #include "app/DialogArrange.h"
+#include "app/SetupDialogButtons.h"
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/Lists.h"
@@ -153,23 +154,10 @@ TTimeSyncDialupSetupDialog::TTimeSyncDialupSetupDialog(TComponent *owner) : TClo
                                        .Caption = L"hang up after synchronization",
                                        .Name = L"chkHangUp"});
 
-    const std::vector<TBounds> buttons = layout.ButtonRow(3);
-    OKBtn = new TButton(this, {.Parent = this,
-                               .Bounds = buttons[0],
-                               .Caption = L"OK",
-                               .Name = L"OKBtn",
-                               .Hint = L"Close the dialog and apply the changes.",
-                               .Default = true,
-                               .ModalResult = mrOk});
-    CancelBtn = new TButton(this, {.Parent = this,
-                                   .Bounds = buttons[1],
-                                   .Caption = L"Cancel",
-                                   .Name = L"CancelBtn",
-                                   .Hint = L"Close the dialog and abandon all changes.",
-                                   .Cancel = true,
-                                   .ModalResult = mrCancel});
-    HelpBtn = new TButton(
-        this, {.Parent = this, .Bounds = buttons[2], .Name = L"HelpBtn", .Action = FormHelp});
+    const TSetupDialogButtons buttons = AddSetupDialogButtons(this, layout.ButtonRow(3));
+    OKBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
     layout.FitContainer();
     PageControl1->SetActivePage(DialupSheet);
 

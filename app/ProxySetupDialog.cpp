@@ -2,6 +2,7 @@
 
 #include "app/ConnectionInput.h"
 #include "app/DialogArrange.h"
+#include "app/SetupDialogButtons.h"
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
@@ -137,25 +138,13 @@ TProxySetupDialog::TProxySetupDialog(TComponent *owner) : TClockGenForm(owner) {
     edHttpProxyHost->SetName(L"edHttpProxyHost");
     edHttpProxyPort->SetName(L"edHttpProxyPort");
 
-    const std::vector<TBounds> buttons = layout.ButtonRow(3);
-    OKBtn = new TButton(this, {.Parent = this,
-                               .Bounds = buttons[0],
-                               .Caption = L"OK",
-                               .Name = L"OKBtn",
-                               .Hint = L"Close the dialog and apply the changes.",
-                               .Default = true,
-                               .OnClick = [this](TObject *) {
-                                   if (CheckInput()) SetModalResult(mrOk);
-                               }});
-    CancelBtn = new TButton(this, {.Parent = this,
-                                   .Bounds = buttons[1],
-                                   .Caption = L"Cancel",
-                                   .Name = L"CancelBtn",
-                                   .Hint = L"Close the dialog and abandon all changes.",
-                                   .Cancel = true,
-                                   .ModalResult = mrCancel});
-    HelpBtn = new TButton(
-        this, {.Parent = this, .Bounds = buttons[2], .Name = L"HelpBtn", .Action = FormHelp});
+    const TSetupDialogButtons buttons =
+        AddSetupDialogButtons(this, layout.ButtonRow(3), [this](TObject *) {
+            if (CheckInput()) SetModalResult(mrOk);
+        });
+    OKBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
     layout.FitContainer();
 
     FormLocalizer->OnLocalize = [this](TObject *) { Arrange(); };

@@ -1,5 +1,6 @@
 #include "SyncBalloonSetupDialog.h"
 
+#include "app/SetupDialogButtons.h"
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/StdCtrls.h"
@@ -54,23 +55,10 @@ TSyncBalloonSetupDialog::TSyncBalloonSetupDialog(TComponent *owner) : TClockGenF
                       L"Show the balloon also when the clock needed no adjustment.");
     chkSuccess->OnClick = [this](TObject *) { UpdateControls(); };
 
-    const std::vector<TBounds> buttons = layout.ButtonRow(3);
-    OKBtn = new TButton(this, {.Parent = this,
-                               .Bounds = buttons[0],
-                               .Caption = L"OK",
-                               .Name = L"OKBtn",
-                               .Hint = L"Close the dialog and apply the changes.",
-                               .Default = true,
-                               .ModalResult = mrOk});
-    CancelBtn = new TButton(this, {.Parent = this,
-                                   .Bounds = buttons[1],
-                                   .Caption = L"Cancel",
-                                   .Name = L"CancelBtn",
-                                   .Hint = L"Close the dialog and abandon all changes.",
-                                   .Cancel = true,
-                                   .ModalResult = mrCancel});
-    HelpBtn = new TButton(
-        this, {.Parent = this, .Bounds = buttons[2], .Name = L"HelpBtn", .Action = FormHelp});
+    const TSetupDialogButtons buttons = AddSetupDialogButtons(this, layout.ButtonRow(3));
+    OKBtn = buttons.Ok;
+    CancelBtn = buttons.Cancel;
+    HelpBtn = buttons.Help;
     layout.FitContainer();
     SetActiveControl(chkErrors);
 }
