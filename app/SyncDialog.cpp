@@ -308,29 +308,14 @@ void TSyncDialog::StartSync(bool automatic, bool forcePrompt, bool modal, bool d
 }
 
 bool TSyncDialog::TestServers(const TTimeServers &servers) {
-    if (Visible() || IsBusy()) {
-        BringForward();
-        return false;
-    }
-    EnterBusy();
-    bool inUse = false;
-    try {
-        PrepareRun(rmTestSelected, &servers);
-        FRunServers.BeginUse();
-        inUse = true;
-        FPingResultsChanged = false;
-        ShowModal();
-    } catch (...) {
-        if (inUse) FRunServers.EndUse();
-        LeaveBusy();
-        throw;
-    }
-    FRunServers.EndUse();
-    LeaveBusy();
-    return FPingResultsChanged;
+    return RunTestModal(rmTestSelected, &servers);
 }
 
 bool TSyncDialog::TestAllServers() {
+    return RunTestModal(rmTestAll, nullptr);
+}
+
+bool TSyncDialog::RunTestModal(TSyncRunMode mode, const TTimeServers *servers) {
     if (Visible() || IsBusy()) {
         BringForward();
         return false;
@@ -338,7 +323,7 @@ bool TSyncDialog::TestAllServers() {
     EnterBusy();
     bool inUse = false;
     try {
-        PrepareRun(rmTestAll, nullptr);
+        PrepareRun(mode, servers);
         FRunServers.BeginUse();
         inUse = true;
         FPingResultsChanged = false;

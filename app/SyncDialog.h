@@ -88,6 +88,8 @@ public:
     // Caption, rows and state for a run of Mode over Servers (nullptr: the master list for
     // rmTestAll, the active list otherwise; the local server's row in local mode).
     void PrepareRun(TSyncRunMode mode, const TTimeServers *servers);
+    // A test run shown modally (not while the dialog is in use); true when a result was stored.
+    bool RunTestModal(TSyncRunMode mode, const TTimeServers *servers);
     // Go: the prepared run, as a manual one.
     void ExecuteRun();
     void EnterBusy() { ++FBusyCount; }
