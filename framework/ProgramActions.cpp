@@ -16,6 +16,11 @@ const TClassInfo &TCustomVisitUrlAction::StaticClassInfo() {
 
 TCustomVisitUrlAction::TCustomVisitUrlAction(TComponent *owner) : TMyCustomAction(owner) {}
 
+void TCustomVisitUrlAction::SetURL(const std::wstring &value) {
+    FURL = value;
+    Update();
+}
+
 bool TCustomVisitUrlAction::Update() {
     // Only a web page or a mail message: a setting naming a file or a program opens nothing.
     SetEnabled(IsWebOrMailAddress(FURL));

@@ -17,7 +17,8 @@ public:
     explicit TCustomVisitUrlAction(TComponent *owner);
 
     const std::wstring &URL() const { return FURL; }
-    void SetURL(const std::wstring &value) { FURL = value; }
+    // Enables the action as Update does, so that it shows its state before the first idle update.
+    void SetURL(const std::wstring &value);
 
     bool Update() override;
     // Updates first; opens the address when enabled. False when it opened nothing.

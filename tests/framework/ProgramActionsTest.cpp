@@ -57,6 +57,7 @@ TEST(VisitHomePageAction, OpensOnlyAWebAddressAndIsOffWithout) {
                              L"Orvix Web site using the default Web browser.");
     EXPECT_EQ(ProductWebSite(), L"");
     EXPECT_EQ(action.URL(), L"") << "no web site is invented";
+    EXPECT_FALSE(action.Enabled()) << "off from the start, before any idle update";
     EXPECT_FALSE(action.Execute());
     EXPECT_FALSE(action.Enabled());
 
