@@ -7,46 +7,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <regex>
 
 #include "SyncDialogFixture.h"
 #include "app/TsListView.h"
 #include "classlib/StdCtrls.h"
+#include "support/SilentNtpServer.h"
 #include "support/Screenshot.h"
 
 namespace {
 
 const wchar_t Ahead[] = L"127.0.0.51";
 const wchar_t OnTime[] = L"127.0.0.52";
-
-// An NTP server that never answers: a bound UDP socket nobody reads.
-class TSilentServer {
-public:
-    explicit TSilentServer(const char *host) : Host(host, host + strlen(host)) {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        FSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        // chronyd holds the port on the wildcard address, as sharable.
-        BOOL reuse = TRUE;
-        setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&reuse),
-                   sizeof reuse);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(123);
-        address.sin_addr.s_addr = inet_addr(host);
-        Bound = bind(FSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    }
-    ~TSilentServer() {
-        closesocket(FSocket);
-        WSACleanup();
-    }
-    const std::wstring Host;
-    bool Bound = false;
-
-private:
-    SOCKET FSocket;
-};
 
 bool Matches(const std::wstring &text, const std::wstring &pattern) {
     return std::regex_match(text, std::wregex(pattern));
@@ -98,7 +70,7 @@ TEST_F(SyncDialogTest, AManualRunAgainstAServerAheadShowsItAndAcceptSetsTheClock
 }
 
 TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog) {
-    TSilentServer silent("127.0.0.55");
+    TSilentNtpServer silent("127.0.0.55");
     ASSERT_TRUE(silent.Bound);
     SetServers({OnTime, silent.Host.c_str(), Ahead});
     Cfg->Advanced.TimeOut = 5;
@@ -152,7 +124,7 @@ TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog)
 }
 
 TEST_F(SyncDialogTest, TheCloseButtonDuringARunStopsItAndThenCloses) {
-    TSilentServer silent("127.0.0.56");
+    TSilentNtpServer silent("127.0.0.56");
     ASSERT_TRUE(silent.Bound);
     SetServers({OnTime, silent.Host.c_str(), Ahead});
     Cfg->Advanced.TimeOut = 5;

@@ -9,6 +9,7 @@
 
 #include "OrvixProgram.h"
 #include "classlib/SysUtils.h"
+#include "support/SilentNtpServer.h"
 #include "support/TestUtils.h"
 #include "timesync/OrvCfg.h"
 
@@ -16,41 +17,6 @@ namespace {
 
 const wchar_t OnTime[] = L"127.0.0.82";
 const char Silent[] = "127.0.0.83";
-
-// An NTP server that takes requests and never answers: a bound UDP socket of the test.
-class TSilentServer {
-public:
-    TSilentServer() {
-        WSADATA data;
-        WSAStartup(MAKEWORD(2, 2), &data);
-        FSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        // chronyd holds the port on the wildcard address, as sharable.
-        BOOL reuse = TRUE;
-        setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&reuse),
-                   sizeof reuse);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(123);
-        address.sin_addr.s_addr = inet_addr(Silent);
-        Bound = bind(FSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    }
-    ~TSilentServer() {
-        closesocket(FSocket);
-        WSACleanup();
-    }
-    // True when a request arrived within ms.
-    bool WaitForRequest(DWORD ms) {
-        DWORD timeout = ms;
-        setsockopt(FSocket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&timeout),
-                   sizeof timeout);
-        char packet[512];
-        return recv(FSocket, packet, sizeof packet, 0) > 0;
-    }
-    bool Bound = false;
-
-private:
-    SOCKET FSocket;
-};
 
 // The sections and values of a language file (its order does not matter).
 std::map<std::wstring, std::map<std::wstring, std::wstring>>
@@ -127,9 +93,9 @@ TEST_F(OrvixEndToEnd, TheHelpSwitchOpensOnlyTheHelpWindowAlsoBesideARunningCopy)
 }
 
 TEST_F(OrvixEndToEnd, ClosingTheMainWindowDuringABackgroundRunShowsTheRunAndTheProgramStays) {
-    TSilentServer server;
+    TSilentNtpServer server(Silent);
     ASSERT_TRUE(server.Bound);
-    const std::wstring silent(Silent, Silent + strlen(Silent));
+    const std::wstring &silent = server.Host;
     SetMasterServers({silent});
     WriteSettings({silent}, [](TOrvCfg &cfg) {
         cfg.Sync.AutoAdjust = true;
