@@ -6,6 +6,7 @@
 #include "classlib/Application.h"
 #include "classlib/Forms.h"
 #include "foundation/AppIni.h"
+#include "support/FocusKeys.h"
 #include "support/GuiInput.h"
 #include "timesync/OrvCfg.h"
 
@@ -156,9 +157,16 @@ TEST(BiasEditFrame, SpinButtonsTurnTheSignOnlyOnTheSignField) {
         EXPECT_EQ(f.Changes, 1);
     }
     EXPECT_EQ(f.Editor->GetMinutes(), -75);
-    f.Select(40); // the minutes
-    f.Changes = 0;
-    f.Spin(true);
+    // The picker moves a field only while it has the focus, which another test program may
+    // take at any moment: a try that lost it is made again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        f.Editor->SetMinutes(-75);
+        TFocusWatch watch(f.Editor);
+        f.Select(40); // the minutes
+        f.Changes = 0;
+        f.Spin(true);
+        if (watch.LostTo.empty() && GetFocus() == f.Editor->Handle()) break;
+    }
     EXPECT_EQ(f.Editor->GetMinutes(), -76);
     EXPECT_EQ(f.Changes, 1);
 }
