@@ -367,8 +367,10 @@ TEST(ListViewEx, SpaceTogglesTheSelectedRowsToOneState) {
     f.List->Items()[0]->SetSelected(true);
     f.List->Items()[2]->SetSelected(true);
     auto space = [&] {
+        const int toggles = after;
         PostMessageW(f.List->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
         PostMessageW(f.List->Handle(), WM_KEYUP, VK_SPACE, 0xC0390001);
+        PumpUntil([&] { return after > toggles; }, 3000); // a loaded machine takes its time
         PumpFor(30);
     };
     // unchecked -> checked -> grayed-checked -> unchecked, on both rows

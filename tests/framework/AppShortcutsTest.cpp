@@ -11,10 +11,10 @@
 #include "foundation/StrUtilsEx.h"
 #include "framework/AppShortcuts.h"
 #include "support/Pump.h"
+#include "support/RealInput.h"
 #include "support/RunProgram.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
-#include "support/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -215,16 +215,7 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
         }
         return false;
     };
-    // what the system holds down, for a press that never arrived
-    auto keyState = [] {
-        std::string text;
-        for (int vk : {VK_LWIN, VK_RWIN, VK_SHIFT, VK_CONTROL, VK_MENU, int('0'), int('S')})
-            text += std::to_string(vk) + ":" + std::to_string(GetAsyncKeyState(vk)) + " ";
-        wchar_t cls[64] = L"";
-        GetClassNameW(GetForegroundWindow(), cls, 64);
-        return text + "foreground " + WideToUtf8(cls);
-    };
-    EXPECT_TRUE(press(L"super+0", Runs)) << keyState();
+    EXPECT_TRUE(press(L"super+0", Runs)) << HeldKeysText({'0', 'S'});
     // a freed action leaves its shortcut, whose hot key then runs nothing
     auto *gone = new TAction(nullptr);
     TAppShortCut *s = TAppShortCut::CreateForAction(L"Gone", true, gone, CtrlAltShift | VK_F6, L"");

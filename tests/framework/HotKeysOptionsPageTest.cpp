@@ -14,6 +14,7 @@
 #include "framework/OptionsDialogForm.h"
 #include "framework/ShortcutSettingFrame.h"
 #include "OptionsTestSupport.h"
+#include "support/RealInput.h"
 
 #include <gtest/gtest.h>
 
@@ -228,9 +229,11 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     EXPECT_TRUE(edit([](TOptionsDlgNew3 *f) { return f->btnOk; }));
     EXPECT_EQ(Live->ShortCut(), NewKeys);
     EXPECT_TRUE(KeysFree(OldKeys));
+    EXPECT_TRUE(Live->Registered());
     EXPECT_FALSE(PressHostKeys(
         focus, L"ctrl+alt+shift+F4", [&] { return Runs > 2; }, 1));
-    EXPECT_TRUE(PressHostKeys(focus, L"ctrl+alt+shift+F5", [&] { return Runs == 3; }));
+    EXPECT_TRUE(PressHostKeys(focus, L"ctrl+alt+shift+F5", [&] { return Runs == 3; }))
+        << HeldKeysText({VK_F4, VK_F5});
     EXPECT_EQ(Runs, 3);
 }
 

@@ -5,6 +5,9 @@
 
 #include "classlib/Handles.h"
 
+#include <initializer_list>
+#include <string>
+
 class TRealInputLock {
 public:
     // Waits (up to a minute, then goes on unlocked) for the other holders to finish.
@@ -17,3 +20,7 @@ private:
     THandle FMutex;
     bool FOwned = false;
 };
+
+// What the system holds down (the modifiers and these keys) and which window is in front, for
+// a press that never arrived.
+std::string HeldKeysText(std::initializer_list<int> keys = {});
