@@ -159,7 +159,7 @@ TEST(BiasEditFrame, SpinButtonsTurnTheSignOnlyOnTheSignField) {
     EXPECT_EQ(f.Editor->GetMinutes(), -75);
     // The picker moves a field only while it has the focus, which another test program may
     // take at any moment: a try that lost it is made again.
-    for (int attempt = 0; attempt < 5; ++attempt) {
+    for (int attempt = 0; attempt < 10; ++attempt) {
         f.Editor->SetMinutes(-75);
         TFocusWatch watch(f.Editor);
         f.Select(40); // the minutes
