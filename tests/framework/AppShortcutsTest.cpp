@@ -12,7 +12,6 @@
 #include "framework/AppShortcuts.h"
 #include "support/Pump.h"
 #include "support/RealInput.h"
-#include "support/RunProgram.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
 
@@ -204,18 +203,8 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
     TForm focus(nullptr);
     focus.FinishLoad();
     focus.Show();
-    auto press = [&](const wchar_t *keys, const int &count) -> bool {
-        const int before = count;
-        for (int attempt = 0; attempt < 8; ++attempt) {
-            SetForegroundWindow(focus.Handle());
-            PumpUntil([] { return false; }, 100);
-            const std::wstring command = L"start.exe /wait /unix /usr/bin/xdotool key ";
-            if (RunServingMessages(command + keys, 10000) != 0) return false;
-            if (PumpUntil([&] { return count > before; }, 2000)) return true;
-        }
-        return false;
-    };
-    EXPECT_TRUE(press(L"super+0", Runs)) << HeldKeysText({'0', 'S'});
+    EXPECT_TRUE(PressHostKeys(focus.Handle(), L"super+0", [&] { return Runs > 1; }))
+        << HeldKeysText({'0', 'S'});
     // a freed action leaves its shortcut, whose hot key then runs nothing
     auto *gone = new TAction(nullptr);
     TAppShortCut *s = TAppShortCut::CreateForAction(L"Gone", true, gone, CtrlAltShift | VK_F6, L"");

@@ -200,7 +200,7 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     TForm focus(nullptr);
     focus.FinishLoad();
     focus.Show();
-    EXPECT_TRUE(PressHostKeys(focus, L"ctrl+alt+shift+F4", [&] { return Runs == 1; }));
+    EXPECT_TRUE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F4", [&] { return Runs == 1; }));
 
     TOptionsDialog2 dialog(nullptr);
     dialog.SetName(L"AppOptionsDialog");
@@ -223,7 +223,7 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     EXPECT_FALSE(edit([](TOptionsDlgNew3 *f) { return f->btnCancel; }));
     EXPECT_EQ(Live->ShortCut(), OldKeys);
     EXPECT_TRUE(KeysFree(NewKeys));
-    EXPECT_TRUE(PressHostKeys(focus, L"ctrl+alt+shift+F4", [&] { return Runs == 2; }));
+    EXPECT_TRUE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F4", [&] { return Runs == 2; }));
 
     // and OK: the new keys run the action, the old ones no longer do
     EXPECT_TRUE(edit([](TOptionsDlgNew3 *f) { return f->btnOk; }));
@@ -231,8 +231,8 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     EXPECT_TRUE(KeysFree(OldKeys));
     EXPECT_TRUE(Live->Registered());
     EXPECT_FALSE(PressHostKeys(
-        focus, L"ctrl+alt+shift+F4", [&] { return Runs > 2; }, 1));
-    EXPECT_TRUE(PressHostKeys(focus, L"ctrl+alt+shift+F5", [&] { return Runs == 3; }))
+        focus.Handle(), L"ctrl+alt+shift+F4", [&] { return Runs > 2; }, 1));
+    EXPECT_TRUE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F5", [&] { return Runs == 3; }))
         << HeldKeysText({VK_F4, VK_F5});
     EXPECT_EQ(Runs, 3);
 }

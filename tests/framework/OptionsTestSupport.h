@@ -2,7 +2,6 @@
 // the test program.
 #pragma once
 
-#include <functional>
 #include <string>
 
 // Points the settings store at a fresh key under HKCU\Software\OrvixTests for the test and
@@ -31,12 +30,3 @@ private:
     std::wstring FName;
     std::wstring FPath;
 };
-
-class TForm;
-
-// Presses keys on the X server with xdotool ("ctrl+alt+shift+F3") while Focus is the
-// foreground window (keys reach the system only through a focused window), and waits until
-// Arrived says true. Another program may take the focus for a while: the keys are pressed again
-// then. False when they never arrived.
-bool PressHostKeys(TForm &focus, const std::wstring &keys, const std::function<bool()> &arrived,
-                   int attempts = 8);
