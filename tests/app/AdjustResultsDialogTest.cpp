@@ -9,7 +9,7 @@
 #include "classlib/ExtCtrls.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/OncePerSecondTimer.h"
-#include "service/FakeClock.h"
+#include "support/FakeClock.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/SystemClock.h"
 

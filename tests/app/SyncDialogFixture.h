@@ -14,7 +14,7 @@
 
 #include "app/SyncDialog.h"
 #include "framework/TrayIcon.h"
-#include "service/FakeClock.h"
+#include "support/FakeClock.h"
 #include "support/FakeTimeQuery.h"
 #include "support/TestUtils.h"
 #include "timesync/OrvCfg.h"

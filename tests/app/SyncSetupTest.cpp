@@ -1,4 +1,4 @@
-#include "synccfg/SyncSettingsFixture.h"
+#include "support/SyncSettingsFixture.h"
 
 #include "app/SyncSetup.h"
 

@@ -9,3 +9,5 @@ add_test(NAME app_peers_stop COMMAND bash ${_peers}/ntp_peers.sh stop ${_peers_d
 set_tests_properties(app_peers_start PROPERTIES FIXTURES_SETUP app_peers TIMEOUT 60)
 set_tests_properties(app_peers_stop PROPERTIES FIXTURES_CLEANUP app_peers TIMEOUT 60)
 set(ORVIX_TEST_PROPERTIES FIXTURES_REQUIRED app_peers)
+# The resource tests also read the resources of the service program.
+add_dependencies(${ORVIX_TEST_TARGET} tarnovel)

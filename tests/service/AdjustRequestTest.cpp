@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "FakeClock.h"
+#include "support/FakeClock.h"
 #include "service/AdjustRequest.h"
 #include "timesync/ClockSetter.h"
 

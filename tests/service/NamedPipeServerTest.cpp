@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "ScriptedPipeServer.h"
+#include "support/ScriptedPipeServer.h"
 #include "service/NamedPipeServer.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "FakeClock.h"
-#include "ScriptedPipeServer.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPipeServer.h"
 #include "support/RunProgram.h"
 #include "support/TestUtils.h"
 #include "classlib/Handles.h"

@@ -1,0 +1,187 @@
+// Message dialogs: layout with the "don't ask" box, answers given by a posted click, the
+// suppression store, captions by type and translated button captions.
+#include "classlib/Application.h"
+#include "controls/DialogsEx.h"
+#include "foundation/AppIni.h"
+#include "foundation/Localizer.h"
+#include "support/WindowsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// What the timer does to the message dialog once it is up.
+struct TScript {
+    bool Tick = false;
+    const wchar_t *Button = L"No";
+    bool Seen = false;
+    LONG_PTR ExStyle = 0;
+    bool TopMost = false;
+};
+TScript Script;
+
+TMyMessageForm *ShownDialog() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto *f = dynamic_cast<TMyMessageForm *>(Screen->Forms(i)); f && f->Visible()) return f;
+    return nullptr;
+}
+
+void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
+    TMyMessageForm *form = ShownDialog();
+    if (!form) return;
+    KillTimer(nullptr, id);
+    Script.Seen = true;
+    Script.ExStyle = GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE);
+    if (Script.Tick)
+        if (auto *box = dynamic_cast<TCheckBoxEx *>(
+                static_cast<TMyMessageDlgParams *>(form->FindComponent(L"DialogParams"))->CheckBox))
+            PostMessageW(box->Handle(), BM_CLICK, 0, 0);
+    HoldForScreenshot();
+    auto *button = dynamic_cast<TButton *>(form->FindComponent(Script.Button));
+    if (!button) button = dynamic_cast<TButton *>(form->FindComponent(L"OK"));
+    if (button) PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+}
+
+struct MessageDialog : testing::Test {
+    MessageDialog() {
+        Script = TScript();
+        Timer = SetTimer(nullptr, 0, 50, Drive);
+    }
+    ~MessageDialog() override { KillTimer(nullptr, Timer); }
+    TTestSettingsKey Settings{L"Windows"};
+    UINT_PTR Timer;
+};
+
+TEST_F(MessageDialog, SuppressedQuestionGivesTheAnswerTickedWith) {
+    Script.Tick = true;
+    Script.Button = L"No";
+    EXPECT_FALSE(AskYesNoOnce(L"Remove the server from the list?", L"RemoveServer"));
+    EXPECT_TRUE(Script.Seen);
+    EXPECT_FALSE(IsDialogEnabled(L"RemoveServer"));
+    std::wstring stored = AppIni->ReadString(ConfirmationsSection, L"RemoveServer", L"");
+    EXPECT_EQ(stored.rfind(DisabledValue, 0), 0u) << stored;
+
+    Script = TScript();
+    EXPECT_FALSE(AskYesNoOnce(L"Remove the server from the list?", L"RemoveServer"));
+    EXPECT_FALSE(Script.Seen); // not shown again
+
+    // answered Yes: Yes again
+    Script = TScript{true, L"Yes"};
+    SetTimer(nullptr, 0, 50, Drive);
+    EXPECT_TRUE(AskYesNoOnce(L"Keep going?", L"KeepGoing"));
+    Script = TScript();
+    EXPECT_TRUE(AskYesNoOnce(L"Keep going?", L"KeepGoing"));
+    EXPECT_FALSE(Script.Seen);
+}
+
+TEST_F(MessageDialog, AnyStoredValueSuppressesWithTheDefaultResult) {
+    AppIni->WriteString(ConfirmationsSection, L"Legacy", L"Disabled");
+    AppIni->WriteString(ConfirmationsSection, L"Other", L"whatever");
+    EXPECT_TRUE(AskYesNoOnce(L"Question", L"Legacy"));
+    EXPECT_EQ(MessageDlgEx(L"Q", mtConfirmation, mbYesNoCancel, 0, 0, L"Other", mrCancel),
+              mrCancel);
+    EXPECT_FALSE(Script.Seen);
+    // an empty id is never suppressed and has no check box
+    AppIni->WriteString(ConfirmationsSection, L"", L"Disabled");
+    std::unique_ptr<TMyMessageForm> form(
+        CreateMessageDialogEx(L"Text", mtWarning, MsgDlgBtn(mbOK), 0, 0, L""));
+    EXPECT_EQ(static_cast<TMyMessageDlgParams *>(form->FindComponent(L"DialogParams"))->CheckBox,
+              nullptr);
+    EXPECT_EQ(ShowWarning(L"Shown anyway"), mrOk);
+    EXPECT_TRUE(Script.Seen);
+}
+
+TEST(SuppressedAnswer, ReadsOnlyTheMarkerWithANumber) {
+    struct {
+        const wchar_t *Value;
+        int Expected;
+    } cases[] = {{L"Disabled", 0},  {L"Disabled,7", 7}, {L"Disabled,6", 6},
+                 {L"Disabled,", 0}, {L"Disabled,x", 0}, {L"disabled,7", 0},
+                 {L"Enabled,7", 0}, {L"", 0},           {L"Disabled,99999999999", 0}};
+    for (auto &c : cases)
+        EXPECT_EQ(SuppressedAnswer(c.Value), c.Expected) << c.Value;
+}
+
+TEST(MessageDialogLayout, CheckBoxAddsARowAndWidensANarrowForm) {
+    std::unique_ptr<TMyMessageForm> plain(
+        CreateMessageDialogEx(L"Hi", mtConfirmation, mbYesNo, 0, 0, L""));
+    std::unique_ptr<TMyMessageForm> boxed(
+        CreateMessageDialogEx(L"Hi", mtConfirmation, mbYesNo, 0, 0, L"Narrow"));
+    auto *box = static_cast<TMyMessageDlgParams *>(boxed->FindComponent(L"DialogParams"))->CheckBox;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->Caption(), L"&Don't ask this question again");
+    int h = box->Height() + 5;
+    EXPECT_EQ(boxed->Height(), plain->Height() + h);
+    // both stay centred on the monitor
+    for (TMyMessageForm *form : {plain.get(), boxed.get()}) {
+        EXPECT_EQ(form->Left(), (GetSystemMetrics(SM_CXSCREEN) - form->Width()) / 2);
+        EXPECT_EQ(form->Top(), (GetSystemMetrics(SM_CYSCREEN) - form->Height()) / 2);
+    }
+    // a check box wider than the form: client width is its right edge + 10, the buttons move
+    // right by half of the growth
+    int w = box->Left() + box->Width() + 10;
+    ASSERT_GT(w, plain->ClientWidth());
+    int d = (w - plain->ClientWidth()) / 2;
+    EXPECT_EQ(boxed->ClientWidth(), w);
+    auto *yesPlain = dynamic_cast<TButton *>(plain->FindComponent(L"Yes"));
+    auto *yesBoxed = dynamic_cast<TButton *>(boxed->FindComponent(L"Yes"));
+    EXPECT_EQ(yesBoxed->Left(), yesPlain->Left() + d);
+    EXPECT_EQ(yesBoxed->Top(), yesPlain->Top() + h);
+    EXPECT_EQ(box->Top(), yesPlain->Top() - 5);
+    EXPECT_EQ(box->Left(), dynamic_cast<TLabel *>(plain->FindComponent(L"Message"))->Left());
+
+    std::unique_ptr<TMyMessageForm> info(
+        CreateMessageDialogEx(L"Hi", mtInformation, MsgDlgBtn(mbOK), 0, 0, L"Info"));
+    EXPECT_EQ(static_cast<TMyMessageDlgParams *>(info->FindComponent(L"DialogParams"))
+                  ->CheckBox->Caption(),
+              L"&Don't show this message again");
+}
+
+TEST(MessageDialogLayout, CaptionByType) {
+    struct {
+        TMsgDlgType Type;
+        const wchar_t *Caption;
+    } cases[] = {{mtWarning, L"Warning"},
+                 {mtError, L"Error"},
+                 {mtInformation, L"Information"},
+                 {mtConfirmation, L"Confirm"},
+                 {mtCustom, L""}};
+    Application->SetTitle(L"Orvix");
+    for (auto &c : cases) {
+        std::unique_ptr<TMyMessageForm> form(
+            CreateMessageDialogEx(L"Text", c.Type, MsgDlgBtn(mbOK), 0, 0, L""));
+        EXPECT_EQ(form->Caption(), c.Caption);
+    }
+}
+
+TEST_F(MessageDialog, TopMostActiveFormMakesTheDialogTopMostWithATaskbarButton) {
+    TForm top(nullptr);
+    top.SetFormStyle(fsStayOnTop);
+    top.FinishLoad();
+    top.Show();
+    SetActiveWindow(top.Handle());
+    Screen->SetActiveForm(&top);
+    Script.Button = L"OK";
+    EXPECT_EQ(ShowInformationEx(L"On top", 0), mrOk);
+    EXPECT_TRUE(Script.Seen);
+    EXPECT_TRUE(Script.ExStyle & WS_EX_TOPMOST);
+    EXPECT_TRUE(Script.ExStyle & WS_EX_APPWINDOW);
+}
+
+TEST_F(MessageDialog, ButtonCaptionsFollowTheLanguage) {
+    EXPECT_EQ(GetMsgDlgButtonCaption(mbYes), L"&Yes"); // before the first switch
+    TTestLanguage dutch(L"DlgNl", "[MessageBox]\r\nmbYes=&Ja\r\nmbNo=&Nee\r\n");
+    TComponent module(nullptr);
+    auto *global = new TGlobalLocalizer(&module);
+    global->SetActiveLanguage(dutch.Name());
+    EXPECT_EQ(GetMsgDlgButtonCaption(mbYes), L"&Ja");
+    EXPECT_EQ(GetMsgDlgButtonCaption(mbOK), L"OK");
+    EXPECT_EQ(GetMsgDlgButtonWidth(mbYes), 0); // measured again by the next dialog
+    std::unique_ptr<TMyMessageForm> form(
+        CreateMessageDialogEx(L"Text", mtConfirmation, mbYesNo, 0, 0, L""));
+    EXPECT_EQ(dynamic_cast<TButton *>(form->FindComponent(L"No"))->Caption(), L"&Nee");
+}
+
+} // namespace
