@@ -1,28 +1,34 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds both architectures and runs every test under Wine, once.
-# Arguments go to ctest (for example -R Sntp); ORVIX_SKIP_I686=1 skips the 32-bit build.
+# Arguments go to ctest (for example -R Sntp); ORVIX_SKIP_I686=1 skips the 32-bit build,
+# ORVIX_SKIP_BUILD=1 runs the tests of the last build as they are.
 # ORVIX_TEST_RETRY=1 runs a failed test once more, for local use only: what passed only on the
 # retry is named at the end, since it hides a fault of the test or of the code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" x86_64
-[ -n "${ORVIX_SKIP_I686:-}" ] || bash "$root/scripts/build.sh" i686
+if [ -z "${ORVIX_SKIP_BUILD:-}" ]; then
+  bash "$root/scripts/install-deps.sh"
+  bash "$root/scripts/build.sh" x86_64
+  [ -n "${ORVIX_SKIP_I686:-}" ] || bash "$root/scripts/build.sh" i686
+fi
 keeper="$root/build/x86_64/tests/desktop_keeper.exe"
 export ORVIX_DESKTOP_KEEPER="$keeper"
 # The base prefix: CTest lists each program's tests there, and the scripted tests run there.
 source "$root/scripts/wine-env.sh"
 
-# A pool of desktops, one per processor: each test program takes one for itself (CTest's
+# A pool of desktops, one per processor (ORVIX_TEST_DESKTOPS sets another number): each test program takes one for itself (CTest's
 # resource "desktops", see tests/CMakeLists.txt) and cmake/wine-run.sh runs it there.
-slots=$(nproc)
+slots=${ORVIX_TEST_DESKTOPS:-$(nproc)}
 export ORVIX_DESKTOPS
 ORVIX_DESKTOPS=$(mktemp -d /tmp/orvix-desktops.XXXXXX)
 stop_desktops() {
+  local stops=()
   for dir in "$ORVIX_DESKTOPS"/*/; do
-    [ -d "$dir" ] && bash "$root/scripts/desktop.sh" stop "${dir%/}" &
+    [ -d "$dir" ] || continue
+    bash "$root/scripts/desktop.sh" stop "${dir%/}" &
+    stops+=($!)
   done
-  wait
+  for pid in "${stops[@]}"; do wait "$pid"; done
   rm -rf "$ORVIX_DESKTOPS"
   wine_cleanup
 }

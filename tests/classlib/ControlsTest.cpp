@@ -88,7 +88,6 @@ void RunQueued(DWORD ms = 100) {
 
 TEST(ControlInput, KeyEventsChangeOrSwallowKeysAndTheFormMayPreviewThem) {
     // The edit holds the focus and counts every key: no other test's real keys may land in it.
-    TRealInputLock quietKeyboard;
     auto form = NewForm();
     auto *edit = new TSystemControl(form.get(), L"EDIT", ES_AUTOHSCROLL);
     edit->SetParent(form.get());
@@ -199,7 +198,6 @@ TEST(ControlInput, MouseEventsCarryButtonShiftAndPosition) {
 }
 
 TEST(ControlInput, MouseLeaveFollowsTheMouseOutOfTheWindow) {
-    TRealInputLock mouse;
     auto form = NewForm();
     auto *panel = new TPanel(form.get());
     panel->SetParent(form.get());

@@ -75,7 +75,6 @@ TEST(Hints, TipMovesToTheNewWindowAndGoesWithTheControl) {
 }
 
 TEST(Hints, TipShowsWhileTheMouseRestsOnTheControl) {
-    TRealInputLock mouse;
     THintForm f;
     // Away from the corner where the forms of other test programs open, and above them: the
     // tool tip asks which window is under the cursor.

@@ -171,7 +171,6 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
 }
 
 TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
-    TRealInputLock keyboard;
     TAppShortCut *open = TAppShortCut::CreateForAction(L"AppOpen", true, &Action, scWin | '0',
                                                        L"Show the %s window");
     // another test program may hold Win+0 for a moment

@@ -81,7 +81,6 @@ private:
 // press is then repeated, a few times, but never once the control has seen the key go down (a
 // slow machine may take long to deliver the rest, and a second press would ask for help twice).
 bool PressF1(TWinControl *control, bool shift) {
-    TRealInputLock keyboard;
     bool pressed = false, released = false;
     TMessageHook hook;
     struct TWatch : TObject {

@@ -230,8 +230,7 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     EXPECT_EQ(Live->ShortCut(), NewKeys);
     EXPECT_TRUE(KeysFree(OldKeys));
     EXPECT_TRUE(Live->Registered());
-    EXPECT_FALSE(PressHostKeys(
-        focus.Handle(), L"ctrl+alt+shift+F4", [&] { return Runs > 2; }, 1));
+    EXPECT_FALSE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F4", [&] { return Runs > 2; }));
     EXPECT_TRUE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F5", [&] { return Runs == 3; }))
         << HeldKeysText({VK_F4, VK_F5});
     EXPECT_EQ(Runs, 3);

@@ -16,14 +16,10 @@ void TFocusWatch::Hook(TObject *, TMessage &message, bool &) {
 }
 
 bool TabMovesFocus(TWinControl *from, TWinControl *to) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        from->SetFocus();
-        if (GetFocus() != from->Handle()) continue;
-        TFocusWatch left(from), reached(to);
-        PostMessageW(from->Handle(), WM_KEYDOWN, VK_TAB, 1);
-        Application->WaitUntil([&] { return reached.Gained || !left.LostTo.empty(); }, 3000);
-        if (reached.Gained) return true;
-        if (left.LostTo.empty()) return false; // the key did not move it
-    }
-    return false;
+    from->SetFocus();
+    if (GetFocus() != from->Handle()) return false;
+    TFocusWatch reached(to);
+    PostMessageW(from->Handle(), WM_KEYDOWN, VK_TAB, 1);
+    Application->WaitUntil([&] { return reached.Gained; }, 5000);
+    return reached.Gained && GetFocus() == to->Handle();
 }

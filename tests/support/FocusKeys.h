@@ -1,5 +1,4 @@
-// Keys that move the focus on a shown form, for tests that run beside other test programs:
-// one that shows a window may take the activation, and with it the focus, at any moment.
+// Keys that move the focus on a shown form.
 #pragma once
 
 #include "classlib/Controls.h"
@@ -22,6 +21,5 @@ private:
     TWinControl *FControl;
 };
 
-// Whether Tab pressed on From moves the focus to To. A press whose focus another program took
-// away is repeated (a few times).
+// Whether Tab pressed on From moves the focus to To.
 bool TabMovesFocus(TWinControl *from, TWinControl *to);

@@ -25,23 +25,19 @@ void CALLBACK EndOpenMenu(HWND wnd, UINT, UINT_PTR id, DWORD) {
 } // namespace
 
 bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function<void()> &show) {
-    for (int run = 0; run < 3; ++run) {
-        PendingKeys = keys;
-        MenuTimedOut = false;
-        SetTimer(owner, KeysTimer, 50, PostKeys);
-        SetTimer(owner, EndTimer, 5000, EndOpenMenu);
-        show();
-        KillTimer(owner, KeysTimer);
-        KillTimer(owner, EndTimer);
-        bool keysLeft = !PendingKeys.empty();
-        PendingKeys.clear();
-        MSG msg;
-        while (PeekMessageW(&msg, owner, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
-            keysLeft = true;
-        if (MenuTimedOut) return false;
-        if (!keysLeft) return true;
-    }
-    return false;
+    PendingKeys = keys;
+    MenuTimedOut = false;
+    SetTimer(owner, KeysTimer, 50, PostKeys);
+    SetTimer(owner, EndTimer, 5000, EndOpenMenu);
+    show();
+    KillTimer(owner, KeysTimer);
+    KillTimer(owner, EndTimer);
+    bool keysLeft = !PendingKeys.empty();
+    PendingKeys.clear();
+    MSG msg;
+    while (PeekMessageW(&msg, owner, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+        keysLeft = true;
+    return !MenuTimedOut && !keysLeft;
 }
 
 bool PumpApplicationUntil(const std::function<bool()> &done, DWORD timeoutMs) {

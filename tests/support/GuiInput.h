@@ -9,10 +9,8 @@
 
 // Types keys into the menu loop that show opens (a popup menu's Popup, a context-menu request
 // sent to a control): a timer posts them (WM_KEYDOWN) to the menu's owner window once the loop
-// runs. A menu that ends before it took all keys was closed from outside (another program
-// took the activation): show then runs again, at most three times in all. False when no run
-// took all keys, or when a menu was still open after five seconds (it is ended then, so a
-// test that misses fails instead of hanging). Show must put back what a run changes.
+// runs. False when the menu ended before it took all keys, or when it was still open after
+// five seconds (it is ended then, so a test that misses fails instead of hanging).
 bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function<void()> &show);
 
 // Runs messages through Application until done() or the time is up; true when done() became
