@@ -7,6 +7,7 @@
 #include "controls/NumericEdit.h"
 #include "controls/RadioButtonEx.h"
 #include "controls/RadioGroupEx.h"
+#include "support/FocusKeys.h"
 #include "support/GuiInput.h"
 
 #include <gtest/gtest.h>
@@ -104,16 +105,16 @@ TEST(RadioGroupEx, NoButtonLiesOutsideTheGroupInAnyLayout) {
         for (bool normal : {true, false})
             for (bool horizontal : {false, true})
                 for (bool rightToLeft : {false, true})
-                    for (int columns : {1, 2, 3, 4, 5, 16})
+                    for (int columns : {1, 2, 3, 4, 5, 16}) {
+                        f.Group->SetShowBorder(border);
+                        f.Group->SetNormalOrder(normal);
+                        f.Group->SetHorizontal(horizontal);
+                        f.Group->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
+                        f.Group->SetColumns(columns);
+                        f.Group->Items().Clear();
+                        // One item more each round: the group arranges them all again.
                         for (int n = 1; n <= 7; ++n) {
-                            f.Group->SetShowBorder(border);
-                            f.Group->SetNormalOrder(normal);
-                            f.Group->SetHorizontal(horizontal);
-                            f.Group->SetBiDiMode(rightToLeft ? bdRightToLeft : bdLeftToRight);
-                            f.Group->SetColumns(columns);
-                            f.Group->Items().Clear();
-                            for (const auto &item : Letters(n))
-                                f.Group->Items().Add(item);
+                            f.Group->Items().Add(Letters(n).back());
                             const std::string layout =
                                 std::to_string(n) + " in " + std::to_string(columns) +
                                 (border ? " framed" : "") + (normal ? "" : " by rows") +
@@ -134,6 +135,7 @@ TEST(RadioGroupEx, NoButtonLiesOutsideTheGroupInAnyLayout) {
                                 }
                             }
                         }
+                    }
 }
 
 TEST(RadioGroupEx, CheckedItemStaysAmongTheButtons) {
@@ -180,17 +182,6 @@ TEST(RadioGroupEx, TheUsersClickChoosesUnlessTheGroupSaysNo) {
     EXPECT_EQ(fixed->ItemIndex(), 0);
     EXPECT_TRUE(fixed->Buttons(0)->Checked());
     EXPECT_FALSE(fixed->Buttons(1)->Checked());
-}
-
-// Another program may take the activation, and the focus with it: a step is tried again.
-TWinControl *FocusAfterKey(TWinControl *from, WORD key) {
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        from->SetFocus();
-        if (GetFocus() != from->Handle()) continue;
-        SendMessageW(from->Handle(), WM_KEYDOWN, key, 1);
-        if (HWND focus = GetFocus(); focus) return TWinControl::FindControl(focus);
-    }
-    return nullptr;
 }
 
 TEST(RadioGroupEx, ArrowKeysMoveByPlaceWithoutTheDefaultArrows) {
@@ -246,13 +237,10 @@ TEST(RadioButtonEx, AcceleratorChoosesTheButtonAndFocusesItsControl) {
     form.FinishLoad();
     form.Show();
     Application->ProcessMessages();
-    bool moved = false;
-    for (int attempt = 0; attempt < 5 && !moved; ++attempt) {
-        first->SetFocus();
-        PostMessageW(first->Handle(), WM_SYSCHAR, L'y', 1 << 29);
-        moved = PumpApplicationUntil([&] { return GetFocus() == minutes->Edit()->Handle(); }, 2000);
-    }
-    EXPECT_TRUE(moved);
+    first->SetFocus();
+    ASSERT_EQ(GetFocus(), first->Handle());
+    PostMessageW(first->Handle(), WM_SYSCHAR, L'y', 1 << 29);
+    EXPECT_TRUE(PumpApplicationUntil([&] { return GetFocus() == minutes->Edit()->Handle(); }));
     EXPECT_TRUE(keep->Checked());
     EXPECT_FALSE(first->Checked());
     // A freed control is dropped.

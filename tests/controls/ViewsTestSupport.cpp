@@ -26,13 +26,6 @@ HGLOBAL MakeDrop(const std::vector<std::wstring> &names) {
     return memory;
 }
 
-void PostClick(HWND window, POINT point, bool right) {
-    const LPARAM at = MAKELPARAM(point.x, point.y);
-    PostMessageW(window, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON,
-                 at);
-    PostMessageW(window, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
-}
-
 TTestForm::TTestForm(const std::wstring &name, int clientWidth, int clientHeight) : TForm(nullptr) {
     SetName(name);
     SetBorderStyle(bsSizeable);
@@ -46,11 +39,11 @@ TTestForm::TTestForm(const std::wstring &name, int clientWidth, int clientHeight
 void TTestForm::ShowNow() {
     FinishLoad();
     Show();
-    PumpFor(50);
+    Application->ProcessMessages();
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
 void Screenshot(HWND window, const std::wstring &name) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    PumpFor(150);
-    SaveWindowScreenshot(window, name);
+    Application->ProcessMessages();
+    SaveWindowScreenshot(window, name); // paints the window itself first
 }

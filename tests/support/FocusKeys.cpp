@@ -23,3 +23,11 @@ bool TabMovesFocus(TWinControl *from, TWinControl *to) {
     Application->WaitUntil([&] { return reached.Gained; }, 5000);
     return reached.Gained && GetFocus() == to->Handle();
 }
+
+TWinControl *FocusAfterKey(TWinControl *from, WORD key) {
+    from->SetFocus();
+    if (GetFocus() != from->Handle()) return nullptr;
+    SendMessageW(from->Handle(), WM_KEYDOWN, key, 1);
+    const HWND focus = GetFocus();
+    return focus ? TWinControl::FindControl(focus) : nullptr;
+}

@@ -23,3 +23,6 @@ private:
 
 // Whether Tab pressed on From moves the focus to To.
 bool TabMovesFocus(TWinControl *from, TWinControl *to);
+// The control that has the focus after Key is pressed on From (sent to it once it has the
+// focus); nullptr when From cannot take the focus or the focus left the program's controls.
+TWinControl *FocusAfterKey(TWinControl *from, WORD key);

@@ -24,6 +24,29 @@ void CALLBACK EndOpenMenu(HWND wnd, UINT, UINT_PTR id, DWORD) {
 
 } // namespace
 
+void PostClick(HWND window, POINT point, bool right) {
+    const LPARAM at = MAKELPARAM(point.x, point.y);
+    PostMessageW(window, right ? WM_RBUTTONDOWN : WM_LBUTTONDOWN, right ? MK_RBUTTON : MK_LBUTTON,
+                 at);
+    PostMessageW(window, right ? WM_RBUTTONUP : WM_LBUTTONUP, 0, at);
+}
+
+void PostDrag(HWND window, POINT down, POINT up) {
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
+    PostMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(up.x, up.y));
+    PostMessageW(window, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
+}
+
+void MoveMouseOver(HWND window, POINT point) {
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    Application->ProcessMessages();
+}
+
+void SendChars(HWND window, const std::wstring &text) {
+    for (wchar_t c : text)
+        SendMessageW(window, WM_CHAR, c, 1);
+}
+
 bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function<void()> &show) {
     PendingKeys = keys;
     MenuTimedOut = false;

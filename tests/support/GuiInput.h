@@ -1,11 +1,23 @@
-// Input for window tests: keys typed into a menu loop, and messages run through the
-// application's own loop (its shortcut and dialog-key filters included).
+// Input for window tests: mouse and keyboard messages as the system sends them, keys typed
+// into a menu loop, and messages run through the application's own loop (its shortcut and
+// dialog-key filters included).
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <string>
 #include <vector>
+
+// A click (button down, then up) posted to a window at a client point.
+void PostClick(HWND window, POINT point, bool right = false);
+// A left press at Down, a move to Up and the release there, posted as the mouse sends them.
+void PostDrag(HWND window, POINT down, POINT up);
+// A mouse move to a client point, posted and taken by the application's loop, which passes the
+// hint of what is under the mouse on.
+void MoveMouseOver(HWND window, POINT point);
+// Characters typed into a window, WM_CHAR by WM_CHAR.
+void SendChars(HWND window, const std::wstring &text);
 
 // Types keys into the menu loop that show opens (a popup menu's Popup, a context-menu request
 // sent to a control): a timer posts them (WM_KEYDOWN) to the menu's owner window once the loop
