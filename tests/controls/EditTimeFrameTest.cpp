@@ -1,7 +1,7 @@
 // The duration editor: the units and the ready-made values it offers, a value chosen from its
 // menu by keys, a unit outside the list, a language switch, the range of the number, and the
 // value and unit on their way through the settings.
-#include "EditorTestForm.h"
+#include "support/EditorTestForm.h"
 
 #include "controls/EditTimeFrame.h"
 #include "foundation/AppIni.h"

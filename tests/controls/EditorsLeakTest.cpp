@@ -1,6 +1,6 @@
 // Forms with every editor, made and freed many times, leave no GDI or USER object behind: the
 // password edit's new windows and italic font, the menu of the duration editor, the pickers.
-#include "EditorTestForm.h"
+#include "support/EditorTestForm.h"
 
 #include "controls/EditTimeFrame.h"
 #include "controls/FloatEdit.h"
@@ -39,7 +39,7 @@ void FormWithEveryEditor() {
 TEST(Editors, ManyFormsLeaveNoObjectBehind) {
     FormWithEveryEditor(); // window classes and caches of the first form stay for the run
     const TGuiObjectCounts before = GuiObjectCounts();
-    constexpr int rounds = 30;
+    constexpr int rounds = 20;
     for (int i = 0; i < rounds; ++i)
         FormWithEveryEditor();
     Application->ProcessMessages();

@@ -1,7 +1,7 @@
 // The decimal box: typed and pasted text is rounded to the decimals and kept inside the used
 // bounds, never becomes an infinity or NaN, shows fixed or short; steps, with and without the
 // grid of the increment.
-#include "EditorTestForm.h"
+#include "support/EditorTestForm.h"
 
 #include "classlib/FormatSettings.h"
 #include "controls/FloatEdit.h"

@@ -1,11 +1,11 @@
 // The password edit: the prompt while a saved password is held, an empty masked box once the
 // user enters it, what Password answers in each state, and that no message gives the typed text
 // away, neither in this process nor to another one.
-#include "EditorTestForm.h"
+#include "support/EditorTestForm.h"
 
-#include "classlib/Handles.h"
 #include "classlib/Themes.h"
 #include "controls/MyPasswordEdit.h"
+#include "support/RunProgram.h"
 #include "support/TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -27,21 +27,9 @@ std::wstring TextInTheEdit(HWND edit) {
 // The number of characters the second program got from the window (see windowtext); the
 // test's loop keeps running meanwhile, so that the window can answer.
 DWORD CharactersReadFromOutside(HWND window) {
-    std::wstring command = L"\"" + BuildPath("tests/programs/windowtext.exe") + L"\" " +
-                           std::to_wstring(reinterpret_cast<INT_PTR>(window));
-    STARTUPINFOW si{};
-    si.cb = sizeof(si);
-    PROCESS_INFORMATION pi{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                        &pi))
-        return 999;
-    THandle process(pi.hProcess), thread(pi.hThread);
-    const HANDLE handles[] = {process.Get()};
-    if (Application->Wait(handles, 30000, [] { return false; }).Kind != TWaitResult::Signaled)
-        return 998;
-    DWORD code = 997;
-    GetExitCodeProcess(process.Get(), &code);
-    return code;
+    return RunServingMessages(L"\"" + BuildPath("tests/programs/windowtext.exe") + L"\" " +
+                                  std::to_wstring(reinterpret_cast<INT_PTR>(window)),
+                              30000);
 }
 
 // Every way of reading the text from this process.
@@ -66,10 +54,6 @@ struct TPasswordForm : TEditorTestForm {
     void Enter() {
         Box->SetFocus();
         Application->ProcessMessages();
-    }
-    void Type(const std::wstring &text) {
-        for (wchar_t c : text)
-            SendMessageW(Box->Handle(), WM_CHAR, c, 1);
     }
     wchar_t MaskChar() {
         return static_cast<wchar_t>(SendMessageW(Box->Handle(), EM_GETPASSWORDCHAR, 0, 0));
@@ -105,7 +89,7 @@ TEST(MyPasswordEdit, SavedPasswordShowsThePromptUntilTheUserEnters) {
         }
         EXPECT_TRUE(f.Box->Focused()) << themed; // also in a new window
         EXPECT_EQ(f.Box->Password(), L"");       // entered and typed nothing
-        f.Type(L"new one");
+        SendChars(f.Box->Handle(), L"new one");
         EXPECT_EQ(f.Box->Password(), L"new one");
         EXPECT_EQ(f.Box->Text(), L"");
         // A new window keeps what was typed.
@@ -140,7 +124,7 @@ TEST(MyPasswordEdit, NoMessageGivesTheTextAway) {
     EXPECT_EQ(CharactersReadFromOutside(f.Box->Handle()), 0u);
     EXPECT_EQ(ReadFromInside(f.Box->Handle()), L"00");
     f.Enter();
-    f.Type(L"typed secret");
+    SendChars(f.Box->Handle(), L"typed secret");
     ASSERT_EQ(f.Box->Password(), L"typed secret");
     EXPECT_EQ(CharactersReadFromOutside(f.Box->Handle()), 0u);
     EXPECT_EQ(ReadFromInside(f.Box->Handle()), L"00");

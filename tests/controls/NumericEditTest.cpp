@@ -1,7 +1,7 @@
 // The whole-number box: typed and pasted text is clamped to the range on its way to the spin
 // (a number beyond 16 or 64 bits too), leaving the box shows the value, the spin steps and
 // wraps, a hidden zero, and the smallest width.
-#include "EditorTestForm.h"
+#include "support/EditorTestForm.h"
 
 #include "controls/NumericEdit.h"
 #include "support/FocusKeys.h"

@@ -7,6 +7,7 @@
 #include "classlib/Edits.h"
 #include "classlib/Forms.h"
 #include "classlib/SysUtils.h"
+#include "support/GuiInput.h"
 
 #include <memory>
 #include <string>
@@ -25,26 +26,19 @@ struct TEditorTestForm {
     // Replaces the edit's text by typing.
     static void Type(TEdit *edit, const std::wstring &text) {
         edit->SelectAll();
-        SendMessageW(edit->Handle(), WM_CHAR, L'\b', 1);
-        for (wchar_t c : text)
-            SendMessageW(edit->Handle(), WM_CHAR, c, 1);
+        SendChars(edit->Handle(), L"\b" + text);
     }
-    // Replaces the edit's text by pasting. Other test programs use the clipboard too: while
-    // one holds it open, or takes it over between the copy and the paste, the paste is tried
-    // again a little later.
+    // Replaces the edit's text by pasting; false when the clipboard did not take the text or
+    // the edit did not show it.
     static bool Paste(TEdit *edit, const std::wstring &text) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            if (attempt > 0) Application->WaitUntil([] { return false; }, 50);
-            edit->SelectAll();
-            try {
-                Clipboard().SetAsText(text);
-            } catch (const Exception &) {
-                continue;
-            }
-            SendMessageW(edit->Handle(), WM_PASTE, 0, 0);
-            if (edit->Text() == text) return true;
+        edit->SelectAll();
+        try {
+            Clipboard().SetAsText(text);
+        } catch (const Exception &) {
+            return false;
         }
-        return false;
+        SendMessageW(edit->Handle(), WM_PASTE, 0, 0);
+        return edit->Text() == text;
     }
     // Moves the focus to another control of the form, so that the editor is left.
     void Leave() {
