@@ -103,7 +103,7 @@ struct TButtonDialog {
                                             .GlyphStyle = gsCombo});
         Form.FinishLoad();
         Form.Show();
-        Application->WaitUntil(nullptr, 200);
+        Application->ProcessMessages();
     }
     ~TButtonDialog() { ThemeServices::SetClassicLook(false); }
 
@@ -137,8 +137,7 @@ TEST(MyActionBitBtn, ImagesStatesAndBothLooks) {
         ThemeServices::SetClassicLook(classic);
         // a classic system never made the combo-box button flat
         d.Combo->SetFlat(!classic);
-        InvalidateRect(d.Form.Handle(), nullptr, TRUE);
-        Application->WaitUntil(nullptr, 200);
+        Application->ProcessMessages();
         SaveWindowScreenshot(d.Form.Handle(),
                              classic ? L"action-buttons-classic" : L"action-buttons-themed");
         // the image of an action's title shows in colour, greyed on the disabled button
@@ -216,59 +215,34 @@ TEST(DropDownButton, MenuChosenByKeysOpensUnderItsControl) {
     EXPECT_TRUE(d.Drop->Down());
 }
 
-namespace {
-
-HWND ClickTarget = nullptr;
-POINT ClickAt{};
-bool ClickPosted = false;
-
-// Posts a press and release on the button while its menu is open, as the mouse would: the
-// menu takes the point as a screen point outside itself, closes, and leaves the press queued.
-void CALLBACK PostClosingClick(HWND wnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(wnd, id);
-    if (!TPopupMenu::Current()) return;
-    ClickPosted = true;
-    PostMessageW(ClickTarget, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(ClickAt.x, ClickAt.y));
-    PostMessageW(ClickTarget, WM_LBUTTONUP, 0, MAKELPARAM(ClickAt.x, ClickAt.y));
-}
-
-void CALLBACK EndStuckMenu(HWND wnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(wnd, id);
-    EndMenu();
-}
-
-} // namespace
-
 TEST(DropDownButton, ThePressThatClosesTheMenuDoesNotOpenItAgain) {
     TButtonDialog d;
     HWND owner = PopupListWindow();
-    ClickTarget = d.Drop->Handle();
-    ClickAt = {3, 3};
-    ClientToScreen(ClickTarget, &ClickAt);
-    // Another program may take the activation and close the menu first: then try again.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        d.Drops = 0;
-        ClickPosted = false;
-        SetTimer(owner, 1, 100, PostClosingClick);
-        d.Drop->Click();
-        KillTimer(owner, 1);
-        if (!ClickPosted) continue;
-        // a busy program gets to the press some milliseconds after the menu closed
-        Sleep(5);
-        // a menu opened again by that press would be ended here, and counted
-        SetTimer(owner, 2, 3000, EndStuckMenu);
-        Application->ProcessMessages();
-        KillTimer(owner, 2);
-        break;
-    }
-    ASSERT_TRUE(ClickPosted);
+    HWND button = d.Drop->Handle();
+    POINT screen{3, 3};
+    ClientToScreen(button, &screen);
+    // A press and release on the button while its menu is open, as the mouse sends them: the
+    // menu takes the point as a screen point outside itself, closes, and leaves the press queued.
+    ASSERT_TRUE(PostWhileMenuOpen(
+        owner,
+        [&] {
+            if (!TPopupMenu::Current()) return false;
+            PostClick(button, screen);
+            return true;
+        },
+        [&] { d.Drop->Click(); }));
+    // a busy program gets to the press some milliseconds after the menu closed: the button
+    // tells the presses apart by their time
+    Sleep(5);
+    // a menu opened again by that press would be ended, and counted
+    EXPECT_TRUE(RunEndingMenus(owner, 3000, [] { Application->ProcessMessages(); }));
     EXPECT_EQ(d.Drops, 1);
     EXPECT_FALSE(d.Drop->Down());
     EXPECT_EQ(d.Chosen, L"");
-    // a later press opens it again
+    // a press later by the clock opens it again
     Sleep(20);
     ASSERT_TRUE(TypeIntoMenu(owner, {VK_ESCAPE}, [&] {
-        PostMessageW(ClickTarget, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(3, 3));
         Application->ProcessMessages();
     }));
     EXPECT_GE(d.Drops, 2);

@@ -6,8 +6,11 @@ namespace {
 
 constexpr UINT_PTR KeysTimer = 0x4B31;
 constexpr UINT_PTR EndTimer = 0x4B32;
+constexpr UINT_PTR PostTimer = 0x4B33;
 std::vector<WORD> PendingKeys;
 bool MenuTimedOut = false;
+std::function<bool()> PendingPost;
+bool Posted = false;
 
 void CALLBACK PostKeys(HWND wnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(wnd, id);
@@ -20,6 +23,12 @@ void CALLBACK EndOpenMenu(HWND wnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(wnd, id);
     MenuTimedOut = true;
     EndMenu();
+}
+
+void CALLBACK RunPendingPost(HWND wnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(wnd, id);
+    if (PendingPost) Posted = PendingPost();
+    PendingPost = nullptr;
 }
 
 } // namespace
@@ -61,6 +70,25 @@ bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function
     while (PeekMessageW(&msg, owner, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
         keysLeft = true;
     return !MenuTimedOut && !keysLeft;
+}
+
+bool PostWhileMenuOpen(HWND owner, const std::function<bool()> &post,
+                       const std::function<void()> &show) {
+    PendingPost = post;
+    Posted = false;
+    SetTimer(owner, PostTimer, 50, RunPendingPost);
+    const bool ended = RunEndingMenus(owner, 5000, show);
+    KillTimer(owner, PostTimer);
+    PendingPost = nullptr;
+    return ended && Posted;
+}
+
+bool RunEndingMenus(HWND owner, UINT ms, const std::function<void()> &run) {
+    MenuTimedOut = false;
+    SetTimer(owner, EndTimer, ms, EndOpenMenu);
+    run();
+    KillTimer(owner, EndTimer);
+    return !MenuTimedOut;
 }
 
 bool PumpApplicationUntil(const std::function<bool()> &done, DWORD timeoutMs) {
