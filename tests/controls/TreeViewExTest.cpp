@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,6 +100,14 @@ TEST(TreeViewEx, KeysScrollSideways) {
     c.Key(VK_LEFT, true); // to the selected node's indentation
     EXPECT_EQ(c.Tree->HorzScrollPos(), 19 * 3);
     EXPECT_EQ(c.Tree->Selected(), c.Path[3]); // the keys did not move the selection
+    // Ctrl+Right steps one indentation at a time and stops at the end of the range
+    c.Tree->ScrollHorzTo(0);
+    for (int expected = 19; expected < c.Range() + 19; expected += 19) {
+        c.Key(VK_RIGHT, false);
+        ASSERT_EQ(c.Tree->HorzScrollPos(), std::min(expected, c.Range()));
+    }
+    c.Key(VK_RIGHT, false);
+    EXPECT_EQ(c.Tree->HorzScrollPos(), c.Range());
     // the end of a long text comes into view, as far as the scroll range goes
     c.Path[6]->SetSelected(true);
     c.Key(VK_RIGHT, true);
@@ -108,6 +117,38 @@ TEST(TreeViewEx, KeysScrollSideways) {
     c.Tree->Items().AddChild(nullptr, L"Short")->SetSelected(true);
     c.Key(VK_RIGHT, true);
     EXPECT_EQ(c.Tree->HorzScrollPos(), 0);
+}
+
+// Ctrl+Shift+Right puts the end of the selected node's text 16 pixels before the right edge,
+// from wherever the tree was scrolled, as far as the scroll range goes.
+TEST(TreeViewEx, CtrlShiftRightBringsTheEndOfTheTextToTheRightEdge) {
+    TContents c(100);
+    ASSERT_EQ(c.Tree->ClientWidth(), 100);
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(c.Tree->Handle(), WM_GETFONT, 0, 0));
+    for (int level = 2; level <= 5; ++level) {
+        TTreeNode *node = c.Path[level];
+        // indentation and text, the column of the root's buttons, a margin, less the width
+        const int expected = 19 * level + TextExtent(font, node->Text()).cx + 19 + 16 - 100;
+        ASSERT_GT(expected, 0) << level; // the fixture: a step inside the range
+        ASSERT_LT(expected, c.Range()) << level;
+        node->SetSelected(true);
+        for (int from : {0, c.Range(), expected}) {
+            c.Tree->ScrollHorzTo(from);
+            c.Key(VK_RIGHT, true);
+            EXPECT_EQ(c.Tree->HorzScrollPos(), expected) << level << " from " << from;
+            const RECT text = node->DisplayRect(true);
+            EXPECT_LE(text.right, 100) << level; // in sight, near the edge
+            EXPECT_GT(text.right, 100 - 16) << level;
+        }
+    }
+    // the long title goes to the end of the range and stays there
+    c.Path[6]->SetSelected(true);
+    c.Tree->ScrollHorzTo(0);
+    c.Key(VK_RIGHT, true);
+    EXPECT_EQ(c.Tree->HorzScrollPos(), c.Range());
+    c.Key(VK_RIGHT, true);
+    EXPECT_EQ(c.Tree->HorzScrollPos(), c.Range());
+    EXPECT_EQ(c.Tree->Selected(), c.Path[6]);
 }
 
 TEST(TreeViewEx, FindNodeByDataGoesInPreOrder) {
