@@ -9,6 +9,7 @@
 #include "support/FakeBrowser.h"
 
 #include <gtest/gtest.h>
+#include <tlhelp32.h>
 
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,32 @@
 namespace {
 
 const wchar_t *const Cyrillic = L"\u0418\u0432\u0430\u043D"; // a user name outside the ANSI page
+
+// The program of that name that this process started, and its id.
+THandle ChildProcess(const wchar_t *exeName, DWORD &pid) {
+    THandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+    PROCESSENTRY32W entry{};
+    entry.dwSize = sizeof(entry);
+    for (BOOL more = snapshot && Process32FirstW(snapshot.Get(), &entry); more;
+         more = Process32NextW(snapshot.Get(), &entry))
+        if (entry.th32ParentProcessID == GetCurrentProcessId() &&
+            lstrcmpiW(entry.szExeFile, exeName) == 0) {
+            pid = entry.th32ProcessID;
+            return THandle(OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, pid));
+        }
+    return THandle();
+}
+
+// The top-level window of a class that belongs to a process.
+HWND ProcessWindow(DWORD pid, const wchar_t *className) {
+    for (HWND window = FindWindowExW(nullptr, nullptr, className, nullptr); window;
+         window = FindWindowExW(nullptr, window, className, nullptr)) {
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == pid) return window;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -129,25 +156,17 @@ TEST(ShellCommands, NotepadOpensAFileUnderANonLatinName) {
     const std::wstring file = dir.File(name);
     WriteFileBytes(file, "log line\r\n");
     ASSERT_TRUE(OpenInNotepad(file, SW_SHOWNORMAL));
-    // Notepad names the file it opened in its caption.
-    HWND notepad = nullptr;
-    std::wstring caption;
-    for (int waited = 0; waited < 15000 && !notepad; waited += 50) {
-        Sleep(50);
-        notepad = FindWindowW(L"Notepad", nullptr);
-    }
+    // Notepad opens its file before it first waits for input, and names it in its caption.
+    DWORD pid = 0;
+    THandle process = ChildProcess(L"notepad.exe", pid);
+    ASSERT_TRUE(process);
+    ASSERT_EQ(WaitForInputIdle(process.Get(), 15000), 0u);
+    HWND notepad = ProcessWindow(pid, L"Notepad");
     ASSERT_NE(notepad, nullptr);
     wchar_t text[512] = {};
-    for (int waited = 0; waited < 5000; waited += 50) {
-        GetWindowTextW(notepad, text, 512);
-        if (std::wstring(text).find(L".txt") != std::wstring::npos) break;
-        Sleep(50);
-    }
-    DWORD pid = 0;
-    GetWindowThreadProcessId(notepad, &pid);
-    THandle process(OpenProcess(SYNCHRONIZE, FALSE, pid));
+    GetWindowTextW(notepad, text, 512);
     PostMessageW(notepad, WM_CLOSE, 0, 0);
-    if (process) WaitForSingleObject(process.Get(), 10000);
+    EXPECT_EQ(WaitForSingleObject(process.Get(), 10000), WAIT_OBJECT_0);
     EXPECT_EQ(std::wstring(text).rfind(name, 0), 0u) << text;
     EXPECT_FALSE(OpenInNotepad(L"", SW_SHOWNORMAL));
 }

@@ -1,7 +1,7 @@
-// A stand-in browser for the link tests: the recording program registered as the "open" command
-// of "http" (and of a file type reached through an extension) under the user's own classes, and
-// removed again at the end. The command names the program through a variable, as registered
-// commands often do.
+// A stand-in browser and mail client for the link tests: the recording program registered as the
+// "open" command of "http" and "mailto" (and of a file type reached through an extension) under
+// the user's own classes, and removed again at the end. The command names the program through a
+// variable, as registered commands often do. Nothing leaves the machine.
 #pragma once
 
 #include "classlib/Handles.h"
@@ -32,24 +32,36 @@ public:
     TFakeBrowser() {
         SetVariable(L"ORVIX_LINKS_PROGRAMS", BuildPath("tests/programs"));
         SetVariable(L"ORVIX_CMDLINE_RECORD", FRecord);
-        EXPECT_FALSE(KeyExists(L"Software\\Classes\\http")) << "the user's classes are in use";
+        SetVariable(L"ORVIX_CMDLINE_RECORDED", FRecordedName);
+        for (const wchar_t *key : {L"Software\\Classes\\http", L"Software\\Classes\\mailto"})
+            EXPECT_FALSE(KeyExists(key)) << "the user's classes are in use";
         const std::wstring command = L"\"%ORVIX_LINKS_PROGRAMS%\\cmdlinerecorder.exe\" \"%1\"";
         SetDefault(L"Software\\Classes\\http\\shell\\open\\command", command);
+        SetDefault(L"Software\\Classes\\mailto\\shell\\open\\command", command);
         SetDefault(L"Software\\Classes\\.orvixdoc", L"OrvixTest.Document");
         SetDefault(L"Software\\Classes\\OrvixTest.Document\\shell\\open\\command", command);
+        // Wine's shell reads mailto from the machine's classes only (its class view does not
+        // merge the user's): the command there is swapped for the run and put back afterwards.
+        FMachineMailCommand = ReadDefault(HKEY_CLASSES_ROOT, MailCommandKey);
+        SetDefault(MailCommandKey, command, HKEY_CLASSES_ROOT);
     }
     ~TFakeBrowser() {
-        for (const wchar_t *key : {L"Software\\Classes\\http", L"Software\\Classes\\.orvixdoc",
-                                   L"Software\\Classes\\OrvixTest.Document"})
+        for (const wchar_t *key :
+             {L"Software\\Classes\\http", L"Software\\Classes\\mailto",
+              L"Software\\Classes\\.orvixdoc", L"Software\\Classes\\OrvixTest.Document"})
             RegDeleteTreeW(HKEY_CURRENT_USER, key);
+        if (FMachineMailCommand.empty())
+            RegDeleteTreeW(HKEY_CLASSES_ROOT, MailCommandKey);
+        else
+            SetDefault(MailCommandKey, FMachineMailCommand, HKEY_CLASSES_ROOT);
     }
     TFakeBrowser(const TFakeBrowser &) = delete;
     TFakeBrowser &operator=(const TFakeBrowser &) = delete;
 
-    // The arguments the program received on its next start (none when it did not start).
+    // The arguments the program received on its next start (none when it did not start within
+    // 15 seconds): the program sets the event once its record is in place.
     std::vector<std::wstring> NextArguments() {
-        for (int waited = 0; waited < 15000 && !FileExists(FRecord); waited += 20)
-            Sleep(20);
+        WaitForSingleObject(FRecorded.Get(), 15000);
         if (!FileExists(FRecord)) return {};
         std::string bytes = ReadFileBytes(FRecord);
         DeleteFileW(FRecord.c_str());
@@ -63,11 +75,29 @@ private:
         TRegKey h;
         return RegOpenKeyExW(HKEY_CURRENT_USER, key, 0, KEY_READ, h.Put()) == ERROR_SUCCESS;
     }
-    static void SetDefault(const std::wstring &key, const std::wstring &value) {
-        ASSERT_EQ(RegSetKeyValueW(HKEY_CURRENT_USER, key.c_str(), nullptr, REG_SZ, value.c_str(),
+    static std::wstring ReadDefault(HKEY root, const wchar_t *key) {
+        wchar_t value[1024] = {};
+        DWORD size = sizeof(value) - sizeof(wchar_t);
+        if (RegGetValueW(root, key, nullptr, RRF_RT_REG_SZ | RRF_NOEXPAND, nullptr, value, &size) !=
+            ERROR_SUCCESS)
+            return {};
+        return value;
+    }
+    static void SetDefault(const std::wstring &key, const std::wstring &value,
+                           HKEY root = HKEY_CURRENT_USER) {
+        ASSERT_EQ(RegSetKeyValueW(root, key.c_str(), nullptr, REG_SZ, value.c_str(),
                                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
                   ERROR_SUCCESS);
     }
+    static std::wstring UniqueEventName() {
+        static int count = 0;
+        return L"OrvixCmdLineRecorded." + std::to_wstring(GetCurrentProcessId()) + L"." +
+               std::to_wstring(++count);
+    }
+    static constexpr const wchar_t *MailCommandKey = L"mailto\\shell\\open\\command";
     TTempDir FDir;
     std::wstring FRecord = FDir.File(L"cmdline.txt");
+    std::wstring FRecordedName = UniqueEventName();
+    THandle FRecorded{CreateEventW(nullptr, FALSE, FALSE, FRecordedName.c_str())};
+    std::wstring FMachineMailCommand;
 };

@@ -1,12 +1,16 @@
 // Stands in for a browser or another program that the tests start: writes its own command line,
 // UTF-16 as received, to the file named by the variable ORVIX_CMDLINE_RECORD. The text goes to a
-// side file first and is then renamed, so that a test never reads half of it.
+// side file first and is then renamed, so that a test never reads half of it. Then it sets the
+// event named by ORVIX_CMDLINE_RECORDED, whether the writing worked or not, so that the test
+// waits for the record itself instead of a time.
 #include <windows.h>
 
 #include <cwchar>
 #include <string>
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+namespace {
+
+int Record() {
     wchar_t target[1024];
     DWORD n = GetEnvironmentVariableW(L"ORVIX_CMDLINE_RECORD", target, 1024);
     if (n == 0 || n >= 1024) return 2;
@@ -21,4 +25,19 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
     CloseHandle(file);
     if (!ok || !MoveFileExW(part.c_str(), target, MOVEFILE_REPLACE_EXISTING)) return 4;
     return 0;
+}
+
+} // namespace
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, LPWSTR, int) {
+    const int result = Record();
+    wchar_t name[256];
+    DWORD n = GetEnvironmentVariableW(L"ORVIX_CMDLINE_RECORDED", name, 256);
+    if (n > 0 && n < 256) {
+        if (HANDLE done = OpenEventW(EVENT_MODIFY_STATE, FALSE, name)) {
+            SetEvent(done);
+            CloseHandle(done);
+        }
+    }
+    return result;
 }
