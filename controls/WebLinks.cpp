@@ -53,10 +53,15 @@ std::wstring GetUpdatesPageURL() {
     return ProductWebSite() + L"/updates/?ver=" + GetAppBuildNumber();
 }
 
+// Escaped beyond the usual set (blanks, line breaks, "#", "%", text outside ASCII...): "?", "&",
+// "=", "/" and "`", so that no text can end the address or a field or add a header; in a field
+// also the parentheses, and "+", which some mail clients read as a blank.
 std::wstring MakeMailToURL(const std::wstring &address, const std::wstring &subject,
                            const std::wstring &body) {
-    std::wstring url = L"mailto:" + address + L"?Subject=" + PercentEncodeEx(subject, true, "&()");
-    if (!body.empty()) url += L"&Body=" + PercentEncodeEx(body, true, "&()");
+    const char *const addressExtra = "&/=?`", *const fieldExtra = "&()+/=?`";
+    std::wstring url = L"mailto:" + PercentEncodeEx(address, true, addressExtra) + L"?Subject=" +
+                       PercentEncodeEx(subject, true, fieldExtra);
+    if (!body.empty()) url += L"&Body=" + PercentEncodeEx(body, true, fieldExtra);
     return url;
 }
 
