@@ -68,11 +68,6 @@ struct TBarsForm {
         Form->ShowNow();
         Screen->SetActiveForm(Form.get());
     }
-    // A mouse move over a window of the form as the loop takes it.
-    void MoveOver(HWND window, POINT at) {
-        PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(at.x, at.y));
-        PumpFor(30);
-    }
     POINT ButtonCentre(int index) {
         RECT r{};
         SendMessageW(Tools->Handle(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r));
@@ -91,23 +86,23 @@ struct TBarsForm {
 TEST(StatusBarEx, ShowsTheHintOfWhatIsUnderTheMouse) {
     TBarsForm f;
     f.Show();
-    f.MoveOver(f.Button->Handle(), {5, 5});
+    MoveMouseOver(f.Button->Handle(), {5, 5});
     EXPECT_EQ(BarText(f.Status, 0), L" Synchronizes the clock now");
-    f.MoveOver(f.Tools->Handle(), f.ButtonCentre(0));
+    MoveMouseOver(f.Tools->Handle(), f.ButtonCentre(0));
     EXPECT_EQ(BarText(f.Status, 0), L" Opens a time server list");
     // a help topic reference shows nothing but the prefix
-    f.MoveOver(f.Tools->Handle(), f.ButtonCentre(4));
+    MoveMouseOver(f.Tools->Handle(), f.ButtonCentre(4));
     EXPECT_EQ(Application->Hint(), L"!App.Toolbar");
     EXPECT_EQ(BarText(f.Status, 0), L" ");
-    f.MoveOver(f.Form->Handle(), {300, 70});
+    MoveMouseOver(f.Form->Handle(), {300, 70});
     EXPECT_EQ(BarText(f.Status, 0), L" ");
     f.Status->Panels().Items(1)->SetText(L"12 ms");
-    f.MoveOver(f.Button->Handle(), {5, 5});
+    MoveMouseOver(f.Button->Handle(), {5, 5});
     Screenshot(f.Form->Handle(), L"Bars");
     // another form active: the bar stays as it is
     TTestForm other(L"OtherForm", 100, 50);
     Screen->SetActiveForm(&other);
-    f.MoveOver(f.Tools->Handle(), f.ButtonCentre(0));
+    MoveMouseOver(f.Tools->Handle(), f.ButtonCentre(0));
     EXPECT_EQ(BarText(f.Status, 0), L" Synchronizes the clock now");
     Screen->SetActiveForm(nullptr);
 }
@@ -305,9 +300,6 @@ TEST(Views, FormsWithEveryViewLeaveNoObjectsBehind) {
         }
         list->SetSortColumn(1);
         form.ShowNow();
-        RedrawWindow(form.Handle(), nullptr, nullptr,
-                     RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-        PumpFor(20);
     };
     cycle(); // the system's own caches fill on first use
     TGuiObjectCounts before = GuiObjectCounts();

@@ -48,20 +48,21 @@ TEST(OncePerSecondTimer, TicksWhileEnabledAndNotWhileBuilt) {
     };
     form.BeginLoading();
     timer->SetEnabled(true);
+    // no tick may come while the form is built: a time, since nothing announces a missing tick
     Application->WaitUntil(nullptr, 100);
     EXPECT_EQ(ticks, 0);
     form.EndLoading();
     // the first tick at once, the second when the next second begins
     EXPECT_TRUE(Application->WaitUntil([&] { return ticks == 2; }, 5000).Kind ==
                 TWaitResult::Stopped);
+    // switched off, it lets the next second go by without a tick
     Application->WaitUntil(nullptr, 1300);
     EXPECT_EQ(ticks, 2);
     EXPECT_FALSE(timer->Enabled());
 }
 
 TEST(TimeChangeMonitor, ABroadcastFromAnotherProgramReachesEveryLiveMonitorOnce) {
-    // Other test programs may broadcast too: the monitors must fire once per broadcast that a
-    // top-level window of this process received.
+    // The monitors fire once per broadcast that a top-level window of this process received.
     int received = 0;
     THiddenWindow reference(
         [&](UINT msg, WPARAM, LPARAM, LRESULT &) {
@@ -90,7 +91,7 @@ TEST(TimeChangeMonitor, ABroadcastFromAnotherProgramReachesEveryLiveMonitorOnce)
 
     ASSERT_EQ(RunProgram(BuildPath("tests/programs/broadcast.exe"), L"time"), 0u);
     Application->WaitUntil([&] { return received > 0 && counts[2] > 0; }, 10000);
-    Application->WaitUntil(nullptr, 200);
+    Application->ProcessMessages(); // the rest of what the broadcast queued
     ASSERT_GE(received, 1);
     for (int count : counts)
         EXPECT_EQ(count, received);

@@ -227,7 +227,7 @@ TEST(ListViewEx, ViewIsStoredUnderViewAndComesBack) {
     EXPECT_FALSE(SameListViewColumnsState(initial, now));
     // a re-created window keeps the view and does not announce the list as ready again
     g.List->RecreateWnd();
-    PumpFor(50);
+    Application->ProcessMessages(); // the new window's deferred load is posted
     EXPECT_EQ(g.List->Columns().Order(), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(g.Ready, 1);
 }
@@ -370,8 +370,8 @@ TEST(ListViewEx, SpaceTogglesTheSelectedRowsToOneState) {
         const int toggles = after;
         PostMessageW(f.List->Handle(), WM_KEYDOWN, VK_SPACE, 0x00390001);
         PostMessageW(f.List->Handle(), WM_KEYUP, VK_SPACE, 0xC0390001);
-        PumpUntil([&] { return after > toggles; }, 3000); // a loaded machine takes its time
-        PumpFor(30);
+        EXPECT_TRUE(PumpUntil([&] { return after > toggles; }));
+        Application->ProcessMessages(); // the key-up and the character the key-down made
     };
     // unchecked -> checked -> grayed-checked -> unchecked, on both rows
     for (int state : {2, 4, 1}) {

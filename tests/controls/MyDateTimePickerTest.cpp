@@ -40,9 +40,7 @@ struct TPickerForm {
     }
     // A click on the drop-down button (the keys that drop it do nothing under Wine).
     bool DropDown() {
-        const LPARAM at = MAKELPARAM(Picker->Width() - 8, Picker->Height() / 2);
-        PostMessageW(Picker->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Picker->Handle(), WM_LBUTTONUP, 0, at);
+        PostClick(Picker->Handle(), {Picker->Width() - 8, Picker->Height() / 2});
         return PumpApplicationUntil([&] { return Picker->DroppedDown(); });
     }
     int FirstDay() {
@@ -109,7 +107,7 @@ TEST(MyDateTimePicker, EscAndEnterStayWithTheOpenCalendar) {
     EXPECT_FALSE(wants(VK_RETURN));
     // Closed: Esc is the form's.
     PostMessageW(f.Picker->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
-    PumpApplicationUntil([&] { return f.Cancels > 0; }, 2000);
+    PumpApplicationUntil([&] { return f.Cancels > 0; });
     EXPECT_EQ(f.Cancels, 1);
 
     ASSERT_TRUE(f.DropDown());
@@ -117,7 +115,7 @@ TEST(MyDateTimePicker, EscAndEnterStayWithTheOpenCalendar) {
     EXPECT_TRUE(wants(VK_RETURN));
     EXPECT_FALSE(wants(VK_TAB));
     PostMessageW(f.Picker->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
-    PumpApplicationUntil([] { return false; }, 300);
+    Application->ProcessMessages(); // the key, and whatever its handling posts
     EXPECT_EQ(f.Cancels, 1);
 
     // Closed again (as the picker tells it): the keys are the form's once more.

@@ -1,6 +1,7 @@
 #include "classlib/CommonDialogs.h"
 #include "controls/OpenDialogEx.h"
 
+#include "classlib/Handles.h"
 #include "foundation/FileUtils.h"
 #include "support/TestUtils.h"
 
@@ -82,27 +83,47 @@ HWND FindChild(HWND dialog, const wchar_t *className, int id) {
     return search.Found;
 }
 
-// Works the dialog from a second thread while the test's thread is inside Execute: waits for the
-// dialog, notes whether the places bar is there, then types a name and presses Open, or cancels
-// when the name is empty.
+// Works the dialog from a second thread while the test's thread is inside Execute: waits until
+// the dialog is activated (a hook on the test's thread tells), notes whether the places bar is
+// there, then types a name and presses Open, or cancels when the name is empty.
 class TDialogDriver {
 public:
     TDialogDriver(std::wstring title, std::wstring typed)
-        : FTitle(std::move(title)), FTyped(std::move(typed)), FThread([this] { Run(); }) {}
-    ~TDialogDriver() { FThread.join(); }
+        : FTitle(std::move(title)), FTyped(std::move(typed)),
+          FActivated(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        Current = this;
+        FHook = SetWindowsHookExW(WH_CBT, Activating, nullptr, GetCurrentThreadId());
+        FThread = std::thread([this] { Run(); });
+    }
+    ~TDialogDriver() {
+        FThread.join();
+        UnhookWindowsHookEx(FHook);
+        Current = nullptr;
+    }
     bool Found() const { return FFound; }
     bool PlacesBar() const { return FPlacesBar; }
 
 private:
-    void Run() {
-        HWND dialog = nullptr, edit = nullptr;
-        for (int waited = 0; waited < 15000 && !edit; waited += 20) {
-            Sleep(20);
-            dialog = FindWindowW(L"#32770", FTitle.c_str());
-            if (dialog && IsWindowVisible(dialog))
-                edit = FindChild(dialog, L"Edit", FileNameEditId);
+    static LRESULT CALLBACK Activating(int code, WPARAM wp, LPARAM lp) {
+        if (code == HCBT_ACTIVATE && Current && !Current->FDialog) {
+            const HWND window = reinterpret_cast<HWND>(wp);
+            wchar_t title[256] = {};
+            GetWindowTextW(window, title, 256);
+            if (Current->FTitle == title) {
+                Current->FDialog = window;
+                SetEvent(Current->FActivated.Get());
+            }
         }
-        if (!edit) return;
+        return CallNextHookEx(nullptr, code, wp, lp);
+    }
+    void Run() {
+        if (WaitForSingleObject(FActivated.Get(), 15000) != WAIT_OBJECT_0) return;
+        const HWND dialog = FDialog;
+        const HWND edit = FindChild(dialog, L"Edit", FileNameEditId);
+        if (!edit) {
+            PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0); // fails the test instead of hanging it
+            return;
+        }
         FFound = true;
         FPlacesBar = FindChild(dialog, L"ToolbarWindow32", PlacesBarId) != nullptr;
         if (FTyped.empty()) {
@@ -112,7 +133,11 @@ private:
         SendMessageW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(FTyped.c_str()));
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
     }
+    static inline TDialogDriver *Current = nullptr;
     std::wstring FTitle, FTyped;
+    THandle FActivated;
+    std::atomic<HWND> FDialog{nullptr};
+    HHOOK FHook = nullptr;
     std::atomic<bool> FFound{false}, FPlacesBar{false};
     std::thread FThread;
 };

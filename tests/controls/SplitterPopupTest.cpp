@@ -17,12 +17,6 @@ namespace {
 
 // The help window's split: a contents pane (200 wide, at least 100) and a text pane (188)
 // on either side of the splitter.
-// A client point as mouse messages carry it (negative coordinates included).
-LPARAM At(int x, int y) {
-    return static_cast<LPARAM>(static_cast<WORD>(static_cast<SHORT>(x)) |
-                               (static_cast<DWORD>(static_cast<WORD>(y)) << 16));
-}
-
 struct THelpSplit {
     explicit THelpSplit(bool invertMind = true) {
         Form = std::make_unique<TTestForm>(L"SplitForm", 200 + 3 + 188, 200);
@@ -55,7 +49,7 @@ struct THelpSplit {
     }
     void ResizeForm(int clientWidth) {
         Form->SetClientWidth(clientWidth);
-        PumpFor(20);
+        Application->ProcessMessages();
     }
     std::unique_ptr<TTestForm> Form;
     TPanel *Tree, *Text;
@@ -133,15 +127,11 @@ TEST(SplitterPopup, FormResizeKeepsTheRatioAndTheMinimumWidth) {
 TEST(SplitterPopup, DraggingMovesTheSplitAndItsRatioStays) {
     THelpSplit s;
     HWND bar = s.Splitter->Handle();
-    PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(1, 20));
-    PostMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, At(1 - 50, 20));
-    PostMessageW(bar, WM_LBUTTONUP, 0, At(1 - 50, 20));
+    PostDrag(bar, {1, 20}, {1 - 50, 20});
     ASSERT_TRUE(PumpUntil([&] { return s.Moves == 1; }));
     EXPECT_EQ(s.Tree->Width(), 150);
     // dragging beyond the minimum stops there
-    PostMessageW(bar, WM_LBUTTONDOWN, MK_LBUTTON, At(1, 20));
-    PostMessageW(bar, WM_MOUSEMOVE, MK_LBUTTON, At(1 - 120, 20));
-    PostMessageW(bar, WM_LBUTTONUP, 0, At(1 - 120, 20));
+    PostDrag(bar, {1, 20}, {1 - 120, 20});
     ASSERT_TRUE(PumpUntil([&] { return s.Moves == 2; }));
     EXPECT_EQ(s.Tree->Width(), 100);
     s.ResizeForm(3 + 776);
