@@ -7,7 +7,6 @@
 #include "classlib/Forms.h"
 #include "foundation/AppIni.h"
 #include "support/FocusKeys.h"
-#include "support/GuiInput.h"
 #include "timesync/OrvCfg.h"
 
 #include <commctrl.h>
@@ -52,24 +51,29 @@ struct TBiasForm {
         keyDown.pszFormat = L"X";
         Notify(keyDown.nmhdr);
     }
-    // Selects the field at a place of the picker's text with a click (the sign is first).
+    // Selects the field at a place of the picker's text with a click (the sign is first); the
+    // click gives the picker the focus.
     void Select(int x) {
         const LPARAM at = MAKELPARAM(x, Editor->Height() / 2);
         PostMessageW(Editor->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(Editor->Handle(), WM_LBUTTONUP, 0, at);
-        PumpApplicationUntil([] { return false; }, 100);
+        Application->ProcessMessages();
     }
-    // A click on a spin button of the picker; true when the change came (or time was up).
+    // A key pressed on the picker (Left and Right move the selection between its fields).
+    void Key(WORD key) {
+        PostMessageW(Editor->Handle(), WM_KEYDOWN, key, 1);
+        Application->ProcessMessages();
+    }
+    // A click on a spin button of the picker, handled with all that it posts in turn (the sign
+    // turns on a message of the editor's own).
     void Spin(bool up) {
         HWND spin = FindWindowExW(Editor->Handle(), nullptr, UPDOWN_CLASSW, nullptr);
         RECT r{};
         GetClientRect(spin, &r);
         const LPARAM at = MAKELPARAM(r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
-        const int before = Changes;
         PostMessageW(spin, WM_LBUTTONDOWN, MK_LBUTTON, at);
         PostMessageW(spin, WM_LBUTTONUP, 0, at);
-        PumpApplicationUntil([&] { return Changes > before; }, 2000);
-        PumpApplicationUntil([] { return false; }, 100); // a second change would come now
+        Application->ProcessMessages();
     }
     SYSTEMTIME Shown() {
         SYSTEMTIME st{};
@@ -145,30 +149,41 @@ TEST(BiasEditFrame, KeysOnTheSignField) {
     EXPECT_EQ(f.Editor->GetMinutes(), -75);
 }
 
+// The picker moves the selected field only while it has the focus, so a spin without the focus
+// would also leave the time alone: the test holds the picker to having the focus throughout, and
+// to the sign field being the selected one (Right from it moves on to the hours).
 TEST(BiasEditFrame, SpinButtonsTurnTheSignOnlyOnTheSignField) {
     TBiasForm f;
     f.Editor->SetMinutes(75);
+    TFocusWatch watch(f.Editor);
     f.Select(4); // the sign
+    ASSERT_EQ(GetFocus(), f.Editor->Handle());
     for (bool up : {true, false, true}) {
         const bool before = f.Editor->Positive();
         f.Changes = 0;
         f.Spin(up);
         EXPECT_EQ(f.Editor->Positive(), !before);
+        EXPECT_EQ(f.Shown().wHour * 60 + f.Shown().wMinute, 75); // the time stays
         EXPECT_EQ(f.Changes, 1);
     }
     EXPECT_EQ(f.Editor->GetMinutes(), -75);
-    // The picker moves a field only while it has the focus, which another test program may
-    // take at any moment: a try that lost it is made again.
-    for (int attempt = 0; attempt < 10; ++attempt) {
-        f.Editor->SetMinutes(-75);
-        TFocusWatch watch(f.Editor);
-        f.Select(40); // the minutes
-        f.Changes = 0;
-        f.Spin(true);
-        if (watch.LostTo.empty() && GetFocus() == f.Editor->Handle()) break;
-    }
+    f.Key(VK_RIGHT); // the hours
+    f.Changes = 0;
+    f.Spin(true);
+    EXPECT_EQ(f.Editor->GetMinutes(), -135);
+    EXPECT_EQ(f.Changes, 1);
+    f.Key(VK_LEFT); // the sign again
+    f.Spin(true);
+    EXPECT_EQ(f.Editor->GetMinutes(), 135);
+
+    f.Editor->SetMinutes(-75);
+    f.Select(40); // the minutes
+    f.Changes = 0;
+    f.Spin(true);
     EXPECT_EQ(f.Editor->GetMinutes(), -76);
     EXPECT_EQ(f.Changes, 1);
+    EXPECT_EQ(GetFocus(), f.Editor->Handle());
+    EXPECT_TRUE(watch.LostTo.empty());
 }
 
 // The offset is stored in days; the editor holds whole minutes within a day either way.
