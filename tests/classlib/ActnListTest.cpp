@@ -2,6 +2,7 @@
 // updates, and the ends of actions and clients in either order.
 #include "classlib/ActnList.h"
 #include "classlib/Application.h"
+#include "classlib/Handles.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 
@@ -255,11 +256,18 @@ TEST(Actions, TheLoopUpdatesActionListsWhenIdle) {
     TAction action(nullptr);
     action.SetActionList(list);
     int updates = 0;
-    action.OnUpdate = [&](TObject *) { ++updates; };
+    THandle updated(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    action.OnUpdate = [&](TObject *) {
+        ++updates;
+        SetEvent(updated.Get());
+    };
     Application->ProcessMessages();
+    updates = 0;
+    ResetEvent(updated.Get());
     HWND target = Application->Handle();
-    std::thread waker([target] {
-        Sleep(200);
+    // Wakes the loop once the update ran; a loop that never updates is woken after 5 s.
+    std::thread waker([target, &updated] {
+        WaitForSingleObject(updated.Get(), 5000);
         PostMessageW(target, WM_NULL, 0, 0);
     });
     Application->HandleMessage(); // the queue is empty: idle work, then sleep until the waker

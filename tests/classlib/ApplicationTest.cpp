@@ -145,7 +145,8 @@ TEST(MessageLoop, IdleHandlersRunUntilAllAreDoneThenTheLoopSleeps) {
     slow.DoneAfter = 3;
     Application->AddIdleHandler(TIdleEvent(&quick, &TIdleCounter::Idle));
     Application->AddIdleHandler(TIdleEvent(&slow, &TIdleCounter::Idle));
-    // A message posted from another thread wakes the sleeping loop.
+    // A message posted from another thread wakes the sleeping loop; its lateness shows that the
+    // loop slept, so it is a time and not an event.
     HWND target = Application->Handle();
     std::thread waker([target] {
         Sleep(300);
@@ -275,7 +276,7 @@ TEST(MessageLoop, DialogKeysWorkInsideAWait) {
 
     EXPECT_TRUE(TabMovesFocus(first, second));
     PostMessageW(second->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
-    Application->WaitUntil([&] { return cancelled; }, 3000);
+    Application->WaitUntil([&] { return cancelled; }, 5000);
     EXPECT_TRUE(cancelled);
 }
 

@@ -1,6 +1,7 @@
 // Where an image and a caption go on a button, and how speed buttons go down and up.
 #include "classlib/Application.h"
 #include "classlib/Buttons.h"
+#include "support/GuiInput.h"
 
 #include <gtest/gtest.h>
 
@@ -53,14 +54,6 @@ struct TSpeedButtons {
         Form.FinishLoad();
         Form.Show();
     }
-    // A press and a release, posted as the mouse would send them.
-    void Press(TSpeedButton *button, POINT down, POINT up) {
-        HWND wnd = button->Handle();
-        PostMessageW(wnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(down.x, down.y));
-        PostMessageW(wnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(up.x, up.y));
-        PostMessageW(wnd, WM_LBUTTONUP, 0, MAKELPARAM(up.x, up.y));
-        Application->ProcessMessages();
-    }
     TForm Form{nullptr};
     TSpeedButton *Buttons[3];
     int Clicks[3] = {};
@@ -70,32 +63,39 @@ struct TSpeedButtons {
 
 TEST(SpeedButton, OneOfAGroupIsDown) {
     TSpeedButtons f;
-    f.Press(f.Buttons[0], {5, 5}, {5, 5});
+    PostDrag(f.Buttons[0]->Handle(), {5, 5}, {5, 5});
+    Application->ProcessMessages();
     EXPECT_EQ(f.Clicks[0], 1);
     EXPECT_TRUE(f.Buttons[0]->Down());
-    f.Press(f.Buttons[1], {5, 5}, {5, 5});
+    PostDrag(f.Buttons[1]->Handle(), {5, 5}, {5, 5});
+    Application->ProcessMessages();
     EXPECT_FALSE(f.Buttons[0]->Down());
     EXPECT_TRUE(f.Buttons[1]->Down());
     // the one that is down stays down unless all may be up
-    f.Press(f.Buttons[1], {5, 5}, {5, 5});
+    PostDrag(f.Buttons[1]->Handle(), {5, 5}, {5, 5});
+    Application->ProcessMessages();
     EXPECT_TRUE(f.Buttons[1]->Down());
     EXPECT_EQ(f.Clicks[1], 2);
     f.Buttons[1]->SetAllowAllUp(true);
-    f.Press(f.Buttons[1], {5, 5}, {5, 5});
+    PostDrag(f.Buttons[1]->Handle(), {5, 5}, {5, 5});
+    Application->ProcessMessages();
     EXPECT_FALSE(f.Buttons[1]->Down());
     // let go outside: no click, no change
-    f.Press(f.Buttons[2], {5, 5}, {200, 5});
+    PostDrag(f.Buttons[2]->Handle(), {5, 5}, {200, 5});
+    Application->ProcessMessages();
     EXPECT_EQ(f.Clicks[2], 0);
     EXPECT_FALSE(f.Buttons[2]->Down());
     // a button outside any group never stays down; a disabled one is not clicked
     f.Buttons[2]->SetGroupIndex(0);
     f.Buttons[2]->SetDown(true);
     EXPECT_FALSE(f.Buttons[2]->Down());
-    f.Press(f.Buttons[2], {5, 5}, {5, 5});
+    PostDrag(f.Buttons[2]->Handle(), {5, 5}, {5, 5});
+    Application->ProcessMessages();
     EXPECT_EQ(f.Clicks[2], 1);
     EXPECT_FALSE(f.Buttons[2]->Down());
     f.Buttons[2]->SetEnabled(false);
-    f.Press(f.Buttons[2], {5, 5}, {5, 5});
+    PostDrag(f.Buttons[2]->Handle(), {5, 5}, {5, 5});
+    Application->ProcessMessages();
     EXPECT_EQ(f.Clicks[2], 1);
     // the focus stays where it was
     EXPECT_NE(GetFocus(), f.Buttons[0]->Handle());

@@ -82,12 +82,8 @@ std::unique_ptr<TProbeForm> NewForm() {
     return form;
 }
 
-void RunQueued(DWORD ms = 100) {
-    Application->WaitUntil(nullptr, ms);
-}
-
 TEST(ControlInput, KeyEventsChangeOrSwallowKeysAndTheFormMayPreviewThem) {
-    // The edit holds the focus and counts every key: no other test's real keys may land in it.
+    // The edit holds the focus and counts every key.
     auto form = NewForm();
     auto *edit = new TSystemControl(form.get(), L"EDIT", ES_AUTOHSCROLL);
     edit->SetParent(form.get());
@@ -105,11 +101,11 @@ TEST(ControlInput, KeyEventsChangeOrSwallowKeysAndTheFormMayPreviewThem) {
     };
     for (wchar_t c : std::wstring(L"axc"))
         PostMessageW(edit->Handle(), WM_CHAR, c, 1);
-    RunQueued();
+    Application->ProcessMessages();
     EXPECT_EQ(edit->WindowText(), L"bc");
     SendMessageW(edit->Handle(), EM_SETSEL, 0, 0);
     PostMessageW(edit->Handle(), WM_KEYDOWN, VK_DELETE, 1);
-    RunQueued();
+    Application->ProcessMessages();
     EXPECT_EQ(edit->WindowText(), L"bc"); // swallowed: the edit never deleted
     EXPECT_EQ(downs, std::vector<WORD>{VK_DELETE});
 
@@ -126,7 +122,7 @@ TEST(ControlInput, KeyEventsChangeOrSwallowKeysAndTheFormMayPreviewThem) {
     PostMessageW(edit->Handle(), WM_KEYDOWN, VK_HOME, 1);
     PostMessageW(edit->Handle(), WM_KEYDOWN, VK_END, 1);
     PostMessageW(edit->Handle(), WM_CHAR, L'q', 1);
-    RunQueued();
+    Application->ProcessMessages();
     EXPECT_EQ(order, (std::vector<std::string>{"form", "edit", "form"}));
     EXPECT_EQ(edit->WindowText(), L"Qbc"); // typed at Home: End never reached the edit
 }
@@ -147,7 +143,7 @@ TEST(ControlInput, WantKeysDecidesWhetherTabMovesTheFocus) {
         if (extra) {
             // The dialog manager asks the key's own window: it keeps the Tab.
             PostMessageW(first->Handle(), WM_KEYDOWN, VK_TAB, 1);
-            RunQueued();
+            Application->ProcessMessages();
             EXPECT_NE(GetFocus(), second->Handle());
             EXPECT_EQ(tabs, 1);
         } else {
@@ -214,7 +210,7 @@ TEST(ControlInput, MouseLeaveFollowsTheMouseOutOfTheWindow) {
     SendMessageW(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(51, 50));
     EXPECT_EQ(enters, 1);
     SetCursorPos(inside.x + 400, inside.y + 300);
-    Application->WaitUntil([&] { return leaves > 0; }, 3000);
+    Application->WaitUntil([&] { return leaves > 0; }, 5000);
     EXPECT_EQ(leaves, 1);
     SendMessageW(panel->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(50, 50));
     EXPECT_EQ(enters, 2); // back in: a new enter

@@ -3,6 +3,7 @@
 #include "classlib/Application.h"
 #include "classlib/Edits.h"
 #include "support/FocusKeys.h"
+#include "support/GuiInput.h"
 
 #include <gtest/gtest.h>
 
@@ -21,10 +22,6 @@ struct TEditForm {
         Form->Show();
         Application->ProcessMessages();
     }
-    void Type(TWinControl *edit, const std::wstring &text) {
-        for (wchar_t c : text)
-            SendMessageW(edit->Handle(), WM_CHAR, c, 1);
-    }
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
 };
 
@@ -41,7 +38,7 @@ TEST(Edits, TextFollowsTypingAndEveryChangeIsToldOnce) {
         EXPECT_EQ(changes, 1) << memo;
         f.Show();
         edit->SetText(L"");
-        f.Type(edit, L"abc");
+        SendChars(edit->Handle(), L"abc");
         EXPECT_EQ(edit->Text(), L"abc") << memo;
         EXPECT_EQ(changes, 5) << memo;
         edit->SetText(L"xyz");
@@ -63,7 +60,7 @@ TEST(Edits, SettingsAndTypedTextSurviveANewWindow) {
     f.Show();
     edit->SetReadOnly(false);
     edit->SetSelStart(3);
-    f.Type(edit, L"d");
+    SendChars(edit->Handle(), L"d");
     edit->SetReadOnly(true);
     HWND old = edit->Handle();
     edit->SetBorderStyle(bsNone);
@@ -81,7 +78,7 @@ TEST(Edits, MaxLengthStopsTypingAndSelectionReplaces) {
     TEditForm f;
     auto *edit = new TEdit(f.Form.get(), {.Parent = f.Form.get(), .MaxLength = 11});
     f.Show();
-    f.Type(edit, L"hello worlds");
+    SendChars(edit->Handle(), L"hello worlds");
     EXPECT_EQ(edit->Text(), L"hello world");
     edit->SetSelStart(6);
     edit->SetSelLength(5);
@@ -99,7 +96,7 @@ TEST(Edits, TypedTextLongerThanTheBoxIsKeptWhole) {
     auto *edit = new TEdit(f.Form.get(), {.Parent = f.Form.get(), .Bounds = {0, 0, 40, 21}});
     f.Show();
     const std::wstring text(60, L'9');
-    f.Type(edit, text);
+    SendChars(edit->Handle(), text);
     EXPECT_EQ(edit->Text(), text);
 }
 
@@ -161,7 +158,7 @@ TEST(Memo, TabAndEnterStayOnlyWhenWanted) {
         memo->SetFocus();
         PostMessageW(memo->Handle(), WM_CHAR, L'\t', 1);
         PostMessageW(memo->Handle(), WM_KEYDOWN, VK_RETURN, 1);
-        Application->WaitUntil([&] { return defaults > 0 || memo->Text().size() > 2; }, 2000);
+        Application->WaitUntil([&] { return defaults > 0 || memo->Text().size() > 2; }, 5000);
         Application->ProcessMessages();
         EXPECT_EQ(memo->Text(), want ? L"\t\r\n" : L"") << want;
         EXPECT_EQ(defaults, want ? 0 : 1) << want;

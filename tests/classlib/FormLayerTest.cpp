@@ -81,10 +81,15 @@ HWND OkButton;
 
 void CALLBACK PressKey(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
+    // where the keyboard sends it: the focused window, which must be the form's
     HWND focus = GetFocus();
-    HWND to = focus && IsChild(KeyTarget, focus) ? focus : KeyTarget;
-    PostMessageW(to, WM_KEYDOWN, PressedKey, 1);
-    PostMessageW(to, WM_KEYUP, PressedKey, 0xC0000001);
+    if (!focus || (focus != KeyTarget && !IsChild(KeyTarget, focus))) {
+        ADD_FAILURE() << "the modal form has no focus";
+        PostMessageW(KeyTarget, WM_CLOSE, 0, 0); // fail, do not hang
+        return;
+    }
+    PostMessageW(focus, WM_KEYDOWN, PressedKey, 1);
+    PostMessageW(focus, WM_KEYUP, PressedKey, 0xC0000001);
 }
 
 void CALLBACK PressOk(HWND, UINT, UINT_PTR, DWORD) {

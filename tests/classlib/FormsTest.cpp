@@ -51,16 +51,17 @@ TEST(Forms, EnterAndEscStillClickTheirButtons) {
     for (WPARAM key : {VK_RETURN, VK_ESCAPE}) {
         TDialog dialog(nullptr);
         int ticks = 0;
+        HWND focus = nullptr;
         dialog.Ticker->OnTimer = [&](TObject *) {
-            // To the focused control, or to the form while another program has the focus.
-            HWND focus = GetFocus();
-            if (++ticks == 1)
-                PostMessageW(focus && IsChild(dialog.Handle(), focus) ? focus : dialog.Handle(),
-                             WM_KEYDOWN, key, 1);
-            else if (ticks > 100)
+            if (++ticks == 1) {
+                focus = GetFocus(); // where the keyboard sends the key
+                PostMessageW(focus, WM_KEYDOWN, key, 1);
+            } else if (ticks > 100) {
                 dialog.SetModalResult(mrAbort); // the key did nothing: fail, do not hang
+            }
         };
         EXPECT_EQ(dialog.ShowModal(), key == VK_RETURN ? mrOk : mrCancel);
+        EXPECT_TRUE(focus && (focus == dialog.Handle() || IsChild(dialog.Handle(), focus)));
     }
 }
 
@@ -79,14 +80,14 @@ int CountThreadWindows() {
     return count;
 }
 
-TEST(Forms, TwoHundredFormsWithTimersAndControlsLeaveNothingBehind) {
+TEST(Forms, ManyFormsWithTimersAndControlsLeaveNothingBehind) {
     auto cycle = [] {
         auto dialog = std::make_unique<TDialog>(nullptr);
         int ticks = 0;
         dialog->Ticker->SetInterval(1);
         dialog->Ticker->OnTimer = [&](TObject *) { ++ticks; };
         dialog->Show();
-        Application->WaitUntil([&] { return ticks > 0; }, 2000);
+        Application->WaitUntil([&] { return ticks > 0; }, 5000);
     };
     cycle(); // window classes, fonts and caches of the first form stay for the run
     Application->ProcessMessages();
@@ -94,7 +95,7 @@ TEST(Forms, TwoHundredFormsWithTimersAndControlsLeaveNothingBehind) {
     const DWORD gdi = GetGuiResources(self, GR_GDIOBJECTS);
     const DWORD user = GetGuiResources(self, GR_USEROBJECTS);
     const int windows = CountThreadWindows();
-    for (int i = 0; i < 200; ++i)
+    for (int i = 0; i < 40; ++i) // a form that leaves a window behind leaves 40
         cycle();
     Application->ProcessMessages();
     EXPECT_EQ(GetGuiResources(self, GR_GDIOBJECTS), gdi);

@@ -73,7 +73,8 @@ TEST(HiddenWindow, OneShotTimersFireOnceUnlessStopped) {
     UINT_PTR stopped = window.StartTimer(10, [&] { ++stoppedFired; });
     window.StopTimer(stopped);
     SetTimer(window.Handle(), 1, 10, nullptr);
-    Application->WaitUntil(nullptr, 300);
+    // Ten ticks of the owner's timer of the same interval: time for a one-shot to fire again.
+    Application->WaitUntil([&] { return ownTicks >= 10; }, 5000);
     KillTimer(window.Handle(), 1);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(stoppedFired, 0);

@@ -3,6 +3,7 @@
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/StdCtrls.h"
+#include "support/GuiInput.h"
 
 #include <gtest/gtest.h>
 
@@ -37,10 +38,7 @@ TEST(ApplicationHint, FollowsTheControlUnderTheMouse) {
     THintWatch watch;
     const TNotifyEvent handler(&watch, &THintWatch::Changed);
     Application->AddHintHandler(handler);
-    auto move = [](TWinControl *control) {
-        PostMessageW(control->Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(3, 3));
-        Application->ProcessMessages();
-    };
+    auto move = [](TWinControl *control) { MoveMouseOver(control->Handle(), {3, 3}); };
     move(inside);
     EXPECT_EQ(Application->Hint(), L"The server settings"); // the parent's long hint
     move(panel);

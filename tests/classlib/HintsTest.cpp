@@ -95,7 +95,7 @@ TEST(Hints, TipShowsWhileTheMouseRestsOnTheControl) {
     // The loop relays the mouse messages of the control to the tool tip.
     PostMessageW(button, WM_MOUSEMOVE, 0, MAKELPARAM(50, 15));
     // Only once: timer messages come only while nothing else waits in the queue.
-    EXPECT_EQ(Application->WaitUntil([&] { return IsWindowVisible(tip) && current(); }, 3000).Kind,
+    EXPECT_EQ(Application->WaitUntil([&] { return IsWindowVisible(tip) && current(); }, 5000).Kind,
               TWaitResult::Stopped);
 }
 

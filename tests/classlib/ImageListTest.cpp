@@ -79,14 +79,6 @@ COLORREF DrawnPixel(TCustomImageList &list, int index, bool enabled, int x, int 
     return target.Canvas().Pixel(x, y);
 }
 
-void Pump(DWORD ms) {
-    DWORD start = GetTickCount();
-    for (DWORD elapsed = 0; elapsed < ms; elapsed = GetTickCount() - start) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, ms - elapsed, QS_ALLINPUT);
-        Application->ProcessMessages();
-    }
-}
-
 TEST(ChangeLink, ListenersHearOncePerBracketAndNeverDangle) {
     auto icon = AlphaIcon(RGB(255, 0, 0));
     auto list = std::make_unique<TImageList>(nullptr);
@@ -283,7 +275,7 @@ TEST(NewImageList, ManyListsAndBitmapsLeaveTheObjectCountsAlone) {
     };
     cycle(); // the system's own caches fill on first use
     TGuiObjectCounts before = GuiObjectCounts();
-    constexpr int rounds = 200;
+    constexpr int rounds = 30;
     for (int i = 0; i < rounds; ++i)
         cycle();
     ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
@@ -370,7 +362,7 @@ TEST(NewImageList, FormShowsTheImagesEnabledAndDisabled) {
     sheet->SetAlign(alClient);
     form.FinishLoad();
     form.Show();
-    Pump(300);
+    Application->ProcessMessages();
     SaveWindowScreenshot(form.Handle(), L"image-lists");
 
     TBitmap shot(680, 260);

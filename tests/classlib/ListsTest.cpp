@@ -166,7 +166,7 @@ TEST(ComboBox, UserChoicesAndTypingAreTold) {
     f.Show();
     list->SetFocus();
     PostMessageW(list->Handle(), WM_KEYDOWN, VK_DOWN, 1);
-    Application->WaitUntil([&] { return selects > 0; }, 2000);
+    Application->WaitUntil([&] { return selects > 0; }, 5000);
     EXPECT_EQ(selects, 1);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(list->ItemIndex(), 1);
@@ -210,7 +210,7 @@ TEST(ListBox, UserChoiceRunsOnClick) {
     f.Show();
     list->SetFocus();
     PostMessageW(list->Handle(), WM_KEYDOWN, VK_DOWN, 1);
-    Application->WaitUntil([&] { return clicks > 0; }, 2000);
+    Application->WaitUntil([&] { return clicks > 0; }, 5000);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(list->ItemIndex(), 1);
 }

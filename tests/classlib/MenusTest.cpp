@@ -408,7 +408,7 @@ TEST(ShortCuts, KeysOfTheFormsMenusAndActionListsRunTheirHandlers) {
         state[VK_SHIFT] = c.Shift ? 0x80 : 0;
         SetKeyboardState(state);
         PostMessageW(form->Button->Handle(), c.Message, c.Key, c.Data);
-        EXPECT_TRUE(PumpApplicationUntil([&] { return !ran.empty(); }, 2000));
+        EXPECT_TRUE(PumpApplicationUntil([&] { return !ran.empty(); }, 5000));
         SetKeyboardState(saved);
         ASSERT_EQ(ran.size(), 1u);
         EXPECT_EQ(ran[0], c.Expected);
@@ -418,7 +418,7 @@ TEST(ShortCuts, KeysOfTheFormsMenusAndActionListsRunTheirHandlers) {
     std::vector<WORD> reached;
     form->Button->OnKeyDown = [&](TObject *, TKeyEventArgs &args) { reached.push_back(args.Key); };
     PostMessageW(form->Button->Handle(), WM_KEYDOWN, VK_F9, 1);
-    EXPECT_TRUE(PumpApplicationUntil([&] { return !reached.empty(); }, 2000));
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !reached.empty(); }, 5000));
     EXPECT_TRUE(ran.empty());
 }
 

@@ -3,6 +3,7 @@
 #include "classlib/Application.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "support/GuiInput.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
@@ -57,9 +58,7 @@ struct TPagesForm {
     void ClickTab(int tab) {
         RECT r;
         SendMessageW(Pages->Handle(), TCM_GETITEMRECT, tab, reinterpret_cast<LPARAM>(&r));
-        const LPARAM at = MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-        PostMessageW(Pages->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Pages->Handle(), WM_LBUTTONUP, 0, at);
+        PostClick(Pages->Handle(), {(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     }
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TPageControl *Pages;
@@ -136,13 +135,13 @@ TEST(PageControl, UserChangeAsksAndTells) {
     f.Pages->OnChange = [&](TObject *) { ++told; };
     f.Show();
     f.ClickTab(1);
-    Application->WaitUntil([&] { return asked == 1; }, 2000);
+    Application->WaitUntil([&] { return asked == 1; }, 5000);
     Application->ProcessMessages();
     EXPECT_EQ(told, 0);
     EXPECT_EQ(f.Pages->ActivePage(), f.Sheets[0]);
     allow = true;
     f.ClickTab(1);
-    Application->WaitUntil([&] { return told == 1; }, 2000);
+    Application->WaitUntil([&] { return told == 1; }, 5000);
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(f.Pages->ActivePage(), f.Sheets[1]);
     EXPECT_EQ(f.ShownSheet(), f.Sheets[1]);

@@ -1,15 +1,11 @@
 #include "classlib/Application.h"
 #include "classlib/ServerSocket.h"
+#include "support/Pump.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 constexpr uint16_t TestPort = 10020;
-
-// Dispatches this thread's messages for Ms milliseconds.
-void PumpFor(DWORD ms) {
-    Application->WaitUntil(nullptr, ms);
-}
 
 // A blocking loopback client; the server's backlog takes the connect without any pumping.
 TSocketHandle ConnectClient() {
@@ -40,19 +36,20 @@ TEST(ServerSocket, LateEventsOfAClosedClientMissTheNextOne) {
 
     TSocketHandle first = ConnectClient();
     ASSERT_TRUE(first.Valid());
-    PumpFor(200);
-    ASSERT_EQ(connects, 1);
+    ASSERT_TRUE(PumpUntil([&] { return connects == 1; }));
+    Application->ProcessMessages(); // the new connection's first events
 
-    // Queued without dispatching: the first client's read, the next connect, the first
-    // client's close.
-    send(first.Get(), "bye", 3, 0);
-    Sleep(100);
-    TSocketHandle second = ConnectClient();
+    // Queued without dispatching: the first client's read and the next connect; then the first
+    // client closes (the system tells that once the read is taken).
+    ASSERT_TRUE(WaitForPostedMessage([&] { send(first.Get(), "bye", 3, 0); }));
+    TSocketHandle second;
+    ASSERT_TRUE(WaitForPostedMessage([&] { second = ConnectClient(); }));
     ASSERT_TRUE(second.Valid());
-    Sleep(100);
     first.Reset();
-    Sleep(100);
 
+    ASSERT_TRUE(PumpUntil([&] { return connects == 2; }));
+    // Late events of the closed client come meanwhile, if the system sends any: a time, since
+    // there may be none to wait for.
     PumpFor(300);
     EXPECT_EQ(connects, 2);
     EXPECT_EQ(disconnects, 0);

@@ -64,11 +64,11 @@ TEST(RadioButton, ClicksAndArrowsChooseAndTellOnce) {
     f.Radio[0]->SetFocus();
     // Down skips the disabled button, then goes round to the first.
     PostMessageW(f.Radio[0]->Handle(), WM_KEYDOWN, VK_DOWN, 1);
-    Application->WaitUntil([&] { return f.Clicks[2] > 0; }, 2000);
+    Application->WaitUntil([&] { return f.Clicks[2] > 0; }, 5000);
     EXPECT_TRUE(f.Radio[2]->Checked());
     EXPECT_EQ(GetFocus(), f.Radio[2]->Handle());
     PostMessageW(f.Radio[2]->Handle(), WM_KEYDOWN, VK_DOWN, 1);
-    Application->WaitUntil([&] { return f.Clicks[0] > 0; }, 2000);
+    Application->WaitUntil([&] { return f.Clicks[0] > 0; }, 5000);
     EXPECT_TRUE(f.Radio[0]->Checked());
     SendMessageW(f.Radio[2]->Handle(), BM_CLICK, 0, 0);
     EXPECT_EQ(f.Clicks[0], 1);

@@ -15,13 +15,16 @@ TEST(Timer, TicksWhileEnabled) {
         if (++ticks == 3) timer.SetEnabled(false);
     };
     timer.SetInterval(20);
-    Application->WaitUntil(nullptr, 500);
-    EXPECT_EQ(ticks, 3); // it repeats, and stops when disabled from its own handler
+    EXPECT_EQ(Application->WaitUntil([&] { return ticks == 3; }, 5000).Kind,
+              TWaitResult::Stopped); // it repeats
+    // disabled from its own handler, it lets ten intervals go by without a tick
+    Application->WaitUntil(nullptr, 200);
+    EXPECT_EQ(ticks, 3);
 
     timer.SetEnabled(true);
-    Application->WaitUntil([&] { return ticks == 4; }, 2000);
+    Application->WaitUntil([&] { return ticks == 4; }, 5000);
     EXPECT_EQ(ticks, 4);
-    timer.SetInterval(0); // no interval: no ticks
+    timer.SetInterval(0); // no interval: no ticks, for as long as ten of the old ones
     Application->WaitUntil(nullptr, 200);
     EXPECT_EQ(ticks, 4);
 }
@@ -30,12 +33,13 @@ TEST(Timer, ANewIntervalStartsTheCountAgain) {
     TTimer timer(nullptr);
     int ticks = 0;
     timer.OnTimer = [&](TObject *) { ++ticks; };
+    // The times are what is tested: 800 ms in all, but never 600 ms on one count.
     timer.SetInterval(600);
     Application->WaitUntil(nullptr, 400);
     timer.SetInterval(601);
     Application->WaitUntil(nullptr, 400);
-    EXPECT_EQ(ticks, 0); // 800 ms in all, but never 600 ms on one count
-    Application->WaitUntil([&] { return ticks > 0; }, 2000);
+    EXPECT_EQ(ticks, 0);
+    Application->WaitUntil([&] { return ticks > 0; }, 5000);
     EXPECT_EQ(ticks, 1);
 }
 
@@ -48,7 +52,7 @@ TEST(Timer, FailingHandlerGoesToTheApplicationAndTheTimerGoesOn) {
         throw Exception(L"tick failed");
     };
     timer.SetInterval(10);
-    Application->WaitUntil([&] { return ticks >= 2; }, 2000);
+    Application->WaitUntil([&] { return ticks >= 2; }, 5000);
     timer.SetEnabled(false);
     Application->OnException = nullptr;
     EXPECT_GE(ticks, 2);
@@ -63,8 +67,9 @@ TEST(Timer, HandlerMayFreeItsTimer) {
         freed = true;
     };
     timer->SetInterval(10);
-    Application->WaitUntil([&] { return freed; }, 2000);
+    Application->WaitUntil([&] { return freed; }, 5000);
     EXPECT_TRUE(freed);
+    // five more intervals: a tick of the freed timer must find nothing to call
     Application->WaitUntil(nullptr, 50);
 }
 
@@ -75,7 +80,7 @@ TEST(Timer, FreedWithItsOwner) {
     timer->OnTimer = [&](TObject *) { ++ticks; };
     timer->SetInterval(10);
     delete owner;
-    Application->WaitUntil(nullptr, 100);
+    Application->WaitUntil(nullptr, 100); // ten intervals without a tick
     EXPECT_EQ(ticks, 0);
 }
 

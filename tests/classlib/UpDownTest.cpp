@@ -67,13 +67,13 @@ TEST(UpDown, TypedNumberCountsAndArrowKeysStepAfterAsking) {
     EXPECT_EQ(f.Spin->Position(), 40000);
     f.Edit->SetFocus();
     PostMessageW(f.Edit->Handle(), WM_KEYDOWN, VK_UP, 1);
-    Application->WaitUntil([&] { return !clicked.empty(); }, 2000);
+    Application->WaitUntil([&] { return !clicked.empty(); }, 5000);
     EXPECT_EQ(f.Spin->Position(), 40005);
     EXPECT_EQ(asked, (std::vector<int>{40000, 5}));
     EXPECT_EQ(clicked, std::vector<TUDBtnType>{btNext});
     allow = false;
     PostMessageW(f.Edit->Handle(), WM_KEYDOWN, VK_DOWN, 1);
-    Application->WaitUntil([&] { return asked.size() == 4; }, 2000);
+    Application->WaitUntil([&] { return asked.size() == 4; }, 5000);
     Application->ProcessMessages();
     EXPECT_EQ(f.Spin->Position(), 40005);
     EXPECT_EQ(f.Edit->Text(), L"40005");

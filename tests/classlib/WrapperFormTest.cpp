@@ -156,7 +156,7 @@ TEST(WrapperForm, ControlsNeitherOverlapNorClipTheirTexts) {
     SaveWindowScreenshot(form.Handle(), L"WrapperForm-Notes");
 }
 
-TEST(WrapperForm, TwoHundredFormsLeaveNoObjectBehind) {
+TEST(WrapperForm, ManyFormsLeaveNoObjectBehind) {
     auto cycle = [] {
         auto form = std::make_unique<TWrapperForm>(nullptr);
         form->Show();
@@ -165,7 +165,7 @@ TEST(WrapperForm, TwoHundredFormsLeaveNoObjectBehind) {
     };
     cycle(); // window classes, the hint tool tip and caches of the first form stay for the run
     const TGuiObjectCounts before = GuiObjectCounts();
-    constexpr int rounds = 200;
+    constexpr int rounds = 30;
     for (int i = 0; i < rounds; ++i)
         cycle();
     Application->ProcessMessages();

@@ -214,29 +214,20 @@ TEST(MyPopupMenu, CopiedItemChosenByKeysRunsItsHandler) {
     EXPECT_EQ(menu.HelpContextEx(), L"!App.Dialogs.Options.Keys");
 }
 
-namespace {
-
-bool CancelBySending = false;
-
-void CALLBACK CancelMenus(HWND wnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(wnd, id);
-    CancelMenuModes(nullptr, CancelBySending);
-}
-
-} // namespace
-
 TEST(CancelMenuModes, ClosesAnOpenPopupMenu) {
     for (bool send : {true, false}) {
         SCOPED_TRACE(send ? "sent" : "posted");
         TMyPopupMenu menu(nullptr);
         int clicks = 0;
         AddItem(menu.Items(), L"One")->OnClick = [&](TObject *) { ++clicks; };
-        CancelBySending = send;
         TMenuItem *chosen = menu.Items()->Items(0);
-        EXPECT_TRUE(TypeIntoMenu(PopupListWindow(), {}, [&] {
-            SetTimer(PopupListWindow(), 1, 100, CancelMenus);
-            chosen = menu.Popup(50, 50);
-        }));
+        EXPECT_TRUE(PostWhileMenuOpen(
+            PopupListWindow(),
+            [&] {
+                CancelMenuModes(nullptr, send);
+                return true;
+            },
+            [&] { chosen = menu.Popup(50, 50); }));
         EXPECT_EQ(chosen, nullptr);
         EXPECT_EQ(clicks, 0);
     }

@@ -9,3 +9,9 @@ bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs) {
 void PumpFor(DWORD ms) {
     Application->WaitUntil(nullptr, ms);
 }
+
+bool WaitForPostedMessage(const std::function<void()> &cause, DWORD timeoutMs) {
+    GetQueueStatus(QS_POSTMESSAGE); // what is queued already is no longer new
+    cause();
+    return MsgWaitForMultipleObjects(0, nullptr, FALSE, timeoutMs, QS_POSTMESSAGE) == WAIT_OBJECT_0;
+}

@@ -9,3 +9,6 @@
 bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs = 5000);
 // Runs messages for a while (lets windows paint and timers fire).
 void PumpFor(DWORD ms);
+// Runs Cause, then waits until a message is posted to this thread, without handling any: what
+// is queued stays queued. False when none came within the time.
+bool WaitForPostedMessage(const std::function<void()> &cause, DWORD timeoutMs = 5000);
