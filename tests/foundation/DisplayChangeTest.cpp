@@ -1,4 +1,5 @@
 // A display change broadcast by another process reaches every monitor component once.
+#include "classlib/Application.h"
 #include "foundation/DisplayChangeNotifier.h"
 #include "support/RunProgram.h"
 #include "support/TestUtils.h"
@@ -21,7 +22,7 @@ TEST(DisplayChangeNotifier, BroadcastFromAnotherProcessFiresEveryMonitorOnce) {
 
     ASSERT_EQ(RunProgram(BuildPath("tests/programs/broadcast.exe"), L"display"), 0u);
     EXPECT_TRUE(PumpUntil([&] { return firstCalls > 0 && secondCalls > 0; }, 10000));
-    PumpFor(200);
+    Application->ProcessMessages(); // the rest of what the broadcast queued
     EXPECT_EQ(firstCalls, 1);
     EXPECT_EQ(secondCalls, 1);
 

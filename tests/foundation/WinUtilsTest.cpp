@@ -104,6 +104,7 @@ TEST_F(OverlappedPipe, ReadTimesOutAndIsCancelled) {
 }
 
 TEST_F(OverlappedPipe, AbortEventEndsPendingReadAndWrite) {
+    // The abort comes while the read waits: a time, since nothing tells that a read waits.
     std::thread signaller([this] {
         Sleep(100);
         SetEvent(abortEvent.Get());
@@ -127,6 +128,7 @@ TEST_F(OverlappedPipe, AbortEventEndsPendingReadAndWrite) {
 
 TEST_F(OverlappedPipe, WithoutAbortEventWaitsForTheOperation) {
     for (HANDLE none : {INVALID_HANDLE_VALUE, static_cast<HANDLE>(nullptr)}) {
+        // The data comes while the read waits: a time, since nothing tells that a read waits.
         std::thread writer([this] {
             Sleep(150);
             Send("hello");

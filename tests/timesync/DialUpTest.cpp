@@ -114,10 +114,6 @@ public:
     void Disconnect(TObject *) { events.push_back("disconnect"); }
 };
 
-void PumpMessages() {
-    Application->ProcessMessages();
-}
-
 } // namespace
 
 TEST_F(DialUp, FindsTheFirstConnectedConnectionOfTheEntry) {
@@ -234,7 +230,7 @@ TEST_F(DialUp, ProgressMessagesBecomeEvents) {
     EXPECT_EQ(events, (std::vector<std::string>{"notify 5 691", "disconnect"}));
     EXPECT_EQ(dialer.Connection(), nullptr);
     EXPECT_TRUE(ras.hungUp.empty());
-    PumpMessages();
+    Application->ProcessMessages();
     EXPECT_EQ(ras.hungUp,
               (std::vector<HRASCONN>{reinterpret_cast<HRASCONN>(0x999), TFakeRas::HandleOf(1)}));
     EXPECT_EQ(dialer.Connection(), nullptr);

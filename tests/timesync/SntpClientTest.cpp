@@ -464,25 +464,20 @@ TEST(SntpClient, ModalFormKeepsItsKeysWhileAMeasurementWaits) {
     client.RemoteServer = L"127.0.0.21"; // never answers
     client.TimeOutValue = 10000;
     bool tabMoved = false;
-    int tabs = 0;
-    std::unique_ptr<TFocusWatch> left, reached;
+    HWND focusBeforeTab = nullptr;
+    std::unique_ptr<TFocusWatch> reached;
     client.OnProgress = [&](TObject *, S stage, bool &cont) {
         cont = form.ModalResult() == mrNone;
         if (stage != S::ssReceive || tabMoved) return;
-        if (reached && reached->Gained) {
-            tabMoved = true;
-            left.reset();
-            reached.reset();
-            PostMessageW(second->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
-        } else if (!left || !left->LostTo.empty()) {
-            // The first press, or another test program took the focus away: Tab again.
-            left.reset();
-            reached.reset();
+        if (!reached) {
             first->SetFocus();
-            left = std::make_unique<TFocusWatch>(first);
+            focusBeforeTab = GetFocus();
             reached = std::make_unique<TFocusWatch>(second);
             PostMessageW(first->Handle(), WM_KEYDOWN, VK_TAB, 1);
-            ++tabs;
+        } else if (reached->Gained) {
+            tabMoved = true;
+            reached.reset();
+            PostMessageW(second->Handle(), WM_KEYDOWN, VK_ESCAPE, 1);
         }
     };
     bool executed = false, result = true;
@@ -493,13 +488,14 @@ TEST(SntpClient, ModalFormKeepsItsKeysWhileAMeasurementWaits) {
         result = client.Execute();
         elapsed = GetTickCount() - start;
         executed = true;
+        if (form.ModalResult() == mrNone) form.SetModalResult(mrAbort); // fail, do not hang
     };
     EXPECT_EQ(form.ShowModal(), mrCancel);
     EXPECT_TRUE(executed);
     EXPECT_FALSE(result);
     EXPECT_LT(elapsed, 3000u); // cancelled, not timed out
     EXPECT_EQ(client.TimeConsumed(), 0u);
+    EXPECT_EQ(focusBeforeTab, first->Handle());
     EXPECT_TRUE(tabMoved);
-    EXPECT_LE(tabs, 5);
     EXPECT_FALSE(form.Visible());
 }

@@ -5,6 +5,7 @@
 
 #include "peers/DayTimePeers.h"
 #include "support/ProcessMemory.h"
+#include "support/Pump.h"
 #include "timesync/DayTimeClient.h"
 #include "timesync/DayTimeLine.h"
 #include "timesync/TimeServerUtils.h"
@@ -135,8 +136,7 @@ TEST(TimeServer, ConcurrentClientsAreAnsweredSideBySide) {
     }
     EXPECT_LT(total, 3000u); // one after the other: over 7 s
     // Closed connections are released.
-    RunWhilePumping([] { Sleep(50); });
-    EXPECT_EQ(f.Server.ConnectionCount(), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return f.Server.ConnectionCount() == 0; }));
 }
 
 // A client that never stops sending keeps the server's messages coming without a break, so
@@ -176,8 +176,7 @@ TEST(TimeServer, AClientThatNeverStopsSendingIsClosedOnTime) {
     EXPECT_LT(closedMs, 1500u);
     EXPECT_LT(after.PrivateBytes, before.PrivateBytes + (1u << 20));
     EXPECT_LT(after.WorkingSet, before.WorkingSet + (1u << 20));
-    RunWhilePumping([] { Sleep(50); });
-    EXPECT_EQ(f.Server.ConnectionCount(), 0u);
+    EXPECT_TRUE(PumpUntil([&] { return f.Server.ConnectionCount() == 0; }));
 }
 
 TEST(TimeServer, OwnClientMeasuresItsOwnClock) {
