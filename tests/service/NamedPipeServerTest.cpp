@@ -27,7 +27,8 @@ int ThreadCount() {
 // Opens the pipe, waiting while every instance is busy.
 TFileHandle Connect(const std::wstring &name) {
     std::wstring full = L"\\\\.\\pipe\\" + name;
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    const DWORD start = GetTickCount();
+    for (;;) {
         TFileHandle pipe(CreateFileW(full.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
                                      OPEN_EXISTING, 0, nullptr));
         if (pipe) {
@@ -36,9 +37,11 @@ TFileHandle Connect(const std::wstring &name) {
             return pipe;
         }
         if (GetLastError() != ERROR_PIPE_BUSY) RaiseLastOSError();
-        WaitNamedPipeW(full.c_str(), 100);
+        // The system tells when an instance is free; another client may take it first.
+        const DWORD waited = GetTickCount() - start;
+        if (waited >= 10000 || !WaitNamedPipeW(full.c_str(), 10000 - waited))
+            RaiseOSError(ERROR_PIPE_BUSY);
     }
-    RaiseOSError(ERROR_PIPE_BUSY);
 }
 
 // One exchange; the reply, or "(error N)" when the pipe failed.
@@ -58,6 +61,18 @@ std::string Exchange(const std::wstring &name, const std::string &request) {
     }
 }
 
+// Tells when a connection has been handed to its thread.
+class TWatchedServer : public TMyNamedPipeServer {
+public:
+    THandle HandedOver{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+
+protected:
+    void HandleConnection(TFileHandle &pipe, bool &handedOver, HANDLE abortEvent) override {
+        TMyNamedPipeServer::HandleConnection(pipe, handedOver, abortEvent);
+        if (handedOver) SetEvent(HandedOver.Get());
+    }
+};
+
 class NamedPipeServer : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -70,7 +85,7 @@ protected:
     }
 
     std::wstring Name = UniquePipeName(L"server");
-    TMyNamedPipeServer Server;
+    TWatchedServer Server;
     std::mutex Lock;
     std::vector<std::string> Received;
 };
@@ -124,7 +139,8 @@ TEST_F(NamedPipeServer, CloseEndsASilentConnectionAtOnce) {
     int before = ThreadCount();
     Server.Open();
     TFileHandle client = Connect(Name);
-    Sleep(200); // the connection thread now waits for the request
+    // its thread starts and waits for the request
+    ASSERT_EQ(WaitForSingleObject(Server.HandedOver.Get(), 5000), WAIT_OBJECT_0);
     DWORD start = GetTickCount();
     Server.Close();
     EXPECT_LT(GetTickCount() - start, 2000u); // far below the 5-second read time-out

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "support/FakeClock.h"
+#include "support/Pump.h"
 #include "support/ScriptedPipeServer.h"
 #include "support/RunProgram.h"
 #include "support/TestUtils.h"
@@ -23,11 +24,8 @@ DWORD RunTarnovel(const std::wstring &args) {
     return RunProgram(BuildPath("service/tarnovel.exe"), args);
 }
 
-bool WaitUntil(const std::function<bool()> &condition, DWORD ms = 15000) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(50))
-        if (condition()) return true;
-    return condition();
-}
+// The service runs in a process of its own: nothing tells this one of its changes.
+constexpr DWORD ServiceChangeMs = 15000;
 
 bool ServiceExists() {
     TServiceHandle manager = OpenServiceManager(SC_MANAGER_CONNECT);
@@ -50,8 +48,8 @@ DWORD ServiceState() {
 
 void Uninstall() {
     EXPECT_EQ(RunTarnovel(L"/uninstall -silent"), 0u);
-    EXPECT_TRUE(WaitUntil([] { return !ServiceExists(); }));
-    EXPECT_TRUE(WaitUntil([] { return !PipeExists(); }));
+    EXPECT_TRUE(PumpUntilSeen([] { return !ServiceExists(); }, ServiceChangeMs));
+    EXPECT_TRUE(PumpUntilSeen([] { return !PipeExists(); }, ServiceChangeMs));
 }
 
 std::wstring ServiceError(double correction) {
@@ -68,7 +66,7 @@ protected:
     void SetUp() override {
         if (ServiceExists()) Uninstall();
         ASSERT_EQ(RunTarnovel(L"-INSTALL -SILENT"), 0u);
-        ASSERT_TRUE(WaitUntil(IsTimeServiceRunning));
+        ASSERT_TRUE(PumpUntilSeen(IsTimeServiceRunning, ServiceChangeMs));
     }
     void TearDown() override { Uninstall(); }
 };
@@ -148,13 +146,13 @@ TEST_F(TarnovelService, PauseContinueAndStopFollowTheServiceManager) {
         OpenServiceW(manager.Get(), TimeServiceName, SERVICE_PAUSE_CONTINUE | SERVICE_STOP));
     SERVICE_STATUS status;
     ASSERT_TRUE(ControlService(service.Get(), SERVICE_CONTROL_PAUSE, &status));
-    EXPECT_TRUE(WaitUntil([] { return ServiceState() == SERVICE_PAUSED; }));
+    EXPECT_TRUE(PumpUntilSeen([] { return ServiceState() == SERVICE_PAUSED; }, ServiceChangeMs));
     EXPECT_FALSE(PipeExists());
     ASSERT_TRUE(ControlService(service.Get(), SERVICE_CONTROL_CONTINUE, &status));
-    EXPECT_TRUE(WaitUntil(IsTimeServiceRunning));
+    EXPECT_TRUE(PumpUntilSeen(IsTimeServiceRunning, ServiceChangeMs));
     EXPECT_EQ(ServiceError(0), L"");
     ASSERT_TRUE(ControlService(service.Get(), SERVICE_CONTROL_STOP, &status));
-    EXPECT_TRUE(WaitUntil([] { return ServiceState() == SERVICE_STOPPED; }));
+    EXPECT_TRUE(PumpUntilSeen([] { return ServiceState() == SERVICE_STOPPED; }, ServiceChangeMs));
     EXPECT_FALSE(PipeExists());
 }
 
@@ -164,7 +162,8 @@ TEST(TarnovelBlocked, AServiceThatCannotServeItsPipeStopsWithAnError) {
         // Another process holds the pipe name with room for no further instance.
         TScriptedPipeServer squatter(TarnovelPipeName, "OK", false, 1);
         ASSERT_EQ(RunTarnovel(L"-install -silent"), 0u);
-        EXPECT_TRUE(WaitUntil([] { return ServiceState() == SERVICE_STOPPED; }));
+        EXPECT_TRUE(
+            PumpUntilSeen([] { return ServiceState() == SERVICE_STOPPED; }, ServiceChangeMs));
         EXPECT_FALSE(IsTimeServiceRunning());
         TServiceHandle manager = OpenServiceManager(SC_MANAGER_CONNECT);
         TServiceHandle service(OpenServiceW(manager.Get(), TimeServiceName, SERVICE_QUERY_STATUS));
