@@ -76,11 +76,6 @@ TEST(Hints, TipMovesToTheNewWindowAndGoesWithTheControl) {
 
 TEST(Hints, TipShowsWhileTheMouseRestsOnTheControl) {
     THintForm f;
-    // Away from the corner where the forms of other test programs open, and above them: the
-    // tool tip asks which window is under the cursor.
-    f.Form->SetFormStyle(fsStayOnTop);
-    f.Form->SetBounds(600, 420, f.Form->Width(), f.Form->Height());
-    Application->ProcessMessages();
     HWND button = f.Button->Handle(), tip = HintToolTipWindow();
     ASSERT_TRUE(tip);
     RECT r;
