@@ -26,6 +26,7 @@
 #include "framework/ProgramImages.h"
 #include "framework/ShellOptionsPage.h"
 #include "framework/BalloonHint.h"
+#include "framework/BalloonWindow.h"
 #include "framework/ContextHelpEx.h"
 #include "framework/HelpTopics.h"
 #include "framework/HelpViewForm.h"
@@ -40,6 +41,72 @@ namespace {
 const wchar_t *const BalloonTitle = L"Screenshots.BalloonTitle=No server answered";
 const wchar_t *const BalloonText =
     L"Screenshots.BalloonText=Check the list of time servers and the connection to the network.";
+
+// Pixels of the text colour within a part of a window's client area (what was painted there).
+int InkPixels(HWND window, const RECT &part, COLORREF ink) {
+    const int width = part.right - part.left, height = part.bottom - part.top;
+    if (width <= 0 || height <= 0) return 0;
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    HDC screen = GetDC(window);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    int count = 0;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        BitBlt(memory, 0, 0, width, height, screen, part.left, part.top, SRCCOPY);
+        SelectObject(memory, old);
+        GdiFlush();
+        const auto *pixel = static_cast<const uint32_t *>(bits);
+        const uint32_t wanted = GetRValue(ink) << 16 | GetGValue(ink) << 8 | GetBValue(ink);
+        for (int i = 0; i < width * height; ++i)
+            count += (pixel[i] & 0xFFFFFF) == wanted;
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(window, screen);
+    return count;
+}
+
+// The picture is worth taking only when the balloon is up, shows its title and text, and its
+// stem ends on the button it was given.
+void CheckBalloon(TBalloon &balloon, HWND button) {
+    TBalloonWindow *window = balloon.BalloonWindow();
+    if (!window || !window->HandleAllocated() || !IsWindowVisible(window->Handle()))
+        throw Exception(L"the balloon is not shown");
+    const HWND shown = window->Handle();
+    if (window->Title.empty() || window->Title != balloon.Title() || window->Text != balloon.Text())
+        throw Exception(L"the balloon holds another title or text than it was given");
+    RECT bounds{}, target{};
+    GetWindowRect(shown, &bounds);
+    GetWindowRect(button, &target);
+    if (!EqualRect(&bounds, &window->Placement().Bounds))
+        throw Exception(L"the balloon is not where its layout puts it");
+    const POINT *stem = window->Placement().Stem;
+    const POINT tip{bounds.left + stem[2].x, bounds.top + stem[2].y};
+    if (!PtInRect(&target, tip)) throw Exception(L"the balloon's stem does not end on the button");
+    // The window's shape reaches the tip: a point of the stem near it belongs to the shape.
+    const POINT nearTip{stem[2].x + ((stem[0].x + stem[1].x) / 2 - stem[2].x) / 4,
+                        stem[2].y + (stem[0].y - stem[2].y) / 4};
+    HRGN shape = CreateRectRgn(0, 0, 0, 0);
+    const bool reaches =
+        GetWindowRgn(shown, shape) != ERROR && PtInRegion(shape, nearTip.x, nearTip.y);
+    DeleteObject(shape);
+    if (!reaches) throw Exception(L"the balloon's shape has no stem at the button");
+    // Painted: the title's line (after the icon) and the text's lines below it hold text, where
+    // the window paints them.
+    UpdateWindow(shown);
+    RECT title = window->ContentRect();
+    OffsetRect(&title, 34, window->Placement().Below ? 21 : 5);
+    RECT text = title;
+    title.bottom = title.top + 16;
+    text.top = title.bottom + 2;
+    text.bottom += 18;
+    const COLORREF ink = ColorToRGB(window->Font().Color());
+    if (InkPixels(shown, title, ink) < 20 || InkPixels(shown, text, ink) < 40)
+        throw Exception(L"the balloon does not show its title and text");
+}
 
 // A dialog with a button and the balloon that points at it. Neither takes the activation, so
 // the runner pictures the new window in front: the balloon. Freeing the holder frees both.
@@ -63,6 +130,7 @@ std::unique_ptr<TComponent> ShownBalloon() {
     balloon->SetOffsetY(5);
     balloon->SetTargetWindow(button->Handle());
     balloon->Show(false);
+    CheckBalloon(*balloon, button->Handle());
     return holder;
 }
 
