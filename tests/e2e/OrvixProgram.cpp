@@ -11,7 +11,7 @@
 #include "timesync/ServiceStatus.h"
 #include "timesync/TimeServers.h"
 
-#include <algorithm>
+#include <iterator>
 
 const wchar_t MainWindowCaption[] = L"Orvix \u00A9 Pelmora Software";
 const wchar_t HelpWindowCaption[] = L"Orvix Help";
@@ -29,31 +29,6 @@ std::wstring Caption(HWND window) {
     wchar_t text[512] = {};
     GetWindowTextW(window, text, static_cast<int>(std::size(text)));
     return text;
-}
-
-BOOL CALLBACK AddChildText(HWND child, LPARAM param) {
-    auto *texts = reinterpret_cast<std::wstring *>(param);
-    *texts += L"\n" + Caption(child);
-    return TRUE;
-}
-
-struct TButtonSearch {
-    std::wstring Caption;
-    HWND Found = nullptr;
-    bool AnyClass = false;
-};
-
-BOOL CALLBACK FindButton(HWND child, LPARAM param) {
-    auto *search = reinterpret_cast<TButtonSearch *>(param);
-    wchar_t className[64] = {};
-    GetClassNameW(child, className, static_cast<int>(std::size(className)));
-    std::wstring caption = Caption(child);
-    caption.erase(std::remove(caption.begin(), caption.end(), L'&'), caption.end());
-    if ((search->AnyClass || _wcsicmp(className, L"Button") == 0) && caption == search->Caption) {
-        search->Found = child;
-        return FALSE;
-    }
-    return TRUE;
 }
 
 struct TWindowSearch {
@@ -78,30 +53,6 @@ bool ServiceInstalled() {
 }
 
 } // namespace
-
-bool WaitFor(const std::function<bool()> &condition, DWORD ms) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(50))
-        if (condition()) return true;
-    return condition();
-}
-
-std::wstring WindowTexts(HWND window) {
-    std::wstring texts = Caption(window);
-    EnumChildWindows(window, AddChildText, reinterpret_cast<LPARAM>(&texts));
-    return texts;
-}
-
-HWND FindChild(HWND window, const std::wstring &caption) {
-    TButtonSearch search{caption, nullptr, true};
-    EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&search));
-    return search.Found;
-}
-
-bool ClickButton(HWND window, const std::wstring &caption) {
-    TButtonSearch search{caption};
-    EnumChildWindows(window, FindButton, reinterpret_cast<LPARAM>(&search));
-    return search.Found && PostMessageW(search.Found, BM_CLICK, 0, 0);
-}
 
 // ---- TOrvixProcess ------------------------------------------------------------------------
 
@@ -154,7 +105,7 @@ HWND TOrvixProcess::FindByCaption(const std::wstring &caption, bool visibleOnly)
 
 HWND TOrvixProcess::WaitForWindowWithText(const std::wstring &text, DWORD ms) const {
     HWND found = nullptr;
-    WaitFor(
+    PumpUntilSeen(
         [&] {
             for (HWND window : Windows(true))
                 if (WindowTexts(window).find(text) != std::wstring::npos) {
@@ -169,7 +120,7 @@ HWND TOrvixProcess::WaitForWindowWithText(const std::wstring &text, DWORD ms) co
 
 HWND TOrvixProcess::WaitForWindow(const std::wstring &caption, DWORD ms) const {
     HWND found = nullptr;
-    WaitFor([&] { return (found = FindByCaption(caption, true)) != nullptr; }, ms);
+    PumpUntilSeen([&] { return (found = FindByCaption(caption, true)) != nullptr; }, ms);
     return found;
 }
 
@@ -179,7 +130,7 @@ HWND TOrvixProcess::MainWindow() const {
 
 bool TOrvixProcess::Close(DWORD ms) {
     HWND main = nullptr;
-    WaitFor([&] { return (main = MainWindow()) != nullptr; }, ms);
+    PumpUntilSeen([&] { return (main = MainWindow()) != nullptr; }, ms);
     if (main) PostMessageW(main, WM_CLOSE, 0, 0);
     return WaitForExit(ms);
 }
@@ -201,7 +152,7 @@ void OrvixEndToEnd::SetUp() {
     if (!ServiceInstalled()) {
         ASSERT_EQ(RunProgram(BuildPath("service/tarnovel.exe"), L"-INSTALL -SILENT"), 0u);
     }
-    ASSERT_TRUE(WaitFor(IsTimeServiceRunning, 20000));
+    ASSERT_TRUE(PumpUntilSeen(IsTimeServiceRunning, 20000));
 }
 
 void OrvixEndToEnd::TearDown() {

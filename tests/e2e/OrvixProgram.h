@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "classlib/Handles.h"
+#include "support/ForeignWindows.h"
+#include "support/Pump.h"
 
 class TOrvCfg;
 
@@ -47,15 +49,6 @@ private:
     THandle FProcess;
     DWORD FPid = 0;
 };
-
-// The caption of a window followed by the texts of its child windows, one per line.
-std::wstring WindowTexts(HWND window);
-// The child window of a window whose caption, without "&", is caption; any class.
-HWND FindChild(HWND window, const std::wstring &caption);
-// Clicks the button of a window of another process whose caption is caption ("OK").
-bool ClickButton(HWND window, const std::wstring &caption);
-// Waits while condition is false, up to ms.
-bool WaitFor(const std::function<bool()> &condition, DWORD ms);
 
 // The caption of the main window: the title and the maker's notice.
 extern const wchar_t MainWindowCaption[];

@@ -48,15 +48,15 @@ TEST_F(OrvixEndToEnd, ASecondStartHandsItsCommandLineOverAndEnds) {
     // The splash screen shows while the first copy starts hidden.
     WriteSettings({OnTime}, [](TOrvCfg &cfg) { cfg.ShowSplash = true; });
     TOrvixProcess first(L"-tray");
-    ASSERT_TRUE(WaitFor([&] { return first.MainWindow() != nullptr; }, 30000));
+    ASSERT_TRUE(PumpUntilSeen([&] { return first.MainWindow() != nullptr; }, 30000));
     // Hidden in the tray once started (the splash has gone by then).
-    ASSERT_TRUE(WaitFor([&] { return first.Windows(true).empty(); }, 15000));
+    ASSERT_TRUE(PumpUntilSeen([&] { return first.Windows(true).empty(); }, 15000));
 
     TOrvixProcess second(L"-tray second");
     ASSERT_TRUE(second.WaitForExit(20000));
     EXPECT_EQ(second.ExitCode(), 0u);
     // The running copy came up.
-    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(first.MainWindow()) != FALSE; }, 10000));
+    EXPECT_TRUE(PumpUntilSeen([&] { return IsWindowVisible(first.MainWindow()) != FALSE; }, 10000));
     EXPECT_TRUE(first.Close());
     EXPECT_EQ(first.ExitCode(), 0u);
 }
@@ -73,11 +73,13 @@ TEST_F(OrvixEndToEnd, TheHelpSwitchOpensOnlyTheHelpWindowAlsoBesideARunningCopy)
         std::unique_ptr<TOrvixProcess> running;
         if (c.BesideARunningCopy) {
             running = std::make_unique<TOrvixProcess>(L"-tray");
-            ASSERT_TRUE(WaitFor([&] { return running->MainWindow() != nullptr; }, 30000));
+            ASSERT_TRUE(PumpUntilSeen([&] { return running->MainWindow() != nullptr; }, 30000));
         }
         TOrvixProcess help(c.Args);
         HWND window = help.WaitForWindow(HelpWindowCaption, 30000);
         ASSERT_NE(window, nullptr);
+        // No other window comes up meanwhile: a time, since a window that never comes sends
+        // nothing to wait for.
         Sleep(500);
         EXPECT_EQ(help.Windows(true), std::vector<HWND>{window});
         EXPECT_EQ(help.MainWindow(), nullptr);
@@ -118,8 +120,8 @@ TEST_F(OrvixEndToEnd, ClosingTheMainWindowDuringABackgroundRunShowsTheRunAndTheP
 
     // Stopped, the run ends without a result; then the window closes and the program ends.
     ASSERT_TRUE(ClickButton(dialog, L"Stop"));
-    ASSERT_TRUE(
-        WaitFor([&] { return WindowTexts(dialog).find(L"&Close") != std::wstring::npos; }, 10000));
+    ASSERT_TRUE(PumpUntilSeen(
+        [&] { return WindowTexts(dialog).find(L"&Close") != std::wstring::npos; }, 10000));
     EXPECT_TRUE(orvix.Close());
     EXPECT_EQ(orvix.ExitCode(), 0u);
 }
@@ -137,10 +139,10 @@ TEST_F(OrvixEndToEnd, WithoutAnyTimeServerTheProgramWarnsAndOpensItsOptions) {
     // On the page where servers are added.
     HWND servers = FindChild(options, L"Synchronize time with these time servers:");
     ASSERT_NE(servers, nullptr);
-    EXPECT_TRUE(WaitFor([&] { return IsWindowVisible(servers) != FALSE; }, 5000));
+    EXPECT_TRUE(PumpUntilSeen([&] { return IsWindowVisible(servers) != FALSE; }, 5000));
     EXPECT_TRUE(orvix.Running());
     ASSERT_TRUE(ClickButton(options, L"Cancel"));
-    EXPECT_TRUE(WaitFor([&] { return !IsWindowVisible(options); }, 10000));
+    EXPECT_TRUE(PumpUntilSeen([&] { return !IsWindowVisible(options); }, 10000));
     EXPECT_TRUE(orvix.Running());
     EXPECT_TRUE(orvix.Close());
     EXPECT_EQ(orvix.ExitCode(), 0u);
@@ -154,7 +156,7 @@ TEST_F(OrvixEndToEnd, TheShippedLanguageTemplateHoldsWhatTheProgramDumps) {
     const std::wstring exe = folder.File(L"orvix.exe");
     ASSERT_TRUE(CopyFileW(BuildPath("app/orvix.exe").c_str(), exe.c_str(), FALSE));
     TOrvixProcess orvix(L"-dumpconstants -tray", exe);
-    ASSERT_TRUE(WaitFor([&] { return orvix.MainWindow() != nullptr; }, 30000));
+    ASSERT_TRUE(PumpUntilSeen([&] { return orvix.MainWindow() != nullptr; }, 30000));
     EXPECT_TRUE(orvix.Close());
     const auto dumped = LanguageEntries(folder.File(L"Default.lng"));
     const auto shipped = LanguageEntries(SourcePath("data/Default.lng"));

@@ -76,7 +76,7 @@ TEST_F(OrvixEndToEnd, ATrayStartAgainstAServerAheadTriesToCorrectReportsAndWaits
         EXPECT_NEAR(static_cast<double>(ms), -3000.0, 250.0);
 
         ASSERT_TRUE(ClickButton(box, L"OK"));
-        ASSERT_TRUE(WaitFor([&] { return HasLine(LogLines(), message); }, 10000))
+        ASSERT_TRUE(PumpUntilSeen([&] { return HasLine(LogLines(), message); }, 10000))
             << WideToUtf8(Log());
         EXPECT_EQ(Occurrences(Log(), L"Error adjusting system time"), 1u) << WideToUtf8(Log());
         if (c.WaitForSuccess) {
