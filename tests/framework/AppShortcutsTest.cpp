@@ -10,7 +10,7 @@
 #include "foundation/Localizer.h"
 #include "foundation/StrUtilsEx.h"
 #include "framework/AppShortcuts.h"
-#include "support/Pump.h"
+#include "support/PostedMessages.h"
 #include "support/RealInput.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
@@ -23,7 +23,7 @@
 
 namespace {
 
-// Keys no other test of this suite uses (tests run side by side, each in its own process).
+// Keys nothing else on the test's desktop holds.
 constexpr TShortCut CtrlAltShift = scCtrl | scAlt | scShift;
 
 TEST(AppShortCuts, ShortCutsAndHotKeysConvertBothWays) {
@@ -173,12 +173,6 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
 TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
     TAppShortCut *open = TAppShortCut::CreateForAction(L"AppOpen", true, &Action, scWin | '0',
                                                        L"Show the %s window");
-    // another test program may hold Win+0 for a moment
-    for (int attempt = 0; attempt < 100 && !open->Registered(); ++attempt) {
-        PumpUntil([] { return false; }, 200);
-        open->SetEnabled(false);
-        open->SetEnabled(true);
-    }
     ASSERT_TRUE(open->Registered());
     int handled = 0;
     TAppShortCut *sync = TAppShortCut::CreateForHandler(
@@ -192,13 +186,10 @@ TEST_F(AppShortCut, TheHotKeyRunsTheBoundAction) {
     // the hot keys as the system sends them, and one that is no shortcut's
     HWND window = AppShortCutsManager().Handle();
     for (int id = 1; id <= 3; ++id)
-        PostMessageW(window, WM_HOTKEY, id, 0);
-    PumpUntil([] { return false; }, 100);
+        PostAndHandle(window, WM_HOTKEY, id, 0);
     EXPECT_EQ(Runs, 1);
     EXPECT_EQ(handled, 1);
-    // pressed on the X server. The keys reach the system through the window that has the focus;
-    // other test programs showing, closing and activating windows (the shell's balloon, menus)
-    // may take it for seconds: the keys are pressed again then.
+    // pressed on the X server: the keys reach the system through the window that has the focus
     TForm focus(nullptr);
     focus.FinishLoad();
     focus.Show();

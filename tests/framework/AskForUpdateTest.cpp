@@ -10,11 +10,11 @@
 #include "support/Pump.h"
 #include "support/Screenshot.h"
 #include "support/SettingsKey.h"
+#include "support/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -71,8 +71,7 @@ TEST(AskForUpdate, PromptsWhenDueAndNeverAgainAfterNever) {
     EXPECT_EQ(dialog->Owner(), nullptr);
     EXPECT_TRUE(GetWindowLongPtrW(dialog->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     EXPECT_FALSE(dialog->OKBtn->Enabled()) << "the product has no web site yet";
-    if (const char *ms = std::getenv("ORVIX_SHOW_MS"))
-        Application->WaitUntil([] { return false; }, static_cast<DWORD>(std::atoi(ms)));
+    HoldForScreenshot();
     SaveWindowScreenshot(dialog->Handle(), L"update-prompt");
 
     SendMessageW(dialog->NeverAskCheck->Handle(), BM_CLICK, 0, 0);

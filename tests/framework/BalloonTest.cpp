@@ -5,12 +5,11 @@
 #include "framework/BalloonHint.h"
 #include "framework/BalloonLayout.h"
 #include "framework/BalloonWindow.h"
-#include "support/Pump.h"
-#include "support/Screenshot.h"
+#include "support/DesktopScreenshot.h"
+#include "support/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -181,12 +180,6 @@ TEST(BalloonLayout, StaysInsideTheWorkAreaAndPointsAtTheAnchor) {
     }
 }
 
-// Lets a window be looked at: ORVIX_SHOW_MS keeps it up that long.
-void Hold() {
-    const char *ms = std::getenv("ORVIX_SHOW_MS");
-    PumpFor(ms ? static_cast<DWORD>(std::atoi(ms)) : 300);
-}
-
 // A dialog with a control that balloons point at.
 struct TBalloonFixture {
     TBalloonFixture() {
@@ -197,8 +190,6 @@ struct TBalloonFixture {
         Button->SetBounds(20, 20, 120, 28);
         Form->FinishLoad();
         Form->Show();
-        // (Wine raises a newly activated window above the others a moment later)
-        PumpFor(200);
         Balloon.SetTargetWindow(Button->Handle());
         Balloon.SetTitle(L"No server answered");
         Balloon.SetText(L"Check the list of time servers and the connection to the network.");
@@ -249,8 +240,8 @@ TEST(Balloon, ShowsBesideAControlAndKeepsItsOwnOutline) {
     ASSERT_NE(GetWindowRgn(h, shape.Get()), ERROR);
     ASSERT_NE(w->OutlineRegion(), nullptr);
     EXPECT_TRUE(EqualRgn(shape.Get(), w->OutlineRegion()));
-    Hold();
-    SaveWindowScreenshot(GetDesktopWindow(), L"balloon-beside-control");
+    HoldForScreenshot();
+    SaveDesktopScreenshot(L"balloon-beside-control");
     // hiding drops the copy; the window keeps the shape the system owns
     w->Hide();
     EXPECT_EQ(w->OutlineRegion(), nullptr);
@@ -271,7 +262,7 @@ TEST(Balloon, ClickTimeOutAndModalDialogs) {
     h = f.Balloon.BalloonWindow()->Handle();
     ASSERT_TRUE(IsWindowVisible(h));
     PostMessageW(h, WM_RBUTTONUP, 0, MAKELPARAM(40, 40));
-    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(h); }, 1000)) << "click";
+    EXPECT_TRUE(PumpUntil([&] { return !IsWindowVisible(h); })) << "click";
 }
 
 TEST(Balloon, ASecondShowingReplacesTheFirst) {
@@ -284,7 +275,7 @@ TEST(Balloon, ASecondShowingReplacesTheFirst) {
     f.Balloon.Show(false);
     EXPECT_NE(f.Balloon.BalloonWindow(), first);
     EXPECT_FALSE(IsWindowVisible(firstHandle));
-    EXPECT_TRUE(PumpUntil([&] { return watch.Freed; }, 1000));
+    EXPECT_TRUE(PumpUntil([&] { return watch.Freed; }));
     EXPECT_FALSE(IsWindow(firstHandle));
     // without a window to point at nothing shows
     f.Balloon.SetTargetWindow(nullptr);
@@ -307,8 +298,8 @@ TEST(Balloon, ShortTitleAtTheScreensTopLeftCorner) {
     EXPECT_TRUE(w->Placement().Below);
     EXPECT_GE(r.left, 0);
     EXPECT_GE(r.right - r.left, 164);
-    Hold();
-    SaveWindowScreenshot(GetDesktopWindow(), L"balloon-top-left");
+    HoldForScreenshot();
+    SaveDesktopScreenshot(L"balloon-top-left");
 }
 
 } // namespace

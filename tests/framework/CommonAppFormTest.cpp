@@ -18,6 +18,8 @@
 #include "framework/SingleInstance.h"
 #include "framework/TrayIcon.h"
 #include "OptionsTestSupport.h"
+#include "support/AppLoop.h"
+#include "support/PostedMessages.h"
 #include "support/TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -47,7 +49,7 @@ protected:
 };
 
 TCommonAppProps TestProps = DefaultCommonAppProps;
-// Keys of this test program's own (hot keys are shared by every program on the display).
+// Keys nothing else on the test's desktop holds.
 constexpr TShortCut OpenKeys = scCtrl | scAlt | scShift | VK_F11;
 
 class TTestAppForm : public TCommonAppForm {
@@ -60,16 +62,6 @@ protected:
     TTrayIcon *CreateTrayIcon() override { return new TRecordingTrayIcon(this); }
     TShortCut GetAppOpenShortCut() override { return OpenKeys; }
 };
-
-// Runs the application's loop (idle work included) until done or the time is up.
-bool RunLoopUntil(const std::function<bool()> &done, DWORD timeoutMs = 5000) {
-    const UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
-    const DWORD start = GetTickCount();
-    while (!done() && GetTickCount() - start < timeoutMs)
-        Application->HandleMessage();
-    KillTimer(nullptr, tick);
-    return done();
-}
 
 struct CommonAppForm : testing::Test {
     CommonAppForm() {
@@ -144,9 +136,8 @@ TEST_F(CommonAppForm, ClosingHidesInsteadOfEndingTheProgram) {
     Application->SetMainForm(staying.get());
     staying->FinishLoad();
     staying->Show();
-    PostMessageW(staying->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    PostMessageW(staying->Handle(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
-    RunLoopUntil([] { return false; }, 300);
+    PostAndHandle(staying->Handle(), WM_SYSCOMMAND, SC_CLOSE);
+    PostAndHandle(staying->Handle(), WM_SYSCOMMAND, SC_MINIMIZE);
     EXPECT_TRUE(IsWindowVisible(staying->Handle()));
     EXPECT_FALSE(IsIconic(staying->Handle()));
     EXPECT_FALSE(Application->Terminated());
@@ -169,7 +160,7 @@ TEST_F(CommonAppForm, TheBalloonSettingsGateTheBalloons) {
         Application->SetMainForm(nullptr);
         Make();
         // started hidden: the first idle tells that the program runs
-        RunLoopUntil([] { return false; }, 200);
+        ASSERT_TRUE(RunLoopUntilIdle());
         ASSERT_EQ(Form->Tray()->Balloons.size(), c.StartBalloons) << c.Enabled << c.TrayRun;
         if (c.StartBalloons) {
             EXPECT_EQ(Form->Tray()->Balloons[0].Title, L"Orvix is running now.");
@@ -209,7 +200,7 @@ TEST_F(CommonAppForm, TheFirstRunOpensTheHelp) {
     // once per user
     Form->Hide();
     Form->Show();
-    RunLoopUntil([] { return false; }, 300);
+    Application->ProcessMessages(); // what the showing posted
     EXPECT_EQ(requests.size(), 1u);
 }
 

@@ -8,7 +8,8 @@
 #include "controls/MenusEx.h"
 #include "framework/HelpRequest.h"
 #include "support/GuiInput.h"
-#include "support/RealInput.h"
+#include "support/KeyInput.h"
+#include "support/Pump.h"
 
 #include <memory>
 #include <vector>
@@ -76,51 +77,19 @@ private:
     THelpRequestHandler FPrevious;
 };
 
-// Presses F1 (with Shift held when asked) on the keyboard while control has the focus; true once
-// the control has seen the key go up. Other test programs may take the focus meanwhile: the
-// press is then repeated, a few times, but never once the control has seen the key go down (a
-// slow machine may take long to deliver the rest, and a second press would ask for help twice).
-bool PressF1(TWinControl *control, bool shift) {
-    bool pressed = false, released = false;
-    TMessageHook hook;
-    struct TWatch : TObject {
-        bool *Pressed, *Released;
-        void Hook(TObject *, TMessage &m, bool &) {
-            if (m.WParam != VK_F1) return;
-            if (m.Msg == WM_KEYDOWN) *Pressed = true;
-            if (m.Msg == WM_KEYUP) *Released = true;
-        }
-    } watch;
-    watch.Pressed = &pressed;
-    watch.Released = &released;
-    hook = TMessageHook(&watch, &TWatch::Hook);
-    control->AddMessageHook(hook);
-    for (int attempt = 0; attempt < 5 && !pressed; ++attempt) {
-        SetForegroundWindow(GetAncestor(control->Handle(), GA_ROOT));
-        control->SetFocus();
-        if (GetFocus() != control->Handle()) {
-            Application->WaitUntil([] { return false; }, 200);
-            continue;
-        }
-        std::vector<INPUT> keys;
-        auto key = [&](WORD vk, bool up) {
-            INPUT in{};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wVk = vk;
-            in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-            keys.push_back(in);
-        };
-        if (shift) key(VK_SHIFT, false);
-        key(VK_F1, false);
-        key(VK_F1, true);
-        if (shift) key(VK_SHIFT, true);
-        SendInput(static_cast<UINT>(keys.size()), keys.data(), sizeof(INPUT));
-        Application->WaitUntil([&] { return pressed; }, 2000);
+// Counts the help requests of the system (WM_HELP) that reach a form.
+class THelpAsked : public TObject {
+public:
+    explicit THelpAsked(TWinControl *form) : FForm(form) {
+        FForm->AddMessageHook(TMessageHook(this, &THelpAsked::Hook));
     }
-    if (pressed) Application->WaitUntil([&] { return released; }, 10000);
-    control->RemoveMessageHook(hook);
-    return released;
-}
+    ~THelpAsked() override { FForm->RemoveMessageHook(TMessageHook(this, &THelpAsked::Hook)); }
+    int Count = 0;
+
+private:
+    void Hook(TObject *, TMessage &message, bool &) { Count += message.Msg == WM_HELP; }
+    TWinControl *FForm;
+};
 
 // What the system sends to the focused window on F1.
 LRESULT SendF1(TWinControl *control) {
@@ -139,10 +108,6 @@ POINT Centre(TWinControl *control) {
     POINT p{r.right / 2, r.bottom / 2};
     ClientToScreen(control->Handle(), &p);
     return p;
-}
-
-bool Pump(const std::function<bool()> &done, DWORD ms = 3000) {
-    return Application->WaitUntil(done, ms).Kind == TWaitResult::Stopped;
 }
 
 class ContextHelpF1 : public THelpFixture {};
@@ -208,14 +173,16 @@ TEST_F(ContextHelpF1, TheF1KeyReachesTheTopicAndShiftKeepsItShut) {
     form.Edit2->SetHint(L"Edit two|!App.Edit2");
     form.Show();
     TRequests requests;
-    ASSERT_TRUE(PressF1(form.Edit2, false));
-    EXPECT_TRUE(Pump([&] { return !requests.List.empty(); }));
+    ASSERT_TRUE(PressKeyOn(form.Edit2, VK_F1));
+    EXPECT_TRUE(PumpUntil([&] { return !requests.List.empty(); }));
     ASSERT_EQ(requests.List.size(), 1u);
     EXPECT_EQ(requests.List[0].Reference, L"!App.Edit2");
 
+    // Shift held: the system still asks the form for help, and the form answers nothing.
     requests.List.clear();
-    ASSERT_TRUE(PressF1(form.Edit2, true));
-    Pump([] { return false; }, 300);
+    THelpAsked asked(&form);
+    ASSERT_TRUE(PressKeyOn(form.Edit2, VK_F1, true));
+    EXPECT_TRUE(PumpUntil([&] { return asked.Count > 0; }));
     EXPECT_TRUE(requests.List.empty());
     form.Help->SetShowContextHelp(false);
     EXPECT_EQ(SendF1(form.Edit2), 0);
@@ -263,7 +230,7 @@ TEST_F(ContextHelpF1, AWaitingContextOpensOnlyThroughTheFormsQueue) {
     form.Help->PostOpenContext(L"!App.Menu", L"!App.Form");
     EXPECT_TRUE(requests.List.empty());
     EXPECT_EQ(form.Help->PendingTopic(), L"!App.Menu");
-    EXPECT_TRUE(Pump([&] { return !requests.List.empty(); }));
+    EXPECT_TRUE(PumpUntil([&] { return !requests.List.empty(); }));
     ASSERT_EQ(requests.List.size(), 1u);
     EXPECT_EQ(requests.List[0].Reference, L"!App.Menu");
     EXPECT_EQ(requests.List[0].Context, L"!App.Form");
@@ -321,7 +288,7 @@ TEST_F(ContextHelpF1, F1InAPopupMenuOpensTheMenusTopicAfterTheMenuHasClosed) {
             chosen = c.menu->Popup(40, 40);
         })) << c.topic;
         EXPECT_EQ(chosen, nullptr);
-        EXPECT_TRUE(Pump([&] { return !requests.List.empty(); })) << c.topic;
+        EXPECT_TRUE(PumpUntil([&] { return !requests.List.empty(); })) << c.topic;
         ASSERT_EQ(requests.List.size(), 1u) << c.topic;
         EXPECT_FALSE(requests.MenuShowing[0]) << c.topic;
         EXPECT_EQ(requests.List[0].Reference, c.topic);
@@ -362,12 +329,12 @@ TEST_F(ContextHelpF1, F1OnTheMenuBarOpensTheItemsTopic) {
         SendMessageW(form.Handle(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
         SetKeyboardState(saved);
         if (!c.topic) {
-            Pump([] { return false; }, 200);
+            Application->ProcessMessages(); // a request would be posted
             EXPECT_TRUE(requests.List.empty());
             continue;
         }
         EXPECT_TRUE(requests.List.empty()); // not before the menu loop is over
-        EXPECT_TRUE(Pump([&] { return !requests.List.empty(); }));
+        EXPECT_TRUE(PumpUntil([&] { return !requests.List.empty(); }));
         ASSERT_EQ(requests.List.size(), 1u);
         EXPECT_EQ(requests.List[0].Reference, c.topic);
         EXPECT_EQ(requests.List[0].Context, L"!App");

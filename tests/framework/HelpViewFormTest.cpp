@@ -23,6 +23,7 @@
 #include "framework/Progress/ProgressUtils.h"
 #include "framework/RichEditEx.h"
 #include "support/GuiInput.h"
+#include "support/PostedMessages.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -301,25 +302,21 @@ TEST_F(HelpView, PopupNearTheBottomOpensAboveThePoint) {
 }
 
 // F1 in the popup: the window on the popup's context takes its place, and the popup goes once
-// its own message is done. Another program may take the activation from the popup (which then
-// closes) before the key arrives: that run is tried again.
+// its own message is done.
 TEST_F(HelpView, F1InThePopupOpensTheWindow) {
     AddTopics(SearchTopicsText);
-    bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        ShowHelpTopic(L"Popup text.", {400, 300}, false, L"!App.B", false);
-        THelpViewForm *popup = HelpViewForm();
-        HWND popupWindow = popup->Handle();
-        PostMessageW(popup->HintHelpView1->RichEdit1->Handle(), WM_KEYDOWN, VK_F1, 0x003B0001);
-        PumpApplicationUntil([&] { return HelpViewForm() != popup || !IsWindow(popupWindow); });
-        THelpViewForm *window = HelpViewForm();
-        if (!window || window == popup) continue;
-        opened = true;
-        EXPECT_TRUE(window->HelpWindowMode());
-        EXPECT_EQ(window->HintHelpView1->CurrentContext(), L"App.B");
-        EXPECT_TRUE(PumpApplicationUntil([&] { return !IsWindow(popupWindow); }));
-    }
-    EXPECT_TRUE(opened);
+    ShowHelpTopic(L"Popup text.", {400, 300}, false, L"!App.B", false);
+    THelpViewForm *popup = HelpViewForm();
+    HWND popupWindow = popup->Handle();
+    PostMessageW(popup->HintHelpView1->RichEdit1->Handle(), WM_KEYDOWN, VK_F1, 0x003B0001);
+    ASSERT_TRUE(
+        PumpApplicationUntil([&] { return HelpViewForm() != popup || !IsWindow(popupWindow); }));
+    THelpViewForm *window = HelpViewForm();
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(window, popup);
+    EXPECT_TRUE(window->HelpWindowMode());
+    EXPECT_EQ(window->HintHelpView1->CurrentContext(), L"App.B");
+    EXPECT_TRUE(PumpApplicationUntil([&] { return !IsWindow(popupWindow); }));
 }
 
 TEST_F(HelpView, BackReturnsToThePreviousTopicAtItsFirstVisibleLine) {
@@ -409,22 +406,17 @@ TEST_F(HelpView, ModalRequestShowsTheWindowUntilItCloses) {
 // Any key but F1 closes the popup (a modifier alone does not); the window stays.
 TEST_F(HelpView, KeysCloseThePopupButNotTheWindow) {
     AddTopics(SearchTopicsText);
-    bool closed = false;
-    for (int attempt = 0; attempt < 3 && !closed; ++attempt) {
-        ShowHelpTopic(L"Popup text.", {400, 300}, false, L"", false);
-        THelpViewForm *popup = HelpViewForm();
-        HWND text = popup->HintHelpView1->RichEdit1->Handle();
-        PostMessageW(text, WM_KEYDOWN, VK_SHIFT, 0x002A0001);
-        Application->ProcessMessages();
-        if (HelpViewForm() != popup || !popup->Visible()) continue; // another program took it
-        PostMessageW(text, WM_KEYDOWN, 'A', 0x001E0001);
-        closed = PumpApplicationUntil([] { return HelpViewForm() == nullptr; });
-    }
-    EXPECT_TRUE(closed);
+    ShowHelpTopic(L"Popup text.", {400, 300}, false, L"", false);
+    THelpViewForm *popup = HelpViewForm();
+    HWND text = popup->HintHelpView1->RichEdit1->Handle();
+    PostAndHandle(text, WM_KEYDOWN, VK_SHIFT, 0x002A0001);
+    ASSERT_EQ(HelpViewForm(), popup);
+    EXPECT_TRUE(popup->Visible());
+    PostMessageW(text, WM_KEYDOWN, 'A', 0x001E0001);
+    EXPECT_TRUE(PumpApplicationUntil([] { return HelpViewForm() == nullptr; }));
 
     THelpViewForm *window = OpenWindow(L"!App.A");
-    PostMessageW(window->TreeViewEx1->Handle(), WM_KEYDOWN, 'A', 0x001E0001);
-    Application->ProcessMessages();
+    PostAndHandle(window->TreeViewEx1->Handle(), WM_KEYDOWN, 'A', 0x001E0001);
     EXPECT_EQ(HelpViewForm(), window);
     EXPECT_TRUE(window->Visible());
 }

@@ -12,6 +12,7 @@
 #include "framework/HintHelpView.h"
 #include "framework/RichEditEx.h"
 #include "support/GuiInput.h"
+#include "support/PostedMessages.h"
 #include "support/Screenshot.h"
 
 #include <algorithm>
@@ -72,13 +73,6 @@ protected:
         POINT p = View->RichEdit1->PosFromChar(index);
         return {p.x + 2, p.y + 4};
     }
-    void Click(int index, UINT down, UINT up) {
-        POINT p = At(index);
-        HWND wnd = View->RichEdit1->Handle();
-        SendMessageW(wnd, down, down == WM_RBUTTONDOWN ? MK_RBUTTON : MK_LBUTTON,
-                     MAKELPARAM(p.x, p.y));
-        SendMessageW(wnd, up, 0, MAKELPARAM(p.x, p.y));
-    }
     int Find(const std::wstring &text) {
         return static_cast<int>(View->RichEdit1->ShownText().find(text));
     }
@@ -133,17 +127,17 @@ TEST_F(HintHelpView, LinksNavigateOpenOrDoNothingByTheirKind) {
         TRichTextFormat format = View->RichEdit1->SelFormat();
         EXPECT_EQ(format.Color, RGB(0, 0, 255)) << link.Title.c_str();
         EXPECT_EQ(format.Underline, true) << link.Title.c_str();
-        Click(link.Start + 1, WM_LBUTTONDOWN, WM_LBUTTONUP);
+        PostClickAndHandle(View->RichEdit1->Handle(), At(link.Start + 1));
     }
     EXPECT_EQ(navigated, (std::vector<std::wstring>{L"App.Fr", L"App.Ru"}));
     clicks = 0;
-    Click(Find(L"example.com or") + 2, WM_LBUTTONDOWN, WM_LBUTTONUP);
-    Click(Find(L"https://") + 10, WM_LBUTTONDOWN, WM_LBUTTONUP);
+    PostClickAndHandle(View->RichEdit1->Handle(), At(Find(L"example.com or") + 2));
+    PostClickAndHandle(View->RichEdit1->Handle(), At(Find(L"https://") + 10));
     EXPECT_EQ(opened.List,
               (std::vector<std::wstring>{L"mailto:help@example.com", L"https://example.com/page"}));
     EXPECT_EQ(clicks, 0);
-    Click(Find(L"notepad") + 2, WM_LBUTTONDOWN, WM_LBUTTONUP);
-    Click(Find(L"plain") + 2, WM_LBUTTONDOWN, WM_LBUTTONUP);
+    PostClickAndHandle(View->RichEdit1->Handle(), At(Find(L"notepad") + 2));
+    PostClickAndHandle(View->RichEdit1->Handle(), At(Find(L"plain") + 2));
     EXPECT_EQ(opened.List.size(), 2u);
     EXPECT_EQ(navigated.size(), 2u);
     EXPECT_GE(clicks, 2);
@@ -284,9 +278,9 @@ TEST_F(HintHelpView, TheContextMenuOpensOnItsKeysAndButtonsWithTheLinkUnderIt) {
     const int linkAt = View->Links().at(0).Start + 1;
     const int siteAt = Find(L"example.com/") + 3;
     // right button on a help link, on a web address, on plain text
-    EXPECT_TRUE(menuOn([&] { Click(linkAt, WM_RBUTTONDOWN, WM_RBUTTONUP); }));
-    EXPECT_TRUE(menuOn([&] { Click(siteAt, WM_RBUTTONDOWN, WM_RBUTTONUP); }));
-    EXPECT_TRUE(menuOn([&] { Click(1, WM_RBUTTONDOWN, WM_RBUTTONUP); }));
+    EXPECT_TRUE(menuOn([&] { PostClickAndHandle(edit, At(linkAt), true); }));
+    EXPECT_TRUE(menuOn([&] { PostClickAndHandle(edit, At(siteAt), true); }));
+    EXPECT_TRUE(menuOn([&] { PostClickAndHandle(edit, At(1), true); }));
     ASSERT_EQ(seen.size(), 3u);
     EXPECT_EQ(seen[0].Link, L"help:App.Fr");
     EXPECT_TRUE(seen[0].OpenVisible);
@@ -324,7 +318,7 @@ TEST_F(HintHelpView, TheContextMenuOpensOnItsKeysAndButtonsWithTheLinkUnderIt) {
     View->SetAutoPopupMenu(false);
     int clicks = 0;
     View->OnClicked = [&](TObject *) { ++clicks; };
-    EXPECT_FALSE(menuOn([&] { Click(1, WM_RBUTTONDOWN, WM_RBUTTONUP); }));
+    EXPECT_FALSE(menuOn([&] { PostClickAndHandle(edit, At(1), true); }));
     EXPECT_GE(clicks, 1);
 }
 

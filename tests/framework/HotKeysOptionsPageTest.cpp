@@ -14,6 +14,8 @@
 #include "framework/OptionsDialogForm.h"
 #include "framework/ShortcutSettingFrame.h"
 #include "OptionsTestSupport.h"
+#include "support/ButtonClicks.h"
+#include "support/KeyInput.h"
 #include "support/RealInput.h"
 
 #include <gtest/gtest.h>
@@ -23,7 +25,7 @@
 
 namespace {
 
-// Keys no other test program uses (hot keys are shared by every program on the display).
+// Keys nothing else on the test's desktop holds.
 constexpr TShortCut CtrlAltShift = scCtrl | scAlt | scShift;
 constexpr TShortCut ListKeys = CtrlAltShift | VK_F3;
 constexpr TShortCut OldKeys = CtrlAltShift | VK_F4, NewKeys = CtrlAltShift | VK_F5;
@@ -51,10 +53,6 @@ template <class T> T *ShownForm() {
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (auto *form = dynamic_cast<T *>(Screen->Forms(i)); form && form->Visible()) return form;
     return nullptr;
-}
-
-void Click(TWinControl *button) {
-    PostMessageW(button->Handle(), BM_CLICK, 0, 0);
 }
 
 struct KeyboardPage : testing::Test {
@@ -164,7 +162,7 @@ TEST_F(KeyboardPage, TheEditDialogSetsStateAndKeysOnOkOnly) {
                  EXPECT_EQ(LOBYTE(dialog->ShortcutSettingFrame1->HotKey1->HotKey()), 'S');
                  EXPECT_TRUE(dialog->ShortcutSettingFrame1->chkAlt->Checked());
                  EXPECT_FALSE(dialog->ShortcutSettingFrame1->chkWin->Checked());
-                 Click(dialog->CheckBox1);
+                 PostButtonClick(dialog->CheckBox1);
              },
              [&] {
                  TEditShortCutDialog *dialog = ShownForm<TEditShortCutDialog>();
@@ -172,7 +170,7 @@ TEST_F(KeyboardPage, TheEditDialogSetsStateAndKeysOnOkOnly) {
                  labelEnabled = dialog->Label3->Enabled();
                  dialog->ShortcutSettingFrame1->chkWin->SetChecked(true);
                  dialog->ShortcutSettingFrame1->HotKey1->SetHotKey('5');
-                 Click(dialog->btnCancel);
+                 PostButtonClick(dialog->btnCancel);
              }};
     EXPECT_FALSE(EditShortCut(s));
     EXPECT_FALSE(frameEnabled) << "the keys follow the box";
@@ -187,7 +185,7 @@ TEST_F(KeyboardPage, TheEditDialogSetsStateAndKeysOnOkOnly) {
         keys->chkShift->SetChecked(false);
         keys->chkWin->SetChecked(true);
         keys->HotKey1->SetHotKey('5');
-        Click(dialog->btnOk);
+        PostButtonClick(dialog->btnOk);
     }};
     EXPECT_TRUE(EditShortCut(s));
     EXPECT_EQ(s->ShortCut(), scWin | scCtrl | '5');
@@ -196,8 +194,10 @@ TEST_F(KeyboardPage, TheEditDialogSetsStateAndKeysOnOkOnly) {
 
 TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     MakeLive(OldKeys);
-    ASSERT_TRUE(Live->Registered()) << "keys held by another program";
+    ASSERT_TRUE(Live->Registered());
+    // The window the keys reach: Alt+F4 pressed on it when they are no hot key must not close it.
     TForm focus(nullptr);
+    focus.OnCloseQuery = [](TObject *, bool &canClose) { canClose = false; };
     focus.FinishLoad();
     focus.Show();
     EXPECT_TRUE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F4", [&] { return Runs == 1; }));
@@ -214,9 +214,9 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
                  [&] {
                      TEditShortCutDialog *editor = ShownForm<TEditShortCutDialog>();
                      editor->ShortcutSettingFrame1->SetShortCut(NewKeys);
-                     Click(editor->btnOk);
+                     PostButtonClick(editor->btnOk);
                  },
-                 [&, answer] { Click(answer(ShownForm<TOptionsDlgNew3>())); }};
+                 [&, answer] { PostButtonClick(answer(ShownForm<TOptionsDlgNew3>())); }};
         return dialog.Execute();
     };
     // new keys chosen, then Cancel: the old keys still work, the new ones were never taken
@@ -230,10 +230,16 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     EXPECT_EQ(Live->ShortCut(), NewKeys);
     EXPECT_TRUE(KeysFree(OldKeys));
     EXPECT_TRUE(Live->Registered());
-    EXPECT_FALSE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F4", [&] { return Runs > 2; }));
+    // A hot key's keys never reach the focused window: the old ones now do, and run nothing.
+    TKeyWatch keys(&focus);
+    EXPECT_TRUE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F4", [&] {
+        return keys.WentUp(VK_F4);
+    })) << HeldKeysText({VK_F4});
+    EXPECT_EQ(Runs, 2);
     EXPECT_TRUE(PressHostKeys(focus.Handle(), L"ctrl+alt+shift+F5", [&] { return Runs == 3; }))
         << HeldKeysText({VK_F4, VK_F5});
     EXPECT_EQ(Runs, 3);
+    EXPECT_FALSE(keys.WentDown(VK_F5));
 }
 
 } // namespace

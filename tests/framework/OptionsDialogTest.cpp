@@ -13,6 +13,8 @@
 #include "framework/OptionsDialogRules.h"
 #include "framework/OptionsPage.h"
 #include "OptionsTestSupport.h"
+#include "support/AppLoop.h"
+#include "support/ButtonClicks.h"
 #include "support/GuiInput.h"
 
 #include <gtest/gtest.h>
@@ -102,7 +104,6 @@ struct OptionsDialog : testing::Test {
             Steps.push_back(std::move(step));
         return Dialog->Execute();
     }
-    void Click(TButton *button) { PostMessageW(button->Handle(), BM_CLICK, 0, 0); }
     std::vector<std::wstring> TakeLog() { return std::exchange(Log, {}); }
 
     TTestSettings Settings;
@@ -113,8 +114,9 @@ struct OptionsDialog : testing::Test {
 using TLog = std::vector<std::wstring>;
 
 TEST_F(OptionsDialog, OkSavesAndCancelRestoresTheShownPagesNewestFirst) {
-    EXPECT_TRUE(RunModal({[&] { Form()->ChangePage(2); }, [&] { Form()->ChangePage(1); },
-                          [&] { Form()->ChangePage(2); }, [&] { Click(Form()->btnOk); }}));
+    EXPECT_TRUE(
+        RunModal({[&] { Form()->ChangePage(2); }, [&] { Form()->ChangePage(1); },
+                  [&] { Form()->ChangePage(2); }, [&] { PostButtonClick(Form()->btnOk); }}));
     EXPECT_EQ(TakeLog(), (TLog{L"A.Backup",    L"A.Load",      L"A.Shown",                    //
                                L"C.Backup",    L"C.Load",      L"C.Shown",                    //
                                L"B.Backup",    L"B.Load",      L"B.Shown",     L"C.Shown",    //
@@ -124,7 +126,8 @@ TEST_F(OptionsDialog, OkSavesAndCancelRestoresTheShownPagesNewestFirst) {
     EXPECT_EQ(Form(), nullptr) << "the form goes after a modal showing";
 
     // the next showing starts on the page left last, and Cancel restores
-    EXPECT_FALSE(RunModal({[&] { Form()->ChangePage(0); }, [&] { Click(Form()->btnCancel); }}));
+    EXPECT_FALSE(
+        RunModal({[&] { Form()->ChangePage(0); }, [&] { PostButtonClick(Form()->btnCancel); }}));
     EXPECT_EQ(TakeLog(), (TLog{L"C.Backup", L"C.Load", L"C.Shown",          //
                                L"A.Backup", L"A.Load", L"A.Shown",          //
                                L"C.CanClose2", L"A.CanClose2",              //
@@ -137,7 +140,7 @@ TEST_F(OptionsDialog, TheLastPageIsStoredByClassAndShownFirstNextTime) {
                   EXPECT_EQ(Form()->ActivePageIndex(), 0) << "nothing stored: the first page";
                   Form()->ChangePage(2);
               },
-              [&] { Click(Form()->btnOk); }});
+              [&] { PostButtonClick(Form()->btnOk); }});
     EXPECT_EQ(AppIni->ReadString(L"Config", L"AppOptionsDialog.Active page class", L""),
               L"TFakePageC");
 
@@ -155,7 +158,7 @@ TEST_F(OptionsDialog, TheLastPageIsStoredByClassAndShownFirstNextTime) {
         int shown = -1;
         RunModal({[&] {
             shown = Form()->ActivePageIndex();
-            Click(Form()->btnCancel);
+            PostButtonClick(Form()->btnCancel);
         }});
         EXPECT_EQ(shown, c.Start) << c.Title << " / " << c.Class;
     }
@@ -180,7 +183,7 @@ TEST_F(OptionsDialog, PagesWithoutTitleVisibilityOrPageClassAreLeftOut) {
     EXPECT_TRUE(Log.empty()) << "but none loaded yet";
 
     // only the frames shown in a showing are loaded, and only those saved
-    RunModal({[&] { Form()->ChangePage(1); }, [&] { Click(Form()->btnOk); }});
+    RunModal({[&] { Form()->ChangePage(1); }, [&] { PostButtonClick(Form()->btnOk); }});
     EXPECT_EQ(TakeLog(),
               (TLog{L"A.Backup", L"A.Load", L"A.Shown", L"B.Backup", L"B.Load", L"B.Shown",
                     L"A.CanClose1", L"B.CanClose1", L"C.CanClose1", L"B.Save", L"A.Save",
@@ -191,12 +194,12 @@ TEST_F(OptionsDialog, PagesWithoutTitleVisibilityOrPageClassAreLeftOut) {
 TEST_F(OptionsDialog, APageThatRefusesTheCloseIsShown) {
     TPageC::Refuse = true;
     const bool accepted = RunModal({[&] { Form()->ChangePage(2); }, [&] { Form()->ChangePage(0); },
-                                    [&] { Click(Form()->btnOk); },
+                                    [&] { PostButtonClick(Form()->btnOk); },
                                     [&] {
                                         EXPECT_TRUE(Form()->Visible());
                                         EXPECT_EQ(Form()->ActivePageIndex(), 2);
                                         EXPECT_EQ(Form()->ListBox1->ItemIndex(), 2);
-                                        Click(Form()->btnOk);
+                                        PostButtonClick(Form()->btnOk);
                                     }});
     EXPECT_TRUE(accepted);
     TLog log = TakeLog();
@@ -225,7 +228,7 @@ TEST_F(OptionsDialog, CtrlPageKeysTurnThePagesRoundAndHelpMovesAsideWhenHidden) 
                   EXPECT_EQ(key.Key, VK_NEXT) << "only Ctrl alone turns the page";
                   pages.push_back(Form()->ActivePageIndex());
               },
-              [&] { Click(Form()->btnCancel); }});
+              [&] { PostButtonClick(Form()->btnCancel); }});
     EXPECT_EQ(pages, (std::vector<int>{1, 2, 0, 1, 0, 0}));
 }
 
@@ -245,7 +248,7 @@ TEST_F(OptionsDialog, ListHintNamesTheMadePagesWithTheirTitlesEscaped) {
     RunModal({[&] { Form()->ChangePage(1); },
               [&] {
                   hint = Form()->ListHint();
-                  Click(Form()->btnCancel);
+                  PostButtonClick(Form()->btnCancel);
               }});
     EXPECT_NE(hint.find(L"\r\n{\\b Alpha} - A settings.\r\n{\\b\\ul Be\\}ta} - B settings."),
               std::wstring::npos)
@@ -295,11 +298,7 @@ TEST_F(OptionsDialog, TheFormIsMadeAheadOnTheFirstIdleAndSizedByTheInitialSize) 
     Dialog->BeginLoading();
     Dialog->EndLoading();
     EXPECT_EQ(Form(), nullptr);
-    const UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
-    for (int i = 0; i < 50 && !Form(); ++i)
-        Application->HandleMessage();
-    KillTimer(nullptr, tick);
-    ASSERT_NE(Form(), nullptr);
+    ASSERT_TRUE(RunLoopUntil([&] { return Form() != nullptr; }));
     EXPECT_EQ(Form()->ClientWidth(), 600);
 
     const struct {

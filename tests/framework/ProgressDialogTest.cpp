@@ -109,10 +109,7 @@ TEST(ProgressDialog, CancelAndTheCloseBoxStopTheLoop) {
             PostMessageW(window->Handle(), WM_CLOSE, 0, 0);
         else
             PostMessageW(window->Button1->Handle(), BM_CLICK, 0, 0);
-        int steps = 0;
-        while (progress.Step(L"item") && ++steps < 1000)
-            Sleep(1);
-        EXPECT_LT(steps, 1000);
+        EXPECT_FALSE(progress.Step(L"item"));
         EXPECT_TRUE(progress.Cancelled());
         EXPECT_EQ(progress.Form(), window); // the close box did not close it
         EXPECT_TRUE(IsWindowVisible(window->Handle()));

@@ -4,9 +4,11 @@
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "framework/TrayIcon.h"
+#include "support/DesktopScreenshot.h"
 #include "support/GuiInput.h"
+#include "support/PostedMessages.h"
 #include "support/Pump.h"
-#include "support/Screenshot.h"
+#include "support/WindowEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -53,11 +55,6 @@ std::unique_ptr<TRecordingTrayIcon> LoadedIcon(bool real = false,
     icon->SetHint(hint);
     icon->EndLoading();
     return icon;
-}
-
-void PostNotify(TTrayIcon &icon, UINT mouseMessage) {
-    PostMessageW(icon.Handle(), WM_TRAYNOTIFY, 0, mouseMessage);
-    PumpFor(50);
 }
 
 std::wstring Field(const wchar_t *field) {
@@ -185,11 +182,11 @@ TEST(TrayIcon, MouseNotificationsBecomeEvents) {
     };
     for (UINT m : {WM_MOUSEMOVE, WM_LBUTTONDOWN, WM_LBUTTONUP, WM_RBUTTONDOWN, WM_RBUTTONUP,
                    WM_LBUTTONDBLCLK})
-        PostNotify(*icon, m);
+        PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, m);
     icon->ShowBalloon(L"Synchronized", L"Orvix", tbkInfo, 10, 42);
-    PostNotify(*icon, NIN_BALLOONSHOW);
+    PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, NIN_BALLOONSHOW);
     EXPECT_TRUE(icon->BalloonVisible());
-    PostNotify(*icon, NIN_BALLOONUSERCLICK);
+    PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, NIN_BALLOONUSERCLICK);
     EXPECT_FALSE(icon->BalloonVisible());
     EXPECT_EQ(events,
               (std::vector<std::string>{"move", "down left", "up left", "click", "down right",
@@ -199,8 +196,8 @@ TEST(TrayIcon, MouseNotificationsBecomeEvents) {
     icon->OnBeforeClick = [&](TObject *, TMouseButton b, int, int, bool &handled) {
         handled = b == mbRight;
     };
-    PostNotify(*icon, WM_RBUTTONUP);
-    PostNotify(*icon, WM_LBUTTONUP);
+    PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, WM_RBUTTONUP);
+    PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, WM_LBUTTONUP);
     EXPECT_EQ(events, (std::vector<std::string>{"up right", "up left", "click"}));
 }
 
@@ -224,10 +221,7 @@ TEST(TrayIcon, ClicksOpenTheTrayMenus) {
     icon->OnClick = [&](TObject *) { log.push_back(L"click"); };
     icon->OnDblClick = [&](TObject *) { log.push_back(L"double"); };
     auto click = [&](UINT message) {
-        return [&icon, message] {
-            PostMessageW(icon->Handle(), WM_TRAYNOTIFY, 0, message);
-            Application->ProcessMessages();
-        };
+        return [&icon, message] { PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, message); };
     };
     // no menus: plain clicks
     click(WM_RBUTTONUP)();
@@ -293,7 +287,7 @@ TEST(TrayIcon, AClickWhileADialogIsOpenBringsTheDialogForward) {
     auto listed = std::make_unique<TOtherForm>(nullptr);
     listed->FinishLoad();
     listed->Show();
-    PostNotify(*icon, WM_RBUTTONUP);
+    PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, WM_RBUTTONUP);
     EXPECT_EQ(clicks, 1);
     auto dialog = std::make_unique<TForm>(nullptr);
     dialog->FinishLoad();
@@ -303,13 +297,13 @@ TEST(TrayIcon, AClickWhileADialogIsOpenBringsTheDialogForward) {
     for (UINT m : {WM_LBUTTONUP, WM_RBUTTONUP}) {
         BringWindowToTop(listed->Handle());
         ASSERT_TRUE(Above(listed->Handle(), dialog->Handle()));
-        PostNotify(*icon, m);
+        PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, m);
         EXPECT_TRUE(Above(dialog->Handle(), listed->Handle()));
     }
     EXPECT_EQ(clicks, 1) << "no click while the dialog is open";
     EXPECT_EQ(menus, 0) << "no menu while the dialog is open";
     dialog->Hide();
-    PostNotify(*icon, WM_RBUTTONUP);
+    PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, WM_RBUTTONUP);
     EXPECT_EQ(clicks, 2);
 }
 
@@ -317,14 +311,14 @@ TEST(TrayIcon, BalloonsHideAfterTheirOwnTimeOut) {
     auto icon = LoadedIcon();
     icon->ShowBalloon(L"Text", L"Title", tbkError, 1, 3);
     EXPECT_EQ(icon->Calls.back().Data.dwInfoFlags, DWORD(NIIF_ERROR));
-    // (a display change broadcast by another test may add a refresh of the icon meanwhile)
+    // (only the balloon's records count: the icon may be refreshed meanwhile)
     auto balloonCalls = [&] {
         size_t n = 0;
         for (const TShellCall &c : icon->Calls)
             n += c.Data.uFlags == NIF_INFO;
         return n;
     };
-    ASSERT_TRUE(PumpUntil([&] { return balloonCalls() == 2; }, 3000));
+    ASSERT_TRUE(PumpUntil([&] { return balloonCalls() == 2; }));
     const NOTIFYICONDATAW hide = icon->CallsOf(NIM_MODIFY).back().Data;
     EXPECT_EQ(hide.uFlags, UINT(NIF_INFO));
     EXPECT_EQ(Field(hide.szInfo), L"");
@@ -332,7 +326,7 @@ TEST(TrayIcon, BalloonsHideAfterTheirOwnTimeOut) {
     EXPECT_EQ(icon->LastBalloonId(), 0);
     // a second balloon while one is shown hides that one first
     icon->ShowBalloon(L"First", L"", tbkNone, 30, 1);
-    PostNotify(*icon, NIN_BALLOONSHOW);
+    PostAndHandle(icon->Handle(), WM_TRAYNOTIFY, 0, NIN_BALLOONSHOW);
     icon->Calls.clear();
     icon->ShowBalloon(L"Second", L"", tbkWarning, 30, 2);
     ASSERT_EQ(icon->Calls.size(), 2u);
@@ -371,15 +365,39 @@ TEST(TrayIcon, ComesBackWhenTheShellStartsAgain) {
     EXPECT_TRUE(Shell_NotifyIconW(NIM_MODIFY, &probe));
 }
 
+BOOL CALLBACK FindShellBalloon(HWND window, LPARAM found) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(window, &process);
+    wchar_t name[32] = L"";
+    GetClassNameW(window, name, 32);
+    if (process != GetCurrentProcessId() && std::wstring(name) == TOOLTIPS_CLASSW &&
+        (GetWindowLongW(window, GWL_STYLE) & TTS_BALLOON))
+        *reinterpret_cast<HWND *>(found) = window;
+    return TRUE;
+}
+
+// The shell's balloon tip (a tool tip of another program with the balloon style), if there is
+// one.
+HWND ShellBalloon() {
+    HWND balloon = nullptr;
+    EnumWindows(FindShellBalloon, reinterpret_cast<LPARAM>(&balloon));
+    return balloon;
+}
+
 TEST(TrayIcon, ShowsInTheNotificationAreaWithABalloon) {
     auto icon = LoadedIcon(true, L"Orvix");
     ASSERT_TRUE(icon->Calls.at(0).Result);
-    PumpFor(300);
-    SaveWindowScreenshot(GetDesktopWindow(), L"tray-icon");
+    SaveDesktopScreenshot(L"tray-icon");
     icon->ShowBalloon(L"The clock was set 2.5 seconds ahead.", L"Orvix", tbkInfo, 10, 1);
-    // Wine draws the balloon a few seconds later
-    PumpFor(3500);
-    SaveWindowScreenshot(GetDesktopWindow(), L"tray-balloon");
+    // Wine's shell makes its balloon about two seconds later, and shows it before it answers
+    // a message sent after that.
+    HWND balloon = nullptr;
+    ASSERT_TRUE(
+        PumpUntilWindowsChange([&] { return (balloon = ShellBalloon()) != nullptr; }, 10000));
+    DWORD_PTR answer = 0;
+    SendMessageTimeoutW(balloon, WM_NULL, 0, 0, SMTO_BLOCK, 5000, &answer);
+    EXPECT_TRUE(IsWindowVisible(balloon));
+    SaveDesktopScreenshot(L"tray-balloon");
     icon->HideBalloon();
 }
 
