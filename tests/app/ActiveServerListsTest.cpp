@@ -209,7 +209,7 @@ TEST_F(ActiveServerLists, TheListBehindTheDialogPaintsSafelyWhileItsServersAreFr
     form->FinishLoad();
     frame->Init();
     form->Show();
-    PumpFor(100);
+    Application->ProcessMessages(); // the list gets ready and fills itself (posted)
     ASSERT_EQ(Rows(frame->TsListView1),
               (std::vector<std::wstring>{L"c.test", L"a.test", L"b.test"}));
 

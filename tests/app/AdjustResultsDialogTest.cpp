@@ -10,6 +10,7 @@
 #include "controls/CheckBoxEx.h"
 #include "controls/OncePerSecondTimer.h"
 #include "support/FakeClock.h"
+#include "support/PostedMessages.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/SystemClock.h"
 
@@ -205,8 +206,7 @@ TEST_F(AdjustResultsDialog, TheCustomOffsetInAndOut) {
     TShown shown = ShowDialog(0, TAdjustReason::Manual, 60 * Minute, L"Button2",
                               [](TAdjustResultsDialog &dialog) {
                                   dialog.CustomOffsetEdit->SetMinutes(60);
-                                  PostButtonClick(dialog.ApplyCustomOffsetCheck);
-                                  PumpFor(50);
+                                  PostAndHandle(dialog.ApplyCustomOffsetCheck->Handle(), BM_CLICK);
                               });
     EXPECT_EQ(shown.SuggestedTime, L"No adjustment required");
     EXPECT_FALSE(shown.NeedAdjust);

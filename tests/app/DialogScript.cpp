@@ -46,12 +46,3 @@ std::wstring MessageText(TMyMessageForm *form) {
     auto *label = dynamic_cast<TWinControl *>(form->FindComponent(L"Message"));
     return label ? label->Caption() : std::wstring();
 }
-
-void ClickButton(TCustomForm *form, const std::wstring &name) {
-    if (auto *button = dynamic_cast<TWinControl *>(form->FindComponent(name)))
-        PostButtonClick(button);
-}
-
-void PostButtonClick(TWinControl *button) {
-    PostMessageW(button->Handle(), BM_CLICK, 0, 0);
-}

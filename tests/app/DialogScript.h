@@ -5,6 +5,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/Forms.h"
+#include "support/ButtonClicks.h"
 #include "support/Pump.h"
 #include "support/SettingsKey.h"
 
@@ -47,9 +48,6 @@ template <class T> T *VisibleForm() {
         if (auto *form = dynamic_cast<T *>(Screen->Forms(i)); form && form->Visible()) return form;
     return nullptr;
 }
-// The message box shown now, its text, and a click on one of its buttons ("Yes", "OK", ...).
+// The message box shown now and its text.
 TMyMessageForm *ShownMessage();
 std::wstring MessageText(TMyMessageForm *form);
-void ClickButton(TCustomForm *form, const std::wstring &name);
-// A click posted to a button control.
-void PostButtonClick(TWinControl *button);

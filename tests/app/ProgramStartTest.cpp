@@ -10,10 +10,10 @@
 #include "app/ProgramSettings.h"
 #include "app/SyncCommands.h"
 #include "app/SyncDialog.h"
+#include "classlib/Application.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "foundation/AppIni.h"
-#include "support/Pump.h"
 #include "support/SettingsKey.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/TimeServers.h"
@@ -156,22 +156,22 @@ TEST_F(ProgramStart, TheClockLabelRunsOnlyWhileTheMainWindowCanBeSeen) {
     form->FinishLoad();
     EXPECT_FALSE(form->Timer1->Enabled());
     form->Show();
-    PumpFor(50);
+    Application->ProcessMessages(); // what the showing posted
     EXPECT_TRUE(form->Timer1->Enabled());
     EXPECT_FALSE(form->TimeLabel->Caption().empty());
 
     ShowWindow(form->Handle(), SW_MINIMIZE);
-    PumpFor(50);
+    Application->ProcessMessages();
     EXPECT_FALSE(form->Timer1->Enabled());
     // Restored, it shows the time at once.
     form->TimeLabel->SetCaption(L"");
     ShowWindow(form->Handle(), SW_RESTORE);
-    PumpFor(50);
+    Application->ProcessMessages();
     EXPECT_TRUE(form->Timer1->Enabled());
     EXPECT_FALSE(form->TimeLabel->Caption().empty());
 
     form->Hide();
-    PumpFor(50);
+    Application->ProcessMessages();
     EXPECT_FALSE(form->Timer1->Enabled());
 }
 

@@ -75,7 +75,7 @@ TEST(ServerEditDialog, OkNeedsAHostAndAProtocol) {
     TServerEditDialog dialog(nullptr);
     dialog.FinishLoad();
     dialog.Show();
-    PumpFor(50);
+    Application->ProcessMessages(); // what the showing posted
     for (TWinControl *parent :
          {static_cast<TWinControl *>(&dialog), static_cast<TWinControl *>(dialog.TabSheet1),
           static_cast<TWinControl *>(dialog.GroupBox1)})
@@ -112,12 +112,11 @@ TEST(ServerEditDialog, ADuplicateHostIsRefused) {
     bool hostFocused = false;
     TDialogScript script({Fill(L"TIME.Test", true, false), Answer(L"OK", &warning),
                           [&] {
+                              // back in the editor, with the host to mend
                               auto *dialog = VisibleForm<TServerEditDialog>();
-                              if (!dialog || ShownMessage()) return false;
-                              // Another test program may hold the activation meanwhile.
-                              hostFocused = dialog->HostEdit->Focused() ||
-                                            GetForegroundWindow() != dialog->Handle();
-                              return true;
+                              hostFocused =
+                                  dialog && !ShownMessage() && dialog->HostEdit->Focused();
+                              return hostFocused;
                           },
                           Fill(L"Other.test", true, false)});
     EXPECT_TRUE(EditTimeServer(other, true, true, &list));

@@ -7,7 +7,7 @@
 #include "classlib/StdCtrls.h"
 #include "controls/DialogsEx.h"
 #include "foundation/AppIni.h"
-#include "support/GuiInput.h"
+#include "support/ButtonClicks.h"
 #include "timesync/TimeServers.h"
 
 namespace {
@@ -27,10 +27,6 @@ std::wstring TextOf(TControl *control) {
 }
 
 } // namespace
-
-void ClickButton(TWinControl *button) {
-    PostMessageW(button->Handle(), BM_CLICK, 0, 0);
-}
 
 TScreenUser::TScreenUser() {
     CurrentUser = this;
@@ -57,13 +53,13 @@ void TScreenUser::Act() {
     FAnswered = nullptr;
     if (auto *box = VisibleForm<TMyMessageForm>()) {
         Messages.push_back(TextOf(dynamic_cast<TControl *>(box->FindComponent(L"Message"))));
-        if (auto *ok = dynamic_cast<TButton *>(box->FindComponent(L"OK"))) ClickButton(ok);
+        if (auto *ok = dynamic_cast<TButton *>(box->FindComponent(L"OK"))) PostButtonClick(ok);
         FAnswered = box->Handle();
     } else if (auto *adjust = VisibleForm<TAdjustResultsDialog>()) {
         Adjustments.push_back({adjust->MsgPanel->Visible() ? adjust->MsgLabel->Caption() : L"",
                                adjust->lbInaccuracy->Caption(), adjust->lbSuggTime->Caption()});
         if (OnAdjustment) OnAdjustment();
-        ClickButton(AcceptAdjustment ? adjust->Button1 : adjust->Button2);
+        PostButtonClick(AcceptAdjustment ? adjust->Button1 : adjust->Button2);
         FAnswered = adjust->Handle();
     } else if (auto *sync = VisibleForm<TSyncDialog>()) {
         if (OnSyncDialog) OnSyncDialog(*sync);
@@ -76,10 +72,10 @@ std::function<void(TSyncDialog &)> TScreenUser::GoThenClose() {
     return [pressed](TSyncDialog &dialog) {
         if (dialog.Running()) return;
         if (*pressed == 0) {
-            ClickButton(dialog.Button1);
+            PostButtonClick(dialog.Button1);
             *pressed = 1;
         } else if (*pressed == 1) {
-            ClickButton(dialog.Button2);
+            PostButtonClick(dialog.Button2);
             *pressed = 2;
         }
     };
@@ -187,8 +183,4 @@ void SyncDialogTest::ManualRun() {
     User->OnSyncDialog = TScreenUser::GoThenClose();
     Dialog->StartSync(false, false, true, true);
     User->OnSyncDialog = nullptr;
-}
-
-bool SyncDialogTest::PumpUntil(const std::function<bool()> &done, DWORD timeoutMs) {
-    return PumpApplicationUntil(done, timeoutMs);
 }

@@ -16,6 +16,7 @@
 #include "framework/TrayIcon.h"
 #include "support/FakeClock.h"
 #include "support/FakeTimeQuery.h"
+#include "support/GuiInput.h"
 #include "support/TestUtils.h"
 #include "timesync/OrvCfg.h"
 
@@ -54,9 +55,6 @@ private:
     bool FActing = false;
 };
 
-// Posts a click to a button, as the user's press would come.
-void ClickButton(TWinControl *button);
-
 // A tray icon that records the balloons it is asked to show instead of showing them.
 class TRecordingTrayIcon : public TTrayIcon {
 public:
@@ -88,8 +86,6 @@ protected:
     std::vector<long long> CorrectionsMs() const;
     // A manual run as the user makes it: the dialog comes up, Go, then Close.
     void ManualRun();
-    // Runs messages until done() or the time is up.
-    bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs = 5000);
 
     std::wstring Key;
     std::unique_ptr<TOrvCfg> Cfg;

@@ -7,6 +7,7 @@
 
 #include "SyncDialogFixture.h"
 #include "app/TsListView.h"
+#include "classlib/Application.h"
 #include "timesync/DayTimeQuery.h"
 #include "timesync/TimeServerUtils.h"
 
@@ -67,7 +68,7 @@ TEST_F(SyncDialogTest, ALocalNetworkServerThatCannotStartIsReportedNotSwallowed)
     sync.ServerPort = TakenPort;
     Open();
     EXPECT_FALSE(Dialog->TimeServer1().Active());
-    ASSERT_TRUE(PumpUntil([&] { return !User->Messages.empty(); }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return !User->Messages.empty(); }));
     const std::wstring head = L"Can't start the time server for the local network on port 10032: ";
     EXPECT_EQ(User->Messages[0].substr(0, head.size()), head) << User->Messages[0];
     EXPECT_GT(User->Messages[0].size(), head.size()) << "with the system's reason";
@@ -78,7 +79,7 @@ TEST_F(SyncDialogTest, ALocalNetworkServerThatCannotStartIsReportedNotSwallowed)
     User->Messages.clear();
     Dialog->RestartTimeServer();
     EXPECT_TRUE(Dialog->TimeServer1().Active());
-    PumpUntil([] { return false; }, 200);
+    Application->ProcessMessages(); // a failure would be posted, then shown
     EXPECT_TRUE(User->Messages.empty());
 }
 

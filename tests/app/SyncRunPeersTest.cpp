@@ -6,14 +6,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <regex>
 
 #include "SyncDialogFixture.h"
 #include "app/TsListView.h"
 #include "classlib/StdCtrls.h"
+#include "support/ButtonClicks.h"
 #include "support/SilentNtpServer.h"
 #include "support/Screenshot.h"
+#include "timesync/SntpTimeQuery.h"
 
 namespace {
 
@@ -23,6 +24,24 @@ const wchar_t OnTime[] = L"127.0.0.52";
 bool Matches(const std::wstring &text, const std::wstring &pattern) {
     return std::regex_match(text, std::wregex(pattern));
 }
+
+// The real SNTP client, keeping how long each answer took. Half of that bounds how far a
+// measurement may be off: the part of the round trip that may lie on one way only.
+class TTimedSntp : public ITimeQuery {
+public:
+    bool IsSntp() const override { return true; }
+    TTimeQueryResult Query(const TTimeQueryRequest &request) override {
+        FClient.Events = Events;
+        TTimeQueryResult result = FClient.Query(request);
+        if (result.Answered()) ResponseTimes.push_back(result.ResponseTime);
+        return result;
+    }
+    void Cancel() override { FClient.Cancel(); }
+    std::vector<uint32_t> ResponseTimes;
+
+private:
+    TSntpTimeQuery FClient;
+};
 
 std::wstring SelectedHost(TSyncDialog &dialog) {
     TTimeServer *server = dialog.TsListView1->GetSelectedServer();
@@ -34,39 +53,37 @@ std::wstring SelectedHost(TSyncDialog &dialog) {
 TEST_F(SyncDialogTest, AManualRunAgainstAServerAheadShowsItAndAcceptSetsTheClockForward) {
     // The run hands the measurement on unchanged: the clock records exactly what the dialog and
     // the log showed. The measurement itself is within 2 ms of the server's 2.5 s on a quiet
-    // machine; a loaded one may delay a reply by a few ms, so up to three runs are made.
-    long long best = 1000000;
-    for (int attempt = 0; attempt < 3 && std::llabs(best + 2500) > 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        if (attempt > 0) NextCase();
-        SetServers({Ahead});
-        Cfg->Advanced.TimeOut = 3;
-        Open();
-        Dialog->SetTimeQueries(nullptr, nullptr);
-        ManualRun();
+    // machine; a loaded one may hold a datagram up on its way out or back only, which moves the
+    // measurement by up to half the round trip: the answer's time bounds that.
+    SetServers({Ahead});
+    Cfg->Advanced.TimeOut = 3;
+    Open();
+    TTimedSntp sntp;
+    Dialog->SetTimeQueries(&sntp, nullptr);
+    ManualRun();
 
-        ASSERT_EQ(User->Adjustments.size(), 1u);
-        std::wsmatch shown;
-        const std::wstring text = User->Adjustments[0].Inaccuracy;
-        ASSERT_TRUE(std::regex_match(text, shown, std::wregex(L"-2 second\\(s\\) (\\d{3}) ms")))
-            << text;
-        const long long shownMs = -2000 - std::stoll(shown[1].str());
-        ASSERT_EQ(CorrectionsMs().size(), 1u);
-        EXPECT_NEAR(CorrectionsMs()[0], shownMs, 1);
-        std::vector<std::wstring> log = LogLines();
-        ASSERT_EQ(log.size(), 3u);
-        const std::wstring ms = shown[1].str();
-        EXPECT_EQ(log[0], L"Direct connection via SNTP protocol");
-        EXPECT_EQ(log[1],
-                  L"Time server 127.0.0.51 - Sync Ok (Local clock inaccuracy: -2s " + ms + L"ms)");
-        EXPECT_TRUE(Matches(
-            log[2], L"Time adjusted \\(New time: .+\\), local clock inaccuracy: -2s " + ms + L"ms"))
-            << log[2];
-        EXPECT_TRUE(User->Messages.empty());
-        EXPECT_TRUE(Tray->Balloons.empty());
-        best = CorrectionsMs()[0];
-    }
-    EXPECT_NEAR(best, -2500, 2);
+    ASSERT_EQ(User->Adjustments.size(), 1u);
+    std::wsmatch shown;
+    const std::wstring text = User->Adjustments[0].Inaccuracy;
+    ASSERT_TRUE(std::regex_match(text, shown, std::wregex(L"-2 second\\(s\\) (\\d{3}) ms")))
+        << text;
+    const long long shownMs = -2000 - std::stoll(shown[1].str());
+    ASSERT_EQ(CorrectionsMs().size(), 1u);
+    EXPECT_NEAR(CorrectionsMs()[0], shownMs, 1);
+    std::vector<std::wstring> log = LogLines();
+    ASSERT_EQ(log.size(), 3u);
+    const std::wstring ms = shown[1].str();
+    EXPECT_EQ(log[0], L"Direct connection via SNTP protocol");
+    EXPECT_EQ(log[1],
+              L"Time server 127.0.0.51 - Sync Ok (Local clock inaccuracy: -2s " + ms + L"ms)");
+    EXPECT_TRUE(Matches(log[2], L"Time adjusted \\(New time: .+\\), local clock inaccuracy: -2s " +
+                                    ms + L"ms"))
+        << log[2];
+    EXPECT_TRUE(User->Messages.empty());
+    EXPECT_TRUE(Tray->Balloons.empty());
+    ASSERT_EQ(sntp.ResponseTimes.size(), 1u);
+    EXPECT_NEAR(CorrectionsMs()[0], -2500, 2 + sntp.ResponseTimes[0] / 2.0)
+        << "answered after " << sntp.ResponseTimes[0] << " ms";
 }
 
 TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog) {
@@ -82,7 +99,7 @@ TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog)
     bool goDuring = true, goAfter = false, visibleAfter = false;
     User->OnSyncDialog = [&](TSyncDialog &dialog) {
         if (step == 0 && !dialog.Running()) {
-            ClickButton(dialog.Button1);
+            PostButtonClick(dialog.Button1);
             step = 1;
         } else if (step == 1 && dialog.Running() && SelectedHost(dialog) == silent.Host) {
             during[0] = dialog.Button1->Caption();
@@ -100,7 +117,7 @@ TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog)
             goAfter = IsWindowEnabled(dialog.Button1->Handle());
             visibleAfter = dialog.Visible();
             SaveWindowScreenshot(dialog.Handle(), L"sync-dialog-stopped");
-            ClickButton(dialog.Button2);
+            PostButtonClick(dialog.Button2);
             step = 3;
         }
     };
@@ -133,7 +150,7 @@ TEST_F(SyncDialogTest, TheCloseButtonDuringARunStopsItAndThenCloses) {
     int step = 0;
     User->OnSyncDialog = [&](TSyncDialog &dialog) {
         if (step == 0 && !dialog.Running()) {
-            ClickButton(dialog.Button1);
+            PostButtonClick(dialog.Button1);
             step = 1;
         } else if (step == 1 && dialog.Running() && SelectedHost(dialog) == silent.Host) {
             PostMessageW(dialog.Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);

@@ -12,6 +12,7 @@
 #include "classlib/StdCtrls.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
+#include "support/ButtonClicks.h"
 
 namespace {
 
@@ -244,12 +245,12 @@ TEST_F(SyncDialogTest, ASynchronizeDuringABackgroundRunShowsItAndTheUserConfirms
     User->OnSyncDialog = [&](TSyncDialog &dialog) {
         if (!dialog.Running() && !dialog.IsBusy()) {
             visibleAtTheEnd = true;
-            ClickButton(dialog.Button2);
+            PostButtonClick(dialog.Button2);
         }
     };
     Open();
     Dialog->StartSync(true, false, true, true);
-    ASSERT_TRUE(PumpUntil([&] { return !Dialog->Visible(); }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return !Dialog->Visible(); }));
 
     EXPECT_TRUE(visibleAtTheEnd) << "the run ends in view and the user closes it";
     ASSERT_EQ(User->Adjustments.size(), 1u) << "the result goes through the adjustment dialog";

@@ -8,9 +8,11 @@
 #include "SyncDialogFixture.h"
 #include "app/AutoSync.h"
 #include "app/SyncReports.h"
+#include "classlib/Application.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "foundation/AppIni.h"
+#include "support/ButtonClicks.h"
 #include "timesync/DialUp.h"
 
 namespace {
@@ -63,14 +65,14 @@ TEST_F(SyncSchedule, ExactlyOneRunPerPeriodAlsoWhenATickFindsTheManualDialogOpen
 
     // The overdue run starts at once, and the date moves before the next run is planned: no
     // second run follows the fast first one.
-    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 1; }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return RunsFinished == 1; }));
     EXPECT_EQ(MsApart(StoredDate(), Start), 0);
     EXPECT_NEAR(Dialog->Timer1->Interval(), 20000, 1);
-    PumpUntil([] { return false; }, 300);
+    Application->ProcessMessages(); // a run message posted meanwhile
     EXPECT_EQ(RunsFinished, 1);
 
     FireWhenDue();
-    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 2; }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return RunsFinished == 2; }));
     const TDateTime second = VirtualNow;
     EXPECT_EQ(MsApart(StoredDate(), second), 0);
 
@@ -84,11 +86,11 @@ TEST_F(SyncSchedule, ExactlyOneRunPerPeriodAlsoWhenATickFindsTheManualDialogOpen
         EXPECT_EQ(RunsFinished, 2);
         EXPECT_EQ(MsApart(StoredDate(), second), 0) << "a busy tick records no run";
         EXPECT_EQ(dialog.Timer1->Interval(), TAutoSyncSchedule::BusyRetry);
-        ClickButton(dialog.Button2); // Close, without a run of its own
+        PostButtonClick(dialog.Button2); // Close, without a run of its own
     };
     Dialog->StartSync(false, false, true, true);
     ASSERT_TRUE(ticked);
-    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 3; }, 3000)) << "the run is retried";
+    ASSERT_TRUE(PumpApplicationUntil([&] { return RunsFinished == 3; })) << "the run is retried";
     EXPECT_EQ(MsApart(StoredDate(), VirtualNow), 0);
     EXPECT_NEAR(Dialog->Timer1->Interval(), 20000, 1);
     EXPECT_EQ(Sntp.Requests.size(), 9u);
@@ -106,7 +108,7 @@ TEST_F(SyncSchedule, TheFirstAutomaticRunAsksAndAStartupRunCorrectsSilently) {
         forcedWhileAsking = AppIni->ReadBool(L"Config", L"Force Adjust Prompt", false);
     };
     OpenOnTheVirtualClock();
-    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 1 && !Dialog->IsBusy(); }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return RunsFinished == 1 && !Dialog->IsBusy(); }));
     ASSERT_EQ(User->Adjustments.size(), 1u);
     EXPECT_EQ(User->Adjustments[0].Reason,
               L"This is a first time you synchronize time automatically with Internet Time "
@@ -126,7 +128,7 @@ TEST_F(SyncSchedule, TheFirstAutomaticRunAsksAndAStartupRunCorrectsSilently) {
     LastSyncDate = Start - 1; // yesterday
     WriteLastSyncDate(LastSyncDate);
     OpenOnTheVirtualClock();
-    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 1 && !Dialog->IsBusy(); }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return RunsFinished == 1 && !Dialog->IsBusy(); }));
     EXPECT_TRUE(User->Adjustments.empty());
     EXPECT_EQ(CorrectionsMs(), std::vector<long long>{3000});
     ASSERT_EQ(Tray->Balloons.size(), 1u);
@@ -235,13 +237,13 @@ TEST_F(SyncDialogTest, KeepTryingStartsTheGatedRunOnceTheConnectionIsThere) {
     ASSERT_TRUE(Dialog->KeepTryingTimer->Enabled());
     EXPECT_EQ(Dialog->KeepTryingTimer->Interval(), 5u * 60000);
     Dialog->KeepTryingTimer->OnTimer(Dialog->KeepTryingTimer);
-    PumpUntil([] { return false; }, 100);
+    Application->ProcessMessages(); // a run message posted meanwhile
     EXPECT_TRUE(Sntp.Requests.empty()) << "still no connection";
 
     // The connection is there: the next look posts the run, whose gate stops the look-out.
     ras.Connected = true;
     Dialog->KeepTryingTimer->OnTimer(Dialog->KeepTryingTimer);
-    ASSERT_TRUE(PumpUntil([&] { return RunsFinished == 2 && !Dialog->IsBusy(); }));
+    ASSERT_TRUE(PumpApplicationUntil([&] { return RunsFinished == 2 && !Dialog->IsBusy(); }));
     EXPECT_EQ(Sntp.Requests.size(), 3u);
     EXPECT_FALSE(Dialog->KeepTryingTimer->Enabled());
     EXPECT_EQ(ras.Dials, 0) << "mode 1 never dials";

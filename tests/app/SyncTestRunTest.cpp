@@ -12,6 +12,7 @@
 #include "controls/ListViewEx.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
+#include "support/ButtonClicks.h"
 
 namespace {
 
@@ -45,11 +46,11 @@ TEST_F(SyncDialogTest, ATestStoresResponseTimesAndTimeOutsAndTouchesNothingElse)
     bool pressed = false;
     User->OnSyncDialog = [&](TSyncDialog &dialog) {
         if (!pressed) {
-            ClickButton(dialog.Button1);
+            PostButtonClick(dialog.Button1);
             pressed = true;
         } else if (!dialog.Running() && shown.empty()) {
             shown = ShownTimes(*dialog.TsListView1);
-            ClickButton(dialog.Button2);
+            PostButtonClick(dialog.Button2);
         }
     };
     EXPECT_TRUE(Dialog->TestServers(servers));

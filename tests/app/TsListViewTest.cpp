@@ -9,6 +9,7 @@
 #include "classlib/Edits.h"
 #include "controls/DialogsEx.h"
 #include "support/GuiObjects.h"
+#include "support/PostedMessages.h"
 #include "timesync/OrvCfg.h"
 
 #include <gtest/gtest.h>
@@ -51,12 +52,11 @@ public:
         View->SetServers(&Servers);
     }
     void ShowNow() {
-        // Top right: away from the centred editor and from the other test programs' windows,
-        // so that the rows' pixels can be read.
+        // Top right: away from the centred editor, so that the rows' pixels can be read.
         SetBounds(GetSystemMetrics(SM_CXSCREEN) - Width(), 0, Width(), Height());
         FinishLoad();
         Show();
-        PumpFor(100); // the list gets ready and fills itself
+        Application->ProcessMessages(); // the list gets ready and fills itself (posted)
     }
     std::vector<std::wstring> Hosts() const {
         std::vector<std::wstring> hosts;
@@ -121,9 +121,8 @@ TEST_F(TsListView, RowsShowFilterAndSortByResponseTime) {
     const RECT row = form.View->ListViewEx1->Items()[0]->DisplayRect(LVIR_LABEL);
     const LPARAM at = MAKELPARAM(row.left + 2, (row.top + row.bottom) / 2);
     for (UINT msg : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP})
-        PostMessageW(form.View->ListViewEx1->Handle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON,
-                     at);
-    PumpFor(100);
+        PostAndHandle(form.View->ListViewEx1->Handle(), msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON,
+                      at);
     EXPECT_EQ(doubleClicks, 1); // the frame's own event
 
     // Compatible only, SNTP in use: the DayTime-only server goes, and comes back at once.
@@ -284,7 +283,7 @@ TEST_F(TsListView, AddEditAndDeleteGoThroughTheEditorAndTheQuestion) {
         EXPECT_FALSE(form.View->AddServer());
         EXPECT_FALSE(form.View->EditSelected());
         EXPECT_FALSE(form.View->DeleteSelected());
-        PumpFor(100);
+        Application->ProcessMessages(); // what they posted
     }
     EXPECT_FALSE(opened);
     EXPECT_EQ(form.Servers.Count(), 2);
@@ -298,20 +297,21 @@ TEST_F(TsListView, ManyServerWindowsLeaveNoObjectBehind) {
             TListForm form(dsWithBold);
             AddServers(form.Servers, {{L"a.test", true, false, 10}, {L"b.test", false, true, 20}});
             form.ShowNow();
-            form.RedPixels(0);
+            RedrawWindow(form.View->ListViewEx1->Handle(), nullptr, nullptr,
+                         RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         },
         [] {
             TServerEditDialog dialog(nullptr);
             dialog.FinishLoad();
             dialog.Show();
-            PumpFor(20);
+            Application->ProcessMessages();
         },
         [] {
             TAdjustResultsDialog dialog(nullptr);
             dialog.FinishLoad();
             dialog.Show();
             dialog.RefreshTimes();
-            PumpFor(20);
+            Application->ProcessMessages();
         }};
     for (const auto &once : windows) {
         SCOPED_TRACE(&once - windows);
