@@ -33,8 +33,9 @@ void SetProductWebSite(const std::wstring &address);
 std::wstring GetInstallPageURL();
 std::wstring GetUpdatesPageURL();
 
-// "mailto:" Address "?Subject=" ... ["&Body=" ...]: subject and body are percent-encoded as UTF-8,
-// with "&", "(" and ")" among the encoded characters, so that neither can end its field early.
+// "mailto:" Address "?Subject=" ... ["&Body=" ...]: address, subject and body are percent-encoded
+// as UTF-8, with every separator a mail client may read ("?", "&", "=", "#", "%", "+" and the
+// like) among the encoded characters, so that no text can end its part or add a header.
 std::wstring MakeMailToURL(const std::wstring &address, const std::wstring &subject,
                            const std::wstring &body);
 // A new message in the default mail client; True when the shell opened it.
