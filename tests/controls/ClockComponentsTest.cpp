@@ -6,6 +6,7 @@
 #include "controls/TimeChangeMonitor.h"
 #include "foundation/AppIni.h"
 #include "foundation/VerInfo.h"
+#include "support/AppLoop.h"
 #include "support/RunProgram.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
@@ -14,19 +15,6 @@
 
 #include <memory>
 #include <stdexcept>
-
-namespace {
-
-// The idle handlers run once: the queue is emptied, and a timer ends the wait that follows.
-void RunIdleOnce() {
-    Application->ProcessMessages();
-    UINT_PTR timer = SetTimer(nullptr, 0, 30, nullptr);
-    Application->HandleMessage();
-    KillTimer(nullptr, timer);
-    Application->ProcessMessages();
-}
-
-} // namespace
 
 TEST(OncePerSecondTimer, WaitsUntilTheNextWholeSecond) {
     struct {
@@ -106,11 +94,11 @@ TEST(RunOnceWhenIdle, FiresAtTheFirstIdleMomentOnlyOnce) {
     auto *once = new TMyRunOnceWhenIdle(&form);
     int runs = 0;
     once->OnRunOnce = [&](TObject *) { ++runs; };
-    RunIdleOnce();
+    EXPECT_TRUE(RunLoopUntilIdle());
     EXPECT_EQ(runs, 0); // not while the form is built
     form.EndLoading();
-    RunIdleOnce();
-    RunIdleOnce();
+    EXPECT_TRUE(RunLoopUntilIdle());
+    EXPECT_TRUE(RunLoopUntilIdle());
     EXPECT_EQ(runs, 1);
     // without RunOncePerInstall nothing is stored
     EXPECT_FALSE(AppIni->ValueExists(L"RunOnce", L"PlainForm"));
@@ -130,7 +118,7 @@ TEST(RunOnceWhenIdle, OncePerInstallAndAgainAfterANewBuild) {
         once->SetReRunOnBuildChange(reRunOnBuildChange);
         int runs = 0;
         once->OnRunOnce = [&](TObject *) { ++runs; };
-        RunIdleOnce();
+        EXPECT_TRUE(RunLoopUntilIdle());
         return runs;
     };
     EXPECT_EQ(start(true), 1);
