@@ -4,6 +4,7 @@
 #include "controls/DialogsEx.h"
 #include "foundation/AppIni.h"
 #include "foundation/Localizer.h"
+#include "support/ButtonClicks.h"
 #include "support/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -37,11 +38,11 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
     if (Script.Tick)
         if (auto *box = dynamic_cast<TCheckBoxEx *>(
                 static_cast<TMyMessageDlgParams *>(form->FindComponent(L"DialogParams"))->CheckBox))
-            PostMessageW(box->Handle(), BM_CLICK, 0, 0);
+            PostButtonClick(box);
     HoldForScreenshot();
     auto *button = dynamic_cast<TButton *>(form->FindComponent(Script.Button));
     if (!button) button = dynamic_cast<TButton *>(form->FindComponent(L"OK"));
-    if (button) PostMessageW(button->Handle(), BM_CLICK, 0, 0);
+    if (button) PostButtonClick(button);
 }
 
 struct MessageDialog : testing::Test {
