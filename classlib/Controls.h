@@ -84,7 +84,7 @@ constexpr UINT CN_CTLCOLORSTATIC = CN_BASE + WM_CTLCOLORSTATIC;
 constexpr UINT CN_CTLCOLOREDIT = CN_BASE + WM_CTLCOLOREDIT;
 constexpr UINT CN_CTLCOLORLISTBOX = CN_BASE + WM_CTLCOLORLISTBOX;
 // The layer's own messages.
-constexpr UINT CM_RELEASE = 0xB001; // a form frees itself once the current message is done
+constexpr UINT CM_RELEASE = 0xB001;     // a form frees itself once the current message is done
 constexpr UINT CM_RECREATEWND = 0xB002; // a control makes its window anew (posted to it)
 
 // One message on its way through a control's hook chain to its window procedure.
@@ -421,6 +421,7 @@ private:
     void ApplyConstraints();
     TWinControl *Root();
     void FocusReceived();
+    void ForgetFocusInside();
     bool HandleMouse(UINT msg, WPARAM wp, LPARAM lp);
     bool HandleSetCursor(WPARAM wp, LPARAM lp);
     bool HandleHelp(const HELPINFO *info);

@@ -1,0 +1,230 @@
+// A control's place: its bounds and size limits, its client size, and how a parent aligns and
+// anchors its children when its size changes.
+#include "classlib/Controls.h"
+
+#include <algorithm>
+
+const TClassInfo &TSizeConstraints::StaticClassInfo() {
+    static const TClassInfo info =
+        TClassInfoBuilder<TSizeConstraints>(L"TSizeConstraints", TPersistent::StaticClassInfo())
+            .Integer(L"MaxHeight", &TSizeConstraints::MaxHeight, &TSizeConstraints::SetMaxHeight, 0)
+            .Integer(L"MaxWidth", &TSizeConstraints::MaxWidth, &TSizeConstraints::SetMaxWidth, 0)
+            .Integer(L"MinHeight", &TSizeConstraints::MinHeight, &TSizeConstraints::SetMinHeight, 0)
+            .Integer(L"MinWidth", &TSizeConstraints::MinWidth, &TSizeConstraints::SetMinWidth, 0)
+            .Build();
+    return info;
+}
+
+void TSizeConstraints::SetMinWidth(int value) {
+    value = std::max(value, 0);
+    if (value == FMinWidth) return;
+    FMinWidth = value;
+    if (FMaxWidth > 0 && FMaxWidth < value) FMaxWidth = value;
+    Changed();
+}
+
+void TSizeConstraints::SetMaxWidth(int value) {
+    value = std::max(value, 0);
+    if (value == FMaxWidth) return;
+    FMaxWidth = value;
+    if (value > 0 && FMinWidth > value) FMinWidth = value;
+    Changed();
+}
+
+void TSizeConstraints::SetMinHeight(int value) {
+    value = std::max(value, 0);
+    if (value == FMinHeight) return;
+    FMinHeight = value;
+    if (FMaxHeight > 0 && FMaxHeight < value) FMaxHeight = value;
+    Changed();
+}
+
+void TSizeConstraints::SetMaxHeight(int value) {
+    value = std::max(value, 0);
+    if (value == FMaxHeight) return;
+    FMaxHeight = value;
+    if (value > 0 && FMinHeight > value) FMinHeight = value;
+    Changed();
+}
+
+int TSizeConstraints::ClampWidth(int width) const {
+    if (FMaxWidth > 0) width = std::min(width, FMaxWidth);
+    return std::max(width, FMinWidth);
+}
+
+int TSizeConstraints::ClampHeight(int height) const {
+    if (FMaxHeight > 0) height = std::min(height, FMaxHeight);
+    return std::max(height, FMinHeight);
+}
+
+void TSizeConstraints::Assign(const TPersistent *source) {
+    auto *other = dynamic_cast<const TSizeConstraints *>(source);
+    if (!other) return TPersistent::Assign(source);
+    FMinWidth = other->FMinWidth;
+    FMaxWidth = other->FMaxWidth;
+    FMinHeight = other->FMinHeight;
+    FMaxHeight = other->FMaxHeight;
+    Changed();
+}
+
+void TSizeConstraints::Changed() {
+    if (OnChange) OnChange(this);
+}
+
+void TWinControl::UpdateBoundsFromWindow() {
+    if (!FHandle) return;
+    RECT r;
+    GetWindowRect(FHandle, &r);
+    if (HWND parent = GetParent(FHandle); parent && (GetWindowLongW(FHandle, GWL_STYLE) & WS_CHILD))
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT *>(&r), 2);
+    FLeft = r.left;
+    FTop = r.top;
+    FWidth = r.right - r.left;
+    FHeight = r.bottom - r.top;
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+    // A new size given before the window exists is the window's size: it replaces a client
+    // size wished for earlier (a move alone keeps the wish).
+    if (!FHandle && !FAligning) {
+        if (width != FWidth) FClientWidth = -1;
+        if (height != FHeight) FClientHeight = -1;
+    }
+    FLeft = left;
+    FTop = top;
+    FWidth = FConstraints.ClampWidth(std::max(width, 0));
+    FHeight = FConstraints.ClampHeight(std::max(height, 0));
+    if (FHandle)
+        SetWindowPos(FHandle, nullptr, left, top, FWidth, FHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    if (!FAligning) {
+        RememberAnchorBase();
+        if (FParent && FAlign != alNone) FParent->AlignControls();
+    }
+}
+
+void TWinControl::Place(const TBounds &bounds) {
+    SetBounds(bounds.Left, bounds.Top, bounds.Width > 0 ? bounds.Width : FWidth,
+              bounds.Height > 0 ? bounds.Height : FHeight);
+}
+
+void TWinControl::ApplyConstraints() {
+    SetBounds(FLeft, FTop, FWidth, FHeight);
+}
+
+RECT TWinControl::ClientRect() {
+    RECT r{0, 0, FWidth, FHeight};
+    if (FHandle)
+        GetClientRect(FHandle, &r);
+    else {
+        if (FClientWidth >= 0) r.right = FClientWidth;
+        if (FClientHeight >= 0) r.bottom = FClientHeight;
+    }
+    return r;
+}
+
+void TWinControl::SetClientWidth(int value) {
+    if (!FHandle) {
+        FClientWidth = value;
+        FWidth = value;
+        return;
+    }
+    SetWidth(FWidth - ClientWidth() + value);
+}
+
+void TWinControl::SetClientHeight(int value) {
+    if (!FHandle) {
+        FClientHeight = value;
+        FHeight = value;
+        return;
+    }
+    SetHeight(FHeight - ClientHeight() + value);
+}
+
+void TWinControl::SetAlign(TAlign value) {
+    FAlign = value;
+    if (FParent) FParent->AlignControls();
+}
+
+void TWinControl::SetAnchors(unsigned value) {
+    FAnchors = value;
+    RememberAnchorBase();
+}
+
+void TWinControl::RememberAnchorBase() {
+    if (!FParent) return;
+    RECT pr = FParent->ClientRect();
+    FAnchorBase = BoundsRect();
+    FAnchorParent = {pr.right, pr.bottom};
+}
+
+void TWinControl::AlignControls() {
+    RECT area = ClientRect();
+    if (area.right <= 0 && area.bottom <= 0) return;
+    auto place = [](TWinControl *c, int l, int t, int w, int h) {
+        c->FAligning = true;
+        c->SetBounds(l, t, w, h);
+        c->FAligning = false;
+    };
+    for (TAlign kind : {alTop, alBottom, alLeft, alRight, alClient})
+        for (TWinControl *c : FControls) {
+            if (c->FAlign != kind || !c->FVisible) continue;
+            int w = area.right - area.left, h = area.bottom - area.top;
+            switch (kind) {
+            case alTop:
+                place(c, area.left, area.top, w, c->FHeight);
+                area.top += c->FHeight;
+                break;
+            case alBottom:
+                place(c, area.left, area.bottom - c->FHeight, w, c->FHeight);
+                area.bottom -= c->FHeight;
+                break;
+            case alLeft:
+                place(c, area.left, area.top, c->FWidth, h);
+                area.left += c->FWidth;
+                break;
+            case alRight:
+                place(c, area.right - c->FWidth, area.top, c->FWidth, h);
+                area.right -= c->FWidth;
+                break;
+            default:
+                place(c, area.left, area.top, w, h);
+                break;
+            }
+        }
+    // Anchored controls keep their distance to the anchored edges.
+    RECT pr = ClientRect();
+    for (TWinControl *c : FControls) {
+        if (c->FAlign != alNone || c->FAnchorParent.cx < 0 ||
+            (c->FAnchors & (akRight | akBottom)) == 0)
+            continue;
+        int dx = pr.right - c->FAnchorParent.cx, dy = pr.bottom - c->FAnchorParent.cy;
+        RECT b = c->FAnchorBase;
+        int l = b.left, t = b.top, w = b.right - b.left, h = b.bottom - b.top;
+        if (c->FAnchors & akRight) {
+            if (c->FAnchors & akLeft)
+                w += dx;
+            else
+                l += dx;
+        }
+        if (c->FAnchors & akBottom) {
+            if (c->FAnchors & akTop)
+                h += dy;
+            else
+                t += dy;
+        }
+        place(c, l, t, w, h);
+    }
+}
+
+void TWinControl::ScaleBy(int m, int d) {
+    if (m == d) return;
+    FAligning = true;
+    SetBounds(MulDiv(FLeft, m, d), MulDiv(FTop, m, d), MulDiv(FWidth, m, d), MulDiv(FHeight, m, d));
+    FAligning = false;
+    if (!FParentFont) FFont.SetHeight(MulDiv(FFont.Height(), m, d));
+    for (TWinControl *child : FControls)
+        child->ScaleBy(m, d);
+    for (TWinControl *child : FControls)
+        child->RememberAnchorBase();
+}
