@@ -1,5 +1,6 @@
 // The "Exact time" options page: the servers and protocol, the automatic schedule, the
-// connection, the program's own server for the local network, and the log.
+// connection, the program's own server for the local network, and the log, each a sheet of its
+// own (TimeSyncSheet.h).
 //
 // It works on the live settings objects. What a test or synchronization started from the page
 // must see (protocol, proxy, local server, dial-up check, time-out, log) is written into them
@@ -8,36 +9,17 @@
 // options are accepted.
 #pragma once
 
-#include "app/TimeSyncOptionsRules.h"
+#include "app/TimeSyncSheet.h"
 #include "framework/OptionsPage.h"
 
 #include <memory>
+#include <stdexcept>
+#include <vector>
 
-class TAction;
 class TActionList;
 class TAdvancedCfg;
-class TBiasEditFrame;
-class TButton;
-class TCheckBoxEx;
-class TEdit;
-class TEditTimeFrame;
-class TGroupBox;
-class TLabel;
-class TPanel;
-class TMyPopupMenu;
-class TNumericEdit;
-class TOpenDialogEx;
 class TPageControl;
-class TRadioGroupEx;
 class TSyncCfg;
-class TTabSheet;
-class TTimeServersFrameNew;
-
-// "TimeSync.ConfirmClearLog=...", "TimeSync.LogIsEmpty=...", and the log file filter of the
-// open dialog.
-extern const wchar_t *const ConfirmClearLogText;
-extern const wchar_t *const LogIsEmptyText;
-extern const wchar_t *const LogFilesFilterText;
 
 class TTimeSyncOptions : public TOptionsPageFrame {
     DECLARE_CLASS_INFO
@@ -62,64 +44,28 @@ public:
     // What is written at once: protocol, proxy flag, local server, dial-up check, log, time-out.
     void StoreLiveSettings(TSyncCfg &syncCfg, TAdvancedCfg &advancedCfg);
 
-    TPageControl *PageControl1;
-    TTabSheet *ServersSheet, *AutoAdjustSheet, *ConnectionSheet, *LocalServerSheet, *LogSheet;
-    // Servers
-    TRadioGroupEx *cbServerType;
-    TPanel *InetServersList, *LocalServerSettings;
-    TLabel *lbServersList;
-    TTimeServersFrameNew *TimeServersFrame1;
-    TCheckBoxEx *cbUseProxy;
-    TButton *btnProxySetup, *btnCustomize, *btnSync, *btnTest;
-    TLabel *lbLocalServerHost, *lbLocalServerPort;
-    TEdit *edLocalServerHost, *edLocalServerPort;
-    TMyPopupMenu *ServersPopup;
-    // Auto adjust
-    TCheckBoxEx *chkTSAuto, *chkTSOnce, *chkAdjustAtStartup, *cbDialUp;
-    TLabel *lbEvery;
-    TEditTimeFrame *edAdjustPeriod;
-    TButton *btnDialupSettings;
-    // Connection
-    TGroupBox *ConnectionGroup, *SyncOptionsGroup, *BackgroundGroup;
-    TLabel *lbTimeOut;
-    TEditTimeFrame *edTimeOutPeriod, *edWarnPeriod;
-    TCheckBoxEx *ApplyCustomOffsetCheck, *chkShowAnim, *chkTSWarn30, *chkShowBalloon;
-    TBiasEditFrame *CustomOffsetEdit;
-    TButton *btnBalMore;
-    // Local server
-    TCheckBoxEx *chkWorkAsServer, *chkLogSrvAccess;
-    TLabel *lbServerPort, *lbAllowedIPs;
-    TEdit *edServerPort, *edAllowedIPs;
-    // Log
-    TCheckBoxEx *chkCreateLog, *chkDeleteOlderEntries, *chkWritrOnError;
-    TLabel *lbFileName, *lbFileSize, *lbKb, *lbDayCount, *lbDays;
-    TEdit *edFileName;
-    TButton *btnBrowse, *btnViewLog, *btnClearLog;
-    TNumericEdit *neFileSize, *neDayCount;
-    TOpenDialogEx *OpenDialog1;
+    // The sheet of class T; each class is made once.
+    template <class T> T &Sheet() const {
+        for (const auto &sheet : FSheets)
+            if (auto *found = dynamic_cast<T *>(sheet.get())) return *found;
+        throw std::logic_error("the page has no such sheet");
+    }
 
+    TPageControl *PageControl1;
+    // The commands of every sheet.
     TActionList *ActionList1;
-    TAction *actSync, *actTest, *actCustomize, *actViewLog, *actClearLog;
 
 private:
-    void BuildServersSheet();
-    void BuildAutoAdjustSheet();
-    void BuildConnectionSheet();
-    void BuildLocalServerSheet();
-    void BuildLogSheet();
-    void BuildActions();
-    void Arrange();
-    bool Loading() const { return FLoading; }
-    TServerType ServerType() const;
-    // The enable rules, each doing nothing while loading.
-    void ApplyRules();
-    void ServerTypeRule();
-    void StoreLive();
-    void LocalServerEdited();
-    void BrowseLog();
-    void ViewLog();
-    void ClearLog();
+    friend class TTimeSyncSheet;
 
+    bool Loading() const { return FLoading; }
+    // The enable rules, doing nothing while loading.
+    void ApplyRules();
+    // The live settings from the controls, then the rules; nothing while loading.
+    void StoreLive();
+    void Arrange();
+
+    std::vector<std::unique_ptr<TTimeSyncSheet>> FSheets;
     TSyncCfg *FSyncCfg = nullptr;
     TAdvancedCfg *FAdvancedCfg = nullptr;
     std::unique_ptr<TSyncCfg> FSyncBackup;

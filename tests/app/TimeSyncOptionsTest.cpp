@@ -7,7 +7,12 @@
 #include "app/BiasEditFrame.h"
 #include "app/OrvOptionsPages.h"
 #include "app/SyncCommands.h"
+#include "app/TimeSyncAutoAdjustSheet.h"
+#include "app/TimeSyncConnectionSheet.h"
+#include "app/TimeSyncLocalServerSheet.h"
+#include "app/TimeSyncLogSheet.h"
 #include "app/TimeSyncOptions.h"
+#include "app/TimeSyncServersSheet.h"
 #include "app/TsListView.h"
 #include "classlib/ActnList.h"
 #include "classlib/Edits.h"
@@ -27,6 +32,22 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+TTimeSyncServersSheet &Servers(TTimeSyncOptions &p) {
+    return p.Sheet<TTimeSyncServersSheet>();
+}
+TTimeSyncAutoAdjustSheet &AutoAdjust(TTimeSyncOptions &p) {
+    return p.Sheet<TTimeSyncAutoAdjustSheet>();
+}
+TTimeSyncConnectionSheet &Connection(TTimeSyncOptions &p) {
+    return p.Sheet<TTimeSyncConnectionSheet>();
+}
+TTimeSyncLocalServerSheet &LocalServer(TTimeSyncOptions &p) {
+    return p.Sheet<TTimeSyncLocalServerSheet>();
+}
+TTimeSyncLogSheet &Log(TTimeSyncOptions &p) {
+    return p.Sheet<TTimeSyncLogSheet>();
+}
 
 struct TimeSyncOptions : testing::Test {
     TimeSyncOptions() {
@@ -121,34 +142,39 @@ TEST_F(TimeSyncOptions, TheProgramsPagesComeInTheirOrder) {
 // schedule is set again.
 TEST_F(TimeSyncOptions, OkSavesEverySettingAndReschedules) {
     EXPECT_TRUE(Run({[&](TTimeSyncOptions &p) {
-                         p.cbServerType->SetItemIndex(1);
-                         p.cbUseProxy->SetChecked(true);
-                         p.chkTSAuto->SetChecked(true);
-                         p.edAdjustPeriod->SetValue(20);
-                         p.edAdjustPeriod->SetDuration(durMinutes);
-                         p.chkTSOnce->SetChecked(true);
-                         p.chkAdjustAtStartup->SetChecked(true);
-                         p.cbDialUp->SetChecked(true);
-                         p.edTimeOutPeriod->SetValue(500);
-                         p.edTimeOutPeriod->SetDuration(durMilliseconds);
-                         p.edTimeOutPeriod->SetValue(50);
-                         p.ApplyCustomOffsetCheck->SetChecked(true);
-                         p.CustomOffsetEdit->SetMinutes(-90);
-                         p.chkShowAnim->SetChecked(false);
-                         p.chkTSWarn30->SetChecked(false);
-                         p.edWarnPeriod->SetValue(45);
-                         p.edWarnPeriod->SetDuration(durSeconds);
-                         p.chkShowBalloon->SetChecked(false);
-                         p.chkWorkAsServer->SetChecked(true);
-                         p.edServerPort->SetText(L"10013");
-                         p.edAllowedIPs->SetText(L"127.0.0.1, 10.1.*.*");
-                         p.chkLogSrvAccess->SetChecked(false);
-                         p.chkCreateLog->SetChecked(true);
-                         p.edFileName->SetText(Dir.File(L"other.log"));
-                         p.chkDeleteOlderEntries->SetChecked(false);
-                         p.neFileSize->SetValue(64);
-                         p.neDayCount->SetValue(7);
-                         p.chkWritrOnError->SetChecked(true);
+                         TTimeSyncServersSheet &servers = Servers(p);
+                         TTimeSyncAutoAdjustSheet &autoAdjust = AutoAdjust(p);
+                         TTimeSyncConnectionSheet &connection = Connection(p);
+                         TTimeSyncLocalServerSheet &localServer = LocalServer(p);
+                         TTimeSyncLogSheet &log = Log(p);
+                         servers.cbServerType->SetItemIndex(1);
+                         servers.cbUseProxy->SetChecked(true);
+                         autoAdjust.chkTSAuto->SetChecked(true);
+                         autoAdjust.edAdjustPeriod->SetValue(20);
+                         autoAdjust.edAdjustPeriod->SetDuration(durMinutes);
+                         autoAdjust.chkTSOnce->SetChecked(true);
+                         autoAdjust.chkAdjustAtStartup->SetChecked(true);
+                         autoAdjust.cbDialUp->SetChecked(true);
+                         connection.edTimeOutPeriod->SetValue(500);
+                         connection.edTimeOutPeriod->SetDuration(durMilliseconds);
+                         connection.edTimeOutPeriod->SetValue(50);
+                         connection.ApplyCustomOffsetCheck->SetChecked(true);
+                         connection.CustomOffsetEdit->SetMinutes(-90);
+                         connection.chkShowAnim->SetChecked(false);
+                         connection.chkTSWarn30->SetChecked(false);
+                         connection.edWarnPeriod->SetValue(45);
+                         connection.edWarnPeriod->SetDuration(durSeconds);
+                         connection.chkShowBalloon->SetChecked(false);
+                         localServer.chkWorkAsServer->SetChecked(true);
+                         localServer.edServerPort->SetText(L"10013");
+                         localServer.edAllowedIPs->SetText(L"127.0.0.1, 10.1.*.*");
+                         localServer.chkLogSrvAccess->SetChecked(false);
+                         log.chkCreateLog->SetChecked(true);
+                         log.edFileName->SetText(Dir.File(L"other.log"));
+                         log.chkDeleteOlderEntries->SetChecked(false);
+                         log.neFileSize->SetValue(64);
+                         log.neDayCount->SetValue(7);
+                         log.chkWritrOnError->SetChecked(true);
                          return true;
                      },
                      Ok}));
@@ -195,17 +221,19 @@ TEST_F(TimeSyncOptions, CancelRestoresWhatThePageWroteAtOnce) {
     bool liveLocal = false, proxyEnabled = true, dialupEnabled = true, listShown = true;
     std::wstring liveLog;
     EXPECT_FALSE(Run({[](TTimeSyncOptions &p) {
-                          PostButtonClick(p.cbServerType->Buttons(2)); // the user's choice
+                          // the user's choice
+                          PostButtonClick(Servers(p).cbServerType->Buttons(2));
                           return true;
                       },
                       [&](TTimeSyncOptions &p) {
                           if (!Cfg.Sync.UseLocalServer) return false;
                           liveLocal = true;
-                          proxyEnabled = p.cbUseProxy->Enabled();
-                          dialupEnabled = p.cbDialUp->Enabled() || p.btnDialupSettings->Enabled();
-                          listShown = p.InetServersList->Visible();
-                          p.edLocalServerHost->SetText(L"clock.lan");
-                          p.edFileName->SetText(Dir.File(L"live.log"));
+                          proxyEnabled = Servers(p).cbUseProxy->Enabled();
+                          dialupEnabled = AutoAdjust(p).cbDialUp->Enabled() ||
+                                          AutoAdjust(p).btnDialupSettings->Enabled();
+                          listShown = Servers(p).InetServersList->Visible();
+                          Servers(p).edLocalServerHost->SetText(L"clock.lan");
+                          Log(p).edFileName->SetText(Dir.File(L"live.log"));
                           liveLog = Cfg.Advanced.LogFileName;
                           return true;
                       },
@@ -232,14 +260,16 @@ TEST_F(TimeSyncOptions, AnOffsetIsStoredInDaysOnlyWhenApplied) {
     for (const auto &c : cases) {
         bool editorShown = !c.Apply;
         EXPECT_TRUE(Run({[&](TTimeSyncOptions &p) {
-                             p.CustomOffsetEdit->SetMinutes(c.Minutes);
-                             p.ApplyCustomOffsetCheck->SetChecked(!c.Apply);
-                             PostButtonClick(p.ApplyCustomOffsetCheck); // the user's click
+                             Connection(p).CustomOffsetEdit->SetMinutes(c.Minutes);
+                             Connection(p).ApplyCustomOffsetCheck->SetChecked(!c.Apply);
+                             // the user's click
+                             PostButtonClick(Connection(p).ApplyCustomOffsetCheck);
                              return true;
                          },
                          [&](TTimeSyncOptions &p) {
-                             if (p.ApplyCustomOffsetCheck->Checked() != c.Apply) return false;
-                             editorShown = p.CustomOffsetEdit->Visible();
+                             if (Connection(p).ApplyCustomOffsetCheck->Checked() != c.Apply)
+                                 return false;
+                             editorShown = Connection(p).CustomOffsetEdit->Visible();
                              return Ok(p);
                          }}))
             << c.Minutes;
@@ -273,12 +303,12 @@ TEST_F(TimeSyncOptions, OkRefusesPortsAndHostNamesInUse) {
             OnForm<TOptionsDlgNew3>([&](TOptionsDlgNew3 &form) {
                 auto *p = dynamic_cast<TTimeSyncOptions *>(form.ActiveFrame());
                 if (!p) return false;
-                p->cbServerType->SetItemIndex(c.Type);
-                p->edLocalServerHost->SetText(c.Host ? c.Host : longHost);
-                p->edLocalServerPort->SetText(c.Port);
-                p->chkWorkAsServer->SetChecked(c.WorkAsServer);
-                p->edServerPort->SetText(c.ServerPort);
-                p->PageControl1->SetActivePage(p->LogSheet);
+                Servers(*p).cbServerType->SetItemIndex(c.Type);
+                Servers(*p).edLocalServerHost->SetText(c.Host ? c.Host : longHost);
+                Servers(*p).edLocalServerPort->SetText(c.Port);
+                LocalServer(*p).chkWorkAsServer->SetChecked(c.WorkAsServer);
+                LocalServer(*p).edServerPort->SetText(c.ServerPort);
+                p->PageControl1->SetActivePage(Log(*p).Tab);
                 ClickButton(&form, L"btnOk");
                 return true;
             }),
@@ -286,9 +316,9 @@ TEST_F(TimeSyncOptions, OkRefusesPortsAndHostNamesInUse) {
                 auto *p = dynamic_cast<TTimeSyncOptions *>(form.ActiveFrame());
                 sheet = p->PageControl1->ActivePage()->Name();
                 focused = form.ActiveControl() ? form.ActiveControl()->Name() : L"";
-                p->edLocalServerHost->SetText(L"clock.lan");
-                p->edLocalServerPort->SetText(L"1013");
-                p->edServerPort->SetText(L"");
+                Servers(*p).edLocalServerHost->SetText(L"clock.lan");
+                Servers(*p).edLocalServerPort->SetText(L"1013");
+                LocalServer(*p).edServerPort->SetText(L"");
                 ClickButton(&form, L"btnOk");
                 return true;
             })};
@@ -308,26 +338,26 @@ TEST_F(TimeSyncOptions, TheLogIsViewedOrClearedOnlyWhenItExists) {
     Cfg.Advanced.CreateLog = true;
     std::wstring empty, question;
     bool clearWithoutFile = true, keptOnNo = false;
-    auto press = [](TButton *TTimeSyncOptions::*button) {
+    auto press = [](TButton *TTimeSyncLogSheet::*button) {
         return [button](TTimeSyncOptions &p) {
-            p.PageControl1->SetActivePage(p.LogSheet);
+            p.PageControl1->SetActivePage(Log(p).Tab);
             p.ActionList1->UpdateActions();
-            PostButtonClick(p.*button);
+            PostButtonClick(Log(p).*button);
             return true;
         };
     };
     EXPECT_FALSE(RunScript({OnPage([&](TTimeSyncOptions &p) {
-                                p.actClearLog->Update();
-                                clearWithoutFile = p.actClearLog->Enabled();
-                                return press(&TTimeSyncOptions::btnViewLog)(p);
+                                Log(p).actClearLog->Update();
+                                clearWithoutFile = Log(p).actClearLog->Enabled();
+                                return press(&TTimeSyncLogSheet::btnViewLog)(p);
                             }),
                             AnswerMessage(L"OK", &empty), OnPage([&](TTimeSyncOptions &p) {
                                 WriteFileBytes(log, "2026-01-01 10:00:00 - a line\r\n");
-                                return press(&TTimeSyncOptions::btnClearLog)(p);
+                                return press(&TTimeSyncLogSheet::btnClearLog)(p);
                             }),
                             AnswerMessage(L"No", &question), OnPage([&](TTimeSyncOptions &p) {
                                 keptOnNo = FileExists(log);
-                                return press(&TTimeSyncOptions::btnClearLog)(p);
+                                return press(&TTimeSyncLogSheet::btnClearLog)(p);
                             }),
                             AnswerMessage(L"Yes"), OnPage([&](TTimeSyncOptions &p) {
                                 return !FileExists(log) && Cancel(p);
@@ -341,14 +371,16 @@ TEST_F(TimeSyncOptions, TheLogIsViewedOrClearedOnlyWhenItExists) {
 TEST_F(TimeSyncOptions, CommandsReachTheSynchronizationDialog) {
     std::wstring topic;
     EXPECT_FALSE(Run({[&](TTimeSyncOptions &p) {
-                          p.PageControl1->SetActivePage(p.ServersSheet);
+                          p.PageControl1->SetActivePage(Servers(p).Tab);
                           p.ActionList1->UpdateActions();
-                          if (!p.actSync->Enabled() || !p.actTest->Enabled()) return false;
-                          p.actTest->Execute();
-                          p.actSync->Execute();
-                          p.PageControl1->SetActivePage(p.LogSheet);
+                          if (!Servers(p).actSync->Enabled() || !Servers(p).actTest->Enabled())
+                              return false;
+                          Servers(p).actTest->Execute();
+                          Servers(p).actSync->Execute();
+                          p.PageControl1->SetActivePage(Log(p).Tab);
                           p.ActionList1->UpdateActions();
-                          EXPECT_FALSE(p.actSync->Enabled()) << "only on the Servers sheet";
+                          EXPECT_FALSE(Servers(p).actSync->Enabled())
+                              << "only on the Servers sheet";
                           topic = p.GetHelpTopic();
                           return true;
                       },
