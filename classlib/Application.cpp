@@ -27,17 +27,17 @@ bool IsKeyMessage(UINT msg) {
 TApplication *const Application = &TheApplication;
 TScreen *const Screen = &TheScreen;
 
-void HandleWindowException() noexcept {
-    Application->HandleException(Application);
-}
-
-// The common controls every form may use, registered once for the whole run.
+// The common controls every form may use, registered once for the whole run. Every message
+// taken from the queue, in a wait too, passes the loop's steps, and exceptions in window
+// procedures come here.
 TApplication::TApplication() : TComponent(nullptr) {
     INITCOMMONCONTROLSEX icc{};
     icc.dwSize = sizeof(icc);
     icc.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_DATE_CLASSES | ICC_LINK_CLASS |
                 ICC_USEREX_CLASSES | ICC_COOL_CLASSES;
     InitCommonControlsEx(&icc);
+    SetPreTranslate([](MSG &msg) noexcept { return Application->FilterMessage(msg); });
+    SetWindowExceptionHandler([]() noexcept { Application->HandleException(Application); });
 }
 
 TApplication::~TApplication() {
@@ -45,6 +45,8 @@ TApplication::~TApplication() {
     while (ComponentCount() > 0)
         delete Components(ComponentCount() - 1);
     if (FHandle) DestroyWindow(FHandle);
+    SetWindowExceptionHandler(nullptr);
+    SetPreTranslate(nullptr);
 }
 
 HWND TApplication::Handle() {
@@ -183,15 +185,6 @@ bool TApplication::FilterMessage(MSG &msg) noexcept {
     }
 }
 
-bool TApplication::TakeMessage(MSG &msg, HWND window) {
-    if (!PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) return false;
-    if (msg.message != WM_QUIT && !FilterMessage(msg)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return true;
-}
-
 bool TApplication::Idle() {
     bool done = true;
     try {
@@ -230,36 +223,6 @@ void TApplication::ProcessMessages(HWND window) {
         if (msg.message == WM_QUIT) {
             PostQuitMessage(static_cast<int>(msg.wParam));
             break;
-        }
-    }
-}
-
-TWaitResult TApplication::Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
-                               const std::function<bool()> &stop) {
-    if (handles.size() >= MAXIMUM_WAIT_OBJECTS) throw Exception(L"Too many handles to wait for");
-    const auto count = static_cast<DWORD>(handles.size());
-    const DWORD start = GetTickCount();
-    for (;;) {
-        if (stop && stop()) return {TWaitResult::Stopped};
-        DWORD left = INFINITE;
-        if (timeOutMs != INFINITE) {
-            const DWORD elapsed = GetTickCount() - start;
-            if (elapsed >= timeOutMs) return {TWaitResult::TimedOut};
-            left = timeOutMs - elapsed;
-        }
-        const DWORD r = MsgWaitForMultipleObjectsEx(count, handles.data(), left, QS_ALLINPUT,
-                                                    MWMO_INPUTAVAILABLE);
-        if (r < WAIT_OBJECT_0 + count) return {TWaitResult::Signaled, r - WAIT_OBJECT_0};
-        if (r >= WAIT_ABANDONED_0 && r < WAIT_ABANDONED_0 + count)
-            return {TWaitResult::Signaled, r - WAIT_ABANDONED_0};
-        if (r == WAIT_TIMEOUT) return {TWaitResult::TimedOut};
-        if (r == WAIT_FAILED) RaiseLastOSError();
-        // One message a round: while messages keep coming, the stop check, the handles and the
-        // time-out still come before each of them.
-        MSG msg;
-        if (TakeMessage(msg, nullptr) && msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return {TWaitResult::Quit};
         }
     }
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "classlib/Forms.h"
+#include "classlib/MessageWait.h"
 #include "classlib/MethodList.h"
 
 #include <exception>
@@ -22,18 +23,6 @@ enum class TFilterStage {
 // An idle handler: runs when the queue is empty. Done starts true; a handler that has more to
 // do sets it false, and the loop runs the idle handlers again before it sleeps.
 using TIdleEvent = TMethod<void(TObject *Sender, bool &Done)>;
-
-// How TApplication::Wait ended.
-struct TWaitResult {
-    enum TKind {
-        Stopped,  // the stop check said true
-        Signaled, // Handles[Index] is signalled (or an abandoned mutex)
-        TimedOut, // the time-out passed
-        Quit,     // WM_QUIT arrived; it is back in the queue for the outer loop
-    };
-    TKind Kind;
-    size_t Index = 0;
-};
 
 // The program itself: its message loop, hidden owner window, main form, errors and help.
 //
@@ -97,18 +86,16 @@ public:
     // (WM_QUIT among them) stay in the queue.
     void ProcessMessages(HWND window);
 
-    // Waits while the windows stay alive: blocks in the system (MsgWaitForMultipleObjectsEx)
-    // until one of Handles (at most 63) is signalled, TimeOutMs pass (INFINITE: no limit), Stop
-    // says true or WM_QUIT arrives. Meanwhile every message goes through the loop's steps, so
-    // Tab, Enter, Esc and shortcuts keep working; idle handlers do not run. Stop (may be empty),
-    // the handles and the time-out are looked at first and before every message, so a flood of
-    // messages cannot hold the wait. WM_QUIT is posted again for the outer loop. Waits may nest
-    // (a message handled inside may wait again).
+    // The wait of MessageWait.h (WaitForMessages): every message it takes passes the steps
+    // above, so Tab, Enter, Esc and shortcuts keep working while it waits; idle handlers do not
+    // run.
     TWaitResult Wait(std::span<const HANDLE> handles, DWORD timeOutMs,
-                     const std::function<bool()> &stop);
+                     const std::function<bool()> &stop) {
+        return WaitForMessages(handles, timeOutMs, stop);
+    }
     // Wait without handles.
     TWaitResult WaitUntil(const std::function<bool()> &stop, DWORD timeOutMs = INFINITE) {
-        return Wait({}, timeOutMs, stop);
+        return WaitForMessages({}, timeOutMs, stop);
     }
 
     // Filters join a stage of the chain; those of one stage run in the order they were added.
@@ -138,10 +125,8 @@ public:
     std::function<bool(TObject *sender, int context)> OnHelp;
 
 private:
-    // Takes one message of Window (all when null) and handles it; false when none waits.
-    // WM_QUIT is taken but left to the caller.
-    bool TakeMessage(MSG &msg, HWND window);
-    // Steps 1-5 of the chain; true when one of them handled the message.
+    // Steps 1-5 of the chain; true when one of them handled the message. Every message taken
+    // from the queue passes them (SetPreTranslate, MessageWait.h).
     bool FilterMessage(MSG &msg) noexcept;
     bool IsShortCut(MSG &msg);
     void RelayToTooltips(MSG &msg) noexcept;

@@ -9,6 +9,7 @@
 #include "classlib/Component.h"
 #include "classlib/Graphics.h"
 #include "classlib/MethodList.h"
+#include "classlib/WindowExceptions.h"
 
 #include <functional>
 #include <string>
@@ -500,6 +501,3 @@ template <class TArgs> void ApplyControlArgs(TWinControl &control, const TArgs &
 }
 
 const TEnumInfo &BiDiModeEnumInfo();
-
-// Every exception that reaches a window procedure ends here (shown or passed to the handler).
-void HandleWindowException() noexcept;

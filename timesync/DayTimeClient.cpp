@@ -2,7 +2,7 @@
 
 #include "DayTimeLine.h"
 #include "IPAddress.h"
-#include "classlib/Application.h"
+#include "classlib/MessageWait.h"
 #include "foundation/WinUtils.h"
 
 bool TTimeClient::Progress(TNtpStage stage) {
@@ -14,8 +14,8 @@ bool TTimeClient::Progress(TNtpStage stage) {
 bool TTimeClient::WaitForState(int target, TNtpStage stage) {
     const DWORD elapsed = TickDiff(GetTickCount(), FStartTick);
     if (FState < target && elapsed < TimeOut)
-        Application->WaitUntil([&] { return FState >= target || !Progress(stage); },
-                               TimeOut - elapsed);
+        WaitForMessagesUntil([&] { return FState >= target || !Progress(stage); },
+                             TimeOut - elapsed);
     return FState >= target && FState != stFailed;
 }
 
