@@ -1,6 +1,5 @@
 #include "SyncDialog.h"
 
-#include "app/AdjustResultsDialog.h"
 #include "app/SyncReports.h"
 #include "app/TsListView.h"
 #include "classlib/ActnList.h"
@@ -11,7 +10,6 @@
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "controls/AppIniFormPos.h"
-#include "controls/DialogsEx.h"
 #include "controls/MyStaticText.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
@@ -69,7 +67,7 @@ TSyncDialog::TSyncDialog(TComponent *owner)
     FSntpQuery = FSntp.get();
     FDayTimeQuery = FDayTime.get();
     Clock = [] { return Now(); };
-    AdjustPrompt = ShowAdjustResults;
+    Ask = AskInWindow;
     BuildWindow();
     OnCreate = [this](TObject *) { FormCreate(); };
 }
@@ -484,7 +482,7 @@ void TSyncDialog::RestartTimeServer() {
 void TSyncDialog::ShowServerStartFailure() {
     std::wstring text;
     std::swap(text, FServerStartError);
-    if (!text.empty()) ShowWarningEx(text, mdfForceForeground);
+    if (!text.empty()) Warn(text, true);
 }
 
 void TSyncDialog::ServerClientConnect(const std::wstring &clientIP, bool dropClient) {

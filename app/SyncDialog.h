@@ -12,6 +12,7 @@
 
 #include "app/AdjustDecision.h"
 #include "app/AutoSync.h"
+#include "app/SyncDialogQuestions.h"
 #include "app/SyncResults.h"
 #include "foundation/AppLog.h"
 #include "framework/ClockGenForm.h"
@@ -40,12 +41,6 @@ enum TSyncRunMode {
     rmSynchronize,  // synchronize with the active list
     rmTestSelected, // test a given list
 };
-
-// The adjustment dialog's question: shows the measured inaccuracy (days) for Reason, may change
-// the custom offset (days), tells whether the shown correction needs an adjustment, and answers
-// whether the user accepted.
-using TAdjustPrompt = std::function<bool(double &customOffset, TAdjustReason reason,
-                                         bool &needAdjust, bool isSntp, double inaccuracy)>;
 
 class TSyncDialog : public TClockGenForm {
 public:
@@ -126,6 +121,8 @@ public:
     // The clock is being set by a run.
     bool Adjusting() const { return FAdjusting; }
     const TSyncResults &Results() const { return FResults; }
+    // A test since the dialog was last prepared for one stored a response time.
+    bool PingResultsChanged() const { return FPingResultsChanged; }
     const TTimeServers &RunServers() const { return FRunServers; }
     const TAutoSyncSchedule &Schedule() const { return FSchedule; }
     TimeServerUtils::TTimeServer &TimeServer1() { return *FTimeServer; }
@@ -134,8 +131,9 @@ public:
 
     // The clients the runs ask through (nullptr: the dialog's own SNTP and DayTime clients).
     void SetTimeQueries(ITimeQuery *sntp, ITimeQuery *dayTime);
-    // The adjustment dialog.
-    TAdjustPrompt AdjustPrompt;
+    // The user: every warning box and the adjustment dialog of the dialog and its runs are
+    // asked here (AskInWindow; unset, a warning is not shown and an adjustment is declined).
+    std::function<bool(TSyncQuestion &question)> Ask;
     // The local time now, for the schedule and the reports.
     std::function<TDateTime()> Clock;
 
@@ -185,8 +183,8 @@ private:
     void EndProgress();
     void UpdateProgress(int stage, bool showBar);
     void ReportRun();
-    bool DecideAndAdjust(double inaccuracy, bool &success);
     void ShowLocalServerError(TErrorEvent event);
+    void Warn(const std::wstring &text, bool forceForeground);
     void ShowBalloon(const std::wstring &text, bool isError);
     void Log(bool isError, const std::wstring &line);
     void ExitAfterTraySync(bool success);

@@ -7,7 +7,6 @@
 #include "app/TimeTexts.h"
 #include "classlib/Application.h"
 #include "classlib/ProgressBar.h"
-#include "controls/DialogsEx.h"
 #include "controls/TrayClock.h"
 #include "foundation/LanguageConsts.h"
 #include "framework/BalloonHint.h"
@@ -182,8 +181,17 @@ void TSyncDialog::ReportRun() {
         double offset = SyncCfg->CustomClockOffset;
         bool needAdjust = decision.NeedAdjust;
         if (decision.Ask) {
-            if (!AdjustPrompt ||
-                !AdjustPrompt(offset, decision.Reason, needAdjust, SyncCfg->UseSntp, inaccuracy)) {
+            TSyncQuestion question;
+            question.Kind = TSyncQuestion::Adjustment;
+            question.Reason = decision.Reason;
+            question.IsSntp = SyncCfg->UseSntp;
+            question.Inaccuracy = inaccuracy;
+            question.CustomOffset = offset;
+            question.NeedAdjust = needAdjust;
+            const bool accepted = Ask && Ask(question);
+            offset = question.CustomOffset;
+            needAdjust = question.NeedAdjust;
+            if (!accepted) {
                 ExitAfterTraySync(false);
                 return;
             }
@@ -212,13 +220,20 @@ void TSyncDialog::ReportRun() {
     const TSyncRunReport report =
         ReportSyncRun(result, TSyncReportSettings::From(*SyncCfg, *AdvancedCfg));
     if (!report.Balloon.empty()) ShowBalloon(report.Balloon, report.BalloonIsError);
-    if (!report.Message.empty()) ShowWarningEx(report.Message, mdfForceForeground);
+    if (!report.Message.empty()) Warn(report.Message, true);
     if (!report.LogLine.empty()) GetLog().Add(report.LogLine);
     ExitAfterTraySync(success);
 }
 
 void TSyncDialog::ShowLocalServerError(TErrorEvent event) {
-    ShowWarning(LocalServerErrorText(event));
+    Warn(LocalServerErrorText(event), false);
+}
+
+void TSyncDialog::Warn(const std::wstring &text, bool forceForeground) {
+    TSyncQuestion question;
+    question.Text = text;
+    question.ForceForeground = forceForeground;
+    if (Ask) Ask(question);
 }
 
 void TSyncDialog::ShowBalloon(const std::wstring &text, bool isError) {
@@ -318,5 +333,5 @@ void TSyncDialog::RunTest() {
         EndProgress();
     }
     HangUpAfterSync();
-    if (!FCancelled && !anyAnswer) ShowWarning(NoPingAnswerMessage());
+    if (!FCancelled && !anyAnswer) Warn(NoPingAnswerMessage(), false);
 }

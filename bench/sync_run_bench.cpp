@@ -134,8 +134,10 @@ struct TBench {
     void Open() {
         Dialog = std::make_unique<TSyncDialog>(nullptr);
         Dialog->SetTimeQueries(&Query, nullptr);
-        Dialog->AdjustPrompt = [](double &, TAdjustReason, bool &needAdjust, bool, double) {
-            return needAdjust = true;
+        // Every adjustment is accepted and every warning acknowledged, without a window.
+        Dialog->Ask = [](TSyncQuestion &question) {
+            question.NeedAdjust = true;
+            return true;
         };
         Dialog->SetOnSyncStart([this](TObject *) { Started.push_back(Seconds()); });
         Dialog->FinishLoad();

@@ -1,73 +1,79 @@
 #include "SyncDialogFixture.h"
 
-#include "app/AdjustResultsDialog.h"
+#include "app/AdjustResultsText.h"
 #include "app/AutoSync.h"
 #include "classlib/Application.h"
-#include "classlib/ExtCtrls.h"
 #include "classlib/StdCtrls.h"
-#include "controls/DialogsEx.h"
+#include "classlib/SysUtils.h"
 #include "foundation/AppIni.h"
 #include "support/ButtonClicks.h"
 #include "timesync/TimeServers.h"
 
 namespace {
 
-TScreenUser *CurrentUser = nullptr;
+TSyncUser *CurrentUser = nullptr;
+TShownWindows *CurrentShownWindows = nullptr;
 
-template <class T> T *VisibleForm() {
+TSyncDialog *ShownSyncDialog() {
     for (int i = 0; i < Screen->FormCount(); ++i)
-        if (auto *form = dynamic_cast<T *>(Screen->Forms(i));
+        if (auto *form = dynamic_cast<TSyncDialog *>(Screen->Forms(i));
             form && form->HandleAllocated() && IsWindowVisible(form->Handle()))
             return form;
     return nullptr;
 }
 
-std::wstring TextOf(TControl *control) {
-    return control ? control->Caption() : L"";
+std::wstring WindowText(HWND window, bool className) {
+    wchar_t text[256] = L"";
+    if (className)
+        GetClassNameW(window, text, 256);
+    else
+        GetWindowTextW(window, text, 256);
+    return text;
 }
 
 } // namespace
 
-TScreenUser::TScreenUser() {
+TSyncUser::TSyncUser() {
     CurrentUser = this;
     FTimer = SetTimer(nullptr, 0, 20, Tick);
 }
 
-TScreenUser::~TScreenUser() {
+TSyncUser::~TSyncUser() {
     KillTimer(nullptr, FTimer);
     if (CurrentUser == this) CurrentUser = nullptr;
 }
 
-void CALLBACK TScreenUser::Tick(HWND, UINT, UINT_PTR, DWORD) {
+bool TSyncUser::Answer(TSyncQuestion &question) {
+    const bool answer = Answers.at(question.Kind);
+    if (question.Kind == TSyncQuestion::Warning) {
+        Messages.push_back(question.Text);
+        return answer;
+    }
+    // What the adjustment dialog would show, and what it would hand back.
+    const int minutes = OffsetEditorMinutes(question.CustomOffset);
+    const TAdjustResultsTexts texts =
+        AdjustResultsTexts(Now(), question.Inaccuracy, question.IsSntp, minutes != 0, minutes);
+    Adjustments.push_back(
+        {AdjustReasonText(question.Reason, SyncCfg->WarnThreshold, SyncCfg->WarnThresholdUnit),
+         texts.Inaccuracy, texts.SuggestedTime});
+    if (OnAdjustment) OnAdjustment();
+    question.NeedAdjust = texts.NeedAdjust;
+    if (answer) question.CustomOffset = AcceptedCustomOffset(minutes != 0, minutes);
+    return answer;
+}
+
+void CALLBACK TSyncUser::Tick(HWND, UINT, UINT_PTR, DWORD) {
     if (CurrentUser) CurrentUser->Act();
 }
 
-void TScreenUser::Act() {
-    // The answer goes out as a posted click; until its window goes it is not answered again.
-    if (FActing) return;
+void TSyncUser::Act() {
+    if (FActing || !OnSyncDialog) return;
     FActing = true;
-    if (FAnswered && IsWindow(FAnswered) && IsWindowVisible(FAnswered)) {
-        FActing = false;
-        return;
-    }
-    FAnswered = nullptr;
-    if (auto *box = VisibleForm<TMyMessageForm>()) {
-        Messages.push_back(TextOf(dynamic_cast<TControl *>(box->FindComponent(L"Message"))));
-        if (auto *ok = dynamic_cast<TButton *>(box->FindComponent(L"OK"))) PostButtonClick(ok);
-        FAnswered = box->Handle();
-    } else if (auto *adjust = VisibleForm<TAdjustResultsDialog>()) {
-        Adjustments.push_back({adjust->MsgPanel->Visible() ? adjust->MsgLabel->Caption() : L"",
-                               adjust->lbInaccuracy->Caption(), adjust->lbSuggTime->Caption()});
-        if (OnAdjustment) OnAdjustment();
-        PostButtonClick(AcceptAdjustment ? adjust->Button1 : adjust->Button2);
-        FAnswered = adjust->Handle();
-    } else if (auto *sync = VisibleForm<TSyncDialog>()) {
-        if (OnSyncDialog) OnSyncDialog(*sync);
-    }
+    if (TSyncDialog *dialog = ShownSyncDialog()) OnSyncDialog(*dialog);
     FActing = false;
 }
 
-std::function<void(TSyncDialog &)> TScreenUser::GoThenClose() {
+std::function<void(TSyncDialog &)> TSyncUser::GoThenClose() {
     auto pressed = std::make_shared<int>(0);
     return [pressed](TSyncDialog &dialog) {
         if (dialog.Running()) return;
@@ -79,6 +85,35 @@ std::function<void(TSyncDialog &)> TScreenUser::GoThenClose() {
             *pressed = 2;
         }
     };
+}
+
+TShownWindows::TShownWindows() {
+    CurrentShownWindows = this;
+    FHook = SetWindowsHookExW(WH_CALLWNDPROC, Hook, nullptr, GetCurrentThreadId());
+}
+
+TShownWindows::~TShownWindows() {
+    if (FHook) UnhookWindowsHookEx(FHook);
+    if (CurrentShownWindows == this) CurrentShownWindows = nullptr;
+}
+
+LRESULT CALLBACK TShownWindows::Hook(int code, WPARAM wp, LPARAM lp) {
+    if (code == HC_ACTION && CurrentShownWindows) {
+        const auto *call = reinterpret_cast<const CWPSTRUCT *>(lp);
+        // ShowWindow sends the first, SetWindowPos with SWP_SHOWWINDOW the second.
+        if ((call->message == WM_SHOWWINDOW && call->wParam) ||
+            (call->message == WM_WINDOWPOSCHANGING &&
+             (reinterpret_cast<const WINDOWPOS *>(call->lParam)->flags & SWP_SHOWWINDOW)))
+            CurrentShownWindows->Seen(call->hwnd);
+    }
+    return CallNextHookEx(nullptr, code, wp, lp);
+}
+
+void TShownWindows::Seen(HWND window) {
+    if (GetAncestor(window, GA_PARENT) != GetDesktopWindow()) return; // a child, or message-only
+    for (const TShown &shown : Shown)
+        if (shown.Window == window) return;
+    Shown.push_back({window, WindowText(window, true), WindowText(window, false)});
 }
 
 bool TRecordingTrayIcon::NotifyShell(DWORD message, NOTIFYICONDATAW &data) {
@@ -112,10 +147,27 @@ void SyncDialogTest::SetUp() {
     Tray->EndLoading();
     sync.TrayIcon = Tray.get();
     ClockOverride = std::make_unique<TSystemClockOverride>(Clock);
-    User = std::make_unique<TScreenUser>();
+    User = std::make_unique<TSyncUser>();
+    FShownWindows = std::make_unique<TShownWindows>();
 }
 
 void SyncDialogTest::TearDown() {
+    if (FShownWindows) {
+        const HWND dialog = Dialog && Dialog->HandleAllocated() ? Dialog->Handle() : nullptr;
+        bool dialogSeen = false;
+        for (const TShownWindows::TShown &shown : FShownWindows->Shown) {
+            if (FDialogShown && shown.Window == dialog) {
+                dialogSeen = true;
+                continue;
+            }
+            ADD_FAILURE() << "a window was shown: " << WideToUtf8(shown.ClassName) << " \""
+                          << WideToUtf8(shown.Caption) << "\"";
+        }
+        if (FDialogShown) {
+            EXPECT_TRUE(dialogSeen) << "the shown dialog was not seen";
+        }
+        FShownWindows.reset();
+    }
     User.reset();
     Dialog.reset();
     ClockOverride.reset();
@@ -153,6 +205,7 @@ TSyncDialog &SyncDialogTest::Open() {
     Dialog = std::make_unique<TSyncDialog>(nullptr);
     Dialog->SetTimeQueries(&Sntp, &DayTime);
     Dialog->SetOnSyncFinish([this](TObject *) { ++RunsFinished; });
+    Dialog->Ask = [this](TSyncQuestion &question) { return User->Answer(question); };
     Dialog->FinishLoad();
     return *Dialog;
 }
@@ -180,7 +233,6 @@ std::vector<long long> SyncDialogTest::CorrectionsMs() const {
 }
 
 void SyncDialogTest::ManualRun() {
-    User->OnSyncDialog = TScreenUser::GoThenClose();
-    Dialog->StartSync(false, false, true, true);
-    User->OnSyncDialog = nullptr;
+    Dialog->PrepareRun(rmSynchronize, nullptr);
+    Dialog->ExecuteRun();
 }

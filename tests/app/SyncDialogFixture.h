@@ -1,11 +1,14 @@
 // The synchronization dialog under test: settings in a key of this test process, the log in a
 // temporary folder, a recording clock in place of the system's, scripted time queries, a tray
-// icon that records its balloons, and a user who answers the windows a run shows.
+// icon that records its balloons, and a user who answers the dialog's questions from a table.
+// The dialog stays hidden, as the program keeps it for automatic runs: no window of the test
+// may be shown, apart from the dialog itself in the tests of its own window.
 #pragma once
 
 #include <windows.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,23 +30,28 @@ struct TAdjustShown {
     std::wstring SuggestedTime;
 };
 
-// Plays the user: a thread timer looks at the program's visible forms every 20 ms and answers
-// the one on top. A message box gets OK, the adjustment dialog Accept (or Cancel), and the
-// synchronization dialog, with nothing above it, whatever OnSyncDialog does.
-class TScreenUser {
+// Plays the user. Every question of the dialog (a warning box, the adjustment dialog) comes
+// through its Ask and is answered from a table by its kind, with no window shown; what the
+// window would have shown is recorded. For the tests of the dialog's own window, a thread timer
+// looks at the shown dialog every 20 ms and does whatever OnSyncDialog does (Go, Stop, Close).
+class TSyncUser {
 public:
-    TScreenUser();
-    ~TScreenUser();
-    TScreenUser(const TScreenUser &) = delete;
-    TScreenUser &operator=(const TScreenUser &) = delete;
+    TSyncUser();
+    ~TSyncUser();
+    TSyncUser(const TSyncUser &) = delete;
+    TSyncUser &operator=(const TSyncUser &) = delete;
 
+    // The answer by question: OK for a warning, Accept (true) or Cancel for the adjustment.
+    std::map<TSyncQuestion::TKind, bool> Answers = {{TSyncQuestion::Warning, true},
+                                                    {TSyncQuestion::Adjustment, true}};
     std::vector<std::wstring> Messages;
     std::vector<TAdjustShown> Adjustments;
-    bool AcceptAdjustment = true;
-    // Runs while the adjustment dialog is up, before it is answered.
+    // Runs while the adjustment is asked, before it is answered.
     std::function<void()> OnAdjustment;
     std::function<void(TSyncDialog &)> OnSyncDialog;
 
+    // The dialog's Ask.
+    bool Answer(TSyncQuestion &question);
     // Presses Go once, and Close once the run that Go started has ended.
     static std::function<void(TSyncDialog &)> GoThenClose();
 
@@ -51,8 +59,27 @@ private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     void Act();
     UINT_PTR FTimer;
-    HWND FAnswered = nullptr; // a window answered already, until it goes
     bool FActing = false;
+};
+
+// The top-level windows this thread shows while it lives (a thread hook sees each one shown).
+class TShownWindows {
+public:
+    TShownWindows();
+    ~TShownWindows();
+    TShownWindows(const TShownWindows &) = delete;
+    TShownWindows &operator=(const TShownWindows &) = delete;
+
+    struct TShown {
+        HWND Window;
+        std::wstring ClassName, Caption;
+    };
+    std::vector<TShown> Shown;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wp, LPARAM lp);
+    void Seen(HWND window);
+    HHOOK FHook;
 };
 
 // A tray icon that records the balloons it is asked to show instead of showing them.
@@ -84,8 +111,10 @@ protected:
     std::vector<std::wstring> LogLines() const;
     // Corrections recorded on the clock, in ms (the time set minus the time read), in order.
     std::vector<long long> CorrectionsMs() const;
-    // A manual run as the user makes it: the dialog comes up, Go, then Close.
+    // A manual run without the window: the dialog prepared as Synchronize prepares it, then Go.
     void ManualRun();
+    // A test of the dialog's own window: the dialog may be shown (and must be seen shown).
+    void ShowsTheDialog() { FDialogShown = true; }
 
     std::wstring Key;
     std::unique_ptr<TOrvCfg> Cfg;
@@ -96,6 +125,10 @@ protected:
     TFakeTimeQuery DayTime{false};
     std::unique_ptr<TRecordingTrayIcon> Tray;
     std::unique_ptr<TSyncDialog> Dialog;
-    std::unique_ptr<TScreenUser> User;
+    std::unique_ptr<TSyncUser> User;
     int RunsFinished = 0;
+
+private:
+    std::unique_ptr<TShownWindows> FShownWindows;
+    bool FDialogShown = false;
 };

@@ -87,6 +87,7 @@ TEST_F(SyncDialogTest, AManualRunAgainstAServerAheadShowsItAndAcceptSetsTheClock
 }
 
 TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog) {
+    ShowsTheDialog();
     TSilentNtpServer silent("127.0.0.55");
     ASSERT_TRUE(silent.Bound);
     SetServers({OnTime, silent.Host.c_str(), Ahead});
@@ -141,6 +142,7 @@ TEST_F(SyncDialogTest, EscOnTheSecondOfThreeServersStopsTheRunAndKeepsTheDialog)
 }
 
 TEST_F(SyncDialogTest, TheCloseButtonDuringARunStopsItAndThenCloses) {
+    ShowsTheDialog();
     TSilentNtpServer silent("127.0.0.56");
     ASSERT_TRUE(silent.Bound);
     SetServers({OnTime, silent.Host.c_str(), Ahead});

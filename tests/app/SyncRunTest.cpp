@@ -92,7 +92,7 @@ TEST_F(SyncDialogTest, ManualRunsAskFirstAndReportWhatHappened) {
         for (const auto &[host, seconds] : c.seconds)
             Sntp.Results[host] = TFakeTimeQuery::Answer(seconds);
         Open();
-        User->AcceptAdjustment = c.accept;
+        User->Answers[TSyncQuestion::Adjustment] = c.accept;
         ManualRun();
 
         EXPECT_FALSE(Dialog->Visible());
@@ -235,6 +235,7 @@ TEST_F(SyncDialogTest, AnAnswerEqualToTheNoResultValueIsStillAnAnswer) {
 }
 
 TEST_F(SyncDialogTest, ASynchronizeDuringABackgroundRunShowsItAndTheUserConfirmsItsResult) {
+    ShowsTheDialog();
     for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
         Sntp.Results[host] = TFakeTimeQuery::Answer(2);
     Sntp.During = [&](const TTimeQueryRequest &request) {

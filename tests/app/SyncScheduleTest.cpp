@@ -44,6 +44,7 @@ struct SyncSchedule : SyncDialogTest {
         Dialog->SetTimeQueries(&Sntp, &DayTime);
         Dialog->SetOnSyncFinish([this](TObject *) { ++RunsFinished; });
         Dialog->Clock = [this] { return VirtualNow; };
+        Dialog->Ask = [this](TSyncQuestion &question) { return User->Answer(question); };
         Dialog->FinishLoad();
         return *Dialog;
     }
@@ -59,6 +60,7 @@ struct SyncSchedule : SyncDialogTest {
 } // namespace
 
 TEST_F(SyncSchedule, ExactlyOneRunPerPeriodAlsoWhenATickFindsTheManualDialogOpen) {
+    ShowsTheDialog();
     LastSyncDate = Start - 20 * Second; // due now
     WriteLastSyncDate(LastSyncDate);
     OpenOnTheVirtualClock();

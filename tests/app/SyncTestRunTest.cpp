@@ -12,7 +12,6 @@
 #include "controls/ListViewEx.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
-#include "support/ButtonClicks.h"
 
 namespace {
 
@@ -42,18 +41,10 @@ TEST_F(SyncDialogTest, ATestStoresResponseTimesAndTimeOutsAndTouchesNothingElse)
     Open();
     TTimeServers servers;
     servers.Assign(&Cfg->Sync.ActiveSntpServers);
-    std::map<std::wstring, std::wstring> shown;
-    bool pressed = false;
-    User->OnSyncDialog = [&](TSyncDialog &dialog) {
-        if (!pressed) {
-            PostButtonClick(dialog.Button1);
-            pressed = true;
-        } else if (!dialog.Running() && shown.empty()) {
-            shown = ShownTimes(*dialog.TsListView1);
-            PostButtonClick(dialog.Button2);
-        }
-    };
-    EXPECT_TRUE(Dialog->TestServers(servers));
+    Dialog->PrepareRun(rmTestSelected, &servers);
+    Dialog->ExecuteRun();
+    const std::map<std::wstring, std::wstring> shown = ShownTimes(*Dialog->TsListView1);
+    EXPECT_TRUE(Dialog->PingResultsChanged());
 
     EXPECT_EQ(TimeServersPingTime().GetPingTime(L"a.example"), 35);
     EXPECT_EQ(TimeServersPingTime().GetPingTime(L"b.example"), PingTimeTimedOut);
@@ -74,10 +65,12 @@ TEST_F(SyncDialogTest, ATestStoresResponseTimesAndTimeOutsAndTouchesNothingElse)
 }
 
 TEST_F(SyncDialogTest, ATestWithoutAnswersWarnsAndATestDuringARunWaits) {
+    // The test as the user makes it: the dialog comes up, Go, then Close.
+    ShowsTheDialog();
     Open();
     TTimeServers servers;
     servers.Assign(&Cfg->Sync.ActiveSntpServers);
-    User->OnSyncDialog = TScreenUser::GoThenClose();
+    User->OnSyncDialog = TSyncUser::GoThenClose();
     EXPECT_TRUE(Dialog->TestServers(servers));
     EXPECT_EQ(User->Messages, std::vector<std::wstring>{GetLocalizedText(SCantPing) + L" " +
                                                         GetLocalizedText(SPossibleReasons)});

@@ -102,7 +102,7 @@ std::unique_ptr<TSyncDialog> MakeSyncDialog(TFakeTimeQuery &query) {
     query.Results[L"clock.example.com"] = TFakeTimeQuery::Answer(0.2, 61);
     auto dialog = std::make_unique<TSyncDialog>(nullptr);
     dialog->SetTimeQueries(&query, nullptr);
-    dialog->AdjustPrompt = [](double &, TAdjustReason, bool &, bool, double) { return false; };
+    dialog->Ask = [](TSyncQuestion &) { return false; };
     dialog->FinishLoad();
     dialog->TsListView1->SetImages(ServerImages(dialog.get()));
     dialog->TsListView1->SetImageIndex(0);
