@@ -3,6 +3,9 @@
 // change of focus) and the help window (contents tree, keyword search, back and forward, print,
 // copy and links, one topic of the program's help at a time). There is at most one help form;
 // every help request (ShowHelpTopic) discards it and builds a new one.
+//
+// HelpViewForm.cpp holds what both shapes share, HelpViewPopup.cpp the popup, HelpViewWindow.cpp
+// the window's parts, and HelpViewNavigation.cpp its contents, history and search.
 #pragma once
 
 #include "classlib/Forms.h"
@@ -119,6 +122,9 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // F1 in the popup: the window takes its place once the popup's own message is done.
+    static constexpr UINT WM_OPENHELPWINDOW = WM_USER;
+
     void BuildImages();
     void BuildActions();
     void BuildMenu();
