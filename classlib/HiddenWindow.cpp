@@ -44,9 +44,18 @@ THiddenWindow::~THiddenWindow() {
 }
 
 UINT_PTR THiddenWindow::StartTimer(UINT ms, TTimerProc proc) {
+    return AddTimer(ms, std::move(proc), false);
+}
+
+UINT_PTR THiddenWindow::StartRepeatingTimer(UINT ms, TTimerProc proc) {
+    return AddTimer(ms, std::move(proc), true);
+}
+
+UINT_PTR THiddenWindow::AddTimer(UINT ms, TTimerProc proc, bool repeating) {
+    auto shared = std::make_shared<const TTimerProc>(std::move(proc));
     UINT_PTR id = FNextTimerId++;
     if (!SetTimer(FHandle, id, ms, nullptr)) return 0;
-    FTimers[id] = TOneShot{GetTickCount(), ms, std::move(proc)};
+    FTimers[id] = TTimerEntry{GetTickCount(), ms, repeating, std::move(shared)};
     return id;
 }
 
@@ -67,13 +76,15 @@ LRESULT CALLBACK THiddenWindow::WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARA
 bool THiddenWindow::RunTimer(UINT_PTR id) noexcept {
     auto it = FTimers.find(id);
     if (it == FTimers.end()) return true; // stopped, or already run by a sweep
-    TTimerProc proc = std::move(it->second.Proc);
-    FTimers.erase(it);
-    KillTimer(FHandle, id);
+    const std::shared_ptr<const TTimerProc> proc = it->second.Proc;
+    if (!it->second.Repeating) {
+        FTimers.erase(it);
+        KillTimer(FHandle, id);
+    }
     const std::shared_ptr<bool> alive = FAlive;
     const THandlerErrors errors = FErrors;
     try {
-        proc();
+        (*proc)();
     } catch (...) {
         if (errors == THandlerErrors::Report) HandleWindowException();
     }
@@ -91,7 +102,7 @@ bool THiddenWindow::RunDueTimers() noexcept {
     std::vector<UINT_PTR> due;
     try {
         for (const auto &[id, timer] : FTimers)
-            if (now - timer.Start >= timer.Ms) due.push_back(id);
+            if (!timer.Repeating && now - timer.Start >= timer.Ms) due.push_back(id);
     } catch (const std::bad_alloc &) {
         return true; // WM_TIMER still comes
     }

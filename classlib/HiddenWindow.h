@@ -26,8 +26,7 @@ enum class THandlerErrors { Report, Swallow };
 class THiddenWindow {
 public:
     // Returns true when it handled the message (Result then holds the answer); other messages
-    // go to DefWindowProc. It sees WM_TIMER of timers set directly on Handle(), not of those
-    // started with StartTimer.
+    // go to DefWindowProc. The ticks of the window's own timers never reach it.
     using THandler = std::function<bool(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT &Result)>;
     using TTimerProc = std::function<void()>;
 
@@ -42,23 +41,33 @@ public:
     HWND Handle() const noexcept { return FHandle; }
     THiddenWindowKind Kind() const noexcept { return FKind; }
 
-    // Calls Proc once after Ms milliseconds; returns the timer's id (from FirstTimerId up, so
-    // ids below it stay free for SetTimer on Handle()), 0 when no timer could be set. The
-    // system makes WM_TIMER only while no other message waits: while messages to this window
-    // keep coming, the timers that are due run before the next of them instead.
+    // The program's one timer path: no other code sets a system timer. Both kinds run Proc on
+    // this thread, through its message loop (so also while Application->Wait waits), and
+    // return the timer's id (from FirstTimerId up), 0 when no timer could be set; Proc may stop
+    // its timer or free the window. An exception leaving Proc is handled as the handler's are.
     static constexpr UINT_PTR FirstTimerId = 0x10000;
+    // Calls Proc once after Ms milliseconds. The system makes WM_TIMER only while no other
+    // message waits: while messages to this window keep coming, the timers that are due run
+    // before the next of them instead.
     UINT_PTR StartTimer(UINT ms, TTimerProc proc);
+    // Calls Proc every Ms milliseconds until it is stopped. Its ticks are WM_TIMER only: while
+    // messages keep coming, the ticks wait, and missed ones do not pile up.
+    UINT_PTR StartRepeatingTimer(UINT ms, TTimerProc proc);
+    // A stopped timer's tick that was already due is dropped.
     void StopTimer(UINT_PTR id) noexcept;
 
 private:
-    struct TOneShot {
+    struct TTimerEntry {
         DWORD Start;
         UINT Ms;
-        TTimerProc Proc;
+        bool Repeating;
+        // Shared, so that a running Proc outlives its timer being stopped.
+        std::shared_ptr<const TTimerProc> Proc;
     };
 
     static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam);
     LRESULT Dispatch(HWND wnd, UINT msg, WPARAM wParam, LPARAM lParam) noexcept;
+    UINT_PTR AddTimer(UINT ms, TTimerProc proc, bool repeating);
     // Each returns false when a timer's procedure freed this window.
     bool RunTimer(UINT_PTR id) noexcept;
     bool RunDueTimers() noexcept;
@@ -67,7 +76,7 @@ private:
     THiddenWindowKind FKind;
     THandlerErrors FErrors;
     THandler FHandler;
-    std::map<UINT_PTR, TOneShot> FTimers;
+    std::map<UINT_PTR, TTimerEntry> FTimers;
     UINT_PTR FNextTimerId = FirstTimerId;
     DWORD FLastSweep = 0;
     // Cleared by the destructor: code that called out checks it before touching members.

@@ -1,8 +1,6 @@
 #include "Timer.h"
 
-namespace {
-constexpr UINT_PTR TimerId = 1;
-}
+#include <utility>
 
 const TClassInfo &TTimer::StaticClassInfo() {
     static const TClassInfo info =
@@ -15,20 +13,12 @@ const TClassInfo &TTimer::StaticClassInfo() {
 }
 
 TTimer::TTimer(TComponent *owner) : TComponent(owner) {
-    FWindow = std::make_unique<THiddenWindow>(
-        [this](UINT msg, WPARAM wParam, LPARAM, LRESULT &) {
-            if (msg != WM_TIMER || wParam != TimerId) return false;
-            // A tick already queued when the timer stopped is dropped.
-            if (FEnabled && FInterval > 0) Timer();
-            return true;
-        },
-        THiddenWindowKind::MessageOnly, THandlerErrors::Report);
+    FWindow = std::make_unique<THiddenWindow>(nullptr, THiddenWindowKind::MessageOnly,
+                                              THandlerErrors::Report);
     UpdateTimer();
 }
 
-TTimer::~TTimer() {
-    KillTimer(FWindow->Handle(), TimerId);
-}
+TTimer::~TTimer() = default;
 
 void TTimer::SetEnabled(bool value) {
     if (value == FEnabled) return;
@@ -42,12 +32,13 @@ void TTimer::SetInterval(UINT value) {
     UpdateTimer();
 }
 
-// SetTimer on a running id starts its count again with the new interval.
+// A new timer each time starts the count again; a tick of the old one that was already due is
+// dropped.
 void TTimer::UpdateTimer() {
+    FWindow->StopTimer(std::exchange(FTimerId, 0));
     if (FEnabled && FInterval > 0) {
-        if (!SetTimer(FWindow->Handle(), TimerId, FInterval, nullptr)) RaiseLastOSError();
-    } else {
-        KillTimer(FWindow->Handle(), TimerId);
+        FTimerId = FWindow->StartRepeatingTimer(FInterval, [this] { Timer(); });
+        if (!FTimerId) RaiseLastOSError();
     }
 }
 

@@ -8,7 +8,7 @@
 #include <memory>
 
 // Runs OnTimer every Interval milliseconds while Enabled, on the thread that made it: the
-// ticks arrive as WM_TIMER at a message-only hidden window of its own, through the message
+// ticks are a repeating timer of a message-only hidden window of its own, through the message
 // loop (so also while Application->Wait waits). Published: Enabled, Interval, OnTimer.
 class TTimer : public TComponent {
     DECLARE_CLASS_INFO
@@ -35,6 +35,7 @@ private:
     void UpdateTimer();
 
     std::unique_ptr<THiddenWindow> FWindow;
+    UINT_PTR FTimerId = 0; // 0 while stopped
     bool FEnabled = true;
     UINT FInterval = 1000;
 };

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr UINT_PTR BalloonTimerId = 1;
-constexpr UINT_PTR RefreshTimerId = 2;
 constexpr UINT RefreshIntervalMs = 500;
 
 // The shell's balloon flag of each kind.
@@ -77,13 +75,13 @@ TTrayIcon::TTrayIcon(TComponent *owner) : TComponent(owner) {
     FImagesLink.OnChange = [this](TObject *) { Modify(true); };
     // Without the shell's restart broadcast the icon is put back whenever the shell lost it.
     if (!TaskbarCreatedMessage())
-        FRefreshTimer = SetTimer(Handle(), RefreshTimerId, RefreshIntervalMs, nullptr) != 0;
+        FRefreshTimer = FWindow->StartRepeatingTimer(RefreshIntervalMs, [this] { Modify(false); });
 }
 
 TTrayIcon::~TTrayIcon() {
     Destroying();
-    KillTimer(Handle(), BalloonTimerId);
-    if (FRefreshTimer) KillTimer(Handle(), RefreshTimerId);
+    FWindow->StopTimer(FBalloonTimer);
+    FWindow->StopTimer(FRefreshTimer);
     if (FActive) Delete();
     FActive = false;
     FIcon.OnChange = nullptr;
@@ -256,7 +254,13 @@ void TTrayIcon::ShowBalloon(const std::wstring &text, const std::wstring &title,
     CopyToNotifyField(data.szInfoTitle, std::size(data.szInfoTitle), title, 63);
     data.dwInfoFlags = BalloonFlags[std::clamp(static_cast<int>(kind), 0, 3)];
     NotifyShell(NIM_MODIFY, data);
-    if (showing) SetTimer(Handle(), BalloonTimerId, static_cast<UINT>(seconds) * 1000, nullptr);
+    if (!showing) return;
+    // A new balloon starts its own count.
+    FWindow->StopTimer(FBalloonTimer);
+    FBalloonTimer = FWindow->StartTimer(static_cast<UINT>(seconds) * 1000, [this] {
+        FBalloonTimer = 0;
+        HideBalloon();
+    });
 }
 
 void TTrayIcon::HideBalloon() {
@@ -272,19 +276,10 @@ bool TTrayIcon::ActivateOpenForm() {
         true);
 }
 
-bool TTrayIcon::WndProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
+bool TTrayIcon::WndProc(UINT msg, WPARAM, LPARAM lp, LRESULT &result) {
     result = 0;
     if (msg == WM_TRAYNOTIFY) {
         TrayNotify(static_cast<UINT>(lp));
-        return true;
-    }
-    if (msg == WM_TIMER && wp == BalloonTimerId) {
-        KillTimer(Handle(), BalloonTimerId);
-        HideBalloon();
-        return true;
-    }
-    if (msg == WM_TIMER && wp == RefreshTimerId) {
-        Modify(false);
         return true;
     }
     if (msg == WM_DISPLAYCHANGE || (msg != 0 && msg == TaskbarCreatedMessage())) {

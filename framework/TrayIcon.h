@@ -165,5 +165,8 @@ private:
     int FPopupDepth = 0;
     bool FBalloonVisible = false;
     int FLastBalloonId = 0;
-    bool FRefreshTimer = false;
+    // Timers of the window (0: none): the balloon's own time-out, and the refresh that puts the
+    // icon back on a shell that does not say when it starts again.
+    UINT_PTR FBalloonTimer = 0;
+    UINT_PTR FRefreshTimer = 0;
 };

@@ -1,5 +1,5 @@
 // Hidden windows: which kind hears the system's broadcasts and is listed, what happens to an
-// exception of the handler, and one-shot timers.
+// exception of the handler, and its one-shot and repeating timers.
 #include "classlib/Application.h"
 #include "classlib/HiddenWindow.h"
 #include "support/RunProgram.h"
@@ -62,23 +62,24 @@ TEST(HiddenWindow, HandlerExceptionsStopAtTheWindow) {
     }
 }
 
-TEST(HiddenWindow, OneShotTimersFireOnceUnlessStopped) {
-    int fired = 0, stoppedFired = 0, ownTicks = 0;
-    THiddenWindow window([&](UINT msg, WPARAM wp, LPARAM, LRESULT &) {
-        // The owner's own timer on the window reaches the handler; one-shot timers do not.
-        if (msg == WM_TIMER && wp == 1) ++ownTicks;
-        return msg == WM_TIMER;
+TEST(HiddenWindow, OneShotTimersFireOnceUnlessStoppedAndRepeatingOnesRepeat) {
+    int fired = 0, stoppedFired = 0, ticks = 0, handlerTicks = 0;
+    THiddenWindow window([&](UINT msg, WPARAM, LPARAM, LRESULT &) {
+        // The window's own timers never reach the handler.
+        handlerTicks += msg == WM_TIMER;
+        return false;
     });
     EXPECT_GE(window.StartTimer(10, [&] { ++fired; }), THiddenWindow::FirstTimerId);
     UINT_PTR stopped = window.StartTimer(10, [&] { ++stoppedFired; });
     window.StopTimer(stopped);
-    SetTimer(window.Handle(), 1, 10, nullptr);
-    // Ten ticks of the owner's timer of the same interval: time for a one-shot to fire again.
-    Application->WaitUntil([&] { return ownTicks >= 10; }, 5000);
-    KillTimer(window.Handle(), 1);
+    // Ten ticks of a repeating timer of the same interval: time for a one-shot to fire again.
+    UINT_PTR repeating = window.StartRepeatingTimer(10, [&] { ++ticks; });
+    Application->WaitUntil([&] { return ticks >= 10; }, 5000);
+    window.StopTimer(repeating);
     EXPECT_EQ(fired, 1);
     EXPECT_EQ(stoppedFired, 0);
-    EXPECT_GT(ownTicks, 1);
+    EXPECT_GE(ticks, 10);
+    EXPECT_EQ(handlerTicks, 0);
 }
 
 // WM_TIMER comes only while no other message waits: while messages to the window keep coming

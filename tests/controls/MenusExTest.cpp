@@ -222,7 +222,6 @@ TEST(CancelMenuModes, ClosesAnOpenPopupMenu) {
         AddItem(menu.Items(), L"One")->OnClick = [&](TObject *) { ++clicks; };
         TMenuItem *chosen = menu.Items()->Items(0);
         EXPECT_TRUE(PostWhileMenuOpen(
-            PopupListWindow(),
             [&] {
                 CancelMenuModes(nullptr, send);
                 return true;

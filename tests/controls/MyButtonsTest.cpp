@@ -224,7 +224,6 @@ TEST(DropDownButton, ThePressThatClosesTheMenuDoesNotOpenItAgain) {
     // A press and release on the button while its menu is open, as the mouse sends them: the
     // menu takes the point as a screen point outside itself, closes, and leaves the press queued.
     ASSERT_TRUE(PostWhileMenuOpen(
-        owner,
         [&] {
             if (!TPopupMenu::Current()) return false;
             PostClick(button, screen);
@@ -235,7 +234,7 @@ TEST(DropDownButton, ThePressThatClosesTheMenuDoesNotOpenItAgain) {
     // tells the presses apart by their time
     Sleep(5);
     // a menu opened again by that press would be ended, and counted
-    EXPECT_TRUE(RunEndingMenus(owner, 3000, [] { Application->ProcessMessages(); }));
+    EXPECT_TRUE(RunEndingMenus(3000, [] { Application->ProcessMessages(); }));
     EXPECT_EQ(d.Drops, 1);
     EXPECT_FALSE(d.Drop->Down());
     EXPECT_EQ(d.Chosen, L"");

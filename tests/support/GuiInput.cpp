@@ -1,37 +1,7 @@
 #include "GuiInput.h"
 
 #include "classlib/Application.h"
-
-namespace {
-
-constexpr UINT_PTR KeysTimer = 0x4B31;
-constexpr UINT_PTR EndTimer = 0x4B32;
-constexpr UINT_PTR PostTimer = 0x4B33;
-std::vector<WORD> PendingKeys;
-bool MenuTimedOut = false;
-std::function<bool()> PendingPost;
-bool Posted = false;
-
-void CALLBACK PostKeys(HWND wnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(wnd, id);
-    for (WORD key : PendingKeys)
-        PostMessageW(wnd, WM_KEYDOWN, key, 1);
-    PendingKeys.clear();
-}
-
-void CALLBACK EndOpenMenu(HWND wnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(wnd, id);
-    MenuTimedOut = true;
-    EndMenu();
-}
-
-void CALLBACK RunPendingPost(HWND wnd, UINT, UINT_PTR id, DWORD) {
-    KillTimer(wnd, id);
-    if (PendingPost) Posted = PendingPost();
-    PendingPost = nullptr;
-}
-
-} // namespace
+#include "classlib/HiddenWindow.h"
 
 void PostClick(HWND window, POINT point, bool right) {
     const LPARAM at = MAKELPARAM(point.x, point.y);
@@ -57,38 +27,43 @@ void SendChars(HWND window, const std::wstring &text) {
 }
 
 bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function<void()> &show) {
-    PendingKeys = keys;
-    MenuTimedOut = false;
-    SetTimer(owner, KeysTimer, 50, PostKeys);
-    SetTimer(owner, EndTimer, 5000, EndOpenMenu);
+    std::vector<WORD> pending = keys;
+    bool timedOut = false;
+    THiddenWindow timers(nullptr);
+    timers.StartTimer(50, [&] {
+        for (WORD key : pending)
+            PostMessageW(owner, WM_KEYDOWN, key, 1);
+        pending.clear();
+    });
+    timers.StartTimer(5000, [&] {
+        timedOut = true;
+        EndMenu();
+    });
     show();
-    KillTimer(owner, KeysTimer);
-    KillTimer(owner, EndTimer);
-    bool keysLeft = !PendingKeys.empty();
-    PendingKeys.clear();
+    bool keysLeft = !pending.empty();
     MSG msg;
     while (PeekMessageW(&msg, owner, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
         keysLeft = true;
-    return !MenuTimedOut && !keysLeft;
+    return !timedOut && !keysLeft;
 }
 
-bool PostWhileMenuOpen(HWND owner, const std::function<bool()> &post,
-                       const std::function<void()> &show) {
-    PendingPost = post;
-    Posted = false;
-    SetTimer(owner, PostTimer, 50, RunPendingPost);
-    const bool ended = RunEndingMenus(owner, 5000, show);
-    KillTimer(owner, PostTimer);
-    PendingPost = nullptr;
-    return ended && Posted;
+bool PostWhileMenuOpen(const std::function<bool()> &post, const std::function<void()> &show) {
+    bool posted = false;
+    THiddenWindow timers(nullptr);
+    timers.StartTimer(50, [&] { posted = post(); });
+    const bool ended = RunEndingMenus(5000, show);
+    return ended && posted;
 }
 
-bool RunEndingMenus(HWND owner, UINT ms, const std::function<void()> &run) {
-    MenuTimedOut = false;
-    SetTimer(owner, EndTimer, ms, EndOpenMenu);
+bool RunEndingMenus(UINT ms, const std::function<void()> &run) {
+    bool timedOut = false;
+    THiddenWindow timers(nullptr);
+    timers.StartTimer(ms, [&] {
+        timedOut = true;
+        EndMenu();
+    });
     run();
-    KillTimer(owner, EndTimer);
-    return !MenuTimedOut;
+    return !timedOut;
 }
 
 bool PumpApplicationUntil(const std::function<bool()> &done, DWORD timeoutMs) {

@@ -25,14 +25,13 @@ void SendChars(HWND window, const std::wstring &text);
 // five seconds (it is ended then, so a test that misses fails instead of hanging).
 bool TypeIntoMenu(HWND owner, const std::vector<WORD> &keys, const std::function<void()> &show);
 
-// Runs Post once from the menu loop that Show opens (a timer of Owner fires in it), as input
-// that comes while the menu is open. False when Post said it could not post, or when a menu was
-// still open after five seconds (it is ended then).
-bool PostWhileMenuOpen(HWND owner, const std::function<bool()> &post,
-                       const std::function<void()> &show);
+// Runs Post once from the menu loop that Show opens (a timer fires in it), as input that comes
+// while the menu is open. False when Post said it could not post, or when a menu was still open
+// after five seconds (it is ended then).
+bool PostWhileMenuOpen(const std::function<bool()> &post, const std::function<void()> &show);
 // Runs Run; a menu it opens and leaves open is ended after Ms, so that a test whose menu opens
 // by mistake fails instead of hanging. False when a menu had to be ended.
-bool RunEndingMenus(HWND owner, UINT ms, const std::function<void()> &run);
+bool RunEndingMenus(UINT ms, const std::function<void()> &run);
 
 // Runs messages through Application until done() or the time is up; true when done() became
 // true.
