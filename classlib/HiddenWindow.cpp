@@ -1,6 +1,6 @@
 #include "HiddenWindow.h"
 
-#include "classlib/Controls.h"
+#include "classlib/WindowExceptions.h"
 #include "classlib/SysUtils.h"
 
 #include <new>
