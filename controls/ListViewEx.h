@@ -3,6 +3,9 @@
 // and a font for checked or unchecked rows, a column menu on the header, the view (columns,
 // sort, grid) kept in the settings store, deferred filling once the window exists, helpers
 // that find, select and delete rows by their object, dropped files and a cell text hook.
+//
+// ListViewEx.cpp holds the window, the rows and the drawing; the sort order, the sort header,
+// the check states, the stored view and the column menu each have a file ListViewEx<Part>.cpp.
 #pragma once
 
 #include "classlib/ListView.h"
