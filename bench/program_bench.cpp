@@ -8,7 +8,8 @@
 //   program_bench windows ROUNDS [NAME [WARMUP]]
 //       opens and closes every window of the program (or those whose name holds NAME) WARMUP
 //       times (default 5), then ROUNDS times more in this process: GDI and USER objects, the
-//       heap blocks in use and the working set after the warm-up, half-way and at the end
+//       heap blocks in use and the working set after the warm-up, half-way and at the end, and
+//       each window's median, shortest and longest time to open and close
 // The first two write the program's settings under its real key: run them only in a Wine
 // prefix of their own (the script makes one). The third uses a key of this process.
 #include <windows.h>
@@ -297,9 +298,15 @@ int Windows(int rounds, const std::string &only, int warmUp) {
                                                          : name.find(only) == std::string::npos;
                                  }),
                   windows.end());
+    // Each window's time to open and close, per measured round (the warm-up is not kept).
+    std::vector<std::vector<double>> times(windows.size());
+    bool timing = false;
     auto round = [&] {
-        for (const TWindow &w : windows)
-            w.OpenAndClose();
+        for (size_t i = 0; i < windows.size(); ++i) {
+            const double start = Seconds();
+            windows[i].OpenAndClose();
+            if (timing) times[i].push_back((Seconds() - start) * 1000);
+        }
         Application->ProcessMessages();
     };
     // The first openings load what stays: fonts, images, window classes, Wine's own caches.
@@ -316,6 +323,7 @@ int Windows(int rounds, const std::string &only, int warmUp) {
     };
     std::vector<TReading> readings{read(0)};
     const double start = Seconds();
+    timing = true;
     for (int i = 1; i <= rounds; ++i) {
         round();
         if (i == rounds / 2 || i == rounds) readings.push_back(read(i));
@@ -343,6 +351,11 @@ int Windows(int rounds, const std::string &only, int warmUp) {
                 kb(b.Heap.Bytes - b.Heap.CrtBytes) - kb(a.Heap.Bytes - a.Heap.CrtBytes),
                 n(b.Heap.Blocks - b.Heap.CrtBlocks) - n(a.Heap.Blocks - a.Heap.CrtBlocks),
                 kb(b.WorkingSet) - kb(a.WorkingSet));
+    std::printf("  %-24s %8s %8s %8s\n", "opened and closed (ms)", "median", "min", "max");
+    for (size_t i = 0; i < windows.size() && rounds > 0; ++i)
+        std::printf("  %-24s %8.1f %8.1f %8.1f\n", windows[i].Name, Median(times[i]),
+                    *std::min_element(times[i].begin(), times[i].end()),
+                    *std::max_element(times[i].begin(), times[i].end()));
     syncDialog.reset();
     mainWindow.reset();
     cfg.reset();

@@ -36,5 +36,5 @@ wine "$exe" windows "$rounds"
 # Each window alone, to tell which one a growth comes from.
 for name in "main window" synchronization options "about box" "help window" adjustment \
   "server editor" "message box" "bare system window"; do
-  wine "$exe" windows "$rounds" "$name" | grep -E "^every|^  growth"
+  wine "$exe" windows "$rounds" "$name" | grep -E "^every|^  growth|^  opened|^  $name"
 done
