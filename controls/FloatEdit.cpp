@@ -68,28 +68,27 @@ const TClassInfo &TFloatEdit::StaticClassInfo() {
     return info;
 }
 
-TFloatEdit::TFloatEdit(TComponent *owner) : TWinControl(owner) {
+TFloatEdit::TFloatEdit(TComponent *owner) : TSpinEditBox(owner) {
     SetTabStop(false);
-    FEdit = new TEdit(this);
-    FEdit->SetParent(this);
-    FEdit->OnKeyPress = [this](TObject *, TKeyPressEventArgs &args) { FilterKey(args); };
-    FEdit->OnKeyDown = [this](TObject *, TKeyEventArgs &args) {
+    TEdit *edit = new TEdit(this);
+    SetEdit(edit);
+    edit->OnKeyDown = [this](TObject *, TKeyEventArgs &args) {
         if (args.Key != VK_UP && args.Key != VK_DOWN) return;
         StepValue(args.Key == VK_UP);
         args.Key = 0;
     };
-    FEdit->OnChange = [this](TObject *) { EditChanged(); };
+    edit->OnChange = [this](TObject *) { EditChanged(); };
     // Leaving the box shows the value it holds.
-    FEdit->OnExit = [this](TObject *) {
-        SetValue(ParseFloatEditText(FEdit->Text(), FormatSettings().DecimalSeparator));
+    edit->OnExit = [this](TObject *) {
+        SetValue(ParseFloatEditText(Edit()->Text(), FormatSettings().DecimalSeparator));
     };
-    FSpin = new TUpDown(
+    SetSpin(new TUpDown(
         this, {.Parent = this,
                .Bounds = {0, 0, SpinWidth, 22},
                .Min = -10,
                .Max = 10,
                .Wrap = true,
-               .OnClick = [this](TObject *, TUDBtnType button) { StepValue(button == btNext); }});
+               .OnClick = [this](TObject *, TUDBtnType button) { StepValue(button == btNext); }}));
     SetBounds(0, 0, 35 + SpinWidth, 22);
     ShowValue();
 }
@@ -129,7 +128,7 @@ void TFloatEdit::SetValue(double value) {
 }
 
 void TFloatEdit::ShowValue() {
-    FEdit->SetText(FormatValue());
+    Edit()->SetText(FormatValue());
 }
 
 std::wstring TFloatEdit::FormatValue() const {
@@ -157,7 +156,7 @@ void TFloatEdit::EditChanged() {
     if (FHandlingText) return;
     FHandlingText = true;
     try {
-        SetValue(ParseFloatEditText(FEdit->Text(), FormatSettings().DecimalSeparator));
+        SetValue(ParseFloatEditText(Edit()->Text(), FormatSettings().DecimalSeparator));
         Change();
     } catch (...) {
         FHandlingText = false;
@@ -168,7 +167,7 @@ void TFloatEdit::EditChanged() {
 
 void TFloatEdit::StepValue(bool up) {
     const double v =
-        NormalizeValue(ParseFloatEditText(FEdit->Text(), FormatSettings().DecimalSeparator));
+        NormalizeValue(ParseFloatEditText(Edit()->Text(), FormatSettings().DecimalSeparator));
     const double step = FIncrement;
     if (FRoundIncrement && step != 0) {
         const double grid = std::nearbyint(v / step) * step;
@@ -183,51 +182,6 @@ void TFloatEdit::StepValue(bool up) {
     SetValue(up ? v + step : v - step);
 }
 
-void TFloatEdit::FilterKey(TKeyPressEventArgs &args) const {
-    const wchar_t key = args.Key;
-    const bool accepted = key == L'\b' || IsDigit(key) ||
-                          key == FormatSettings().DecimalSeparator ||
-                          (key == L'-' && FMinValue < 0);
-    if (!accepted) args.Key = 0;
-}
-
-void TFloatEdit::SetBounds(int left, int top, int width, int height) {
-    TWinControl::SetBounds(left, top, width, height);
-    PlaceInnerControls();
-}
-
-void TFloatEdit::PlaceInnerControls() {
-    if (!FEdit || !FSpin) return;
-    const int spinLeft = std::max(0, Width() - SpinWidth);
-    FSpin->SetBounds(spinLeft, 0, SpinWidth, Height());
-    FEdit->SetBounds(0, 0, spinLeft, Height());
-}
-
-void TFloatEdit::ColorChanged() {
-    TWinControl::ColorChanged();
-    FEdit->SetColor(Color());
-}
-
-void TFloatEdit::EnabledChanged() {
-    FEdit->SetEnabled(Enabled());
-    FSpin->SetEnabled(Enabled());
-}
-
-void TFloatEdit::Change() {
-    if (OnChange) OnChange(this);
-}
-
-// Tab reaches the edit inside, as in a dialog's group.
-void TFloatEdit::CreateParams(TCreateParams &params) {
-    TWinControl::CreateParams(params);
-    params.ExStyle |= WS_EX_CONTROLPARENT;
-}
-
-// The focus always goes on to the edit.
-LRESULT TFloatEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_SETFOCUS) {
-        FEdit->SetFocus();
-        return 0;
-    }
-    return TWinControl::WndProc(msg, wp, lp);
+wchar_t TFloatEdit::DecimalMark() const {
+    return FormatSettings().DecimalSeparator;
 }

@@ -2,16 +2,16 @@
 // creation arguments (see ApplyControlArgs).
 #pragma once
 
-#include "classlib/Edits.h"
-#include "classlib/UpDown.h"
+#include "controls/SpinEditBox.h"
 
 struct TFloatEditArgs;
 
 // Value is always normalized: rounded to Precision decimals (halves to even), then raised to
 // MinValue and lowered to MaxValue where those are used. A value that cannot be rounded (not
 // finite, or too large) counts as 0, so the box never holds an infinity or NaN. The spin
-// buttons and the arrow keys step by Increment, optionally onto multiples of it.
-class TFloatEdit : public TWinControl {
+// buttons and the arrow keys step by Increment, optionally onto multiples of it. OnChange: the
+// box's text changed (typing, a step, leaving it, or a new value from code).
+class TFloatEdit : public TSpinEditBox {
     DECLARE_CLASS_INFO
 public:
     explicit TFloatEdit(TComponent *owner);
@@ -48,29 +48,15 @@ public:
     // One step up or down from the number in the box.
     void StepValue(bool up);
 
-    TEdit *Edit() const { return FEdit; }
-    TUpDown *Spin() const { return FSpin; }
-
-    void SetBounds(int left, int top, int width, int height) override;
-
-    // The box's text changed: typing, a step, leaving it, or a new value from code.
-    TNotifyHandler OnChange;
-
 protected:
-    void CreateParams(TCreateParams &params) override;
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void ColorChanged() override;
-    void EnabledChanged() override;
-    virtual void Change();
+    // The locale's decimal separator; "-" while MinValue is below 0.
+    wchar_t DecimalMark() const override;
+    bool AllowsNegative() const override { return FMinValue < 0; }
 
 private:
     void EditChanged();
     void ShowValue();
-    void FilterKey(TKeyPressEventArgs &args) const;
-    void PlaceInnerControls();
 
-    TEdit *FEdit = nullptr;
-    TUpDown *FSpin = nullptr;
     double FValue = 0;
     double FMinValue = 0, FMaxValue = 0;
     bool FUseMinValue = false, FUseMaxValue = false;

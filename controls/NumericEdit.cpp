@@ -79,26 +79,25 @@ const TClassInfo &TNumericEdit::StaticClassInfo() {
     return info;
 }
 
-TNumericEdit::TNumericEdit(TComponent *owner) : TWinControl(owner) {
+TNumericEdit::TNumericEdit(TComponent *owner) : TSpinEditBox(owner) {
     TUpdate update(*this);
-    FEdit = new TNumberTextEdit(this);
-    FEdit->SetParent(this);
-    FEdit->OnKeyPress = [this](TObject *, TKeyPressEventArgs &args) { FilterKey(args); };
-    FEdit->OnKeyDown = [this](TObject *, TKeyEventArgs &args) { KeyDown(args); };
-    FEdit->OnChange = [this](TObject *) { EditChanged(); };
-    FEdit->OnContextPopup = [this](TObject *, TContextPopupEventArgs &args) {
+    TEdit *edit = new TNumberTextEdit(this);
+    SetEdit(edit);
+    edit->OnKeyDown = [this](TObject *, TKeyEventArgs &args) { KeyDown(args); };
+    edit->OnChange = [this](TObject *) { EditChanged(); };
+    edit->OnContextPopup = [this](TObject *, TContextPopupEventArgs &args) {
         ShowPopupMenuFor(args);
     };
-    FEdit->AddMessageHook(TMessageHook(this, &TNumericEdit::EditHook));
-    FSpin = new TUpDown(this, {.Parent = this,
-                               .Associate = FEdit,
+    edit->AddMessageHook(TMessageHook(this, &TNumericEdit::EditHook));
+    SetSpin(new TUpDown(this, {.Parent = this,
+                               .Associate = edit,
                                .Min = FMinValue,
                                .Max = FMaxValue,
                                .Wrap = true,
                                .Thousands = false,
-                               .OnClick = [this](TObject *, TUDBtnType) { SpinClicked(); }});
+                               .OnClick = [this](TObject *, TUDBtnType) { SpinClicked(); }}));
     SetColor(clWindow);
-    SetBounds(0, 0, MinEditWidth + FSpin->Width(), FEdit->Height());
+    SetBounds(0, 0, MinEditWidth + Spin()->Width(), edit->Height());
     SetValue(0);
 }
 
@@ -106,9 +105,9 @@ TNumericEdit::TNumericEdit(TComponent *owner, const TNumericEditArgs &args) : TN
     ApplyControlArgs(*this, args);
     FMinValue = args.MinValue;
     FMaxValue = args.MaxValue;
-    FSpin->SetMin(FMinValue);
-    FSpin->SetMax(FMaxValue);
-    FSpin->SetWrap(args.Wrap);
+    Spin()->SetMin(FMinValue);
+    Spin()->SetMax(FMaxValue);
+    Spin()->SetWrap(args.Wrap);
     FHideZero = args.HideZero;
     SetValue(args.Value);
     OnChange = args.OnChange;
@@ -116,14 +115,14 @@ TNumericEdit::TNumericEdit(TComponent *owner, const TNumericEditArgs &args) : TN
 }
 
 int TNumericEdit::Value() {
-    return FSpin->Position();
+    return Spin()->Position();
 }
 
 void TNumericEdit::SetValue(int value) {
     const int clamped = value < FMinValue ? FMinValue : value > FMaxValue ? FMaxValue : value;
     TUpdate update(*this);
-    FSpin->SetPosition(clamped);
-    FEdit->SetText(TextOf(clamped));
+    Spin()->SetPosition(clamped);
+    Edit()->SetText(TextOf(clamped));
 }
 
 std::wstring TNumericEdit::TextOf(int value) const {
@@ -133,17 +132,17 @@ std::wstring TNumericEdit::TextOf(int value) const {
 void TNumericEdit::SetMinValue(int16_t value) {
     if (value == FMinValue) return;
     FMinValue = value;
-    FSpin->SetMin(value);
+    Spin()->SetMin(value);
 }
 
 void TNumericEdit::SetMaxValue(int16_t value) {
     if (value == FMaxValue) return;
     FMaxValue = value;
-    FSpin->SetMax(value);
+    Spin()->SetMax(value);
 }
 
 void TNumericEdit::SetThousands(bool value) {
-    FSpin->SetThousands(value);
+    Spin()->SetThousands(value);
     PlaceInnerControls();
 }
 
@@ -155,41 +154,24 @@ void TNumericEdit::SetHideZero(bool value) {
 
 // A new edit window is attached to the spin again, which narrows it: the places are set anew.
 void TNumericEdit::SetBorderStyle(TBorderStyle value) {
-    FEdit->SetBorderStyle(value);
+    Edit()->SetBorderStyle(value);
     PlaceInnerControls();
 }
 
 void TNumericEdit::SetHideSelection(bool value) {
-    FEdit->SetHideSelection(value);
+    Edit()->SetHideSelection(value);
     PlaceInnerControls();
 }
 
 void TNumericEdit::SetBounds(int left, int top, int width, int height) {
-    const int spinWidth = FSpin ? FSpin->Width() : 0;
-    const int editWidth = std::max(MinEditWidth, width - spinWidth);
-    TWinControl::SetBounds(left, top, editWidth + spinWidth, height);
-    PlaceInnerControls();
-}
-
-void TNumericEdit::PlaceInnerControls() {
-    if (!FEdit || !FSpin) return;
-    const int spinWidth = FSpin->Width();
-    const int editWidth = Width() - spinWidth;
-    FEdit->SetBounds(0, 0, editWidth, Height());
-    FSpin->SetBounds(editWidth, 0, spinWidth, Height());
+    const int spinWidth = Spin() ? Spin()->Width() : 0;
+    TSpinEditBox::SetBounds(left, top, std::max(width, MinEditWidth + spinWidth), height);
 }
 
 // The spin moves next to its buddy, and narrows it, when the buddy is attached.
 void TNumericEdit::CreateWndDone() {
-    TWinControl::CreateWndDone();
+    TSpinEditBox::CreateWndDone();
     PlaceInnerControls();
-}
-
-void TNumericEdit::FilterKey(TKeyPressEventArgs &args) const {
-    const wchar_t key = args.Key;
-    const bool accepted = key == L'\b' || key == L'.' || (key >= L'0' && key <= L'9') ||
-                          (key == L'-' && FMinValue < 0);
-    if (!accepted) args.Key = 0;
 }
 
 // The typed text counts at once, clamped to the range in 64 bits so that no number turns
@@ -198,13 +180,13 @@ void TNumericEdit::EditChanged() {
     if (FUpdating == 0 && HandleAllocated() && IsWindowVisible(Handle())) {
         int64_t typed = 0;
         const wchar_t separator = Thousands() ? FormatSettings().ThousandSeparator : L'\0';
-        if (!ParseWholeNumber(FEdit->Text(), separator, typed)) typed = FMinValue;
+        if (!ParseWholeNumber(Edit()->Text(), separator, typed)) typed = FMinValue;
         const int value = static_cast<int>(std::clamp<int64_t>(typed, FMinValue, FMaxValue));
         {
             TUpdate update(*this);
             FKeepTypedText = true;
             try {
-                FSpin->SetPosition(value);
+                Spin()->SetPosition(value);
             } catch (...) {
                 FKeepTypedText = false;
                 throw;
@@ -214,7 +196,7 @@ void TNumericEdit::EditChanged() {
         Change();
     } else if (FHideZero && FUpdating == 0 && Value() == 0) {
         TUpdate update(*this);
-        FEdit->SetText(L"");
+        Edit()->SetText(L"");
     }
 }
 
@@ -229,7 +211,7 @@ void TNumericEdit::EditHook(TObject *, TMessage &message, bool &handled) {
 void TNumericEdit::SpinClicked() {
     if (FUpdating != 0 || !FHideZero || Value() != 0) return;
     TUpdate update(*this);
-    FEdit->SetText(L"");
+    Edit()->SetText(L"");
 }
 
 // A right click (or the menu key) in the edit shows the box's own menu, when it has one.
@@ -237,40 +219,11 @@ void TNumericEdit::ShowPopupMenuFor(TContextPopupEventArgs &args) {
     if (!PopupMenu()) return;
     args.Handled = true;
     POINT at = args.MousePos;
-    if (at.x != -1 || at.y != -1) ClientToScreen(FEdit->Handle(), &at);
+    if (at.x != -1 || at.y != -1) ClientToScreen(Edit()->Handle(), &at);
     Perform(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(Handle()), MAKELPARAM(at.x, at.y));
 }
 
 void TNumericEdit::DoExit() {
     SetValue(Value());
-    TWinControl::DoExit();
-}
-
-void TNumericEdit::ColorChanged() {
-    TWinControl::ColorChanged();
-    FEdit->SetColor(Color());
-}
-
-void TNumericEdit::EnabledChanged() {
-    FEdit->SetEnabled(Enabled());
-    FSpin->SetEnabled(Enabled());
-}
-
-void TNumericEdit::Change() {
-    if (OnChange) OnChange(this);
-}
-
-// Tab reaches the edit inside, as in a dialog's group.
-void TNumericEdit::CreateParams(TCreateParams &params) {
-    TWinControl::CreateParams(params);
-    params.ExStyle |= WS_EX_CONTROLPARENT;
-}
-
-// The box takes the focus for the edit inside it.
-LRESULT TNumericEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_SETFOCUS) {
-        FEdit->SetFocus();
-        return 0;
-    }
-    return TWinControl::WndProc(msg, wp, lp);
+    TSpinEditBox::DoExit();
 }

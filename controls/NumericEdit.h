@@ -2,8 +2,7 @@
 // arguments (see ApplyControlArgs).
 #pragma once
 
-#include "classlib/Edits.h"
-#include "classlib/UpDown.h"
+#include "controls/SpinEditBox.h"
 
 #include <cstdint>
 
@@ -11,8 +10,9 @@ struct TNumericEditArgs;
 
 // An edit with spin buttons for a number between MinValue and MaxValue. Only digits, "." and
 // (with a negative minimum) "-" can be typed; whatever the text, Value stays inside the range,
-// and leaving the box shows the value it holds.
-class TNumericEdit : public TWinControl {
+// and leaving the box shows the value it holds. OnChange: the typed text, or a step of the spin
+// buttons, changed the value.
+class TNumericEdit : public TSpinEditBox {
     DECLARE_CLASS_INFO
 public:
     explicit TNumericEdit(TComponent *owner);
@@ -27,52 +27,40 @@ public:
     int16_t MaxValue() const { return FMaxValue; }
     void SetMaxValue(int16_t value);
     // Stepping past one end goes to the other.
-    bool Wrap() const { return FSpin->Wrap(); }
-    void SetWrap(bool value) { FSpin->SetWrap(value); }
+    bool Wrap() const { return Spin()->Wrap(); }
+    void SetWrap(bool value) { Spin()->SetWrap(value); }
     // The spin buttons write the number with thousands separators.
-    bool Thousands() const { return FSpin->Thousands(); }
+    bool Thousands() const { return Spin()->Thousands(); }
     void SetThousands(bool value);
     bool HideZero() const { return FHideZero; }
     void SetHideZero(bool value);
-    bool AutoSelect() const { return FEdit->AutoSelect(); }
-    void SetAutoSelect(bool value) { FEdit->SetAutoSelect(value); }
-    TBorderStyle BorderStyle() const { return FEdit->BorderStyle(); }
+    bool AutoSelect() const { return Edit()->AutoSelect(); }
+    void SetAutoSelect(bool value) { Edit()->SetAutoSelect(value); }
+    TBorderStyle BorderStyle() const { return Edit()->BorderStyle(); }
     void SetBorderStyle(TBorderStyle value);
-    bool HideSelection() const { return FEdit->HideSelection(); }
+    bool HideSelection() const { return Edit()->HideSelection(); }
     void SetHideSelection(bool value);
 
-    // The inner controls (the edit gets the keys and the focus).
-    TEdit *Edit() const { return FEdit; }
-    TUpDown *Spin() const { return FSpin; }
-
+    // Never narrower than 16 pixels plus the spin buttons.
     void SetBounds(int left, int top, int width, int height) override;
 
-    // The typed text, or a step of the spin buttons, changed the value.
-    TNotifyHandler OnChange;
-
 protected:
-    void CreateParams(TCreateParams &params) override;
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void CreateWndDone() override;
     void DoExit() override;
-    void ColorChanged() override;
-    void EnabledChanged() override;
-    virtual void Change();
+    // "." is let through (and taken for no number); "-" with a negative minimum.
+    wchar_t DecimalMark() const override { return L'.'; }
+    bool AllowsNegative() const override { return FMinValue < 0; }
 
 private:
     class TUpdate;
     void EditChanged();
     void SpinClicked();
-    void FilterKey(TKeyPressEventArgs &args) const;
     void ShowPopupMenuFor(TContextPopupEventArgs &args);
     // The edit keeps the text the user typed while the spin takes the value from it.
     void EditHook(TObject *sender, TMessage &message, bool &handled);
-    void PlaceInnerControls();
     // What the spin shows for a value.
     std::wstring TextOf(int value) const;
 
-    TEdit *FEdit = nullptr;
-    TUpDown *FSpin = nullptr;
     int16_t FMinValue = 0;
     int16_t FMaxValue = 100;
     bool FHideZero = false;
