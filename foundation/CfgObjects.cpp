@@ -3,6 +3,8 @@
 #include "AppIni.h"
 #include "PropsStorage.h"
 
+#include <algorithm>
+
 TCommonAppCfg *AppCfg = nullptr;
 
 namespace {
@@ -102,4 +104,17 @@ const TClassInfo &TCommonCfgObject::StaticClassInfo() {
         TClassInfoBuilder<TCommonCfgObject>(L"TCommonCfgObject", TPersistent::StaticClassInfo())
             .Build();
     return info;
+}
+
+void TCommonCfgObject::AssignPublished(const TCommonCfgObject &source,
+                                       std::initializer_list<std::wstring_view> apart) {
+    for (const TPropInfo &prop : ClassInfo().Properties()) {
+        if (std::find(apart.begin(), apart.end(), prop.Name) != apart.end()) continue;
+        if (prop.GetOrd && prop.SetOrd)
+            prop.SetOrd(*this, prop.GetOrd(source));
+        else if (prop.GetFloat && prop.SetFloat)
+            prop.SetFloat(*this, prop.GetFloat(source));
+        else if (prop.GetStr && prop.SetStr)
+            prop.SetStr(*this, prop.GetStr(source));
+    }
 }

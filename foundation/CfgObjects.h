@@ -4,7 +4,9 @@
 
 #include "classlib/Component.h"
 
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 // The owner of a section of settings. Load and Save walk the published properties in
 // declaration order; failures are swallowed. A sub-object published as a property gets
@@ -56,6 +58,14 @@ public:
     virtual void AfterLoad() {}
     virtual void BeforeSave() {}
     virtual void SetDefaults() {}
+
+protected:
+    // Copies the published values of Source, an object of this class, through the class's table
+    // in its order (a setter may reset a value listed after it): numbers, enumerations, floats
+    // and strings, but no objects and none of the names in Apart. An Assign calls it and copies
+    // by hand only what the table cannot, so that a new setting is one row of the table.
+    void AssignPublished(const TCommonCfgObject &source,
+                         std::initializer_list<std::wstring_view> apart = {});
 
 private:
     TCommonCfgManager *FOwner;

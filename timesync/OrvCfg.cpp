@@ -129,44 +129,9 @@ void TSyncCfg::Assign(const TPersistent *source) {
         TCommonCfgObject::Assign(source);
         return;
     }
-    UseSntp = s->UseSntp;
-    UseLocalServer = s->UseLocalServer;
-    FLocalServerHost = s->FLocalServerHost;
-    LocalServerPort = s->LocalServerPort;
-    LocalServerPing = s->LocalServerPing;
-    UseProxy = s->UseProxy;
-    SocksHost = s->SocksHost;
-    SocksPort = s->SocksPort;
-    SocksAuthentication = s->SocksAuthentication;
-    SocksUser = s->SocksUser;
+    // The password as it is held: its row stores the protected form.
+    AssignPublished(*s, {L"SocksPassword"});
     FSocksPassword = s->FSocksPassword;
-    WebProxyHost = s->WebProxyHost;
-    WebProxyPort = s->WebProxyPort;
-    AutoAdjust = s->AutoAdjust;
-    OnceADay = s->OnceADay;
-    AutoAdjustPeriod = s->AutoAdjustPeriod;
-    AutoAdjustPeriodUnit = s->AutoAdjustPeriodUnit;
-    AdjustOnStartup = s->AdjustOnStartup;
-    WarnOnLargeInaccuracy = s->WarnOnLargeInaccuracy;
-    WarnThreshold = s->WarnThreshold;
-    WarnThresholdUnit = s->WarnThresholdUnit;
-    ShowAnimation = s->ShowAnimation;
-    ShowBalloon = s->ShowBalloon;
-    BalloonOnSuccess = s->BalloonOnSuccess;
-    BalloonOnNoAdjustment = s->BalloonOnNoAdjustment;
-    BalloonOnError = s->BalloonOnError;
-    CheckDialup = s->CheckDialup;
-    DialupMode = s->DialupMode;
-    DialupEntry = s->DialupEntry;
-    KeepTryingInterval = s->KeepTryingInterval;
-    DialTries = s->DialTries;
-    RedialAfter = s->RedialAfter;
-    HangUpAfterSync = s->HangUpAfterSync;
-    ActAsServer = s->ActAsServer;
-    ServerPort = s->ServerPort;
-    AllowedIPs = s->AllowedIPs;
-    LogServerAccess = s->LogServerAccess;
-    CustomClockOffset = s->CustomClockOffset;
     ActiveSntpServers.Assign(&s->ActiveSntpServers);
     ActiveDayTimeServers.Assign(&s->ActiveDayTimeServers);
     TrayIcon = s->TrayIcon;
@@ -311,14 +276,7 @@ void TAdvancedCfg::Assign(const TPersistent *source) {
         TCommonCfgObject::Assign(source);
         return;
     }
-    CreateLog = s->CreateLog;
-    LogFileName = s->LogFileName;
-    DeleteOlderEntries = s->DeleteOlderEntries;
-    MaxFileSize = s->MaxFileSize;
-    MaxEntriesAge = s->MaxEntriesAge;
-    WriteOnErrorOnly = s->WriteOnErrorOnly;
-    TimeOut = s->TimeOut;
-    TimeOutDuration = s->TimeOutDuration;
+    AssignPublished(*s);
     UserInteracted = s->UserInteracted;
 }
 
@@ -360,13 +318,7 @@ void TOrvAppearanceCfg::Assign(const TPersistent *source) {
         TCommonCfgObject::Assign(source);
         return;
     }
-    ShowButtonImages = s->ShowButtonImages;
-    TransparentHeader = s->TransparentHeader;
-    BackgroundImageFileName = s->BackgroundImageFileName;
-    UsePictureBackground = s->UsePictureBackground;
-    PictureDrawStyle = s->PictureDrawStyle;
-    FontColor = s->FontColor;
-    FillColor = s->FillColor;
+    AssignPublished(*s);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -477,3 +477,47 @@ TEST_F(SyncSettings, OffsetTextServerCountAndLocalServer) {
     other.Sync.RefreshActiveServers();
     EXPECT_EQ(HostsOf(other.Sync.ActiveSntpServers), std::vector<std::wstring>{L"ntp1.npl.co.uk"});
 }
+
+// A copy takes every setting of the tables, each changed from what the target holds, and what
+// is held beside them: the password as it is, whether the user interacted, the tray icon.
+TEST_F(SyncSettings, ACopyTakesEverySettingOfTheTablesAndWhatIsHeldBesideThem) {
+    TOrvCfg source, target;
+    auto change = [](TObject &object) {
+        for (const TPropInfo &prop : object.ClassInfo().Properties()) {
+            if (prop.Name == L"SocksPassword") continue;
+            if (prop.GetOrd && prop.SetOrd) {
+                const long long value = prop.GetOrd(object);
+                const TEnumInfo *names = prop.EnumInfo;
+                prop.SetOrd(object, !names                  ? value + 7
+                                    : value < names->High() ? value + 1
+                                                            : names->Low);
+            } else if (prop.GetFloat && prop.SetFloat) {
+                prop.SetFloat(object, prop.GetFloat(object) + 0.25 / 24);
+            } else if (prop.GetStr && prop.SetStr) {
+                prop.SetStr(object, prop.GetStr(object) + L"-copied");
+            }
+        }
+    };
+    TComponent trayIcon(nullptr);
+    TObject *const parts[][2] = {{&source.Sync, &target.Sync},
+                                 {&source.Advanced, &target.Advanced},
+                                 {&source.Appearance, &target.Appearance}};
+    for (const auto &part : parts)
+        change(*part[0]);
+    source.Sync.SetSocksPassword(L"held secret");
+    source.Sync.TrayIcon = &trayIcon;
+    source.Advanced.UserInteracted = true;
+
+    target.Sync.Assign(&source.Sync);
+    target.Advanced.Assign(&source.Advanced);
+    target.Appearance.Assign(&source.Appearance);
+    for (const auto &part : parts)
+        for (const TPropInfo &prop : part[0]->ClassInfo().Properties()) {
+            if (prop.Kind == tkClass || prop.Name == L"SocksPassword") continue;
+            EXPECT_EQ(PropText(*part[1], prop.Name), PropText(*part[0], prop.Name))
+                << part[0]->ClassName() << "." << prop.Name;
+        }
+    EXPECT_EQ(target.Sync.SocksPassword(), L"held secret");
+    EXPECT_EQ(target.Sync.TrayIcon, &trayIcon);
+    EXPECT_TRUE(target.Advanced.UserInteracted);
+}
