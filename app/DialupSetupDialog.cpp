@@ -1,8 +1,7 @@
 #include "DialupSetupDialog.h"
 
 #include "app/DialogArrange.h"
-#include "app/SetupDialogButtons.h"
-#include "classlib/Application.h"
+#include "app/SetupDialogLayout.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
@@ -31,8 +30,6 @@ const bool Registered = [] {
 // Dialog units.
 constexpr int SheetWidth = 230;
 constexpr int SheetHeight = 66;
-constexpr int TabsHeight = 14;
-constexpr int SheetFrame = 4;
 constexpr int NumberWidth = 36;
 
 } // namespace
@@ -52,20 +49,14 @@ TDialupEntryChoices DialupEntryChoices(const std::vector<std::wstring> &entries,
 
 TTimeSyncDialupSetupDialog::TTimeSyncDialupSetupDialog(TComponent *owner) : TClockGenForm(owner) {
     (void)Registered;
-    SetName(L"TimeSyncDialupSetupDialog");
-    FormLocalizer->SetDesignOwnerName(L"TimeSyncDialupSetupDialog");
-    SetCaption(L"Dial-up settings");
-    SetHint(L"!App.Dialogs.Options.TimeSync.AutoAdjust.DialUp");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-
-    const TDialogUnits du(*this);
-    TDialogLayout layout(*this, SheetWidth + 2 * SheetFrame);
-    PageControl1 =
-        new TPageControl(this, {.Parent = this,
-                                .Bounds = layout.Row(SheetHeight + TabsHeight + SheetFrame),
-                                .Name = L"PageControl1"});
-    PageControl1->SetTabStop(false);
+    TSetupDialogLayout layout(*this,
+                              {.Name = L"TimeSyncDialupSetupDialog",
+                               .Caption = L"Dial-up settings",
+                               .HelpTopic = L"!App.Dialogs.Options.TimeSync.AutoAdjust.DialUp",
+                               .Width = SheetWidth,
+                               .SheetHeight = SheetHeight});
+    const TDialogUnits &du = layout.Units();
+    PageControl1 = layout.Pages();
     DialupSheet = new TTabSheet(
         this,
         {.PageControl = PageControl1, .Caption = L"Dial-up settings", .Name = L"DialupSheet"});
@@ -73,7 +64,7 @@ TTimeSyncDialupSetupDialog::TTimeSyncDialupSetupDialog(TComponent *owner) : TClo
     DialSheet = new TTabSheet(
         this, {.PageControl = PageControl1, .Name = L"DialSheet", .TabVisible = false});
 
-    TDialogLayout sheet(*DialupSheet, SheetWidth, SheetFrame);
+    TDialogLayout sheet = layout.SheetRows(*DialupSheet);
     const TDialogLayout::TPair entry = sheet.LabelAndControl(80);
     lbDialupEntry = new TLabel(this, {.Parent = DialupSheet,
                                       .Bounds = entry.Label,
@@ -113,37 +104,33 @@ TTimeSyncDialupSetupDialog::TTimeSyncDialupSetupDialog(TComponent *owner) : TClo
                                .Caption = L"mins.",
                                .Name = L"lbMins"});
 
-    TDialogLayout dial(*DialSheet, SheetWidth, SheetFrame);
+    TDialogLayout dial = layout.SheetRows(*DialSheet);
     rbDialAuto = new TRadioButtonEx(this, {.Parent = DialSheet,
                                            .Bounds = dial.Row(TDialogLayout::CheckHeight),
                                            .Caption = L"Dial automatically",
                                            .Name = L"rbDialAuto"});
-    const TDialogLayout::TPair tries = dial.LabelAndControl(60);
-    lbNumOfTries = new TLabel(this, {.Parent = DialSheet,
-                                     .Bounds = tries.Label,
-                                     .Caption = L"Number of tries:",
-                                     .Name = L"lbNumOfTries"});
-    edNumOfTries = new TNumericEdit(this, {.Parent = DialSheet,
-                                           .Bounds = {tries.Control.Left, tries.Control.Top,
-                                                      du.X(NumberWidth), tries.Control.Height},
-                                           .Name = L"edNumOfTries",
-                                           .MinValue = 1,
-                                           .MaxValue = 9999,
-                                           .Value = 10,
-                                           .Wrap = false});
-    const TDialogLayout::TPair redial = dial.LabelAndControl(60);
-    lbRedialAfter = new TLabel(this, {.Parent = DialSheet,
-                                      .Bounds = redial.Label,
-                                      .Caption = L"Redial after:",
-                                      .Name = L"lbRedialAfter"});
-    edRedialAfter = new TNumericEdit(this, {.Parent = DialSheet,
-                                            .Bounds = {redial.Control.Left, redial.Control.Top,
-                                                       du.X(NumberWidth), redial.Control.Height},
-                                            .Name = L"edRedialAfter",
-                                            .MinValue = 0,
-                                            .MaxValue = 9999,
-                                            .Value = 60,
-                                            .Wrap = false});
+    // A label and a number box on the next row of the dialling sheet; the row's bounds.
+    auto labelledNumber = [&](TLabel *&label, TNumericEdit *&edit, const wchar_t *caption,
+                              const wchar_t *labelName, const wchar_t *editName, int16_t min,
+                              int value) {
+        const TDialogLayout::TPair row = dial.LabelAndControl(60);
+        label = new TLabel(
+            this,
+            {.Parent = DialSheet, .Bounds = row.Label, .Caption = caption, .Name = labelName});
+        edit = new TNumericEdit(this, {.Parent = DialSheet,
+                                       .Bounds = {row.Control.Left, row.Control.Top,
+                                                  du.X(NumberWidth), row.Control.Height},
+                                       .Name = editName,
+                                       .MinValue = min,
+                                       .MaxValue = 9999,
+                                       .Value = value,
+                                       .Wrap = false});
+        return row;
+    };
+    labelledNumber(lbNumOfTries, edNumOfTries, L"Number of tries:", L"lbNumOfTries",
+                   L"edNumOfTries", 1, 10);
+    const TDialogLayout::TPair redial = labelledNumber(
+        lbRedialAfter, edRedialAfter, L"Redial after:", L"lbRedialAfter", L"edRedialAfter", 0, 60);
     lbSecs = new TLabel(
         this, {.Parent = DialSheet,
                .Bounds = {redial.Control.Left + du.X(NumberWidth + 4), redial.Label.Top, 0, 0},
@@ -154,11 +141,7 @@ TTimeSyncDialupSetupDialog::TTimeSyncDialupSetupDialog(TComponent *owner) : TClo
                                        .Caption = L"hang up after synchronization",
                                        .Name = L"chkHangUp"});
 
-    const TSetupDialogButtons buttons = AddSetupDialogButtons(this, layout.ButtonRow(3));
-    OKBtn = buttons.Ok;
-    CancelBtn = buttons.Cancel;
-    HelpBtn = buttons.Help;
-    layout.FitContainer();
+    std::tie(OKBtn, CancelBtn, HelpBtn) = layout.AddButtons();
     PageControl1->SetActivePage(DialupSheet);
 
     FormLocalizer->OnLocalize = [this](TObject *) { Arrange(); };
@@ -172,7 +155,8 @@ void TTimeSyncDialupSetupDialog::Arrange() {
     lbMins->SetLeft(right + du.X(TDialogLayout::Spacing));
     AlignLabelledColumn({{lbDialupEntry, cbDialupEntry}}, du.X(TDialogLayout::Spacing));
     // A long translation widens the dialog rather than cutting the unit off.
-    const int needed = lbMins->Left() + CaptionExtent(lbMins) + du.X(SheetFrame + 2);
+    const int needed =
+        lbMins->Left() + CaptionExtent(lbMins) + du.X(TSetupDialogLayout::SheetFrame + 2);
     const int grow = needed - DialupSheet->ClientWidth();
     if (grow > 0) {
         SetClientWidth(ClientWidth() + grow);
@@ -267,7 +251,5 @@ bool EditDialupSettings(TSyncCfg &cfg) {
     std::vector<std::wstring> names;
     for (int i = 0; i < entries.Count(); ++i)
         names.push_back(entries.Strings(i));
-    TTimeSyncDialupSetupDialog dialog(Application);
-    dialog.FinishLoad();
-    return dialog.Execute(cfg, names);
+    return ExecuteSetupDialog<TTimeSyncDialupSetupDialog>(cfg, names);
 }

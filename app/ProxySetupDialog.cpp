@@ -2,8 +2,7 @@
 
 #include "app/ConnectionInput.h"
 #include "app/DialogArrange.h"
-#include "app/SetupDialogButtons.h"
-#include "classlib/Application.h"
+#include "app/SetupDialogLayout.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
 #include "classlib/ExtCtrls.h"
@@ -18,12 +17,10 @@
 
 namespace {
 
-// Dialog units: the sheets' content, the tabs and the page control's frame around a sheet.
+// Dialog units: a sheet's content; inside the groups: the left margin, the first row, a row with
+// its spacing.
 constexpr int SheetWidth = 240;
 constexpr int SheetHeight = 126;
-constexpr int TabsHeight = 14;
-constexpr int SheetFrame = 4;
-// Inside the groups: the left margin, the first row, a row with its spacing.
 constexpr int GroupLeft = 8;
 constexpr int GroupTop = 12;
 constexpr int RowStep = TDialogLayout::EditHeight + TDialogLayout::Spacing;
@@ -36,61 +33,66 @@ constexpr int DefaultHttpPort = 80;
 } // namespace
 
 TProxySetupDialog::TProxySetupDialog(TComponent *owner) : TClockGenForm(owner) {
-    SetName(L"ProxySetupDialog");
-    FormLocalizer->SetDesignOwnerName(L"ProxySetupDialog");
-    SetCaption(L"Firewall/proxy server setup");
-    SetHint(L"!App.Dialogs.Options.TimeSync.Servers.Proxy");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-
-    const TDialogUnits du(*this);
-    TDialogLayout layout(*this, SheetWidth + 2 * SheetFrame);
-    PageControl1 =
-        new TPageControl(this, {.Parent = this,
-                                .Bounds = layout.Row(SheetHeight + TabsHeight + SheetFrame),
-                                .Name = L"PageControl1"});
-    PageControl1->SetTabStop(false);
+    TSetupDialogLayout layout(*this, {.Name = L"ProxySetupDialog",
+                                      .Caption = L"Firewall/proxy server setup",
+                                      .HelpTopic = L"!App.Dialogs.Options.TimeSync.Servers.Proxy",
+                                      .Width = SheetWidth,
+                                      .SheetHeight = SheetHeight});
+    const TDialogUnits &du = layout.Units();
+    PageControl1 = layout.Pages();
     SocksSheet = new TTabSheet(
         this, {.PageControl = PageControl1, .Caption = L"SNTP proxy", .Name = L"SocksSheet"});
     HttpSheet = new TTabSheet(
         this, {.PageControl = PageControl1, .Caption = L"DayTime proxy", .Name = L"HttpSheet"});
 
-    // A host row and a port row of a group, from its top Row (dialog units).
+    // A label and its edit on a row of Parent, Row units wide from Left and Top units down; the
+    // edit takes Width units (the rest of the row: 0).
+    auto labelled = [&]<class TBox>(TWinControl *parent, int left, int top, int row, int width,
+                                    TLabel *&label, TBox *&edit, const wchar_t *caption,
+                                    const wchar_t *labelName, const wchar_t *editName,
+                                    const wchar_t *hint) {
+        label = new TLabel(this, {.Parent = parent,
+                                  .Bounds = du.Bounds(left, top + 3, LabelWidth, 8),
+                                  .Caption = caption,
+                                  .Name = labelName});
+        edit = new TBox(
+            this, {.Parent = parent,
+                   .Bounds = du.Bounds(left + LabelWidth, top, width ? width : row - LabelWidth,
+                                       TDialogLayout::EditHeight),
+                   .Name = editName,
+                   .Hint = hint});
+    };
+    // A sheet's text and the group of the proxy server under it, Height units high; the width
+    // of the group's rows in dialog units.
+    auto serverGroup = [&](TTabSheet *sheet, TLabel *&info, const wchar_t *infoText,
+                           const wchar_t *infoName, TGroupBox *&group, const wchar_t *caption,
+                           const wchar_t *groupName, int height) {
+        TDialogLayout rows = layout.SheetRows(*sheet);
+        info = new TLabel(this, {.Parent = sheet,
+                                 .Bounds = rows.Row(TDialogLayout::LabelHeight),
+                                 .Caption = infoText,
+                                 .Name = infoName});
+        group = new TGroupBox(
+            this,
+            {.Parent = sheet, .Bounds = rows.Row(height), .Caption = caption, .Name = groupName});
+        return group->Width() * 4 / du.BaseX() - 2 * GroupLeft;
+    };
+    // The host row and the port row at the top of a group whose rows are Row units wide.
     auto hostAndPort = [&](TGroupBox *group, int row, TLabel *&hostLabel, TEdit *&host,
-                           TLabel *&portLabel, TEdit *&port, const wchar_t *prefix) {
-        const int inner = group->Width() * 4 / du.BaseX() - 2 * GroupLeft;
-        hostLabel = new TLabel(this, {.Parent = group,
-                                      .Bounds = du.Bounds(GroupLeft, row + 3, LabelWidth, 8),
-                                      .Caption = L"H&ost:",
-                                      .Name = std::wstring(L"lb") + prefix + L"Host"});
-        host = new TEdit(this, {.Parent = group,
-                                .Bounds = du.Bounds(GroupLeft + LabelWidth, row, inner - LabelWidth,
-                                                    TDialogLayout::EditHeight),
-                                .Hint = L"The host name of the proxy server."});
-        portLabel =
-            new TLabel(this, {.Parent = group,
-                              .Bounds = du.Bounds(GroupLeft, row + RowStep + 3, LabelWidth, 8),
-                              .Caption = L"&Port:",
-                              .Name = std::wstring(L"lb") + prefix + L"Port"});
-        port = new TEdit(this, {.Parent = group,
-                                .Bounds = du.Bounds(GroupLeft + LabelWidth, row + RowStep,
-                                                    PortWidth, TDialogLayout::EditHeight),
-                                .Hint = L"The port of the proxy server (1 to 65535)."});
+                           const wchar_t *hostLabelName, const wchar_t *hostName,
+                           TLabel *&portLabel, TEdit *&port, const wchar_t *portLabelName,
+                           const wchar_t *portName) {
+        labelled(group, GroupLeft, GroupTop, row, 0, hostLabel, host, L"H&ost:", hostLabelName,
+                 hostName, L"The host name of the proxy server.");
+        labelled(group, GroupLeft, GroupTop + RowStep, row, PortWidth, portLabel, port, L"&Port:",
+                 portLabelName, portName, L"The port of the proxy server (1 to 65535).");
     };
 
-    TDialogLayout socks(*SocksSheet, SheetWidth, SheetFrame);
-    lbSocksInfo = new TLabel(this, {.Parent = SocksSheet,
-                                    .Bounds = socks.Row(TDialogLayout::LabelHeight),
-                                    .Caption = L"SNTP protocol uses SOCKS v5 proxy",
-                                    .Name = L"lbSocksInfo"});
-    SocksGroup = new TGroupBox(this, {.Parent = SocksSheet,
-                                      .Bounds = socks.Row(GroupTop + 5 * RowStep + 4),
-                                      .Caption = L" SOCKS v5 proxy server ",
-                                      .Name = L"SocksGroup"});
-    hostAndPort(SocksGroup, GroupTop, lbProxyHost, ProxyHostEdit, lbProxyPort, ProxyPortEdit,
-                L"Proxy");
-    ProxyHostEdit->SetName(L"ProxyHostEdit");
-    ProxyPortEdit->SetName(L"ProxyPortEdit");
+    const int socksInner = serverGroup(
+        SocksSheet, lbSocksInfo, L"SNTP protocol uses SOCKS v5 proxy", L"lbSocksInfo", SocksGroup,
+        L" SOCKS v5 proxy server ", L"SocksGroup", GroupTop + 5 * RowStep + 4);
+    hostAndPort(SocksGroup, socksInner, lbProxyHost, ProxyHostEdit, L"lbProxyHost",
+                L"ProxyHostEdit", lbProxyPort, ProxyPortEdit, L"lbProxyPort", L"ProxyPortEdit");
     AuthenticationCBox =
         new TCheckBoxEx(this, {.Parent = SocksGroup,
                                .Bounds = du.Bounds(GroupLeft, GroupTop + 2 * RowStep + 2, 0, 0),
@@ -98,54 +100,25 @@ TProxySetupDialog::TProxySetupDialog(TComponent *owner) : TClockGenForm(owner) {
                                .Name = L"AuthenticationCBox",
                                .Hint = L"The proxy server asks for a user name and a password.",
                                .OnClick = [this](TObject *) { UpdateAuthentication(); }});
-    const int groupInner = SocksGroup->Width() * 4 / du.BaseX() - 2 * GroupLeft;
     AuthGroupBox = new TPanel(
         this, {.Parent = SocksGroup,
-               .Bounds = du.Bounds(GroupLeft, GroupTop + 3 * RowStep, groupInner, 2 * RowStep),
+               .Bounds = du.Bounds(GroupLeft, GroupTop + 3 * RowStep, socksInner, 2 * RowStep),
                .Name = L"AuthGroupBox",
                .BevelOuter = bvNone});
-    lbUsername = new TLabel(this, {.Parent = AuthGroupBox,
-                                   .Bounds = du.Bounds(0, 3, LabelWidth, 8),
-                                   .Caption = L"Use&rname:",
-                                   .Name = L"lbUsername"});
-    UsernameEdit = new TEdit(this, {.Parent = AuthGroupBox,
-                                    .Bounds = du.Bounds(LabelWidth, 0, groupInner - LabelWidth,
-                                                        TDialogLayout::EditHeight),
-                                    .Name = L"UsernameEdit",
-                                    .Hint = L"The user name at the proxy server."});
-    lbPassword = new TLabel(this, {.Parent = AuthGroupBox,
-                                   .Bounds = du.Bounds(0, RowStep + 3, LabelWidth, 8),
-                                   .Caption = L"Pass&word:",
-                                   .Name = L"lbPassword"});
-    PasswordEdit =
-        new TMyPasswordEdit(this, {.Parent = AuthGroupBox,
-                                   .Bounds = du.Bounds(LabelWidth, RowStep, groupInner - LabelWidth,
-                                                       TDialogLayout::EditHeight),
-                                   .Name = L"PasswordEdit",
-                                   .Hint = L"The password at the proxy server."});
+    labelled(AuthGroupBox, 0, 0, socksInner, 0, lbUsername, UsernameEdit, L"Use&rname:",
+             L"lbUsername", L"UsernameEdit", L"The user name at the proxy server.");
+    labelled(AuthGroupBox, 0, RowStep, socksInner, 0, lbPassword, PasswordEdit, L"Pass&word:",
+             L"lbPassword", L"PasswordEdit", L"The password at the proxy server.");
 
-    TDialogLayout http(*HttpSheet, SheetWidth, SheetFrame);
-    lbHttpInfo = new TLabel(this, {.Parent = HttpSheet,
-                                   .Bounds = http.Row(TDialogLayout::LabelHeight),
-                                   .Caption = L"DayTime protocol uses HTTP proxy",
-                                   .Name = L"lbHttpInfo"});
-    HttpGroup = new TGroupBox(this, {.Parent = HttpSheet,
-                                     .Bounds = http.Row(GroupTop + 2 * RowStep + 2),
-                                     .Caption = L" HTTP proxy server ",
-                                     .Name = L"HttpGroup"});
-    hostAndPort(HttpGroup, GroupTop, lbHttpHost, edHttpProxyHost, lbHttpPort, edHttpProxyPort,
-                L"Http");
-    edHttpProxyHost->SetName(L"edHttpProxyHost");
-    edHttpProxyPort->SetName(L"edHttpProxyPort");
+    const int httpInner =
+        serverGroup(HttpSheet, lbHttpInfo, L"DayTime protocol uses HTTP proxy", L"lbHttpInfo",
+                    HttpGroup, L" HTTP proxy server ", L"HttpGroup", GroupTop + 2 * RowStep + 2);
+    hostAndPort(HttpGroup, httpInner, lbHttpHost, edHttpProxyHost, L"lbHttpHost",
+                L"edHttpProxyHost", lbHttpPort, edHttpProxyPort, L"lbHttpPort", L"edHttpProxyPort");
 
-    const TSetupDialogButtons buttons =
-        AddSetupDialogButtons(this, layout.ButtonRow(3), [this](TObject *) {
-            if (CheckInput()) SetModalResult(mrOk);
-        });
-    OKBtn = buttons.Ok;
-    CancelBtn = buttons.Cancel;
-    HelpBtn = buttons.Help;
-    layout.FitContainer();
+    std::tie(OKBtn, CancelBtn, HelpBtn) = layout.AddButtons([this](TObject *) {
+        if (CheckInput()) SetModalResult(mrOk);
+    });
 
     FormLocalizer->OnLocalize = [this](TObject *) { Arrange(); };
     Arrange();
@@ -220,7 +193,5 @@ bool TProxySetupDialog::Execute(TSyncCfg &cfg, bool httpPage) {
 }
 
 bool EditProxySettings(TSyncCfg &cfg, bool httpPage) {
-    TProxySetupDialog dialog(Application);
-    dialog.FinishLoad();
-    return dialog.Execute(cfg, httpPage);
+    return ExecuteSetupDialog<TProxySetupDialog>(cfg, httpPage);
 }

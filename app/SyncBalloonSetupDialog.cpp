@@ -1,7 +1,6 @@
 #include "SyncBalloonSetupDialog.h"
 
-#include "app/SetupDialogButtons.h"
-#include "classlib/Application.h"
+#include "app/SetupDialogLayout.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/StdCtrls.h"
 #include "controls/CheckBoxEx.h"
@@ -18,18 +17,15 @@ constexpr int CheckStep = TDialogLayout::CheckHeight + 4;
 } // namespace
 
 TSyncBalloonSetupDialog::TSyncBalloonSetupDialog(TComponent *owner) : TClockGenForm(owner) {
-    SetName(L"SyncBalloonSetupDialog");
-    FormLocalizer->SetDesignOwnerName(L"SyncBalloonSetupDialog");
-    SetCaption(L"Balloon Options...");
-    SetHint(L"!App.Dialogs.Options.TimeSync.AutoAdjust.Balloon");
-    SetBorderStyle(bsDialog);
-    SetPosition(poScreenCenter);
-
-    const TDialogUnits du(*this);
-    TDialogLayout layout(*this, ContentWidth);
+    TSetupDialogLayout layout(*this,
+                              {.Name = L"SyncBalloonSetupDialog",
+                               .Caption = L"Balloon Options...",
+                               .HelpTopic = L"!App.Dialogs.Options.TimeSync.AutoAdjust.Balloon",
+                               .Width = ContentWidth});
+    const TDialogUnits &du = layout.Units();
     const int labelTop = 12, firstCheck = labelTop + 2 * TDialogLayout::LabelHeight + 4;
     GroupBox1 = new TGroupBox(this, {.Parent = this,
-                                     .Bounds = layout.Row(firstCheck + 3 * CheckStep + 2),
+                                     .Bounds = layout.Rows().Row(firstCheck + 3 * CheckStep + 2),
                                      .Caption = L" Balloon Options ",
                                      .Name = L"GroupBox1"});
     Label1 = new TLabel(
@@ -55,11 +51,7 @@ TSyncBalloonSetupDialog::TSyncBalloonSetupDialog(TComponent *owner) : TClockGenF
                       L"Show the balloon also when the clock needed no adjustment.");
     chkSuccess->OnClick = [this](TObject *) { UpdateControls(); };
 
-    const TSetupDialogButtons buttons = AddSetupDialogButtons(this, layout.ButtonRow(3));
-    OKBtn = buttons.Ok;
-    CancelBtn = buttons.Cancel;
-    HelpBtn = buttons.Help;
-    layout.FitContainer();
+    std::tie(OKBtn, CancelBtn, HelpBtn) = layout.AddButtons();
     SetActiveControl(chkErrors);
 }
 
@@ -81,7 +73,5 @@ bool TSyncBalloonSetupDialog::Execute(TSyncCfg &cfg) {
 
 bool EditBalloonOptions() {
     if (!SyncCfg) return false;
-    TSyncBalloonSetupDialog dialog(Application);
-    dialog.FinishLoad();
-    return dialog.Execute(*SyncCfg);
+    return ExecuteSetupDialog<TSyncBalloonSetupDialog>(*SyncCfg);
 }
