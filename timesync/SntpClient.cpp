@@ -17,22 +17,12 @@ constexpr UINT WM_LOOKUP_DONE = WM_USER + 1;
 constexpr UINT WM_UDP_EVENT = WM_USER + 2;
 constexpr UINT WM_CONTROL_EVENT = WM_USER + 3;
 constexpr UINT WM_CONNECT_DONE = WM_USER + 4;
-constexpr UINT_PTR TimerId = 1;
+// Wakes a quiet wait to check its time-out.
+constexpr UINT TimeOutCheckMs = 1000;
 constexpr uint16_t NtpPort = 123;
 constexpr size_t PacketSize = 48;
 // Room for the largest relay header and any extension fields of the reply.
 constexpr int DatagramBufferSize = 2048;
-// Clears a flag when the scope ends, however it ends.
-class TFlagGuard {
-public:
-    explicit TFlagGuard(bool &flag) : FFlag(flag) { FFlag = true; }
-    ~TFlagGuard() { FFlag = false; }
-    TFlagGuard(const TFlagGuard &) = delete;
-    TFlagGuard &operator=(const TFlagGuard &) = delete;
-
-private:
-    bool &FFlag;
-};
 
 } // namespace
 
@@ -66,15 +56,14 @@ TSntpServer::~TSntpServer() {
 
 bool TSntpServer::Execute() {
     FTimeConsumed = 0;
-    if (FBusy) return false;
-    TFlagGuard busy(FBusy);
-    FReplyAccepted = false;
-    FReplyArrived = false;
-    FReplyRejected = false;
-    FTimedOut = false;
-    FTimerRunning = false;
-    FTerminating = false;
-    FControlClosed = false;
+    if (FStep != TStep::Idle) return false;
+    // Idle again however the measurement ends.
+    struct TIdleAgain {
+        TStep &Step;
+        ~TIdleAgain() { Step = TStep::Idle; }
+    } idleAgain{FStep};
+    FStep = TStep::Starting;
+    FWait = TWait{};
     if (RemoteServer.empty()) return false;
     if (!DoProgress(TSntpStage::ssInit)) return false;
     FStartTick = GetTickCount();
@@ -103,8 +92,7 @@ bool TSntpServer::Execute() {
             Self.FWindow.reset();
         }
     } cleanup{*this};
-    // Repeating, so set on the window directly: it wakes every wait to check its time-out.
-    if (!SetTimer(FWindow->Handle(), TimerId, 1000, nullptr)) return false;
+    if (!FWindow->StartRepeatingTimer(TimeOutCheckMs, [this] { CheckTimeOut(); })) return false;
     FViaProxy = !SocksServer.empty();
     return FViaProxy ? QueryViaSocks() : QueryDirect();
 }
@@ -116,9 +104,9 @@ bool TSntpServer::QueryDirect() {
     FPeer.sin_family = AF_INET;
     FPeer.sin_addr.s_addr = FResolved;
     FPeer.sin_port = htons(NtpPort);
-    SendRequest(false);
+    const bool accepted = SendRequest(false);
     CloseSocket(FUdp);
-    return Finish(FReplyAccepted);
+    return Finish(accepted);
 }
 
 bool TSntpServer::QueryViaSocks() {
@@ -153,9 +141,9 @@ bool TSntpServer::QueryViaSocksOpen() {
     FPeer.sin_family = AF_INET;
     FPeer.sin_addr.s_addr = FRelayAddress;
     FPeer.sin_port = htons(FRelayPort);
-    SendRequest(true);
+    const bool accepted = SendRequest(true);
     CloseSocket(FUdp);
-    return Finish(FReplyAccepted);
+    return Finish(accepted);
 }
 
 bool TSntpServer::Finish(bool accepted) {
@@ -164,7 +152,7 @@ bool TSntpServer::Finish(bool accepted) {
         return true;
     }
     // A server that answered, if unusably, did not time out.
-    if (FTimedOut && !FReplyRejected) FTimeConsumed = TimedOut;
+    if (FWait.End == TWaitEnd::TimedOut && !FWait.UnusableReply) FTimeConsumed = TimedOut;
     return false;
 }
 
@@ -184,22 +172,20 @@ bool TSntpServer::OpenUdpSocket() {
 
 bool TSntpServer::ResolveHost(const std::wstring &name) {
     if (StrToIPAddr(name, FResolved)) return true;
-    FLookupDone = false;
-    FLookupSucceeded = false;
     const std::string ansiName = WideToAnsi(Trim(name));
+    if (!Enter(TStep::Resolving)) return false;
     char *buffer = FLookupBuffer.Renew();
     FLookup = WSAAsyncGetHostByName(FWindow->Handle(), WM_LOOKUP_DONE, ansiName.c_str(), buffer,
                                     FLookupBuffer.Size());
     if (!FLookup) return false;
-    Wait([this] { return FLookupDone || FLookupSucceeded; },
-         [this] { return DoProgress(TSntpStage::ssGetHost); });
+    Wait([this] { return DoProgress(TSntpStage::ssGetHost); });
     if (FLookup) {
         // Still running (time-out or cancel): it may yet write into its buffer.
         WSACancelAsyncRequest(FLookup);
         FLookupBuffer.Abandon();
     }
     FLookup = nullptr;
-    return FLookupSucceeded;
+    return FWait.End == TWaitEnd::Succeeded;
 }
 
 bool TSntpServer::SocksHandshake() {
@@ -209,15 +195,12 @@ bool TSntpServer::SocksHandshake() {
     proxy.sin_family = AF_INET;
     proxy.sin_addr.s_addr = FResolved;
     proxy.sin_port = htons(static_cast<u_short>(SocksPort));
-    FConnectArrived = false;
-    FConnectSucceeded = false;
+    if (!Enter(TStep::Connecting)) return false;
     if (connect(FTcp.Get(), reinterpret_cast<sockaddr *>(&proxy), sizeof(proxy)) != 0 &&
         WSAGetLastError() != WSAEWOULDBLOCK)
         return false;
-    Wait([this] { return FConnectArrived; },
-         [this] { return DoProxyProgress(TProxyStage::psOpen); });
-    if (!FConnectArrived || !FConnectSucceeded) return false;
-    FAnswerArrived = true; // no exchange runs yet
+    Wait([this] { return DoProxyProgress(TProxyStage::psOpen); });
+    if (FWait.End != TWaitEnd::Succeeded) return false;
     if (WSAAsyncSelect(FTcp.Get(), FWindow->Handle(), WM_CONTROL_EVENT, FD_READ | FD_CLOSE) != 0)
         return false;
 
@@ -242,29 +225,23 @@ bool TSntpServer::SocksExchange(TProxyStage stage, const std::vector<uint8_t> &r
     FProxyStage = stage;
     FProxyBuffer.clear();
     FProxyExpected = answerSize;
-    FAnswerArrived = false;
-    FAnswerGood = false;
-    if (FControlClosed ||
+    if (!Enter(TStep::Exchanging) ||
         send(FTcp.Get(), reinterpret_cast<const char *>(request.data()),
              static_cast<int>(request.size()), 0) != static_cast<int>(request.size()))
         return false;
-    Wait([this] { return FAnswerArrived || FControlClosed; },
-         [this, stage] { return DoProxyProgress(stage); });
-    return FAnswerArrived && FAnswerGood;
+    Wait([this, stage] { return DoProxyProgress(stage); });
+    return FWait.End == TWaitEnd::Succeeded;
 }
 
-void TSntpServer::SendRequest(bool viaProxy) {
-    if (WSAAsyncSelect(FUdp.Get(), FWindow->Handle(), WM_UDP_EVENT, FD_READ) != 0) return;
-    if (!DoProgress(TSntpStage::ssSend)) return;
+bool TSntpServer::SendRequest(bool viaProxy) {
+    if (WSAAsyncSelect(FUdp.Get(), FWindow->Handle(), WM_UDP_EVENT, FD_READ) != 0) return false;
+    if (!DoProgress(TSntpStage::ssSend)) return false;
     TByteBuffer datagram;
     if (viaProxy) SocksUdpHeader(FServerName, NtpPort, datagram);
     const size_t packetAt = datagram.size();
     datagram.resize(packetAt + PacketSize);
-    FReplyArrived = false;
-    FReplyRejected = false;
     // The relay lives only as long as the control connection (RFC 1928, 7).
-    if (FControlClosed) return;
-    StartTimer();
+    if (!Enter(TStep::Receiving)) return false;
     // T1 is taken last, right before the datagram leaves.
     TSntpPacket packet;
     BuildSntpRequest(packet, FT1);
@@ -272,45 +249,50 @@ void TSntpServer::SendRequest(bool viaProxy) {
     std::memcpy(FRequestTransmit, packet.data() + SntpTransmitTimeOffset, sizeof(FRequestTransmit));
     if (sendto(FUdp.Get(), reinterpret_cast<const char *>(datagram.data()),
                static_cast<int>(datagram.size()), 0, reinterpret_cast<sockaddr *>(&FPeer),
-               sizeof(FPeer)) != static_cast<int>(datagram.size())) {
-        StopTimer();
-        return;
-    }
-    Wait([this] { return FReplyArrived || FControlClosed; },
-         [this] { return DoProgress(TSntpStage::ssReceive); });
+               sizeof(FPeer)) != static_cast<int>(datagram.size()))
+        return false;
+    Wait([this] { return DoProgress(TSntpStage::ssReceive); });
+    return FWait.End == TWaitEnd::Succeeded;
 }
 
 void TSntpServer::AcceptReply(const uint8_t *reply, int64_t t4) {
-    FReplyArrived = true;
     TSntpPacket packet;
     std::memcpy(packet.data(), reply, PacketSize);
-    FReplyAccepted = ParseSntpReply(packet, FT1, t4, FDelay, FOffset);
-    if (FReplyAccepted) FLocalClockInaccuracy = FileTimeSpanToDays(FOffset);
+    const bool accepted = ParseSntpReply(packet, FT1, t4, FDelay, FOffset);
+    if (accepted) FLocalClockInaccuracy = FileTimeSpanToDays(FOffset);
+    EndWait(accepted ? TWaitEnd::Succeeded : TWaitEnd::Failed);
     DoProgress(TSntpStage::ssFinish);
 }
 
-template <typename TDone, typename TReport> void TSntpServer::Wait(TDone done, TReport report) {
-    StartTimer();
-    // The once-a-second timer on the window wakes a quiet wait to check the time-out and
-    // report; while messages keep coming (WM_TIMER only comes when none waits) the check before
-    // each of them sees the time-out.
-    const TWaitResult result = Application->WaitUntil([&] {
-        CheckTimeOut();
-        return done() || FTimedOut || FTerminating || !report();
-    });
-    // The application is ending: the quit stays queued for its own loop.
-    if (result.Kind == TWaitResult::Quit) FTerminating = true;
-    StopTimer();
+bool TSntpServer::Enter(TStep step) {
+    if (FStep == TStep::ProxyClosed || FWait.End == TWaitEnd::Quit) return false;
+    FStep = step;
+    FWait = TWait{};
+    return true;
 }
 
-void TSntpServer::StartTimer() {
-    FTimerStart = GetTickCount();
-    FTimedOut = false;
-    FTimerRunning = true;
+template <typename TReport> void TSntpServer::Wait(TReport report) {
+    FWait.Start = GetTickCount();
+    FWait.End = TWaitEnd::Running;
+    // The once-a-second timer wakes a quiet wait to check the time-out and report; while
+    // messages keep coming (its ticks only come when none waits) the check before each of them
+    // sees the time-out.
+    const TWaitResult result = Application->WaitUntil([&] {
+        CheckTimeOut();
+        if (FWait.End == TWaitEnd::Running && !report()) FWait.End = TWaitEnd::Cancelled;
+        return FWait.End != TWaitEnd::Running;
+    });
+    // The application is ending: the quit stays queued for its own loop.
+    if (result.Kind == TWaitResult::Quit) FWait.End = TWaitEnd::Quit;
+}
+
+// The first end of a wait is the one that counts.
+void TSntpServer::EndWait(TWaitEnd end) noexcept {
+    if (FWait.End == TWaitEnd::Running) FWait.End = end;
 }
 
 bool TSntpServer::DoProgress(TSntpStage stage) {
-    if (FTerminating) return false;
+    if (FWait.End == TWaitEnd::Quit) return false;
     bool cont = true;
     if (OnProgress) OnProgress(this, stage, cont);
     return cont;
@@ -319,7 +301,7 @@ bool TSntpServer::DoProgress(TSntpStage stage) {
 bool TSntpServer::DoProxyProgress(TProxyStage stage) {
     bool cont = true;
     if (OnProxyProgress) OnProxyProgress(this, stage, cont);
-    return cont && !FTerminating;
+    return cont && FWait.End != TWaitEnd::Quit;
 }
 
 void TSntpServer::CloseSocket(TSocketHandle &socket) noexcept {
@@ -329,8 +311,7 @@ void TSntpServer::CloseSocket(TSocketHandle &socket) noexcept {
 }
 
 bool TSntpServer::WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (!FWindow || !(msg == WM_TIMER || (msg >= WM_LOOKUP_DONE && msg <= WM_CONNECT_DONE)))
-        return false;
+    if (!FWindow || msg < WM_LOOKUP_DONE || msg > WM_CONNECT_DONE) return false;
     try {
         HandleMessage(msg, wParam, lParam);
     } catch (...) {
@@ -341,9 +322,6 @@ bool TSntpServer::WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void TSntpServer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
-    case WM_TIMER:
-        CheckTimeOut();
-        break;
     case WM_LOOKUP_DONE:
         OnLookupDone(wParam, lParam);
         break;
@@ -360,20 +338,18 @@ void TSntpServer::HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 void TSntpServer::CheckTimeOut() {
-    if (FTimerRunning && TickDiff(GetTickCount(), FTimerStart) > TimeOutValue) FTimedOut = true;
+    if (FWait.End == TWaitEnd::Running && TickDiff(GetTickCount(), FWait.Start) > TimeOutValue)
+        FWait.End = TWaitEnd::TimedOut;
 }
 
 void TSntpServer::OnLookupDone(WPARAM wParam, LPARAM lParam) {
     if (!FLookup || reinterpret_cast<HANDLE>(wParam) != FLookup) return;
     FLookup = nullptr; // finished: nothing left to cancel
-    FLookupDone = true;
-    StopTimer();
     const hostent *host = FLookupBuffer.Host();
-    if (WSAGETASYNCERROR(lParam) != 0 || host->h_addrtype != AF_INET || !host->h_addr_list ||
-        !host->h_addr_list[0])
-        return;
-    std::memcpy(&FResolved, host->h_addr_list[0], sizeof(FResolved));
-    FLookupSucceeded = true;
+    const bool found = WSAGETASYNCERROR(lParam) == 0 && host->h_addrtype == AF_INET &&
+                       host->h_addr_list && host->h_addr_list[0];
+    if (found) std::memcpy(&FResolved, host->h_addr_list[0], sizeof(FResolved));
+    EndWait(found ? TWaitEnd::Succeeded : TWaitEnd::Failed);
 }
 
 void TSntpServer::OnUdpEvent(WPARAM wParam, LPARAM lParam) {
@@ -386,7 +362,7 @@ void TSntpServer::OnUdpEvent(WPARAM wParam, LPARAM lParam) {
                                   reinterpret_cast<sockaddr *>(&from), &fromLength);
     const int64_t t4 = GetUtcFileTime(); // at once: every microsecond here is an error
     // The first accepted reply ends the wait; what comes later is not read as an answer.
-    if (received <= 0 || FReplyArrived) return;
+    if (received <= 0 || FStep != TStep::Receiving || FWait.End != TWaitEnd::Running) return;
     // Only the peer the request went to may answer.
     if (fromLength < static_cast<int>(sizeof(from)) || from.sin_family != AF_INET ||
         from.sin_addr.s_addr != FPeer.sin_addr.s_addr || from.sin_port != FPeer.sin_port)
@@ -402,7 +378,7 @@ void TSntpServer::OnUdpEvent(WPARAM wParam, LPARAM lParam) {
     case TSntpReplyKind::Foreign:
         return;
     case TSntpReplyKind::Unusable:
-        FReplyRejected = true;
+        FWait.UnusableReply = true;
         return;
     case TSntpReplyKind::Usable:
         AcceptReply(buffer + offset, t4);
@@ -414,41 +390,43 @@ void TSntpServer::OnControlEvent(WPARAM wParam, LPARAM lParam) {
     if (!FTcp || static_cast<SOCKET>(wParam) != FTcp.Get()) return;
     const auto event = WSAGETSELECTEVENT(lParam);
     if (event != FD_READ && event != FD_CLOSE) return;
+    // An answer is collected only while an exchange waits for it.
+    const bool collecting = FStep == TStep::Exchanging && FWait.End == TWaitEnd::Running;
+    const bool closed =
+        !ReadControl(collecting) || event == FD_CLOSE || WSAGETSELECTERROR(lParam) != 0;
+    // An answer that came whole counts, even when the connection closed right after it.
+    if (collecting && FProxyBuffer.size() >= FProxyExpected)
+        EndWait(ProxyAnswerGood() ? TWaitEnd::Succeeded : TWaitEnd::Failed);
+    if (!closed) return;
     // Whenever it comes, the end of the connection ends the association and the measurement.
-    if (!ReadControl() || event == FD_CLOSE || WSAGETSELECTERROR(lParam) != 0)
-        FControlClosed = true;
-    if (FAnswerArrived) return;
-    if (FProxyBuffer.size() < FProxyExpected && !FControlClosed) return;
-    FAnswerArrived = true;
-    if (FProxyBuffer.size() < FProxyExpected)
-        return; // closed or failed before the answer was complete
+    FStep = TStep::ProxyClosed;
+    EndWait(TWaitEnd::Closed);
+}
+
+bool TSntpServer::ProxyAnswerGood() const {
     const uint8_t *a = FProxyBuffer.data();
     uint8_t method = 0;
     switch (FProxyStage) {
     case TProxyStage::psAuthNeg:
-        FAnswerGood = SocksReadMethod(a, FProxyBuffer.size(), method);
-        break;
+        return SocksReadMethod(a, FProxyBuffer.size(), method);
     case TProxyStage::psAuth:
-        FAnswerGood = SocksUserPasswordAccepted(a, FProxyBuffer.size());
-        break;
+        return SocksUserPasswordAccepted(a, FProxyBuffer.size());
     case TProxyStage::psUDPAss:
-        FAnswerGood = FProxyBuffer[1] == 0;
-        break;
+        return FProxyBuffer[1] == 0;
     default:
-        break;
+        return false;
     }
 }
 
-bool TSntpServer::ReadControl() {
+bool TSntpServer::ReadControl(bool collecting) {
     // TCP may hand an answer over in pieces: it is collected up to its length. What the proxy
     // sends outside an exchange is read in bounded pieces and dropped.
     uint8_t buffer[512];
-    const bool answer = !FAnswerArrived;
-    const size_t want = answer ? FProxyExpected - FProxyBuffer.size() : sizeof(buffer);
+    const size_t want = collecting ? FProxyExpected - FProxyBuffer.size() : sizeof(buffer);
     if (want == 0) return true;
     const int got = recv(FTcp.Get(), reinterpret_cast<char *>(buffer), static_cast<int>(want), 0);
     if (got > 0) {
-        if (answer) FProxyBuffer.insert(FProxyBuffer.end(), buffer, buffer + got);
+        if (collecting) FProxyBuffer.insert(FProxyBuffer.end(), buffer, buffer + got);
         return true;
     }
     return got < 0 && WSAGetLastError() == WSAEWOULDBLOCK;
@@ -456,8 +434,7 @@ bool TSntpServer::ReadControl() {
 
 void TSntpServer::OnConnectDone(WPARAM wParam, LPARAM lParam) {
     if (!FTcp || static_cast<SOCKET>(wParam) != FTcp.Get() ||
-        WSAGETSELECTEVENT(lParam) != FD_CONNECT)
+        WSAGETSELECTEVENT(lParam) != FD_CONNECT || FStep != TStep::Connecting)
         return;
-    FConnectArrived = true;
-    FConnectSucceeded = WSAGETSELECTERROR(lParam) == 0;
+    EndWait(WSAGETSELECTERROR(lParam) == 0 ? TWaitEnd::Succeeded : TWaitEnd::Failed);
 }

@@ -55,15 +55,51 @@ public:
     double LocalClockInaccuracy() const noexcept { return FLocalClockInaccuracy; }
 
 private:
+    // Where the measurement is: the step it entered last. A network step starts one wait; the
+    // look-up's and the sockets' notifications end it, and so do the time-out, a cancel and the
+    // application's end (FWait.End says which).
+    enum class TStep {
+        Idle,        // no measurement runs
+        Starting,    // the window and the time-out timer are being made
+        Resolving,   // a host look-up runs
+        Connecting,  // the control connection to the proxy is being made
+        Exchanging,  // a request went to the proxy (FProxyStage); its answer is being collected
+        Receiving,   // the request went to the server; its reply is awaited
+        ProxyClosed, // the proxy ended the control connection, and the relay with it: no step
+                     // starts any more
+    };
+    // How the last wait ended; it stays until the next wait starts.
+    enum class TWaitEnd {
+        None,      // no wait ran yet
+        Running,   // the wait runs
+        Succeeded, // the look-up gave an address, the connection was made, the proxy's answer
+                   // came whole and good, or the server's reply was accepted
+        Failed,    // the look-up or the connection failed, the proxy's answer was bad, or the
+                   // reply could not be read
+        Closed,    // the proxy ended the control connection first
+        TimedOut,  // TimeOutValue passed first
+        Cancelled, // a progress handler cleared Continue
+        Quit,      // the application is ending: no step starts any more
+    };
+    struct TWait {
+        DWORD Start = 0; // the time-out counts from here
+        TWaitEnd End = TWaitEnd::None;
+        // Receiving: our server answered, but unusably; the wait goes on, and when it times out
+        // the server still counts as having answered.
+        bool UnusableReply = false;
+    };
+
     bool WindowMessage(UINT msg, WPARAM wParam, LPARAM lParam);
     void HandleMessage(UINT msg, WPARAM wParam, LPARAM lParam);
-    // Sets the timed-out flag once the running wait's time-out has passed.
+    // Ends the running wait once its time-out has passed.
     void CheckTimeOut();
     void OnLookupDone(WPARAM wParam, LPARAM lParam);
     void OnUdpEvent(WPARAM wParam, LPARAM lParam);
     void OnControlEvent(WPARAM wParam, LPARAM lParam);
-    // One read of the control connection; false when the proxy closed it or it failed.
-    bool ReadControl();
+    // One read of the control connection, into the answer while Collecting; false when the
+    // proxy closed it or it failed.
+    bool ReadControl(bool collecting);
+    bool ProxyAnswerGood() const;
     void OnConnectDone(WPARAM wParam, LPARAM lParam);
 
     bool QueryDirect();
@@ -73,16 +109,18 @@ private:
     bool OpenUdpSocket();
     bool SocksHandshake();
     bool SocksExchange(TProxyStage stage, const std::vector<uint8_t> &request, size_t answerSize);
-    void SendRequest(bool viaProxy);
+    // True when the server's reply was accepted.
+    bool SendRequest(bool viaProxy);
     void AcceptReply(const uint8_t *reply, int64_t t4);
     bool Finish(bool accepted);
     void CloseSocket(TSocketHandle &socket) noexcept;
 
-    // Waits (in the application's wait) until Done, a cleared Continue or the time-out;
-    // Report is called before every message while Done is not reached.
-    template <typename TDone, typename TReport> void Wait(TDone done, TReport report);
-    void StartTimer();
-    void StopTimer() noexcept { FTimerRunning = false; }
+    // Enters a network step whose wait comes next; false when no step may start any more.
+    bool Enter(TStep step);
+    // Waits (in the application's wait) until the wait of the entered step ends; Report is
+    // called before every message while it runs, and its false cancels.
+    template <typename TReport> void Wait(TReport report);
+    void EndWait(TWaitEnd end) noexcept;
     bool DoProgress(TSntpStage stage);
     bool DoProxyProgress(TProxyStage stage);
 
@@ -91,26 +129,16 @@ private:
     double FLocalClockInaccuracy = 0;
 
     // State of the running measurement.
-    bool FBusy = false;
-    bool FTerminating = false;
+    TStep FStep = TStep::Idle;
+    TWait FWait;
+    bool FViaProxy = false;                 // its route, fixed when it starts
     std::unique_ptr<THiddenWindow> FWindow; // one per measurement
     TSocketHandle FUdp;
     TSocketHandle FTcp;
     uint32_t FResolved = 0;
     HANDLE FLookup = nullptr;
     THostLookupBuffer FLookupBuffer;
-    bool FLookupDone = false;
-    bool FLookupSucceeded = false;
-    DWORD FTimerStart = 0;
-    bool FTimerRunning = false;
-    bool FTimedOut = false;
-    bool FViaProxy = false;
     TProxyStage FProxyStage = TProxyStage::psOpen;
-    bool FAnswerArrived = false; // also true while no exchange runs
-    bool FControlClosed = false;
-    bool FAnswerGood = false;
-    bool FConnectArrived = false;
-    bool FConnectSucceeded = false;
     uint32_t FRelayAddress = 0;
     uint16_t FRelayPort = 0;
     std::vector<uint8_t> FProxyBuffer;
@@ -118,9 +146,6 @@ private:
     uint8_t FRequestTransmit[8] = {};
     sockaddr_in FPeer{};
     std::string FServerName;
-    bool FReplyArrived = false;
-    bool FReplyRejected = false; // our server answered, but unusably
-    bool FReplyAccepted = false;
     int64_t FT1 = 0;
     int64_t FDelay = 0;
     int64_t FOffset = 0;
