@@ -274,26 +274,16 @@ void TSyncDialog::BringForward() {
 void TSyncDialog::StartSync(bool automatic, bool forcePrompt, bool modal, bool dialupCheck) {
     if (forcePrompt) SetForceAdjustPrompt(true);
     if (!Visible() && CanSynchronize() && !IsBusy()) {
-        EnterBusy();
-        bool inUse = false;
-        try {
-            PrepareRun(rmSynchronize, nullptr);
-            FRunServers.BeginUse();
-            inUse = true;
-            FAutomaticRun = automatic;
-            if (automatic)
-                RunSync(dialupCheck);
-            else if (modal)
-                ShowModal();
-            else
-                ShowActivated();
-        } catch (...) {
-            if (inUse) FRunServers.EndUse();
-            LeaveBusy();
-            throw;
-        }
-        FRunServers.EndUse();
-        LeaveBusy();
+        TBusyScope busy(*this, TBusyScope::Prepared);
+        PrepareRun(rmSynchronize, nullptr);
+        busy.HoldServers();
+        FAutomaticRun = automatic;
+        if (automatic)
+            RunSync(dialupCheck);
+        else if (modal)
+            ShowModal();
+        else
+            ShowActivated();
     } else if (!automatic) {
         if (IsSyncRunning() && FAutomaticRun) {
             // The background run goes on in view; the user confirms its result.
@@ -318,21 +308,13 @@ bool TSyncDialog::RunTestModal(TSyncRunMode mode, const TTimeServers *servers) {
         BringForward();
         return false;
     }
-    EnterBusy();
-    bool inUse = false;
-    try {
+    {
+        TBusyScope busy(*this, TBusyScope::Prepared);
         PrepareRun(mode, servers);
-        FRunServers.BeginUse();
-        inUse = true;
+        busy.HoldServers();
         FPingResultsChanged = false;
         ShowModal();
-    } catch (...) {
-        if (inUse) FRunServers.EndUse();
-        LeaveBusy();
-        throw;
     }
-    FRunServers.EndUse();
-    LeaveBusy();
     return FPingResultsChanged;
 }
 

@@ -87,8 +87,6 @@ public:
     bool RunTestModal(TSyncRunMode mode, const TTimeServers *servers);
     // Go: the prepared run, as a manual one.
     void ExecuteRun();
-    void EnterBusy() { ++FBusyCount; }
-    void LeaveBusy() { --FBusyCount; }
     void BuildLocalServerList();
     // Applies the settings of the local-network DayTime server: stops it, then starts it on
     // the configured port when it is wanted. A server that cannot start is reported in the log
@@ -173,12 +171,41 @@ private:
     void ShowServerStartFailure();
     void ServerClientConnect(const std::wstring &clientIP, bool dropClient);
 
+    // Holds the dialog busy for as long as it lives, and leaves the busy state the same way on
+    // every way out: the end, Stop, Esc, the close button, an error or an exception.
+    class TBusyScope {
+    public:
+        enum TKind {
+            Prepared, // prepared for the user or an automatic run; see HoldServers
+            Running,  // a run: Go disabled and Stop in place of Close; a close asked for during
+                      // the run closes the dialog when it ends
+        };
+        TBusyScope(TSyncDialog &dialog, TKind kind);
+        ~TBusyScope();
+        TBusyScope(const TBusyScope &) = delete;
+        TBusyScope &operator=(const TBusyScope &) = delete;
+        // The run servers stay in use (read-only in the editors) until the scope ends.
+        void HoldServers();
+
+    private:
+        void Leave() noexcept;
+        TSyncDialog &FDialog;
+        const TKind FKind;
+        bool FHolding = false;
+    };
+    // What differs between a synchronization and a test of the servers (SyncDialogRun.cpp).
+    class TRunPolicy;
+    class TSyncPolicy;
+    class TTestPolicy;
+
     // ---- runs ----
+    void Run(TRunPolicy &policy);
+    bool AskServers(ITimeQuery &query, TRunPolicy &policy);
     ITimeQuery &QueryFor(bool sntp);
     void BeginQueries(ITimeQuery &query);
-    std::vector<TTimeQueryRequest> RunRequests(bool sntp);
-    void BeginRun();
-    void FinishRun();
+    std::vector<TTimeQueryRequest> RunRequests(bool local, bool sntp);
+    void ForgetQuery();
+    void LocalServerFailed();
     void BeginProgress();
     void EndProgress();
     void UpdateProgress(int stage, bool showBar);

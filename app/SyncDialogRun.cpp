@@ -1,4 +1,5 @@
-// The synchronization run and the test run of the synchronization dialog.
+// The runs of the synchronization dialog: one loop for the synchronization and for the test of
+// the servers, a policy for what differs between them, and the report of a synchronization.
 #include "SyncDialog.h"
 
 #include "app/SyncQueries.h"
@@ -16,11 +17,18 @@
 
 namespace {
 
-// Runs a step when the scope ends, however it ends.
+// Runs a step when the scope ends, however it ends. A step that fails is reported, since an
+// exception may already be on its way out.
 template <class F> class TFinally {
 public:
     explicit TFinally(F f) : FF(std::move(f)) {}
-    ~TFinally() { FF(); }
+    ~TFinally() {
+        try {
+            FF();
+        } catch (...) {
+            Application->HandleException(nullptr);
+        }
+    }
     TFinally(const TFinally &) = delete;
     TFinally &operator=(const TFinally &) = delete;
 
@@ -29,6 +37,160 @@ private:
 };
 
 } // namespace
+
+// What a run does that depends on its mode. The run itself (TSyncDialog::Run) is the same for
+// both: set-up, busy state, progress, the gate, one query per server, the hang-up.
+class TSyncDialog::TRunPolicy {
+public:
+    explicit TRunPolicy(TSyncDialog &dialog)
+        : Dialog(dialog), Local(SyncCfg->UseLocalServer), Sntp(SyncCfg->UseSntp && !Local) {}
+    virtual ~TRunPolicy() = default;
+    TRunPolicy(const TRunPolicy &) = delete;
+    TRunPolicy &operator=(const TRunPolicy &) = delete;
+
+    // Before the first query: the dial-up gate. False ends the run without a report.
+    virtual bool Gate() = 0;
+    // After each server's query, whatever its outcome.
+    virtual void Finished(const std::wstring &host, const TTimeQueryResult &result) = 0;
+    // After every server was asked and the line hung up.
+    virtual void End() = 0;
+    // Last, on every way out, before the busy state is left.
+    virtual void Leave() {}
+
+    TSyncDialog &Dialog;
+    const bool Local; // one query, to the local-network server
+    const bool Sntp;
+};
+
+// A synchronization: the answers are combined, the clock corrected and the result reported.
+class TSyncDialog::TSyncPolicy final : public TRunPolicy {
+public:
+    TSyncPolicy(TSyncDialog &dialog, bool dialupCheck)
+        : TRunPolicy(dialog), FDialupCheck(dialupCheck) {}
+
+    bool Gate() override {
+        if (!Dialog.CheckDialup(FDialupCheck)) return false;
+        Dialog.FResults.ResetResults();
+        return true;
+    }
+    void Finished(const std::wstring &host, const TTimeQueryResult &result) override {
+        if (result.Answered()) {
+            Dialog.Log(false,
+                       SyncOkLogLine(host, Sntp, result.Inaccuracy, SyncCfg->CustomClockOffset));
+            Dialog.FResults.AddResult(result.Inaccuracy);
+        } else {
+            if (Local) Dialog.LocalServerFailed();
+            Dialog.Log(true, SyncFailLogLine(host));
+        }
+        if (!Local) ++Dialog.FProgressDone;
+    }
+    void End() override {
+        if (!Dialog.FCancelled) Dialog.ReportRun();
+    }
+
+private:
+    const bool FDialupCheck;
+};
+
+// A test: each server's response time is stored, and nothing else changes.
+class TSyncDialog::TTestPolicy final : public TRunPolicy {
+public:
+    using TRunPolicy::TRunPolicy;
+
+    bool Gate() override {
+        Dialog.CheckDialup(false); // only stops the keep-trying timer
+        return true;
+    }
+    void Finished(const std::wstring &host, const TTimeQueryResult &result) override {
+        if (Local)
+            FinishedLocal(host, result);
+        else
+            FinishedInternet(host, result);
+    }
+    void End() override {
+        if (!Dialog.FCancelled && !FAnyAnswer) Dialog.Warn(NoPingAnswerMessage(), false);
+    }
+    void Leave() override {
+        TTimeServers &rows = Dialog.FRunServers;
+        if (Dialog.FPingResultsChanged && Local && rows.Count() > 0)
+            SyncCfg->LocalServerPing = rows.GetItem(0)->GetPingTime();
+    }
+
+private:
+    // The local server's time belongs to the first row, whatever host that row shows.
+    void FinishedLocal(const std::wstring &host, const TTimeQueryResult &result) {
+        TTimeServers &rows = Dialog.FRunServers;
+        TTimeServer *row = rows.Count() > 0 ? rows.GetItem(0) : nullptr;
+        if (result.Answered()) {
+            if (row) row->SetPingTime(static_cast<int>(result.ResponseTime));
+            Dialog.FPingResultsChanged = true;
+            FAnyAnswer = true;
+            Dialog.Log(false, TestOkLogLine(host, static_cast<int>(result.ResponseTime)));
+        } else if (!Dialog.FCancelled) {
+            if (row) row->SetPingTime(PingTimeTimedOut);
+            Dialog.FPingResultsChanged = true;
+            Dialog.Log(true, TestFailLogLine(host));
+            Dialog.LocalServerFailed();
+        }
+        ++Dialog.FProgressDone;
+        if (row) Dialog.RefreshRow(row->Host());
+    }
+    void FinishedInternet(const std::wstring &host, const TTimeQueryResult &result) {
+        if (std::optional<int> ms = PingTimeToStore(result)) {
+            if (TTimeServer *server = Dialog.FRunServers.FindByHost(host)) server->SetPingTime(*ms);
+            Dialog.FPingResultsChanged = true;
+            if (result.Answered()) {
+                FAnyAnswer = true;
+                Dialog.Log(false, TestOkLogLine(host, *ms));
+            } else {
+                Dialog.Log(true, TestFailLogLine(host));
+            }
+        }
+        Dialog.RefreshRow(host);
+        ++Dialog.FProgressDone;
+    }
+
+    bool FAnyAnswer = false;
+};
+
+void TSyncDialog::RunSync(bool dialupCheck) {
+    FLastSocketError = 0;
+    TSyncPolicy policy(*this, dialupCheck);
+    Run(policy);
+}
+
+void TSyncDialog::RunTest() {
+    TTestPolicy policy(*this);
+    Run(policy);
+}
+
+void TSyncDialog::Run(TRunPolicy &policy) {
+    FCloseRequested = false;
+    ITimeQuery &query = QueryFor(policy.Sntp);
+    BeginQueries(query);
+    TBusyScope running(*this, TBusyScope::Running);
+    TFinally leave([&policy] { policy.Leave(); });
+    // A cancel seen before a server ends the run at once: no hang-up, no report.
+    if (!AskServers(query, policy)) return;
+    HangUpAfterSync();
+    policy.End();
+}
+
+bool TSyncDialog::AskServers(ITimeQuery &query, TRunPolicy &policy) {
+    BeginProgress();
+    TFinally progressEnds([this] { EndProgress(); });
+    if (!policy.Gate()) return false;
+    TServerQueryHooks hooks;
+    hooks.Cancelled = [this] { return FCancelled; };
+    hooks.Starting = [this, &policy](const std::wstring &host) {
+        FCurrentHost = host;
+        if (!policy.Local) SelectRow(host);
+    };
+    hooks.Finished = [&policy](const std::wstring &host, const TTimeQueryResult &result) {
+        policy.Finished(host, result);
+    };
+    return QueryServers(query, RunRequests(policy.Local, policy.Sntp), hooks);
+}
 
 ITimeQuery &TSyncDialog::QueryFor(bool sntp) {
     return sntp ? *FSntpQuery : *FDayTimeQuery;
@@ -51,32 +213,25 @@ void TSyncDialog::BeginQueries(ITimeQuery &query) {
     FCurrentQuery = &query;
 }
 
-std::vector<TTimeQueryRequest> TSyncDialog::RunRequests(bool sntp) {
+void TSyncDialog::ForgetQuery() {
+    if (FCurrentQuery) FCurrentQuery->Events = {};
+    FCurrentQuery = nullptr;
+    FCurrentHost.clear();
+}
+
+std::vector<TTimeQueryRequest> TSyncDialog::RunRequests(bool local, bool sntp) {
+    if (local) return {LocalServerQueryRequest(*SyncCfg, *AdvancedCfg)};
     std::vector<TTimeQueryRequest> requests;
     for (const std::wstring &host : CompatibleHosts(FRunServers, sntp))
         requests.push_back(InternetQueryRequest(*SyncCfg, *AdvancedCfg, host));
     return requests;
 }
 
-void TSyncDialog::BeginRun() {
-    EnterBusy();
-    FRunning = true;
-    UpdateActions();
-    FCancelled = false;
-    BeginProgress();
-}
-
-void TSyncDialog::FinishRun() {
-    if (FCurrentQuery) FCurrentQuery->Events = {};
-    FCurrentQuery = nullptr;
-    FCurrentHost.clear();
-    FRunning = false;
-    UpdateActions();
-    LeaveBusy();
-    if (FCloseRequested) {
-        FCloseRequested = false;
-        CloseDialog();
-    }
+// A manual run says which step failed and stops; an automatic one goes on to its report.
+void TSyncDialog::LocalServerFailed() {
+    if (FAutomaticRun || FCancelled) return;
+    ShowLocalServerError(FLastErrorEvent);
+    FCancelled = true;
 }
 
 void TSyncDialog::BeginProgress() {
@@ -99,65 +254,7 @@ void TSyncDialog::UpdateProgress(int stage, bool showBar) {
     ProgressBar->SetVisible(showBar);
 }
 
-// ---- Synchronization ------------------------------------------------------------------------
-
-void TSyncDialog::RunSync(bool dialupCheck) {
-    FLastSocketError = 0;
-    FCloseRequested = false;
-    const bool local = SyncCfg->UseLocalServer;
-    const bool sntp = SyncCfg->UseSntp && !local;
-    ITimeQuery &query = QueryFor(sntp);
-    BeginQueries(query);
-    BeginRun();
-    TFinally finish([this] { FinishRun(); });
-    {
-        bool progressEnded = false;
-        TFinally endProgress([&] {
-            if (!progressEnded) EndProgress();
-        });
-        if (!CheckDialup(dialupCheck)) return;
-        FResults.ResetResults();
-        if (local) {
-            TTimeQueryRequest request = LocalServerQueryRequest(*SyncCfg, *AdvancedCfg);
-            FCurrentHost = request.Host;
-            TTimeQueryResult result = query.Query(request);
-            if (result.Answered()) {
-                Log(false, SyncOkLogLine(request.Host, false, result.Inaccuracy,
-                                         SyncCfg->CustomClockOffset));
-                FResults.AddResult(result.Inaccuracy);
-            } else {
-                if (!FAutomaticRun && !FCancelled) {
-                    ShowLocalServerError(FLastErrorEvent);
-                    FCancelled = true;
-                }
-                Log(true, SyncFailLogLine(request.Host));
-            }
-        } else {
-            TServerQueryHooks hooks;
-            hooks.Cancelled = [this] { return FCancelled; };
-            hooks.Starting = [this](const std::wstring &host) {
-                FCurrentHost = host;
-                SelectRow(host);
-            };
-            hooks.Finished = [this, sntp](const std::wstring &host,
-                                          const TTimeQueryResult &result) {
-                if (result.Answered())
-                    Log(false,
-                        SyncOkLogLine(host, sntp, result.Inaccuracy, SyncCfg->CustomClockOffset));
-                else
-                    Log(true, SyncFailLogLine(host));
-                ++FProgressDone;
-            };
-            // A cancel seen before a server ends the run at once, without hanging up.
-            if (!QueryServers(query, RunRequests(sntp), FResults, hooks)) return;
-        }
-        progressEnded = true;
-        EndProgress();
-    }
-    HangUpAfterSync();
-    if (FCancelled) return;
-    ReportRun();
-}
+// ---- The report of a synchronization ------------------------------------------------------
 
 void TSyncDialog::ReportRun() {
     TSyncRunResult result;
@@ -258,80 +355,4 @@ void TSyncDialog::ExitAfterTraySync(bool success) {
                                 OrvCfg->AdjustOnStartupAndExit, OrvCfg->WaitForSuccessfulAdjust,
                                 success))
         Application->Terminate();
-}
-
-// ---- Test run -----------------------------------------------------------------------------
-
-void TSyncDialog::RunTest() {
-    FCloseRequested = false;
-    const bool local = SyncCfg->UseLocalServer;
-    const bool sntp = SyncCfg->UseSntp && !local;
-    ITimeQuery &query = QueryFor(sntp);
-    BeginQueries(query);
-    BeginRun();
-    TFinally finish([this, local] {
-        if (FPingResultsChanged && local && FRunServers.Count() > 0)
-            SyncCfg->LocalServerPing = FRunServers.GetItem(0)->GetPingTime();
-        FinishRun();
-    });
-    bool anyAnswer = false;
-    {
-        bool progressEnded = false;
-        TFinally endProgress([&] {
-            if (!progressEnded) EndProgress();
-        });
-        CheckDialup(false);
-        if (local) {
-            if (FCancelled) return;
-            TTimeQueryRequest request = LocalServerQueryRequest(*SyncCfg, *AdvancedCfg);
-            FCurrentHost = request.Host;
-            TTimeQueryResult result = query.Query(request);
-            TTimeServer *row = FRunServers.Count() > 0 ? FRunServers.GetItem(0) : nullptr;
-            if (result.Answered()) {
-                if (row) row->SetPingTime(static_cast<int>(result.ResponseTime));
-                FPingResultsChanged = true;
-                anyAnswer = true;
-                Log(false, TestOkLogLine(request.Host, static_cast<int>(result.ResponseTime)));
-            } else if (!FCancelled) {
-                if (row) row->SetPingTime(PingTimeTimedOut);
-                FPingResultsChanged = true;
-                Log(true, TestFailLogLine(request.Host));
-                if (!FAutomaticRun) {
-                    ShowLocalServerError(FLastErrorEvent);
-                    FCancelled = true;
-                }
-            }
-            ++FProgressDone;
-            if (row) RefreshRow(row->Host());
-        } else {
-            TSyncResults unused;
-            TServerQueryHooks hooks;
-            hooks.Cancelled = [this] { return FCancelled; };
-            hooks.Starting = [this](const std::wstring &host) {
-                FCurrentHost = host;
-                SelectRow(host);
-            };
-            hooks.Finished = [this, &anyAnswer](const std::wstring &host,
-                                                const TTimeQueryResult &result) {
-                if (std::optional<int> ms = PingTimeToStore(result)) {
-                    if (TTimeServer *server = FRunServers.FindByHost(host))
-                        server->SetPingTime(*ms);
-                    FPingResultsChanged = true;
-                    if (result.Answered()) {
-                        anyAnswer = true;
-                        Log(false, TestOkLogLine(host, *ms));
-                    } else {
-                        Log(true, TestFailLogLine(host));
-                    }
-                }
-                RefreshRow(host);
-                ++FProgressDone;
-            };
-            if (!QueryServers(query, RunRequests(sntp), unused, hooks)) return;
-        }
-        progressEnded = true;
-        EndProgress();
-    }
-    HangUpAfterSync();
-    if (!FCancelled && !anyAnswer) Warn(NoPingAnswerMessage(), false);
 }

@@ -6,12 +6,11 @@
 #include "timesync/TimeServers.h"
 
 bool QueryServers(ITimeQuery &query, const std::vector<TTimeQueryRequest> &requests,
-                  TSyncResults &results, const TServerQueryHooks &hooks) {
+                  const TServerQueryHooks &hooks) {
     for (const TTimeQueryRequest &request : requests) {
         if (hooks.Cancelled && hooks.Cancelled()) return false;
         if (hooks.Starting) hooks.Starting(request.Host);
         TTimeQueryResult result = query.Query(request);
-        if (result.Answered()) results.AddResult(result.Inaccuracy);
         if (hooks.Finished) hooks.Finished(request.Host, result);
     }
     return true;

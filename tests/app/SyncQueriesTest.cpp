@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SyncQueries.h"
+#include "app/SyncResults.h"
 #include "support/FakeTimeQuery.h"
 #include "timesync/TimeServers.h"
 
@@ -19,9 +20,11 @@ std::vector<TTimeQueryRequest> Requests(std::initializer_list<const wchar_t *> h
     return requests;
 }
 
+// What a synchronization does with the answers: a line per server, the answers combined.
 struct TRunLog {
     bool Cancelled = false;
     std::vector<std::wstring> Lines;
+    TSyncResults Results;
 
     TServerQueryHooks Hooks() {
         TServerQueryHooks hooks;
@@ -29,6 +32,7 @@ struct TRunLog {
         hooks.Starting = [this](const std::wstring &host) { Lines.push_back(L"ask " + host); };
         hooks.Finished = [this](const std::wstring &host, const TTimeQueryResult &r) {
             Lines.push_back((r.Answered() ? L"ok " : L"fail ") + host);
+            if (r.Answered()) Results.AddResult(r.Inaccuracy);
         };
         return hooks;
     }
@@ -42,19 +46,19 @@ TEST(SyncQueries, EveryServerIsAskedAndTheAnswersCombine) {
                      {L"b", TFakeTimeQuery::Silent()},
                      {L"c", TFakeTimeQuery::Answer(0.1)},
                      {L"d", TFakeTimeQuery::Answer(-0.1)}};
-    TSyncResults results;
     TRunLog log;
-    EXPECT_TRUE(QueryServers(query, Requests({L"a", L"b", L"c", L"d"}), results, log.Hooks()));
+    EXPECT_TRUE(QueryServers(query, Requests({L"a", L"b", L"c", L"d"}), log.Hooks()));
     EXPECT_EQ(log.Lines, (std::vector<std::wstring>{L"ask a", L"ok a", L"ask b", L"fail b",
                                                     L"ask c", L"ok c", L"ask d", L"ok d"}));
-    ASSERT_FALSE(results.NoResult());
-    EXPECT_NEAR(results.GetAverageResult() / Second, 0.05, 1e-9);
+    ASSERT_FALSE(log.Results.NoResult());
+    EXPECT_NEAR(log.Results.GetAverageResult() / Second, 0.05, 1e-9);
 
-    TSyncResults none;
     TFakeTimeQuery silent;
-    EXPECT_TRUE(QueryServers(silent, Requests({L"x", L"y"}), none, {}));
+    EXPECT_TRUE(QueryServers(silent, Requests({L"x", L"y"}), {}));
     EXPECT_EQ(silent.Requests.size(), 2u);
-    EXPECT_TRUE(none.NoResult());
+    TRunLog none;
+    EXPECT_TRUE(QueryServers(silent, Requests({L"x", L"y"}), none.Hooks()));
+    EXPECT_TRUE(none.Results.NoResult());
 }
 
 TEST(SyncQueries, StopDuringTheSecondOfThreeServersEndsTheRun) {
@@ -70,8 +74,7 @@ TEST(SyncQueries, StopDuringTheSecondOfThreeServersEndsTheRun) {
             query.Cancel();
         }
     };
-    TSyncResults results;
-    EXPECT_FALSE(QueryServers(query, Requests({L"a", L"b", L"c"}), results, log.Hooks()));
+    EXPECT_FALSE(QueryServers(query, Requests({L"a", L"b", L"c"}), log.Hooks()));
     EXPECT_EQ(log.Lines, (std::vector<std::wstring>{L"ask a", L"ok a", L"ask b", L"fail b"}));
     EXPECT_EQ(query.Requests.size(), 2u); // the third is never asked
 }
