@@ -7,6 +7,7 @@
 #include "classlib/ShortCuts.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -196,17 +197,68 @@ protected:
     TCustomAction *CustomAction() const { return dynamic_cast<TCustomAction *>(Action()); }
 };
 
-// The link of a client with a caption, an enabled state, a help context, a hint and a
-// visibility, read and written by getters and setters of those names; a client with more of
-// the action's properties links them in a class derived from this one.
+// The properties a client may have beyond caption, enabled, help context, hint and visible.
+namespace ActionClientDetail {
+template <class C>
+concept HasAutoCheck = requires(C &c) {
+    c.SetAutoCheck(c.AutoCheck());
+};
+template <class C>
+concept HasChecked = requires(C &c) {
+    c.SetChecked(c.Checked());
+};
+template <class C>
+concept HasDown = requires(C &c) {
+    c.SetDown(c.Down());
+};
+// A client that shows the check mark pressed in has Down instead of Checked (a tool button).
+template <class C>
+concept HasCheckMark = HasChecked<C> || HasDown<C>;
+template <class C>
+concept HasGroupIndex = requires(C &c) {
+    c.SetGroupIndex(c.GroupIndex());
+};
+template <class C>
+concept HasImageIndex = requires(C &c) {
+    c.SetImageIndex(c.ImageIndex());
+};
+template <class C>
+concept HasShortCut = requires(C &c) {
+    c.SetShortCut(c.ShortCut());
+};
+} // namespace ActionClientDetail
+
+// The link of a client component (a menu item, a tool button, a button): it passes every
+// property the client has on while linked, and does for the client what every client does with
+// its action (SetAction, ActionChange, the end of the action, Click). Caption, Enabled,
+// HelpContext, Hint and Visible every client has; AutoCheck, Checked (or Down), GroupIndex,
+// ImageIndex and ShortCut are linked where it has them.
 template <class TClient> class TClientActionLink : public TActionLink {
 public:
     explicit TClientActionLink(TClient *client) : FClient(client) {}
+
+    bool IsAutoCheckLinked() const override {
+        if constexpr (ActionClientDetail::HasAutoCheck<TClient>)
+            return TActionLink::IsAutoCheckLinked() &&
+                   FClient->AutoCheck() == CustomAction()->AutoCheck();
+        return TActionLink::IsAutoCheckLinked();
+    }
     bool IsCaptionLinked() const override {
         return TActionLink::IsCaptionLinked() && FClient->Caption() == CustomAction()->Caption();
     }
+    bool IsCheckedLinked() const override {
+        if constexpr (ActionClientDetail::HasCheckMark<TClient>)
+            return TActionLink::IsCheckedLinked() && ClientChecked() == CustomAction()->Checked();
+        return TActionLink::IsCheckedLinked();
+    }
     bool IsEnabledLinked() const override {
         return TActionLink::IsEnabledLinked() && FClient->Enabled() == CustomAction()->Enabled();
+    }
+    bool IsGroupIndexLinked() const override {
+        if constexpr (ActionClientDetail::HasGroupIndex<TClient>)
+            return TActionLink::IsGroupIndexLinked() &&
+                   FClient->GroupIndex() == CustomAction()->GroupIndex();
+        return TActionLink::IsGroupIndexLinked();
     }
     bool IsHelpLinked() const override {
         return TActionLink::IsHelpLinked() &&
@@ -215,14 +267,39 @@ public:
     bool IsHintLinked() const override {
         return TActionLink::IsHintLinked() && FClient->Hint() == CustomAction()->Hint();
     }
+    bool IsImageIndexLinked() const override {
+        if constexpr (ActionClientDetail::HasImageIndex<TClient>)
+            return TActionLink::IsImageIndexLinked() &&
+                   FClient->ImageIndex() == CustomAction()->ImageIndex();
+        return TActionLink::IsImageIndexLinked();
+    }
+    bool IsShortCutLinked() const override {
+        if constexpr (ActionClientDetail::HasShortCut<TClient>)
+            return TActionLink::IsShortCutLinked() &&
+                   FClient->ShortCut() == CustomAction()->ShortCut();
+        return TActionLink::IsShortCutLinked();
+    }
     bool IsVisibleLinked() const override {
         return TActionLink::IsVisibleLinked() && FClient->Visible() == CustomAction()->Visible();
+    }
+
+    void SetAutoCheck(bool value) override {
+        if constexpr (ActionClientDetail::HasAutoCheck<TClient>)
+            if (IsAutoCheckLinked()) FClient->SetAutoCheck(value);
     }
     void SetCaption(const std::wstring &value) override {
         if (IsCaptionLinked()) FClient->SetCaption(value);
     }
+    void SetChecked(bool value) override {
+        if constexpr (ActionClientDetail::HasCheckMark<TClient>)
+            if (IsCheckedLinked()) SetClientChecked(*FClient, value);
+    }
     void SetEnabled(bool value) override {
         if (IsEnabledLinked()) FClient->SetEnabled(value);
+    }
+    void SetGroupIndex(int value) override {
+        if constexpr (ActionClientDetail::HasGroupIndex<TClient>)
+            if (IsGroupIndexLinked()) FClient->SetGroupIndex(value);
     }
     void SetHelpContext(int value) override {
         if (IsHelpLinked()) FClient->SetHelpContext(value);
@@ -230,14 +307,101 @@ public:
     void SetHint(const std::wstring &value) override {
         if (IsHintLinked()) FClient->SetHint(value);
     }
+    void SetImageIndex(int value) override {
+        if constexpr (ActionClientDetail::HasImageIndex<TClient>)
+            if (IsImageIndexLinked()) FClient->SetImageIndex(value);
+    }
+    void SetShortCut(TShortCut value) override {
+        if constexpr (ActionClientDetail::HasShortCut<TClient>)
+            if (IsShortCutLinked()) FClient->SetShortCut(value);
+    }
     void SetVisible(bool value) override {
         if (IsVisibleLinked()) FClient->SetVisible(value);
+    }
+
+    // The client's SetAction: points its link at value (made by make when it has none; none
+    // drops the link) and watches for the action's end. True when the client is to take the
+    // new action's values (its ActionChange).
+    template <class TLink, class TMake>
+    static bool Attach(TClient &client, std::unique_ptr<TLink> &link, TBasicAction *value,
+                       TMake make) {
+        TBasicAction *old = link ? link->Action() : nullptr;
+        if (value == old) return false;
+        if (old) client.RemoveFreeNotification(old);
+        if (!value) {
+            link.reset();
+            return false;
+        }
+        if (!link) link = make();
+        link->SetAction(value);
+        client.FreeNotification(value);
+        return true;
+    }
+    template <class TLink>
+    static bool Attach(TClient &client, std::unique_ptr<TLink> &link, TBasicAction *value) {
+        return Attach(client, link, value, [&client] { return std::make_unique<TLink>(&client); });
+    }
+
+    // The client's ActionChange: takes the action's values, with checkDefaults only where the
+    // client still has its defaults (which are also an action's).
+    static void TakeValues(TClient &client, TBasicAction *sender, bool checkDefaults) {
+        auto *action = dynamic_cast<TCustomAction *>(sender);
+        if (!action) return;
+        if constexpr (ActionClientDetail::HasAutoCheck<TClient>)
+            if (!checkDefaults || !client.AutoCheck()) client.SetAutoCheck(action->AutoCheck());
+        if (!checkDefaults || client.Caption().empty()) client.SetCaption(action->Caption());
+        if constexpr (ActionClientDetail::HasCheckMark<TClient>)
+            if (!checkDefaults || !ClientChecked(client))
+                SetClientChecked(client, action->Checked());
+        if (!checkDefaults || client.Enabled()) client.SetEnabled(action->Enabled());
+        if constexpr (ActionClientDetail::HasGroupIndex<TClient>)
+            if (!checkDefaults || client.GroupIndex() == 0)
+                client.SetGroupIndex(action->GroupIndex());
+        if (!checkDefaults || client.HelpContext() == 0)
+            client.SetHelpContext(action->HelpContext());
+        if (!checkDefaults || client.Hint().empty()) client.SetHint(action->Hint());
+        if constexpr (ActionClientDetail::HasImageIndex<TClient>)
+            if (!checkDefaults || client.ImageIndex() == -1)
+                client.SetImageIndex(action->ImageIndex());
+        if constexpr (ActionClientDetail::HasShortCut<TClient>)
+            if (!checkDefaults || client.ShortCut() == scNone)
+                client.SetShortCut(action->ShortCut());
+        if (!checkDefaults || client.Visible()) client.SetVisible(action->Visible());
+    }
+
+    // The client's Notification: a freed action has already cut its links loose; the client
+    // then drops its link.
+    template <class TLink> static void ActionFreed(std::unique_ptr<TLink> &link) {
+        if (link && !link->Action()) link.reset();
+    }
+
+    // The client's Click: its own OnClick, or else its action with the client as the
+    // ActionComponent.
+    static void Click(TClient &client, const TNotifyHandler &onClick, TClientActionLink *link) {
+        if (onClick)
+            onClick(&client);
+        else if (link)
+            link->Execute(&client);
     }
 
 protected:
     TClient *Client() const { return FClient; }
 
 private:
+    static bool ClientChecked(const TClient &client) {
+        if constexpr (ActionClientDetail::HasChecked<TClient>)
+            return client.Checked();
+        else
+            return client.Down();
+    }
+    static void SetClientChecked(TClient &client, bool value) {
+        if constexpr (ActionClientDetail::HasChecked<TClient>)
+            client.SetChecked(value);
+        else
+            client.SetDown(value);
+    }
+    bool ClientChecked() const { return ClientChecked(*FClient); }
+
     TClient *FClient;
 };
 

@@ -347,39 +347,18 @@ TBasicAction *TMenuItem::Action() const {
 }
 
 void TMenuItem::SetAction(TBasicAction *value) {
-    TBasicAction *old = Action();
-    if (value == old) return;
-    if (old) RemoveFreeNotification(old);
-    if (!value) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) FActionLink = std::make_unique<TMenuActionLink>(this);
-    FActionLink->SetAction(value);
-    FreeNotification(value);
-    ActionChange(value, (ComponentState() & csLoading) != 0);
+    if (TMenuActionLink::Attach(*this, FActionLink, value))
+        ActionChange(value, (ComponentState() & csLoading) != 0);
 }
 
 void TMenuItem::ActionChange(TBasicAction *sender, bool checkDefaults) {
-    auto *action = dynamic_cast<TCustomAction *>(sender);
-    if (!action) return;
-    if (!checkDefaults || !FAutoCheck) SetAutoCheck(action->AutoCheck());
-    if (!checkDefaults || FCaption.empty()) SetCaption(action->Caption());
-    if (!checkDefaults || !FChecked) SetChecked(action->Checked());
-    if (!checkDefaults || FEnabled) SetEnabled(action->Enabled());
-    if (!checkDefaults || FGroupIndex == 0) SetGroupIndex(action->GroupIndex());
-    if (!checkDefaults || FHelpContext == 0) SetHelpContext(action->HelpContext());
-    if (!checkDefaults || FHint.empty()) SetHint(action->Hint());
-    if (!checkDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
-    if (!checkDefaults || FShortCut == scNone) SetShortCut(action->ShortCut());
-    if (!checkDefaults || FVisible) SetVisible(action->Visible());
+    TMenuActionLink::TakeValues(*this, sender, checkDefaults);
 }
 
 void TMenuItem::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation != opRemove) return;
-    // A freed action has already cut its links loose; the item then drops its link.
-    if (FActionLink && !FActionLink->Action()) FActionLink.reset();
+    TMenuActionLink::ActionFreed(FActionLink);
     // A freed image list has already left its link.
     if (FSubMenuImages && !FSubMenuImagesLink->Images()) {
         FSubMenuImages = nullptr;
@@ -389,57 +368,12 @@ void TMenuItem::Notification(TComponent *component, TOperation operation) {
 
 void TMenuItem::Click() {
     if (FAutoCheck && !(FActionLink && FActionLink->IsAutoCheckLinked())) SetChecked(!FChecked);
-    if (OnClick)
-        OnClick(this);
-    else if (FActionLink)
-        FActionLink->Execute(this);
+    TMenuActionLink::Click(*this, OnClick, FActionLink.get());
 }
 
 void TMenuItem::InitiateActions() {
     for (TMenuItem *item : std::vector<TMenuItem *>(FItems))
         if (IndexOf(item) >= 0 && item->FActionLink) item->FActionLink->Update();
-}
-
-bool TMenuActionLink::IsAutoCheckLinked() const {
-    return TActionLink::IsAutoCheckLinked() && Client()->AutoCheck() == CustomAction()->AutoCheck();
-}
-
-bool TMenuActionLink::IsCheckedLinked() const {
-    return TActionLink::IsCheckedLinked() && Client()->Checked() == CustomAction()->Checked();
-}
-
-bool TMenuActionLink::IsGroupIndexLinked() const {
-    return TActionLink::IsGroupIndexLinked() &&
-           Client()->GroupIndex() == CustomAction()->GroupIndex();
-}
-
-bool TMenuActionLink::IsImageIndexLinked() const {
-    return TActionLink::IsImageIndexLinked() &&
-           Client()->ImageIndex() == CustomAction()->ImageIndex();
-}
-
-bool TMenuActionLink::IsShortCutLinked() const {
-    return TActionLink::IsShortCutLinked() && Client()->ShortCut() == CustomAction()->ShortCut();
-}
-
-void TMenuActionLink::SetAutoCheck(bool value) {
-    if (IsAutoCheckLinked()) Client()->SetAutoCheck(value);
-}
-
-void TMenuActionLink::SetChecked(bool value) {
-    if (IsCheckedLinked()) Client()->SetChecked(value);
-}
-
-void TMenuActionLink::SetGroupIndex(int value) {
-    if (IsGroupIndexLinked()) Client()->SetGroupIndex(value);
-}
-
-void TMenuActionLink::SetImageIndex(int value) {
-    if (IsImageIndexLinked()) Client()->SetImageIndex(value);
-}
-
-void TMenuActionLink::SetShortCut(TShortCut value) {
-    if (IsShortCutLinked()) Client()->SetShortCut(value);
 }
 
 const TClassInfo &TMenu::StaticClassInfo() {

@@ -122,7 +122,6 @@ protected:
 
 private:
     friend class TMenu;
-    friend class TMenuActionLink;
     void Changed();
     void RebuildHandle();
     void RebuildTree();
@@ -158,20 +157,10 @@ private:
     bool FDestroying = false;
 };
 
-// The link between a menu item and its action.
+// The link between a menu item and its action: every property of the action.
 class TMenuActionLink : public TClientActionLink<TMenuItem> {
 public:
     using TClientActionLink::TClientActionLink;
-    bool IsAutoCheckLinked() const override;
-    bool IsCheckedLinked() const override;
-    bool IsGroupIndexLinked() const override;
-    bool IsImageIndexLinked() const override;
-    bool IsShortCutLinked() const override;
-    void SetAutoCheck(bool value) override;
-    void SetChecked(bool value) override;
-    void SetGroupIndex(int value) override;
-    void SetImageIndex(int value) override;
-    void SetShortCut(TShortCut value) override;
 };
 
 // A tree of items under one root item (Items) with its system menu.

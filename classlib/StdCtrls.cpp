@@ -56,17 +56,8 @@ TBasicAction *TButton::Action() const {
 }
 
 void TButton::SetAction(TBasicAction *value) {
-    TBasicAction *old = Action();
-    if (value == old) return;
-    if (old) RemoveFreeNotification(old);
-    if (!value) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) FActionLink = CreateActionLink();
-    FActionLink->SetAction(value);
-    FreeNotification(value);
-    ActionChange(value, (ComponentState() & csLoading) != 0);
+    if (TButtonActionLink::Attach(*this, FActionLink, value, [this] { return CreateActionLink(); }))
+        ActionChange(value, (ComponentState() & csLoading) != 0);
 }
 
 std::unique_ptr<TButtonActionLink> TButton::CreateActionLink() {
@@ -74,19 +65,12 @@ std::unique_ptr<TButtonActionLink> TButton::CreateActionLink() {
 }
 
 void TButton::ActionChange(TBasicAction *sender, bool checkDefaults) {
-    auto *action = dynamic_cast<TCustomAction *>(sender);
-    if (!action) return;
-    if (!checkDefaults || Caption().empty()) SetCaption(action->Caption());
-    if (!checkDefaults || Enabled()) SetEnabled(action->Enabled());
-    if (!checkDefaults || HelpContext() == 0) SetHelpContext(action->HelpContext());
-    if (!checkDefaults || Hint().empty()) SetHint(action->Hint());
-    if (!checkDefaults || Visible()) SetVisible(action->Visible());
+    TButtonActionLink::TakeValues(*this, sender, checkDefaults);
 }
 
 void TButton::Notification(TComponent *component, TOperation operation) {
     TWinControl::Notification(component, operation);
-    // A freed action has already cut its links loose; the button then drops its link.
-    if (operation == opRemove && FActionLink && !FActionLink->Action()) FActionLink.reset();
+    if (operation == opRemove) TButtonActionLink::ActionFreed(FActionLink);
 }
 
 void TButton::CreateParams(TCreateParams &params) {
@@ -132,10 +116,7 @@ void TButton::SetCancel(bool value) {
 void TButton::Click() {
     if (FModalResult != 0)
         if (TCustomForm *form = GetParentForm(this)) form->SetModalResult(FModalResult);
-    if (OnClick)
-        OnClick(this);
-    else if (FActionLink)
-        FActionLink->Execute(this);
+    TButtonActionLink::Click(*this, OnClick, FActionLink.get());
 }
 
 LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {

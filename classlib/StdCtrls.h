@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class TButtonActionLink;
 struct TButtonArgs;
 struct TCheckBoxArgs;
 struct TRadioButtonArgs;
@@ -23,14 +24,6 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     virtual void Paint(HDC dc) = 0;
     void TextChanged() override { Invalidate(); }
-};
-
-class TButton;
-
-// The link between a button and its action: caption, enabled, hint, visible, help context.
-class TButtonActionLink : public TClientActionLink<TButton> {
-public:
-    using TClientActionLink::TClientActionLink;
 };
 
 // A push button; a modal result ends its modal form when clicked. With an action it shows the
@@ -68,6 +61,12 @@ private:
     bool FCancel = false;
     int FModalResult = 0;
     std::unique_ptr<TButtonActionLink> FActionLink;
+};
+
+// The link between a button and its action: caption, enabled, hint, visible, help context.
+class TButtonActionLink : public TClientActionLink<TButton> {
+public:
+    using TClientActionLink::TClientActionLink;
 };
 
 // The system check box, kept checked or not across window re-creation.

@@ -30,25 +30,6 @@ std::wstring ShortHint(const std::wstring &hint) {
 
 } // namespace
 
-// --- action link ----------------------------------------------------------------------------
-
-bool TToolButtonActionLink::IsCheckedLinked() const {
-    return TActionLink::IsCheckedLinked() && Client()->Down() == CustomAction()->Checked();
-}
-
-bool TToolButtonActionLink::IsImageIndexLinked() const {
-    return TActionLink::IsImageIndexLinked() &&
-           Client()->ImageIndex() == CustomAction()->ImageIndex();
-}
-
-void TToolButtonActionLink::SetChecked(bool value) {
-    if (IsCheckedLinked()) Client()->SetDown(value);
-}
-
-void TToolButtonActionLink::SetImageIndex(int value) {
-    if (IsImageIndexLinked()) Client()->SetImageIndex(value);
-}
-
 // --- buttons --------------------------------------------------------------------------------
 
 TToolButton::TToolButton(TComponent *owner) : TComponent(owner), FCommand(AllocateCommandId()) {}
@@ -137,43 +118,23 @@ TBasicAction *TToolButton::Action() const {
 }
 
 void TToolButton::SetAction(TBasicAction *value) {
-    TBasicAction *old = Action();
-    if (value == old) return;
-    if (old) RemoveFreeNotification(old);
-    if (!value) {
-        FActionLink.reset();
-        return;
-    }
-    if (!FActionLink) FActionLink = std::make_unique<TToolButtonActionLink>(this);
-    FActionLink->SetAction(value);
-    FreeNotification(value);
-    ActionChange(value, (ComponentState() & csLoading) != 0);
+    if (TToolButtonActionLink::Attach(*this, FActionLink, value))
+        ActionChange(value, (ComponentState() & csLoading) != 0);
 }
 
 void TToolButton::ActionChange(TBasicAction *sender, bool checkDefaults) {
-    auto *action = dynamic_cast<TCustomAction *>(sender);
-    if (!action) return;
-    if (!checkDefaults || FCaption.empty()) SetCaption(action->Caption());
-    if (!checkDefaults || !Down()) SetDown(action->Checked());
-    if (!checkDefaults || FEnabled) SetEnabled(action->Enabled());
-    if (!checkDefaults || FHelpContext == 0) SetHelpContext(action->HelpContext());
-    if (!checkDefaults || FHint.empty()) SetHint(action->Hint());
-    if (!checkDefaults || FImageIndex == -1) SetImageIndex(action->ImageIndex());
-    if (!checkDefaults || FVisible) SetVisible(action->Visible());
+    TToolButtonActionLink::TakeValues(*this, sender, checkDefaults);
 }
 
 void TToolButton::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
     if (operation != opRemove) return;
-    if (FActionLink && !FActionLink->Action()) FActionLink.reset();
+    TToolButtonActionLink::ActionFreed(FActionLink);
     if (component == FControl) FControl = nullptr;
 }
 
 void TToolButton::Click() {
-    if (OnClick)
-        OnClick(this);
-    else if (FActionLink)
-        FActionLink->Execute(this);
+    TToolButtonActionLink::Click(*this, OnClick, FActionLink.get());
 }
 
 // --- the bar --------------------------------------------------------------------------------

@@ -14,21 +14,11 @@
 
 class TToolBar;
 class TToolButton;
+class TToolButtonActionLink;
 struct TToolBarArgs;
 
 enum TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
 enum TTBDrawingStyle { tbdsNormal, tbdsGradient };
-
-// The link between a tool button and its action: caption, hint, enabled, checked (Down),
-// visible, image and help context.
-class TToolButtonActionLink : public TClientActionLink<TToolButton> {
-public:
-    using TClientActionLink::TClientActionLink;
-    bool IsCheckedLinked() const override;
-    bool IsImageIndexLinked() const override;
-    void SetChecked(bool value) override;
-    void SetImageIndex(int value) override;
-};
 
 // One button of a tool bar (not a window of its own). It joins a bar with SetToolBar or
 // TToolBar::AddButton; its owner frees it.
@@ -95,6 +85,13 @@ private:
     int FHelpContext = 0;
     TWinControl *FControl = nullptr;
     std::unique_ptr<TToolButtonActionLink> FActionLink;
+};
+
+// The link between a tool button and its action: caption, hint, enabled, checked (Down),
+// visible, image and help context.
+class TToolButtonActionLink : public TClientActionLink<TToolButton> {
+public:
+    using TClientActionLink::TClientActionLink;
 };
 
 // The system tool bar at the top of its form (aligned alTop by default).

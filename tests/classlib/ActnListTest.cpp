@@ -5,6 +5,7 @@
 #include "classlib/Handles.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/ToolBar.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,43 @@ TEST(Actions, ClientsShowTheActionUntilGivenValuesOfTheirOwn) {
     EXPECT_EQ(f.Item->Caption(), L"&Mine");
     EXPECT_EQ(f.Button->Caption(), L"&Went");
     EXPECT_EQ(a->ClientCount(), 2);
+}
+
+// Each kind of client links every action property it has, both when it joins an action and
+// when the action changes later; a tool button shows the check mark as Down.
+TEST(Actions, ClientsTakeAndFollowEveryPropertyTheyHave) {
+    TActionFixture f;
+    TCustomAction *a = f.Action;
+    a->SetAutoCheck(true);
+    a->SetGroupIndex(2);
+    a->SetImageIndex(3);
+    a->SetChecked(true);
+    a->SetHelpContext(8);
+    TToolButton tool(nullptr);
+    tool.SetAction(a);
+    EXPECT_TRUE(f.Item->AutoCheck());
+    EXPECT_EQ(f.Item->GroupIndex(), 2);
+    EXPECT_EQ(f.Item->ImageIndex(), 3);
+    EXPECT_EQ(tool.Caption(), L"&Go");
+    EXPECT_TRUE(tool.Down());
+    EXPECT_EQ(tool.ImageIndex(), 3);
+    EXPECT_EQ(tool.HelpContext(), 8);
+
+    a->SetChecked(false);
+    a->SetImageIndex(4);
+    a->SetAutoCheck(false);
+    EXPECT_FALSE(tool.Down());
+    EXPECT_EQ(tool.ImageIndex(), 4);
+    EXPECT_FALSE(f.Item->AutoCheck());
+
+    // values of their own stay
+    tool.SetImageIndex(9);
+    f.Item->SetGroupIndex(7);
+    a->SetImageIndex(5);
+    a->SetGroupIndex(1);
+    EXPECT_EQ(tool.ImageIndex(), 9);
+    EXPECT_EQ(f.Item->ImageIndex(), 5);
+    EXPECT_EQ(f.Item->GroupIndex(), 7);
 }
 
 TEST(Actions, ClientsRunTheActionUnlessTheyHaveOwnHandlers) {
