@@ -1,37 +1,33 @@
 #include "Themes.h"
 
+#include "classlib/SystemProc.h"
+
 namespace {
 
 using HTHEME_ = HANDLE;
-using IsAppThemedFn = BOOL(WINAPI *)();
-using IsThemeActiveFn = BOOL(WINAPI *)();
-using OpenThemeDataFn = HTHEME_(WINAPI *)(HWND, LPCWSTR);
-using CloseThemeDataFn = HRESULT(WINAPI *)(HTHEME_);
-using DrawThemeBackgroundFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, const RECT *, const RECT *);
-using DrawThemeTextFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, LPCWSTR, int, DWORD, DWORD,
-                                          const RECT *);
-using GetThemeColorFn = HRESULT(WINAPI *)(HTHEME_, int, int, int, COLORREF *);
-using DrawThemeParentBackgroundFn = HRESULT(WINAPI *)(HWND, HDC, const RECT *);
-using GetThemeBackgroundContentRectFn = HRESULT(WINAPI *)(HTHEME_, HDC, int, int, const RECT *,
-                                                          RECT *);
+using IsAppThemedFn = BOOL WINAPI();
+using IsThemeActiveFn = BOOL WINAPI();
+using OpenThemeDataFn = HTHEME_ WINAPI(HWND, LPCWSTR);
+using CloseThemeDataFn = HRESULT WINAPI(HTHEME_);
+using DrawThemeBackgroundFn = HRESULT WINAPI(HTHEME_, HDC, int, int, const RECT *, const RECT *);
+using DrawThemeTextFn = HRESULT WINAPI(HTHEME_, HDC, int, int, LPCWSTR, int, DWORD, DWORD,
+                                       const RECT *);
+using GetThemeColorFn = HRESULT WINAPI(HTHEME_, int, int, int, COLORREF *);
+using DrawThemeParentBackgroundFn = HRESULT WINAPI(HWND, HDC, const RECT *);
+using GetThemeBackgroundContentRectFn = HRESULT WINAPI(HTHEME_, HDC, int, int, const RECT *,
+                                                       RECT *);
 
 struct TUxTheme {
-    HMODULE Module = LoadLibraryW(L"uxtheme.dll");
-    template <class F> F Get(const char *name) {
-        return Module ? reinterpret_cast<F>(reinterpret_cast<void *>(GetProcAddress(Module, name)))
-                      : nullptr;
-    }
-    IsAppThemedFn IsAppThemed = Get<IsAppThemedFn>("IsAppThemed");
-    IsThemeActiveFn IsThemeActive = Get<IsThemeActiveFn>("IsThemeActive");
-    OpenThemeDataFn Open = Get<OpenThemeDataFn>("OpenThemeData");
-    CloseThemeDataFn Close = Get<CloseThemeDataFn>("CloseThemeData");
-    DrawThemeBackgroundFn Background = Get<DrawThemeBackgroundFn>("DrawThemeBackground");
-    DrawThemeTextFn Text = Get<DrawThemeTextFn>("DrawThemeText");
-    GetThemeColorFn Color = Get<GetThemeColorFn>("GetThemeColor");
-    DrawThemeParentBackgroundFn Parent =
-        Get<DrawThemeParentBackgroundFn>("DrawThemeParentBackground");
-    GetThemeBackgroundContentRectFn Content =
-        Get<GetThemeBackgroundContentRectFn>("GetThemeBackgroundContentRect");
+    TSystemLibrary Library = TSystemLibrary::Load(L"uxtheme.dll");
+    TSystemProc<IsAppThemedFn> IsAppThemed{Library, "IsAppThemed"};
+    TSystemProc<IsThemeActiveFn> IsThemeActive{Library, "IsThemeActive"};
+    TSystemProc<OpenThemeDataFn> Open{Library, "OpenThemeData"};
+    TSystemProc<CloseThemeDataFn> Close{Library, "CloseThemeData"};
+    TSystemProc<DrawThemeBackgroundFn> Background{Library, "DrawThemeBackground"};
+    TSystemProc<DrawThemeTextFn> Text{Library, "DrawThemeText"};
+    TSystemProc<GetThemeColorFn> Color{Library, "GetThemeColor"};
+    TSystemProc<DrawThemeParentBackgroundFn> Parent{Library, "DrawThemeParentBackground"};
+    TSystemProc<GetThemeBackgroundContentRectFn> Content{Library, "GetThemeBackgroundContentRect"};
 };
 
 TUxTheme &Ux() {

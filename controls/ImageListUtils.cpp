@@ -2,6 +2,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Icon.h"
+#include "classlib/SystemProc.h"
 #include "controls/MyIcons.h"
 
 #include <shlwapi.h>
@@ -12,10 +13,8 @@ std::optional<bool> GreyedOverride;
 
 bool CommonControls6() {
     static const bool result = [] {
-        HMODULE module = GetModuleHandleW(L"comctl32.dll");
-        auto getVersion = module ? reinterpret_cast<DLLGETVERSIONPROC>(reinterpret_cast<void (*)()>(
-                                       GetProcAddress(module, "DllGetVersion")))
-                                 : nullptr;
+        const TSystemProc<HRESULT CALLBACK(DLLVERSIONINFO *)> getVersion(L"comctl32.dll",
+                                                                         "DllGetVersion");
         DLLVERSIONINFO info{};
         info.cbSize = sizeof(info);
         return getVersion && SUCCEEDED(getVersion(&info)) && info.dwMajorVersion >= 6;

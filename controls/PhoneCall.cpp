@@ -1,7 +1,7 @@
 #include "PhoneCall.h"
 
 #include "classlib/Application.h"
-#include "classlib/Handles.h"
+#include "classlib/SystemProc.h"
 #include "foundation/FileUtils.h"
 #include "foundation/StrUtilsEx.h"
 
@@ -28,20 +28,13 @@ std::string CutToLimit(const std::wstring &text, size_t limitWithZero) {
     }
 }
 
-using TRequestMakeCall = LONG(WINAPI *)(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
+using TRequestMakeCall = LONG WINAPI(LPCSTR, LPCSTR, LPCSTR, LPCSTR);
 
 // The telephony library, tried once per run and freed at the end of the run.
 struct TTelephony {
-    TTelephony() {
-        UINT oldMode = SetErrorMode(SEM_FAILCRITICALERRORS);
-        Library.Reset(LoadLibraryW(JoinPath(GetSystemFolder(), L"tapi32.dll").c_str()));
-        SetErrorMode(oldMode);
-        if (Library)
-            RequestMakeCall = reinterpret_cast<TRequestMakeCall>(
-                reinterpret_cast<void *>(GetProcAddress(Library.Get(), "tapiRequestMakeCall")));
-    }
-    TModuleHandle Library;
-    TRequestMakeCall RequestMakeCall = nullptr;
+    TSystemLibrary Library =
+        TSystemLibrary::Load(JoinPath(GetSystemFolder(), L"tapi32.dll").c_str());
+    TSystemProc<TRequestMakeCall> RequestMakeCall{Library, "tapiRequestMakeCall"};
 };
 
 TTelephony &Telephony() {
@@ -60,7 +53,7 @@ TPhoneCallTexts MakePhoneCallTexts(const std::wstring &number, const std::wstrin
 
 bool MakePhoneCall(const std::wstring &number, const std::wstring &calledParty,
                    const std::wstring &comment, const std::wstring &appName) {
-    TRequestMakeCall request = Telephony().RequestMakeCall;
+    const TSystemProc<TRequestMakeCall> &request = Telephony().RequestMakeCall;
     if (!request) return false;
     TPhoneCallTexts texts = MakePhoneCallTexts(number, calledParty, comment, appName);
     return request(texts.DestAddress.c_str(), texts.AppName.c_str(), texts.CalledParty.c_str(),

@@ -1,6 +1,7 @@
 #include "WinUtils.h"
 
 #include "classlib/Handles.h"
+#include "classlib/SystemProc.h"
 
 bool EnablePrivilege(const std::wstring &name, TPrivilegeRecord &previous) {
     previous = {};
@@ -35,14 +36,8 @@ bool HasAbortEvent(HANDLE abortEvent) {
     return abortEvent != nullptr && abortEvent != INVALID_HANDLE_VALUE;
 }
 
-using TCancelIoEx = BOOL WINAPI(HANDLE, LPOVERLAPPED);
-
-TCancelIoEx *CancelIoExProc() {
-    static TCancelIoEx *proc = [] {
-        TCancelIoEx *p = nullptr;
-        GetModuleProc(L"kernel32.dll", "CancelIoEx", p);
-        return p;
-    }();
+const TSystemProc<BOOL WINAPI(HANDLE, LPOVERLAPPED)> &CancelIoExProc() {
+    static const TSystemProc<BOOL WINAPI(HANDLE, LPOVERLAPPED)> proc(L"kernel32.dll", "CancelIoEx");
     return proc;
 }
 
@@ -116,7 +111,7 @@ bool WaitOverlapped(HANDLE handle, OVERLAPPED &overlapped, DWORD &transferred, H
         break;
     }
     // The system still owns the buffer and the record until the cancelled call has ended.
-    if (TCancelIoEx *cancelEx = CancelIoExProc())
+    if (const auto &cancelEx = CancelIoExProc())
         cancelEx(handle, &overlapped);
     else
         CancelIo(handle);
@@ -127,12 +122,13 @@ bool WaitOverlapped(HANDLE handle, OVERLAPPED &overlapped, DWORD &transferred, H
 }
 
 bool GetProcAddr(HMODULE module, const char *name, FARPROC &proc) {
-    proc = module ? GetProcAddress(module, name) : nullptr;
+    proc = TSystemLibrary(module).Address(name);
     return proc != nullptr;
 }
 
 bool GetModuleProc(const wchar_t *moduleName, const char *procName, FARPROC &proc) {
-    return GetProcAddr(GetModuleHandleW(moduleName), procName, proc);
+    proc = TSystemLibrary::Loaded(moduleName).Address(procName);
+    return proc != nullptr;
 }
 
 bool GetProcsFromModule(HMODULE module, std::span<const char *const> names,
@@ -150,17 +146,12 @@ bool GetProcsFromModule(HMODULE module, std::span<const char *const> names,
 
 bool GetModuleProcs(const wchar_t *moduleName, std::span<const char *const> names,
                     std::span<const FARPROC> stubs, std::span<FARPROC> procs) {
-    return GetProcsFromModule(GetModuleHandleW(moduleName), names, stubs, procs);
+    return GetProcsFromModule(TSystemLibrary::Loaded(moduleName).Handle(), names, stubs, procs);
 }
 
 BOOL AllowSetForeground(DWORD processId) {
-    using TAllowSetForegroundWindow = BOOL WINAPI(DWORD);
-    static TAllowSetForegroundWindow *proc = [] {
-        TAllowSetForegroundWindow *p = nullptr;
-        GetModuleProc(L"user32.dll", "AllowSetForegroundWindow", p);
-        return p;
-    }();
-    return proc ? proc(processId) : FALSE;
+    static const TSystemProc<BOOL WINAPI(DWORD)> allow(L"user32.dll", "AllowSetForegroundWindow");
+    return allow ? allow(processId) : FALSE;
 }
 
 bool StartsText(const std::wstring &prefix, const std::wstring &s) {

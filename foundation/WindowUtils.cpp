@@ -1,6 +1,7 @@
 #include "WindowUtils.h"
 
 #include "classlib/SysUtils.h"
+#include "classlib/SystemProc.h"
 #include "foundation/SysInfo.h"
 #include "foundation/WinUtils.h"
 
@@ -137,12 +138,7 @@ bool ForceForegroundWindow(HWND window, bool restoreIfIconic) {
     BringWindowToTop(window);
     SetForegroundWindow(window);
     if (GetForegroundWindow() == window) return true;
-    using SwitchFn = void WINAPI(HWND, BOOL);
-    static SwitchFn *switchTo = [] {
-        SwitchFn *fn = nullptr;
-        GetModuleProc(L"user32.dll", "SwitchToThisWindow", fn);
-        return fn;
-    }();
+    static const TSystemProc<void WINAPI(HWND, BOOL)> switchTo(L"user32.dll", "SwitchToThisWindow");
     if (switchTo) switchTo(window, TRUE);
     return GetForegroundWindow() == window;
 }
@@ -176,20 +172,15 @@ bool IsWindowTopMost(HWND window) {
 void GetDllVersion(const std::wstring &dllName, DWORD &major, DWORD &minor) {
     major = 4;
     minor = 0;
-    HMODULE module = LoadLibraryW(dllName.c_str());
-    if (!module) return;
-    using DllGetVersionFn = HRESULT(CALLBACK *)(DLLVERSIONINFO *);
-    auto fn = reinterpret_cast<DllGetVersionFn>(
-        reinterpret_cast<void *>(GetProcAddress(module, "DllGetVersion")));
-    if (fn) {
-        DLLVERSIONINFO info{};
-        info.cbSize = sizeof(info); // 20 bytes
-        if (SUCCEEDED(fn(&info))) {
-            major = info.dwMajorVersion;
-            minor = info.dwMinorVersion;
-        }
+    TSystemLibrary library = TSystemLibrary::Load(dllName.c_str());
+    auto *getVersion = library.Proc<HRESULT CALLBACK(DLLVERSIONINFO *)>("DllGetVersion");
+    if (!getVersion) return;
+    DLLVERSIONINFO info{};
+    info.cbSize = sizeof(info); // 20 bytes
+    if (SUCCEEDED(getVersion(&info))) {
+        major = info.dwMajorVersion;
+        minor = info.dwMinorVersion;
     }
-    FreeLibrary(module);
 }
 
 void GetShellVersion(DWORD &major, DWORD &minor) {

@@ -1,5 +1,6 @@
 #include "ServiceConfig.h"
 
+#include "classlib/SystemProc.h"
 #include "foundation/WinUtils.h"
 
 namespace {
@@ -17,11 +18,13 @@ FARPROC Config2Procs[6] = {};
 
 bool GetProcAddresses(const wchar_t *dllName, std::span<const char *const> names,
                       std::span<FARPROC> pointers) {
-    HMODULE module = GetModuleHandleW(dllName);
+    const TSystemLibrary module = TSystemLibrary::Loaded(dllName);
     if (!module) return false;
     bool all = true;
-    for (size_t i = 0; i < names.size() && i < pointers.size(); ++i)
-        if (!GetProcAddr(module, names[i], pointers[i])) all = false;
+    for (size_t i = 0; i < names.size() && i < pointers.size(); ++i) {
+        pointers[i] = module.Address(names[i]);
+        if (!pointers[i]) all = false;
+    }
     return all;
 }
 

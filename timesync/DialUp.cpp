@@ -1,7 +1,7 @@
 #include "timesync/DialUp.h"
 
-#include "classlib/Handles.h"
 #include "classlib/SysUtils.h"
+#include "classlib/SystemProc.h"
 
 #include <cstring>
 #include <utility>
@@ -9,34 +9,28 @@
 
 namespace {
 
-using TRasEnumConnectionsA = DWORD(WINAPI *)(LPRASCONNA, LPDWORD, LPDWORD);
-using TRasGetConnectStatusA = DWORD(WINAPI *)(HRASCONN, LPRASCONNSTATUSA);
-using TRasEnumEntriesA = DWORD(WINAPI *)(LPCSTR, LPCSTR, LPRASENTRYNAMEA, LPDWORD, LPDWORD);
-using TRasGetEntryDialParamsA = DWORD(WINAPI *)(LPCSTR, LPRASDIALPARAMSA, LPBOOL);
-using TRasDialA = DWORD(WINAPI *)(LPRASDIALEXTENSIONS, LPCSTR, LPRASDIALPARAMSA, DWORD, LPVOID,
-                                  LPHRASCONN);
-using TRasHangUpA = DWORD(WINAPI *)(HRASCONN);
-
-template <typename T> bool Bind(HMODULE module, const char *name, T &proc) {
-    proc = reinterpret_cast<T>(reinterpret_cast<void *>(GetProcAddress(module, name)));
-    return proc != nullptr;
-}
+using TRasEnumConnectionsA = DWORD WINAPI(LPRASCONNA, LPDWORD, LPDWORD);
+using TRasGetConnectStatusA = DWORD WINAPI(HRASCONN, LPRASCONNSTATUSA);
+using TRasEnumEntriesA = DWORD WINAPI(LPCSTR, LPCSTR, LPRASENTRYNAMEA, LPDWORD, LPDWORD);
+using TRasGetEntryDialParamsA = DWORD WINAPI(LPCSTR, LPRASDIALPARAMSA, LPBOOL);
+using TRasDialA = DWORD WINAPI(LPRASDIALEXTENSIONS, LPCSTR, LPRASDIALPARAMSA, DWORD, LPVOID,
+                               LPHRASCONN);
+using TRasHangUpA = DWORD WINAPI(HRASCONN);
 
 class TSystemRasApi final : public TRasApi {
 public:
     bool Available() override {
         if (!FTried) {
             FTried = true;
-            // A missing library must not bring up a system error box.
-            UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-            FModule.Reset(LoadLibraryW(L"RASAPI32.DLL"));
-            SetErrorMode(oldMode);
-            HMODULE m = FModule.Get();
-            FUsable = m && Bind(m, "RasEnumConnectionsA", FEnumConnections) &&
-                      Bind(m, "RasGetConnectStatusA", FGetConnectStatus) &&
-                      Bind(m, "RasEnumEntriesA", FEnumEntries) &&
-                      Bind(m, "RasGetEntryDialParamsA", FGetEntryDialParams) &&
-                      Bind(m, "RasDialA", FDial) && Bind(m, "RasHangUpA", FHangUp);
+            FLibrary = TSystemLibrary::Load(L"RASAPI32.DLL");
+            FEnumConnections = {FLibrary, "RasEnumConnectionsA"};
+            FGetConnectStatus = {FLibrary, "RasGetConnectStatusA"};
+            FEnumEntries = {FLibrary, "RasEnumEntriesA"};
+            FGetEntryDialParams = {FLibrary, "RasGetEntryDialParamsA"};
+            FDial = {FLibrary, "RasDialA"};
+            FHangUp = {FLibrary, "RasHangUpA"};
+            FUsable = FEnumConnections && FGetConnectStatus && FEnumEntries &&
+                      FGetEntryDialParams && FDial && FHangUp;
         }
         return FUsable;
     }
@@ -61,13 +55,13 @@ public:
 private:
     bool FTried = false;
     bool FUsable = false;
-    TModuleHandle FModule;
-    TRasEnumConnectionsA FEnumConnections = nullptr;
-    TRasGetConnectStatusA FGetConnectStatus = nullptr;
-    TRasEnumEntriesA FEnumEntries = nullptr;
-    TRasGetEntryDialParamsA FGetEntryDialParams = nullptr;
-    TRasDialA FDial = nullptr;
-    TRasHangUpA FHangUp = nullptr;
+    TSystemLibrary FLibrary;
+    TSystemProc<TRasEnumConnectionsA> FEnumConnections;
+    TSystemProc<TRasGetConnectStatusA> FGetConnectStatus;
+    TSystemProc<TRasEnumEntriesA> FEnumEntries;
+    TSystemProc<TRasGetEntryDialParamsA> FGetEntryDialParams;
+    TSystemProc<TRasDialA> FDial;
+    TSystemProc<TRasHangUpA> FHangUp;
 };
 
 TSystemRasApi &SystemRasApi() {
