@@ -56,7 +56,8 @@ HWND TApplication::Handle() {
         wc.lpfnWndProc = AppWndProc;
         wc.hInstance = GetModuleHandleW(nullptr);
         wc.lpszClassName = L"OrvixApplication";
-        RegisterClassExW(&wc);
+        if (!RegisterClassExW(&wc) && GetLastError() != ERROR_CLASS_ALREADY_EXISTS)
+            RaiseLastOSError();
         // A hidden popup of zero size: owner of the forms, never shown.
         FHandle = CreateWindowExW(0, wc.lpszClassName, FTitle.c_str(),
                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU, 0, 0, 0, 0,

@@ -47,7 +47,8 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // The hidden top-level window that owns the forms without another owner.
+    // The hidden top-level window that owns the forms without another owner, made on first use;
+    // EOSError when its window class or the window cannot be made.
     HWND Handle();
     TCustomForm *MainForm() const { return FMainForm; }
     void SetMainForm(TCustomForm *form) { FMainForm = form; }
