@@ -1,10 +1,21 @@
 // Event handlers as comparable (object, member function) pairs, and lists of them for events
 // that several listeners join and leave.
 //
-// The event rule of the whole layer: a single handler is a std::function whose first argument
-// is TObject *Sender (TNotifyHandler when there is nothing else); an event with data passes one
-// event record that the handler may change; a list of listeners that join and leave is a
-// TMethodList (or a TMethodListOf of another signature), whose entries are TMethods.
+// The event rule, for components and for every other class alike:
+// - A single handler is a std::function whose first argument is the sender: TObject *Sender
+//   (TNotifyHandler when there is nothing else) in every TObject, components or not
+//   (persistent objects, collections, string lists, image-list change links). A class that is
+//   not a TObject (sockets, servers, the pipe server) passes itself by reference instead:
+//   std::function<void(TServerSocket &Server, TServerClientSocket &Client)>.
+// - An event with data passes one event record, or the few arguments its Part names; an answer
+//   comes back through a field of the record or a reference argument (bool &Handled).
+// - A list of listeners that join and leave is a TMethodList (or a TMethodListOf of another
+//   signature) of TMethods; a listener leaves it before it goes.
+// - Nobody listening is no error: an empty TMethod, or a list without entries, does nothing when
+//   called; a std::function event is raised only through "if (OnX) OnX(this, ...)".
+// - An event runs on the GUI thread unless its declaration names another thread.
+// - A function that a class calls to get its work done (a storage hook, a source of values, a
+//   seam for tests) is not an event and takes no sender.
 #pragma once
 
 #include <cstring>

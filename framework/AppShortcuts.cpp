@@ -268,7 +268,7 @@ bool TAppShortCutsManager::RegisterShortCut(TAppShortCut *shortCut) {
     shortCut->FRegisterError = GetLastError();
     if (!shortCut->FRegisterError) shortCut->FRegisterError = ERROR_HOTKEY_ALREADY_REGISTERED;
     if (OnRegisterFailed) {
-        OnRegisterFailed(shortCut, shortCut->FRegisterError);
+        OnRegisterFailed(*this, shortCut, shortCut->FRegisterError);
     } else {
         try {
             throw EAppShortCutError(SubstituteSList(

@@ -151,7 +151,8 @@ public:
 
     // A shortcut the system refused. Unset, the refusal goes to the application's exception
     // handler as EAppShortCutError.
-    std::function<void(TAppShortCut *ShortCut, DWORD Error)> OnRegisterFailed;
+    std::function<void(TAppShortCutsManager &Sender, TAppShortCut *ShortCut, DWORD Error)>
+        OnRegisterFailed;
 
 private:
     bool HandleMessage(UINT msg, WPARAM wp, LPARAM lp, LRESULT &result);

@@ -64,7 +64,8 @@ bool KeysFree(TShortCut shortCut) {
 
 struct TShortCutFixture : testing::Test {
     TShortCutFixture() {
-        AppShortCutsManager().OnRegisterFailed = [this](TAppShortCut *s, DWORD error) {
+        AppShortCutsManager().OnRegisterFailed = [this](TAppShortCutsManager &, TAppShortCut *s,
+                                                        DWORD error) {
             Failures.push_back({s, error});
         };
         Action.OnExecute = [this](TObject *) { ++Runs; };
@@ -151,7 +152,8 @@ TEST_F(AppShortCut, KeysAnotherProgramHoldsAreReported) {
     EXPECT_NE(reported.find(L"Shift+Ctrl+Alt+F12"), std::wstring::npos) << WideToUtf8(reported);
     EXPECT_NE(reported.find(L"Taken keys"), std::wstring::npos);
     // A description finished by its localize handler is reported finished from the start.
-    AppShortCutsManager().OnRegisterFailed = [](TAppShortCut *failed, DWORD) {
+    AppShortCutsManager().OnRegisterFailed = [](TAppShortCutsManager &, TAppShortCut *failed,
+                                                DWORD) {
         EXPECT_EQ(failed->Description(), L"Show the Orvix window");
     };
     TAppShortCut *named = TAppShortCut::CreateForAction(

@@ -66,7 +66,8 @@ protected:
 struct CommonAppForm : testing::Test {
     CommonAppForm() {
         TestProps = DefaultCommonAppProps & ~CommonAppProp(caAskForUpdate);
-        AppShortCutsManager().OnRegisterFailed = [](TAppShortCut *, DWORD) {};
+        AppShortCutsManager().OnRegisterFailed = [](TAppShortCutsManager &, TAppShortCut *, DWORD) {
+        };
         Application->SetTitle(L"Orvix");
     }
     ~CommonAppForm() override {

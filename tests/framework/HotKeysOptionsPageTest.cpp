@@ -57,7 +57,8 @@ template <class T> T *ShownForm() {
 
 struct KeyboardPage : testing::Test {
     KeyboardPage() {
-        AppShortCutsManager().OnRegisterFailed = [](TAppShortCut *, DWORD) {};
+        AppShortCutsManager().OnRegisterFailed = [](TAppShortCutsManager &, TAppShortCut *, DWORD) {
+        };
         Action.OnExecute = [this](TObject *) { ++Runs; };
         Steps.clear();
         Timer = SetTimer(nullptr, 0, 30, RunStep);
