@@ -19,6 +19,7 @@
 #include "classlib/Application.h"
 #include "classlib/AsyncSocket.h"
 #include "classlib/HiddenWindow.h"
+#include "peers/DayTimePeers.h"
 #include "timesync/DayTimeClient.h"
 #include "timesync/DayTimeLine.h"
 #include "timesync/TimeServerUtils.h"
@@ -33,50 +34,25 @@ double Percentile(std::vector<double> v, double p) {
     return v[i];
 }
 
-// Keeps dispatching this thread's messages until Done is signalled.
-void PumpUntil(HANDLE done) {
-    Application->Wait({&done, 1}, INFINITE, nullptr);
-}
-
+// A plain client's answer from our server: valid, its first byte's delay after the connect, and
+// the line's moment against our clock when it arrived (ms).
 struct TClientResult {
     bool Valid = false;
     double FirstDataMs = 0;
-    double LineErrorMs = 0; // the line's moment against our clock when it arrived
+    double LineErrorMs = 0;
 };
 
 TClientResult PlainClient(int port, bool sendRequest) {
+    const DayTimePeers::TRawAnswer answer =
+        DayTimePeers::RawDayTime("127.0.0.1", port, sendRequest ? "\r\n" : "");
+    const std::string &text = answer.Text;
     TClientResult result;
-    TSocketHandle s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    DWORD timeout = 5000;
-    setsockopt(s.Get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char *>(&timeout),
-               sizeof(timeout));
-    sockaddr_in to{};
-    to.sin_family = AF_INET;
-    to.sin_port = htons(static_cast<u_short>(port));
-    to.sin_addr.s_addr = inet_addr("127.0.0.1");
-    if (connect(s.Get(), reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0) return result;
-    LARGE_INTEGER freq, start, first;
-    QueryPerformanceFrequency(&freq);
-    QueryPerformanceCounter(&start);
-    if (sendRequest) send(s.Get(), "\r\n", 2, 0);
-    std::string text;
-    TDateTime firstUtc = 0;
-    char buffer[512];
-    for (;;) {
-        int n = recv(s.Get(), buffer, sizeof(buffer), 0);
-        if (n <= 0) break;
-        if (text.empty()) {
-            firstUtc = PreciseNowUTC();
-            QueryPerformanceCounter(&first);
-            result.FirstDataMs = static_cast<double>(first.QuadPart - start.QuadPart) * 1000.0 /
-                                 static_cast<double>(freq.QuadPart);
-        }
-        text.append(buffer, static_cast<size_t>(n));
-    }
     TDateTime utc;
     result.Valid = text.size() > 3 && text.compare(0, 2, "\r\n") == 0 && text.back() == '\n' &&
                    ParseDayTimeLine(text, utc);
-    if (result.Valid) result.LineErrorMs = (firstUtc - utc) * MsPerDay;
+    if (!result.Valid) return result;
+    result.FirstDataMs = (answer.FirstDataUTC - answer.ConnectedUTC) * MsPerDay;
+    result.LineErrorMs = (answer.FirstDataUTC - utc) * MsPerDay;
     return result;
 }
 
@@ -91,8 +67,6 @@ int ServerLoad(int port, int clients, int connections) {
     std::vector<TClientResult> results(static_cast<size_t>(connections));
     std::vector<double> roundTrips;
     std::atomic<bool> finished{false};
-    THandle done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    THandle monitorDone(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     LARGE_INTEGER freq, t0, t1;
     QueryPerformanceFrequency(&freq);
     auto ms = [&](const LARGE_INTEGER &a, const LARGE_INTEGER &b) {
@@ -113,10 +87,9 @@ int ServerLoad(int port, int clients, int connections) {
             roundTrips.push_back(ms(a, b));
             Sleep(5);
         }
-        SetEvent(monitorDone.Get());
     });
     QueryPerformanceCounter(&t0);
-    std::thread load([&] {
+    DayTimePeers::RunWhilePumping([&] {
         std::vector<std::thread> threads;
         std::atomic<int> next{0};
         for (int c = 0; c < clients; ++c)
@@ -126,15 +99,11 @@ int ServerLoad(int port, int clients, int connections) {
             });
         for (auto &t : threads)
             t.join();
-        SetEvent(done.Get());
     });
-    PumpUntil(done.Get());
     QueryPerformanceCounter(&t1);
     finished = true;
     // The monitor's last probe needs this thread's messages flowing until it has ended.
-    PumpUntil(monitorDone.Get());
-    load.join();
-    monitor.join();
+    DayTimePeers::RunWhilePumping([&] { monitor.join(); });
 
     int valid = 0;
     std::vector<double> firstRequest, firstListen, lineError;

@@ -11,8 +11,6 @@
 #include <winsock2.h>
 #include <windows.h>
 
-#include <psapi.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cwchar>
@@ -24,15 +22,13 @@
 #include "bench/BenchClock.h"
 #include "classlib/AsyncSocket.h"
 #include "classlib/SocketHandle.h"
+#include "support/ProcessMemory.h"
 #include "timesync/DayTimeClient.h"
 
 namespace {
 
 double WorkingSetMB() {
-    PROCESS_MEMORY_COUNTERS counters{};
-    counters.cb = sizeof(counters);
-    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof(counters));
-    return static_cast<double>(counters.WorkingSetSize) / 1048576.0;
+    return static_cast<double>(ProcessMemory().WorkingSet) / 1048576.0;
 }
 
 // Listens on an ephemeral loopback port and sends Bytes of "x" to the first client.

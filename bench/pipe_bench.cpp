@@ -13,7 +13,8 @@
 
 #include "classlib/Handles.h"
 #include "classlib/SysUtils.h"
-#include "tests/support/RunProgram.h"
+#include "support/Pump.h"
+#include "support/RunProgram.h"
 #include "timesync/ClockSetter.h"
 #include "timesync/PipeClient.h"
 #include "timesync/ServiceStatus.h"
@@ -21,12 +22,6 @@
 namespace {
 
 std::atomic<int> Answered{0}, Lost{0}, BusyRetries{0};
-
-bool WaitUntil(bool (*condition)(), DWORD ms) {
-    for (DWORD start = GetTickCount(); GetTickCount() - start < ms; Sleep(50))
-        if (condition()) return true;
-    return false;
-}
 
 DWORD ServiceProcessId() {
     TServiceHandle manager = OpenServiceManager(SC_MANAGER_CONNECT);
@@ -106,7 +101,7 @@ int wmain(int argc, wchar_t **argv) {
     int result = 1;
     try {
         if (RunProgram(tarnovel, L"-INSTALL -SILENT") != 0 ||
-            !WaitUntil(IsTimeServiceRunning, 20000))
+            !PumpUntilSeen(IsTimeServiceRunning, 20000))
             throw Exception(L"tarnovel did not install and start");
         DWORD pid = ServiceProcessId();
         THandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));

@@ -39,6 +39,7 @@ TRawAnswer RawDayTime(const char *bindAddress, int port, const std::string &requ
     answer.ConnectUTC = PreciseNowUTC();
     if (connect(s.Get(), reinterpret_cast<sockaddr *>(&to), sizeof(to)) != 0) return answer;
     answer.Connected = true;
+    answer.ConnectedUTC = PreciseNowUTC();
     DWORD start = GetTickCount();
     auto sendRequest = [&] {
         if (!request.empty()) send(s.Get(), request.data(), static_cast<int>(request.size()), 0);

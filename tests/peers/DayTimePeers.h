@@ -39,6 +39,7 @@ struct TRawAnswer {
     DWORD ClosedMs = 0;         // from the connect to the peer's close
     bool ClosedCleanly = false; // an orderly close, not a reset or the time-out
     TDateTime ConnectUTC = 0;   // just before the connect
+    TDateTime ConnectedUTC = 0; // just after it
     TDateTime FirstDataUTC = 0;
 };
 
