@@ -1,6 +1,6 @@
 #include "SntpClient.h"
 
-#include "classlib/Application.h"
+#include "classlib/MessageWait.h"
 #include "classlib/SysUtils.h"
 #include "foundation/DateUtilsEx.h"
 #include "foundation/WinUtils.h"
@@ -277,7 +277,7 @@ template <typename TReport> void TSntpServer::Wait(TReport report) {
     // The once-a-second timer wakes a quiet wait to check the time-out and report; while
     // messages keep coming (its ticks only come when none waits) the check before each of them
     // sees the time-out.
-    const TWaitResult result = Application->WaitUntil([&] {
+    const TWaitResult result = WaitForMessagesUntil([&] {
         CheckTimeOut();
         if (FWait.End == TWaitEnd::Running && !report()) FWait.End = TWaitEnd::Cancelled;
         return FWait.End != TWaitEnd::Running;
