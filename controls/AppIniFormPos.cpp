@@ -1,6 +1,7 @@
 #include "AppIniFormPos.h"
 
 #include "classlib/Application.h"
+#include "controls/FormFunctions.h"
 #include "controls/FormPlacement.h"
 #include "controls/FormSettings.h"
 
@@ -56,6 +57,7 @@ void TAppIniFormPos::Loaded() {
     form->OnDestroy = THook{this, &TAppIniFormPos::FormDestroyHook};
     FOldOnCreate = form->OnCreate;
     form->OnCreate = THook{this, &TAppIniFormPos::FormCreateHook};
+    FHooked = true;
 }
 
 void TAppIniFormPos::FormCreateHook(TObject *sender) {
@@ -98,11 +100,13 @@ void TAppIniFormPos::RestoreState() {
     if (!form) return;
     if ((FStorePosition || FStoreSize) && OnBeforeRestore) OnBeforeRestore(this);
     if (FStorePosition) {
-        if (FCenterForm)
-            LoadFormBoundsCentered(form, FSection, FStoreSize, FValuePrefix, FValidatePosition,
-                                   FInitSize);
-        else
-            LoadFormBounds(form, FSection, FStoreSize, FValuePrefix, FValidatePosition);
+        const bool placed =
+            FCenterForm
+                ? LoadFormBoundsCentered(form, FSection, FStoreSize, FValuePrefix,
+                                         FValidatePosition, FInitSize)
+                : LoadFormBounds(form, FSection, FStoreSize, FValuePrefix, FValidatePosition);
+        // The stored place, not the centre, where the form first shows.
+        if (placed) form->SetPosition(poDesigned);
     } else if (FStoreSize) {
         if (FCenterForm)
             LoadFormSizeCentered(form, FSection, FInitSize, FValuePrefix, FValidatePosition);
@@ -118,4 +122,17 @@ void TAppIniFormPos::SaveState() {
         SaveFormBounds(form, FSection, FStoreSize, FValuePrefix);
     else if (FStoreSize)
         SaveFormSize(form, FSection, FValuePrefix);
+}
+
+void TAppIniFormPos::SaveAllForms() {
+    for (int i = 0; i < Screen->FormCount(); ++i)
+        if (auto *position = FindComponentOfClass<TAppIniFormPos>(Screen->Forms(i));
+            position && position->FHooked) {
+            try {
+                position->SaveState();
+            } catch (...) {
+                // One form that cannot be stored keeps no other from it.
+                Application->HandleException(position);
+            }
+        }
 }

@@ -42,6 +42,10 @@ public:
     virtual void SaveState();
     virtual void RestoreState();
 
+    // Stores the place of every open form that keeps its own, as their destruction will: for a
+    // save before the program may end without destroying its forms (the session ends).
+    static void SaveAllForms();
+
 protected:
     // Puts the component in front of the owner form's OnCreate and OnDestroy.
     void Loaded() override;
@@ -57,4 +61,6 @@ private:
     int FInitSize = 0;
     bool FScaleConstraints = true, FForceScaleConstraints = false;
     TNotifyHandler FOldOnCreate, FOldOnDestroy;
+    // Put in front of the form's events: it stores the form when the form goes.
+    bool FHooked = false;
 };

@@ -10,6 +10,9 @@ namespace {
 
 // Stored values within the coordinates a window can have, so that no sum of them overflows.
 constexpr int CoordinateLimit = 32767;
+// Where the system keeps minimized windows: stored by earlier versions for forms closed while
+// minimized, never a place to open at.
+constexpr int MinimizedCoordinate = -32000;
 
 std::wstring PrefixOf(const TCustomForm *form, const std::wstring &prefix) {
     return prefix.empty() ? form->Name() : prefix;
@@ -37,41 +40,75 @@ void Prepare(TCustomForm *form, int initSize) {
         SizeFormToWorkArea(form, initSize);
 }
 
+// The normal place of a top-level window without WS_EX_TOOLWINDOW comes in workspace
+// coordinates: relative to the work area of its monitor, which a taskbar at the left or top
+// moves away from the monitor's corner.
+RECT WorkspaceToScreen(const RECT &r) {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!GetMonitorInfoW(MonitorFromRect(&r, MONITOR_DEFAULTTOPRIMARY), &mi)) return r;
+    RECT screen = r;
+    OffsetRect(&screen, mi.rcWork.left - mi.rcMonitor.left, mi.rcWork.top - mi.rcMonitor.top);
+    return screen;
+}
+
 } // namespace
+
+RECT FormNormalBounds(TCustomForm *form) {
+    if (!form->HandleAllocated()) return form->BoundsRect();
+    HWND wnd = form->Handle();
+    // A window as it stands is where it is; a child window has no place of its own to return to.
+    if ((!IsIconic(wnd) && !IsZoomed(wnd)) || (GetWindowLongW(wnd, GWL_STYLE) & WS_CHILD))
+        return form->BoundsRect();
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    if (!GetWindowPlacement(wnd, &placement)) return form->BoundsRect();
+    if (GetWindowLongW(wnd, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) return placement.rcNormalPosition;
+    return WorkspaceToScreen(placement.rcNormalPosition);
+}
 
 void SaveFormBounds(TCustomForm *form, const std::wstring &section, bool withSize,
                     const std::wstring &prefix) {
     const std::wstring p = PrefixOf(form, prefix);
-    AppIni->WriteInteger(section, p + L".Left", form->Left());
-    AppIni->WriteInteger(section, p + L".Top", form->Top());
+    const RECT bounds = FormNormalBounds(form);
+    AppIni->WriteInteger(section, p + L".Left", bounds.left);
+    AppIni->WriteInteger(section, p + L".Top", bounds.top);
     if (withSize) SaveFormSize(form, section, prefix);
 }
 
-void LoadFormBounds(TCustomForm *form, const std::wstring &section, bool withSize,
+bool LoadFormBounds(TCustomForm *form, const std::wstring &section, bool withSize,
                     const std::wstring &prefix, bool validate) {
     const std::wstring p = PrefixOf(form, prefix);
-    const int left = ReadCoordinate(section, p + L".Left", form->Left());
-    const int top = ReadCoordinate(section, p + L".Top", form->Top());
+    int left = ReadCoordinate(section, p + L".Left", form->Left());
+    int top = ReadCoordinate(section, p + L".Top", form->Top());
     int width = form->Width(), height = form->Height();
-    if (withSize) {
+    const bool minimized = left == MinimizedCoordinate && top == MinimizedCoordinate;
+    if (minimized) {
+        // Its size was the minimized one too.
+        left = form->Left();
+        top = form->Top();
+    } else if (withSize) {
         width = ReadSize(section, p + L".Width", width);
         height = ReadSize(section, p + L".Height", height);
     }
     RECT r{left, top, left + width, top + height};
     if (validate) FitRectToNearestMonitor(RECT(r), true, r);
     SetBounds(form, r);
+    return !minimized && (AppIni->ValueExists(section, p + L".Left") ||
+                          AppIni->ValueExists(section, p + L".Top"));
 }
 
-void LoadFormBoundsCentered(TCustomForm *form, const std::wstring &section, bool withSize,
+bool LoadFormBoundsCentered(TCustomForm *form, const std::wstring &section, bool withSize,
                             const std::wstring &prefix, bool validate, int initSize) {
     Prepare(form, initSize);
-    LoadFormBounds(form, section, withSize, prefix, validate);
+    return LoadFormBounds(form, section, withSize, prefix, validate);
 }
 
 void SaveFormSize(TCustomForm *form, const std::wstring &section, const std::wstring &prefix) {
     const std::wstring p = PrefixOf(form, prefix);
-    AppIni->WriteInteger(section, p + L".Width", form->Width());
-    AppIni->WriteInteger(section, p + L".Height", form->Height());
+    const RECT bounds = FormNormalBounds(form);
+    AppIni->WriteInteger(section, p + L".Width", bounds.right - bounds.left);
+    AppIni->WriteInteger(section, p + L".Height", bounds.bottom - bounds.top);
 }
 
 // The new size keeps the centre; an odd difference puts its extra pixel on the right or

@@ -1,6 +1,7 @@
 // A form's place and size, and a page control's page, in the settings store (AppIni). Values are
 // named Prefix + ".Left", ".Top", ".Width", ".Height" (an empty Prefix: the form's Name); missing
-// values read as the current ones, so nothing moves.
+// values read as the current ones, so nothing moves. A form is stored at the place and size it
+// has when restored, also while it is minimized or maximized.
 #pragma once
 
 #include "classlib/Forms.h"
@@ -8,15 +9,22 @@
 
 #include <string>
 
+// The form's bounds in screen coordinates as they are when it is restored: for a minimized or
+// maximized window the place it comes back to, not where it is now.
+RECT FormNormalBounds(TCustomForm *form);
+
 void SaveFormBounds(TCustomForm *form, const std::wstring &section, bool withSize = true,
                     const std::wstring &prefix = L"");
 // With Validate the bounds are fitted into the work area (enlarged by the sizing frame) of the
-// monitor nearest to them: shrunk where larger, then moved inside.
-void LoadFormBounds(TCustomForm *form, const std::wstring &section, bool withSize = true,
+// monitor nearest to them: shrunk where larger, then moved inside. A place stored as the
+// system's place of minimized windows (-32000, -32000) counts as none. True when a stored place
+// was applied.
+bool LoadFormBounds(TCustomForm *form, const std::wstring &section, bool withSize = true,
                     const std::wstring &prefix = L"", bool validate = true);
 // First sizes and centres the form by InitSize (0: centred only, 100: the whole work area,
-// 1..99: that share of it; kept in 0..100), then loads the stored bounds.
-void LoadFormBoundsCentered(TCustomForm *form, const std::wstring &section, bool withSize,
+// 1..99: that share of it; kept in 0..100), then loads the stored bounds (true when a stored
+// place was applied).
+bool LoadFormBoundsCentered(TCustomForm *form, const std::wstring &section, bool withSize,
                             const std::wstring &prefix, bool validate, int initSize);
 void SaveFormSize(TCustomForm *form, const std::wstring &section, const std::wstring &prefix = L"");
 // The stored size around the form's current centre; with Validate fitted into the work area

@@ -1,6 +1,7 @@
 // A form's place and size in the settings: the position component restores and stores them,
-// stored places off the screen come back on it, sizes come back exactly, the initial size
-// shares, and the stored page of a page control.
+// a form closed minimized or maximized keeps its normal place, stored places off the screen
+// come back on it, sizes come back exactly, the initial size shares, and the stored page of a
+// page control.
 #include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "controls/AppIniFormPos.h"
@@ -65,6 +66,63 @@ TEST_F(FormSettings, BoundsRoundTripThroughTheSettings) {
     TServerForm again;
     const RECT expected{100, 120, 510, 430}, bounds = again.BoundsRect();
     EXPECT_TRUE(EqualRect(&bounds, &expected));
+}
+
+// A form closed minimized (also hidden in the tray afterwards) or maximized comes back where
+// and as large as it was before; a centred form first shows at its stored place too.
+TEST_F(FormSettings, FormClosedMinimizedOrMaximizedComesBackAtItsNormalPlace) {
+    struct {
+        const char *Name;
+        int Show;
+        bool HideAfter;
+    } cases[] = {
+        {"minimized", SW_MINIMIZE, false},
+        {"minimized, then hidden", SW_MINIMIZE, true},
+        {"maximized", SW_MAXIMIZE, false},
+    };
+    for (auto &c : cases) {
+        {
+            TServerForm form;
+            form.Show();
+            form.SetBounds(100, 120, 410, 310);
+            ShowWindow(form.Handle(), c.Show);
+            Application->ProcessMessages();
+            ASSERT_TRUE(c.Show == SW_MINIMIZE ? IsIconic(form.Handle()) : IsZoomed(form.Handle()))
+                << c.Name;
+            ASSERT_NE(form.Width(), 410) << c.Name; // the window's own size is another now
+            if (c.HideAfter) form.Hide();
+        }
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Left", 0), 100) << c.Name;
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Top", 0), 120) << c.Name;
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Width", 0), 410) << c.Name;
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.Height", 0), 310) << c.Name;
+        TServerForm again([](TServerForm &f) { f.SetPosition(poScreenCenter); });
+        again.Show();
+        const RECT expected{100, 120, 510, 430}, bounds = again.BoundsRect();
+        EXPECT_TRUE(EqualRect(&bounds, &expected)) << c.Name;
+        RECT window;
+        GetWindowRect(again.Handle(), &window);
+        EXPECT_TRUE(EqualRect(&window, &expected)) << c.Name;
+        again.Pos->SetStorePosition(false); // the next case stores its own
+        AppIni->EraseSection(L"View state");
+    }
+}
+
+// Earlier versions stored the minimized place and size; such a form opens centred at its own
+// size, and a screen-centred form keeps being centred when it shows.
+TEST_F(FormSettings, StoredMinimizedPlaceCountsAsNone) {
+    AppIni->WriteInteger(L"View state", L"ServerForm.Left", -32000);
+    AppIni->WriteInteger(L"View state", L"ServerForm.Top", -32000);
+    AppIni->WriteInteger(L"View state", L"ServerForm.Width", 160);
+    AppIni->WriteInteger(L"View state", L"ServerForm.Height", 28);
+    TServerForm form([](TServerForm &f) { f.SetPosition(poScreenCenter); });
+    EXPECT_EQ(form.Width(), 400);
+    EXPECT_EQ(form.Height(), 300);
+    EXPECT_EQ(form.Position(), poScreenCenter);
+    form.Show();
+    const RECT area = Screen->WorkAreaRect();
+    EXPECT_EQ(form.Left(), area.left + (area.right - area.left - 400) / 2);
+    form.Pos->SetStorePosition(false);
 }
 
 TEST_F(FormSettings, StoredPlaceOffTheScreenComesBackOnIt) {
