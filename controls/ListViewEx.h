@@ -52,8 +52,9 @@ public:
     TCustomListViewEx(TComponent *owner, const TListViewExArgs &args);
     ~TCustomListViewEx() override;
 
-    // The view (columns, sort, grid) is loaded after the window is made and saved when it
-    // goes, under "View" of the settings store.
+    // The view (columns, sort, grid) is loaded after the first window is made and saved when
+    // the window goes for good, under "View" of the settings store; a window made again keeps
+    // the view of the one before.
     bool AutoStore() const { return FAutoStore; }
     void SetAutoStore(bool value) { FAutoStore = value; }
     // A right click on the header offers a menu of the columns.

@@ -36,12 +36,15 @@ bool TCustomListViewEx::CanStoreSettings() const {
     return FAutoStore && !FNamePath.empty() && AppIni->HasAppKey();
 }
 
+// The store is read for the first window on a form only: a window made again (another reading
+// order, a form made again) keeps the columns, widths and sort the user set meanwhile, which the
+// list carries over from the window that went.
 void TCustomListViewEx::LoadSettings() {
     bool loaded = false;
     Items().BeginUpdate();
     try {
-        GetListViewColumnsState(this, FDefaultColumns);
-        if (AppIni->HasAppKey() && IsOnForm(this)) {
+        if (FNamePath.empty()) GetListViewColumnsState(this, FDefaultColumns);
+        if (FNamePath.empty() && AppIni->HasAppKey() && IsOnForm(this)) {
             const std::wstring path = NamePath(this);
             if (FAutoStore) {
                 LoadListViewColumns(this, ViewSection, path);

@@ -1,7 +1,8 @@
 // The program's report list: header clicks sort with tie-breaks and a glyph, the view is
-// stored under "View" and comes back, stored column data is bounded, Space and clicks toggle
-// three-state check boxes, dropped files arrive in order, the shared check images outlive any
-// one list, and the cell text hook respects the window's buffer.
+// stored under "View" and comes back, a window made again keeps the live view, stored column
+// data is bounded, Space and clicks toggle three-state check boxes, dropped files arrive in
+// order, the shared check images outlive any one list, and the cell text hook respects the
+// window's buffer.
 #include "controls/ListViewEx.h"
 
 #include "classlib/Application.h"
@@ -230,6 +231,53 @@ TEST(ListViewEx, ViewIsStoredUnderViewAndComesBack) {
     Application->ProcessMessages(); // the new window's deferred load is posted
     EXPECT_EQ(g.List->Columns().Order(), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(g.Ready, 1);
+}
+
+// Changes made after the stored view was read survive a window made again, whether the list's
+// own (another reading order) or its form's; the stored view is not read again.
+TEST(ListViewEx, WindowMadeAgainKeepsTheLiveView) {
+    struct {
+        const char *Name;
+        bool WholeForm;
+    } cases[] = {{"list", false}, {"form", true}};
+    for (auto &c : cases) {
+        TServerList f;
+        AppIni->WriteInteger(L"View", Prefix + L".ColumnCount", 3);
+        for (int i = 0; i < 3; ++i) {
+            AppIni->WriteInteger(L"View", Prefix + L".Column" + std::to_wstring(i), 2 - i);
+            AppIni->WriteInteger(L"View", Prefix + L".Column" + std::to_wstring(i) + L".Width", 90);
+        }
+        AppIni->WriteInteger(L"View", Prefix + L".SortCol", 2);
+        f.Row(L"b", L"1");
+        f.Row(L"a", L"2");
+        f.Show();
+        ASSERT_EQ(f.List->Columns().Order(), (std::vector<int>{2, 1, 0})) << c.Name;
+        f.List->Columns().SetOrder({1, 2, 0});
+        f.List->Columns().Items(0)->SetWidth(120);
+        f.List->SetSortOrder(1, false, -1, -1);
+        // A mark on the window that goes: the new one has none.
+        SetPropW(f.List->Handle(), L"OldWindow", reinterpret_cast<HANDLE>(1));
+        if (c.WholeForm)
+            f.Form->SetBiDiMode(bdRightToLeft);
+        else
+            f.List->SetBiDiMode(bdRightToLeft);
+        ASSERT_EQ(GetPropW(f.List->Handle(), L"OldWindow"), nullptr) << c.Name;
+        Application->ProcessMessages(); // the new window's deferred load is posted
+        EXPECT_EQ(f.List->Columns().Order(), (std::vector<int>{1, 2, 0})) << c.Name;
+        EXPECT_EQ(f.List->Columns().Items(0)->Width(), 120) << c.Name;
+        EXPECT_EQ(static_cast<int>(SendMessageW(f.List->Handle(), LVM_GETCOLUMNWIDTH, 0, 0)), 120)
+            << c.Name;
+        EXPECT_EQ(f.List->SortColumn(), 1) << c.Name;
+        EXPECT_FALSE(f.List->SortAscending()) << c.Name;
+        EXPECT_EQ(f.Names(), (std::vector<std::wstring>{L"a", L"b"})) << c.Name;
+        EXPECT_EQ(SendMessageW(f.List->Handle(), LVM_GETSELECTEDCOLUMN, 0, 0), 1) << c.Name;
+        // "Reset columns" still goes back to the layout the list was made with
+        EXPECT_EQ(f.List->DefaultColumnState().IDs, (std::vector<int>{0, 1, 2})) << c.Name;
+        EXPECT_EQ(f.Ready, 1) << c.Name;
+        f.Form.reset();
+        EXPECT_EQ(AppIni->ReadInteger(L"View", Prefix + L".SortCol", -1), 1) << c.Name;
+        EXPECT_EQ(AppIni->ReadInteger(L"View", Prefix + L".Column0", -1), 1) << c.Name;
+    }
 }
 
 // Right clicks on the header bring up the column menu, never the list's own menu.
