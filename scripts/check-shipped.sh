@@ -18,5 +18,11 @@ for exe in "$dir"/*.exe; do
     [[ $lower =~ $system ]] || { echo "$(basename "$exe") imports $dll"; rc=1; }
   done < <("$objdump" -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
 done
+# The service holds no window code: it imports none of the window libraries.
+if [ -s "$dir/tarnovel.exe" ] &&
+  "$objdump" -p "$dir/tarnovel.exe" | grep -qiE 'DLL Name: (comctl32|comdlg32|uxtheme)\.dll'; then
+  echo "tarnovel.exe imports a window library"
+  rc=1
+fi
 [ "$rc" -ne 0 ] || echo "shipped folder complete: $(ls "$dir" | tr '\n' ' ')"
 exit "$rc"
