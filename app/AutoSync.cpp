@@ -65,6 +65,19 @@ bool WantsStartupSync(bool autoAdjust, bool adjustOnStartup, bool adjustOnStartu
     return (autoAdjust && adjustOnStartup) || (adjustOnStartupAndExit && IsTrayStart(firstParam));
 }
 
+bool RetriesStartupSync(const std::wstring &firstParam, bool userInteracted,
+                        bool adjustOnStartupAndExit, bool waitForSuccessfulAdjust) {
+    return IsTrayStart(firstParam) && !userInteracted && adjustOnStartupAndExit &&
+           waitForSuccessfulAdjust;
+}
+
+uint32_t StartupRetryPause(int failures) {
+    uint64_t pause = FirstStartupRetryPause;
+    for (int i = 1; i < failures && pause < LongestStartupRetryPause; ++i)
+        pause *= 2;
+    return static_cast<uint32_t>(std::min<uint64_t>(pause, LongestStartupRetryPause));
+}
+
 // ---------------------------------------------------------------------------------------------
 // TAutoSyncSchedule
 

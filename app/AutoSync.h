@@ -32,6 +32,18 @@ bool NextAutoSyncTime(TDateTime now, TDateTime &next);
 bool WantsStartupSync(bool autoAdjust, bool adjustOnStartup, bool adjustOnStartupAndExit,
                       const std::wstring &firstParam);
 
+// A start-up run that waits for success ("wait for a successful adjustment, until exit") is
+// tried again after a failed run: the program was started from the start-up shortcut, the user
+// has not opened the window or the tray menu, and the program would end after a success.
+bool RetriesStartupSync(const std::wstring &firstParam, bool userInteracted,
+                        bool adjustOnStartupAndExit, bool waitForSuccessfulAdjust);
+// The pause (ms) before the next try after Failures failed runs in a row (1 = the first):
+// 15 s, doubling after each failure, never more than 15 minutes, so that a network that comes
+// up late is found soon and one that stays down is not asked every few seconds.
+uint32_t StartupRetryPause(int failures);
+constexpr uint32_t FirstStartupRetryPause = 15000;
+constexpr uint32_t LongestStartupRetryPause = 15 * 60000;
+
 // Whether an automatic run could start now.
 enum class TAutoSyncReadiness {
     Ready,    // a synchronization can start and nothing is busy or shown

@@ -76,6 +76,7 @@ TSyncDialog::~TSyncDialog() {
     Destroying();
     Timer1->SetEnabled(false);
     KeepTryingTimer->SetEnabled(false);
+    RetryTimer->SetEnabled(false);
     try {
         FTimeServer->SetActive(false);
     } catch (...) {
@@ -193,6 +194,10 @@ void TSyncDialog::BuildWindow() {
     KeepTryingTimer->SetName(L"KeepTryingTimer");
     KeepTryingTimer->SetEnabled(false);
     KeepTryingTimer->OnTimer = [this](TObject *) { KeepTryingTick(); };
+    RetryTimer = new TTimer(this);
+    RetryTimer->SetName(L"RetryTimer");
+    RetryTimer->SetEnabled(false);
+    RetryTimer->OnTimer = [this](TObject *) { StartupRetryTick(); };
 
     Balloon1 = new TBalloon(this);
     Balloon1->SetName(L"Balloon1");

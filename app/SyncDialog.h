@@ -149,6 +149,7 @@ public:
     TAction *CmdGo, *CmdCancel, *CmdStop, *CmdClose;
     TTimer *Timer1;          // the schedule
     TTimer *KeepTryingTimer; // looks for a dial-up connection
+    TTimer *RetryTimer;      // the next try of a start-up run that waits for success
     TBalloon *Balloon1;
     TRasDialer *RasDialer1;
 
@@ -215,6 +216,10 @@ private:
     void ShowBalloon(const std::wstring &text, bool isError);
     void Log(bool isError, const std::wstring &line);
     void ExitAfterTraySync(bool success);
+    // After a failed run: arms the next try when the program waits for a successful start-up
+    // run; StartupRetryTick then requests it as an automatic run.
+    void RetryStartupSync();
+    void StartupRetryTick();
 
     // ---- schedule ----
     TAutoSyncReadiness Readiness();
@@ -247,6 +252,8 @@ private:
     TTimeServers FLocalServerList;
     bool FRasConnected = false, FRasDisconnected = false;
     bool FAdjusting = false;
+    // Failed runs in a row while waiting for a successful start-up run.
+    int FStartupFailures = 0;
     // The time-out of the run's queries, in ms.
     uint32_t FTimeOut = 0;
 

@@ -320,6 +320,8 @@ void TSyncDialog::ReportRun() {
     if (!report.Message.empty()) Warn(report.Message, true);
     if (!report.LogLine.empty()) GetLog().Add(report.LogLine);
     ExitAfterTraySync(success);
+    // A declined adjustment is the user's answer: asking again would only nag.
+    if (!success) RetryStartupSync();
 }
 
 void TSyncDialog::ShowLocalServerError(TErrorEvent event) {

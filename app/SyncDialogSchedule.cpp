@@ -46,6 +46,31 @@ void TSyncDialog::AutoSyncMessage() {
     if (start) StartSync(true, forcePrompt, true, true);
 }
 
+// ---- Retries of a start-up run that waits for success -------------------------------------
+
+void TSyncDialog::RetryStartupSync() {
+    if (!OrvCfg || !AdvancedCfg ||
+        !RetriesStartupSync(FirstCommandLineParam(), AdvancedCfg->UserInteracted,
+                            OrvCfg->AdjustOnStartupAndExit, OrvCfg->WaitForSuccessfulAdjust))
+        return;
+    ++FStartupFailures;
+    RetryTimer->SetEnabled(false);
+    RetryTimer->SetInterval(StartupRetryPause(FStartupFailures));
+    RetryTimer->SetEnabled(true);
+}
+
+void TSyncDialog::StartupRetryTick() {
+    RetryTimer->SetEnabled(false);
+    // Opening the window or the tray menu meanwhile ends the waiting, as it ends the exit.
+    if (!OrvCfg || !AdvancedCfg ||
+        !RetriesStartupSync(FirstCommandLineParam(), AdvancedCfg->UserInteracted,
+                            OrvCfg->AdjustOnStartupAndExit, OrvCfg->WaitForSuccessfulAdjust))
+        return;
+    FSchedule.RequestRun();
+    ArmScheduleTimer();
+    PostMessageW(Handle(), WM_AUTOSYNC, 0, 0);
+}
+
 // ---- Dial-up gate ---------------------------------------------------------------------------
 
 bool TSyncDialog::IsDialupConnected() {

@@ -100,6 +100,32 @@ TEST(AutoSync, StartupRequestFollowsTheSettings) {
             << (&c - cases);
 }
 
+TEST(AutoSync, AStartupRunThatWaitsForSuccessIsTriedAgainWithGrowingPauses) {
+    struct Pause {
+        int failures;
+        uint32_t ms;
+    } pauses[] = {
+        {1, 15000},  {2, 30000},  {3, 60000},  {4, 120000},    {5, 240000},
+        {6, 480000}, {7, 900000}, {8, 900000}, {1000, 900000}, {0, 15000},
+    };
+    for (const Pause &p : pauses)
+        EXPECT_EQ(StartupRetryPause(p.failures), p.ms) << p.failures;
+
+    struct Case {
+        const wchar_t *param;
+        bool interacted, andExit, wait, retries;
+    } cases[] = {
+        {L"-tray", false, true, true, true},   {L"-TRAY", false, true, true, true},
+        {L"-tray", true, true, true, false},   // the user opened the window or the menu
+        {L"-tray", false, false, true, false}, // the program does not end after the run
+        {L"-tray", false, true, false, false}, // it ends after a failure as well
+        {L"", false, true, true, false},       // not started from the start-up shortcut
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(RetriesStartupSync(c.param, c.interacted, c.andExit, c.wait), c.retries)
+            << (&c - cases);
+}
+
 TEST_F(AutoSyncSchedule, TimerFollowsTheLastDate) {
     Period = 1.0 / 24;
     struct Case {
