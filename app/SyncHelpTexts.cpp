@@ -6,6 +6,7 @@
 const wchar_t *const SyncRunHelpText = LR"help([App.HowToUse.Orvix]
 Keeping the clock exact
 >appname asks each active time server for the time, combines the answers into one inaccuracy of your clock and corrects the clock by it. Synchronize whenever you like, or let >appname do it on a schedule while it runs.
+The answers combine by their middle value: >appname sorts them and takes the middle one, or the mean of the two middle ones when their number is even. One server that is far off therefore cannot move the correction; the log still shows each server's own answer.
 >linkstochilds
 [App.HowToUse.Orvix.Manual]
 Synchronize the clock now

@@ -51,7 +51,7 @@ TEST(SyncQueries, EveryServerIsAskedAndTheAnswersCombine) {
     EXPECT_EQ(log.Lines, (std::vector<std::wstring>{L"ask a", L"ok a", L"ask b", L"fail b",
                                                     L"ask c", L"ok c", L"ask d", L"ok d"}));
     ASSERT_FALSE(log.Results.NoResult());
-    EXPECT_NEAR(log.Results.GetAverageResult() / Second, 0.05, 1e-9);
+    EXPECT_NEAR(log.Results.GetAverageResult() / Second, 0.1, 1e-9); // the median
 
     TFakeTimeQuery silent;
     EXPECT_TRUE(QueryServers(silent, Requests({L"x", L"y"}), {}));
