@@ -24,25 +24,21 @@
 #include "app/AutoSync.h"
 #include "app/SyncDialog.h"
 #include "app/TsListView.h"
+#include "bench/BenchClock.h"
 #include "classlib/Application.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "controls/ListViewEx.h"
 #include "foundation/AppIni.h"
+#include "support/FakeClock.h"
 #include "support/GuiObjects.h"
 #include "support/ProcessMemory.h"
+#include "support/SilentNtpServer.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/SntpTimeQuery.h"
 #include "timesync/SystemClock.h"
 
 namespace {
-
-double Seconds() {
-    LARGE_INTEGER frequency, now;
-    QueryPerformanceFrequency(&frequency);
-    QueryPerformanceCounter(&now);
-    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 // The SNTP client, timing each query.
 class TTimedQuery : public ITimeQuery {
@@ -62,41 +58,6 @@ private:
     TSntpTimeQuery FClient;
 };
 
-class TRecordingClock : public ISystemClock {
-public:
-    int Sets = 0;
-    void GetUtc(SYSTEMTIME &time) override { GetSystemTime(&time); }
-    bool SetUtc(const SYSTEMTIME &) override {
-        ++Sets;
-        return true;
-    }
-};
-
-// A time server that takes requests and never answers.
-class TSilentServer {
-public:
-    explicit TSilentServer(const std::string &host) {
-        FSocket = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-        BOOL reuse = TRUE;
-        setsockopt(FSocket, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char *>(&reuse),
-                   sizeof reuse);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(123);
-        address.sin_addr.s_addr = inet_addr(host.c_str());
-        if (bind(FSocket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
-            std::fprintf(stderr, "cannot listen on %s:123\n", host.c_str());
-    }
-    ~TSilentServer() { closesocket(FSocket); }
-
-private:
-    SOCKET FSocket;
-};
-
-std::string Narrow(const std::wstring &text) {
-    return std::string(text.begin(), text.end());
-}
-
 double Median(std::vector<double> values) {
     if (values.empty()) return 0;
     std::sort(values.begin(), values.end());
@@ -106,7 +67,7 @@ double Median(std::vector<double> values) {
 struct TBench {
     std::wstring Key = L"\\OrvixTests\\Bench" + std::to_wstring(GetCurrentProcessId());
     TOrvCfg Cfg;
-    TRecordingClock Clock;
+    TFakeClock Clock; // records the corrections instead of making them
     TSystemClockOverride Override{Clock};
     TTimedQuery Query;
     std::unique_ptr<TSyncDialog> Dialog;
@@ -170,14 +131,17 @@ int Manual(int rounds, const std::vector<std::wstring> &hosts) {
                 *std::max_element(queries.begin(), queries.end()));
     std::printf("  overhead   median %8.2f  max %8.2f\n", Median(overheads),
                 *std::max_element(overheads.begin(), overheads.end()));
-    std::printf("  corrections recorded: %d\n", bench.Clock.Sets);
+    std::printf("  corrections recorded: %zu\n", bench.Clock.Sets.size());
     return 0;
 }
 
 int Alive(int rounds, const std::vector<std::wstring> &hosts) {
-    std::vector<std::unique_ptr<TSilentServer>> servers;
-    for (const std::wstring &host : hosts)
-        servers.push_back(std::make_unique<TSilentServer>(Narrow(host)));
+    std::vector<std::unique_ptr<TSilentNtpServer>> servers;
+    for (const std::wstring &host : hosts) {
+        servers.push_back(std::make_unique<TSilentNtpServer>(WideToUtf8(host).c_str()));
+        if (!servers.back()->Bound)
+            std::fprintf(stderr, "cannot listen on %s:123\n", WideToUtf8(host).c_str());
+    }
     TBench bench(hosts);
     bench.Open();
     TSyncDialog &dialog = *bench.Dialog;
@@ -241,6 +205,8 @@ int Auto(int count, int periodMs, const std::wstring &host) {
     bench.Cfg.Advanced.LogFileName =
         std::wstring(temp) + L"orvix-bench-" + std::to_wstring(GetCurrentProcessId()) + L".txt";
     LastSyncDate = Now() - periodMs / 86400000.0; // one run recorded already: no first prompt
+    // Room for every correction the runs record, so that the memory measured stays the runs'.
+    bench.Clock.Sets.reserve(static_cast<size_t>(count) + 1);
     bench.Open();
     TGuiObjectCounts objectsEarly{};
     TProcessMemory memoryEarly{};
