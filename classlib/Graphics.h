@@ -2,6 +2,11 @@
 // colour index; a font, pen or brush is a description that makes its GDI object on first use.
 #pragma once
 
+// Every header of the window floor comes through here (Controls.h includes it).
+#ifdef ORVIX_BELOW_WINDOW_FLOOR
+#error "Below the window floor (CMakeLists.txt) no code draws or uses controls, forms or menus"
+#endif
+
 #include "classlib/Component.h"
 
 #include <windows.h>
