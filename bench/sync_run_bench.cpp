@@ -103,15 +103,19 @@ struct TBench {
         Dialog->SetOnSyncStart([this](TObject *) { Started.push_back(Seconds()); });
         Dialog->FinishLoad();
     }
+    // The dialog opened and shown, ready for a manual synchronization.
+    TSyncDialog &ShowForManualRuns() {
+        Open();
+        Dialog->PrepareRun(rmSynchronize, nullptr);
+        Dialog->Show();
+        Application->ProcessMessages();
+        return *Dialog;
+    }
 };
 
 int Manual(int rounds, const std::vector<std::wstring> &hosts) {
     TBench bench(hosts);
-    bench.Open();
-    TSyncDialog &dialog = *bench.Dialog;
-    dialog.PrepareRun(rmSynchronize, nullptr);
-    dialog.Show();
-    Application->ProcessMessages();
+    TSyncDialog &dialog = bench.ShowForManualRuns();
     dialog.ExecuteRun(); // the first sockets and windows of a Wine process are slow
     std::vector<double> totals, queries, overheads;
     for (int i = 0; i < rounds; ++i) {
@@ -143,11 +147,7 @@ int Alive(int rounds, const std::vector<std::wstring> &hosts) {
             std::fprintf(stderr, "cannot listen on %s:123\n", WideToUtf8(host).c_str());
     }
     TBench bench(hosts);
-    bench.Open();
-    TSyncDialog &dialog = *bench.Dialog;
-    dialog.PrepareRun(rmSynchronize, nullptr);
-    dialog.Show();
-    Application->ProcessMessages();
+    TSyncDialog &dialog = bench.ShowForManualRuns();
     const HWND window = dialog.Handle();
     const HWND focus = dialog.TsListView1->ListViewEx1->Handle();
     std::vector<double> trips, stops;
