@@ -80,7 +80,7 @@ public:
             Dialog.FResults.AddResult(result.Inaccuracy);
         } else {
             if (Local) Dialog.LocalServerFailed();
-            Dialog.Log(true, SyncFailLogLine(host));
+            Dialog.Log(true, SyncFailLogLine(host, result.RefusalCode));
         }
         if (!Local) ++Dialog.FProgressDone;
     }
@@ -143,7 +143,7 @@ private:
                 FAnyAnswer = true;
                 Dialog.Log(false, TestOkLogLine(host, *ms));
             } else {
-                Dialog.Log(true, TestFailLogLine(host));
+                Dialog.Log(true, TestFailLogLine(host, result.RefusalCode));
             }
         }
         Dialog.RefreshRow(host);

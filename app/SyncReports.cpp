@@ -60,6 +60,7 @@ const wchar_t *const SCantReceiveFromLocal =
 const wchar_t *const SCantConnectToLocal =
     L"TimeSync.CantConnectToLocal=Can't connect to local server";
 const wchar_t *const SNoAdjustNeeded = L"TimeSync.NoAdjustNeeded=No adjustment needed";
+const wchar_t *const SServerRefused = L"TimeSync.ServerRefused=refused by the server, code";
 
 const std::vector<const wchar_t *> &SyncReportConstants() {
     static const std::vector<const wchar_t *> constants = {
@@ -115,6 +116,7 @@ namespace {
 const bool Registered = [] {
     for (const wchar_t *constant : SyncReportConstants())
         RegisterLanguageConstants({constant});
+    RegisterLanguageConstants({SServerRefused});
     return true;
 }();
 
@@ -129,6 +131,12 @@ std::wstring ServerPrefix(const std::wstring &host) {
 
 std::wstring OffsetText(double offset) {
     return T(SCustomClockOffset) + L": " + FormatCustomClockOffset(offset);
+}
+
+// " (refused by the server, code RATE)", or nothing without a code.
+std::wstring RefusalText(const std::wstring &refusalCode) {
+    return refusalCode.empty() ? std::wstring()
+                               : L" (" + T(SServerRefused) + L" " + refusalCode + L")";
 }
 
 std::wstring ReasonOrUnknown(const std::wstring &reason) {
@@ -188,8 +196,8 @@ std::wstring SyncOkLogLine(const std::wstring &host, bool isSntp, double inaccur
     return line + L")";
 }
 
-std::wstring SyncFailLogLine(const std::wstring &host) {
-    return ServerPrefix(host) + T(SSyncFail);
+std::wstring SyncFailLogLine(const std::wstring &host, const std::wstring &refusalCode) {
+    return ServerPrefix(host) + T(SSyncFail) + RefusalText(refusalCode);
 }
 
 std::wstring SocketErrorLogLine(const std::wstring &host, int code) {
@@ -200,8 +208,8 @@ std::wstring TestOkLogLine(const std::wstring &host, int ms) {
     return ServerPrefix(host) + T(SPingOK) + L" (" + T(SPingTime) + L": " + IntToStr(ms) + L")";
 }
 
-std::wstring TestFailLogLine(const std::wstring &host) {
-    return T(STimeServer) + L": " + host + L" - " + T(SPingFail);
+std::wstring TestFailLogLine(const std::wstring &host, const std::wstring &refusalCode) {
+    return T(STimeServer) + L": " + host + L" - " + T(SPingFail) + RefusalText(refusalCode);
 }
 
 std::wstring LocalServerAccessLogLine(const std::wstring &clientIP, bool denied) {

@@ -53,6 +53,8 @@ extern const wchar_t *const SCantSendRequestToLocal;
 extern const wchar_t *const SCantReceiveFromLocal;
 extern const wchar_t *const SCantConnectToLocal;
 extern const wchar_t *const SNoAdjustNeeded;
+// Registered on its own, after the list below.
+extern const wchar_t *const SServerRefused;
 
 // All of them, in that order.
 const std::vector<const wchar_t *> &SyncReportConstants();
@@ -69,12 +71,15 @@ std::wstring ConnectingLogLine(const std::wstring &host, int port, bool viaProxy
 // Inaccuracy (days) is the server's answer; the line shows it less the custom offset.
 std::wstring SyncOkLogLine(const std::wstring &host, bool isSntp, double inaccuracy,
                            double customOffset);
-std::wstring SyncFailLogLine(const std::wstring &host); // an error line
+// An error line. RefusalCode: the code of a server that refused to answer (kiss-o'-death),
+// named in the line so that the user sees why; empty for any other failure.
+std::wstring SyncFailLogLine(const std::wstring &host, const std::wstring &refusalCode = {});
 // The system's text for a socket error code, or the code when the system has none. An error
 // line.
 std::wstring SocketErrorLogLine(const std::wstring &host, int code);
 std::wstring TestOkLogLine(const std::wstring &host, int ms);
-std::wstring TestFailLogLine(const std::wstring &host); // an error line
+// An error line; RefusalCode as for SyncFailLogLine.
+std::wstring TestFailLogLine(const std::wstring &host, const std::wstring &refusalCode = {});
 // A client of the program's own DayTime server; written whenever the log is on.
 std::wstring LocalServerAccessLogLine(const std::wstring &clientIP, bool denied);
 

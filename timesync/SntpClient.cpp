@@ -57,6 +57,7 @@ TSntpServer::~TSntpServer() {
 bool TSntpServer::Execute() {
     FTimeConsumed = 0;
     if (FStep != TStep::Idle) return false;
+    FRefusalCode.clear();
     // Idle again however the measurement ends.
     struct TIdleAgain {
         TStep &Step;
@@ -379,6 +380,11 @@ void TSntpServer::OnUdpEvent(WPARAM wParam, LPARAM lParam) {
         return;
     case TSntpReplyKind::Unusable:
         FWait.UnusableReply = true;
+        return;
+    case TSntpReplyKind::Refusal:
+        // It will not answer otherwise: waiting out the time-out would only hide why.
+        FRefusalCode = SntpKissCode(buffer + offset);
+        EndWait(TWaitEnd::Refused);
         return;
     case TSntpReplyKind::Usable:
         AcceptReply(buffer + offset, t4);

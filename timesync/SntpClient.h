@@ -46,13 +46,17 @@ public:
 
     // One measurement; true when the server's reply was accepted. Through a proxy, the end of
     // the control connection ends it at once (false, TimeConsumed 0), at any step: the relay
-    // lives only as long as that connection.
+    // lives only as long as that connection. A kiss-o'-death from the server ends it at once
+    // too (false, TimeConsumed 0, RefusalCode set).
     bool Execute();
 
     // Ms from the start to the accepted reply; TimedOut when the reply wait ran out; else 0.
     uint32_t TimeConsumed() const noexcept { return FTimeConsumed; }
     // Days; positive when the local clock is ahead. Kept when a measurement fails.
     double LocalClockInaccuracy() const noexcept { return FLocalClockInaccuracy; }
+    // The code of the kiss-o'-death that ended the last measurement ("RATE", "DENY", ...);
+    // empty when none did.
+    const std::wstring &RefusalCode() const noexcept { return FRefusalCode; }
 
 private:
     // Where the measurement is: the step it entered last. A network step starts one wait; the
@@ -77,6 +81,7 @@ private:
         Failed,    // the look-up or the connection failed, the proxy's answer was bad, or the
                    // reply could not be read
         Closed,    // the proxy ended the control connection first
+        Refused,   // the server sent a kiss-o'-death (FRefusalCode)
         TimedOut,  // TimeOutValue passed first
         Cancelled, // a progress handler cleared Continue
         Quit,      // the application is ending: no step starts any more
@@ -127,6 +132,7 @@ private:
     TWinSockSession FWinSock;
     uint32_t FTimeConsumed = 0;
     double FLocalClockInaccuracy = 0;
+    std::wstring FRefusalCode;
 
     // State of the running measurement.
     TStep FStep = TStep::Idle;

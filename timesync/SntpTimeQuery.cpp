@@ -38,6 +38,9 @@ TTimeQueryResult TSntpTimeQuery::Query(const TTimeQueryRequest &request) {
         result.ResponseTime = FClient.TimeConsumed();
     } else if (FCancelled) {
         result.Outcome = TTimeQueryOutcome::Cancelled;
+    } else if (!FClient.RefusalCode().empty()) {
+        result.Outcome = TTimeQueryOutcome::Refused;
+        result.RefusalCode = FClient.RefusalCode();
     } else if (FClient.TimeConsumed() == TSntpServer::TimedOut) {
         result.Outcome = TTimeQueryOutcome::TimedOut;
     }

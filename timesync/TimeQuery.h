@@ -14,7 +14,8 @@
 enum class TTimeQueryOutcome {
     Answered,  // the server's answer was used
     TimedOut,  // the peer was reached but no usable answer came in time
-    Failed,    // no peer reached, a refused or malformed answer, a socket error
+    Failed,    // no peer reached, a malformed answer, a socket error
+    Refused,   // the server refused to give the time (kiss-o'-death); RefusalCode says why
     Cancelled, // Cancel was called while it ran
 };
 
@@ -44,6 +45,8 @@ struct TTimeQueryResult {
     // The last socket error the client reported (0: none) and the step it happened in.
     int ErrorCode = 0;
     TErrorEvent ErrorEvent = eeGeneral;
+    // With Refused: the server's code ("RATE", "DENY", ...).
+    std::wstring RefusalCode = {};
 
     bool Answered() const noexcept { return Outcome == TTimeQueryOutcome::Answered; }
 };

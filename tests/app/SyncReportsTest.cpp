@@ -72,6 +72,11 @@ TEST(SyncReports, ServerAndConnectionLogLines) {
          L"Time server a.example - Error: 2147418113"}, // no system text: the code
         {TestOkLogLine(L"a.example", 37), L"Time server a.example - Ping OK (Ping time: 37)"},
         {TestFailLogLine(L"a.example"), L"Time server: a.example - Ping fail"},
+        // A server that refused says so, with its code.
+        {SyncFailLogLine(L"a.example", L"RATE"),
+         L"Time server a.example - Sync fail (refused by the server, code RATE)"},
+        {TestFailLogLine(L"a.example", L"DENY"),
+         L"Time server: a.example - Ping fail (refused by the server, code DENY)"},
         {ConnectingLogLine(L"127.0.0.1", 1080, true, true, false),
          L"Connecting through SOCKS5 proxy 127.0.0.1:1080 via SNTP protocol"},
         {ConnectingLogLine(L"proxy.example", 3128, true, false, false),

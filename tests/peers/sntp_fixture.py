@@ -6,7 +6,9 @@
 
 Every "bad, then good" case first sends a bad reply whose clock is 1000 s ahead and 50 ms
 later a good reply with the true time: a client that takes the bad one reports about
--1000 s, a client that ignores it reports about 0.
+-1000 s, a client that ignores it reports about 0. The kiss-o'-death cases send a refusal
+(stratum 0, a code in the reference id) that a client must heed only when it comes from the
+server it asked, as an answer to its request.
 """
 import os
 import select
@@ -36,6 +38,10 @@ CASES = {
     "127.0.0.32": "two_good",
     "127.0.0.33": "long_good",
     "127.0.0.34": "bad_only_kiss",
+    "127.0.0.35": "kiss_rstr",
+    "127.0.0.36": "kiss_spoofed_port",
+    "127.0.0.37": "kiss_wrong_originate",
+    "127.0.0.38": "stratum0_address",
 }
 
 
@@ -47,10 +53,10 @@ def ntp_now(offset=0.0):
 
 
 def reply(request, offset=0.0, li=0, version=4, mode=4, stratum=2, originate=None,
-          transmit=None, received=None):
+          transmit=None, received=None, refid=b"FIXT"):
     rx = ntp_now(offset) if received is None else received
     head = struct.pack("!BBbb", (li << 6) | (version << 3) | mode, stratum, 6, -20)
-    head += struct.pack("!II", 0, 0) + b"FIXT"
+    head += struct.pack("!II", 0, 0) + refid
     orig = request[40:48] if originate is None else originate
     tx = ntp_now(offset) if transmit is None else transmit
     return head + rx + orig + rx + tx  # reference time = receive time
@@ -97,8 +103,20 @@ def serve(folder):
                 bad = reply(data, BAD_OFFSET, originate=bytes(orig))
             elif case == "zero_transmit":
                 bad = reply(data, BAD_OFFSET, transmit=bytes(8))
-            elif case in ("kiss_of_death", "bad_only_kiss"):
-                bad = reply(data, BAD_OFFSET, stratum=0)
+            elif case == "kiss_of_death":
+                bad = reply(data, BAD_OFFSET, stratum=0, refid=b"RATE")
+            elif case == "bad_only_kiss":
+                bad = reply(data, BAD_OFFSET, stratum=0, refid=b"DENY")
+            elif case == "kiss_rstr":  # as servers send it: leap 3, no time in it
+                bad = reply(data, li=3, stratum=0, refid=b"RSTR", transmit=bytes(8))
+            elif case == "kiss_spoofed_port":
+                bad, out = reply(data, BAD_OFFSET, stratum=0, refid=b"DENY"), side[s]
+            elif case == "kiss_wrong_originate":
+                orig = bytearray(data[40:48])
+                orig[7] ^= 1
+                bad = reply(data, BAD_OFFSET, stratum=0, refid=b"DENY", originate=bytes(orig))
+            elif case == "stratum0_address":
+                bad = reply(data, BAD_OFFSET, stratum=0, refid=bytes([127, 0, 0, 1]))
             elif case == "leap_unsynced":
                 bad = reply(data, BAD_OFFSET, li=3)
             elif case == "mode_client":
@@ -117,7 +135,7 @@ def serve(folder):
                 s.sendto(good() + bytes(20), peer)
                 continue
             out.sendto(bad, peer)
-            if case != "bad_only_kiss":
+            if case not in ("bad_only_kiss", "kiss_rstr"):
                 pending.append((time.monotonic() + 0.05, s, data, peer, received))
         now = time.monotonic()
         for p in [p for p in pending if p[0] <= now]:

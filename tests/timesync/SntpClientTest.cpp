@@ -246,7 +246,9 @@ TEST(SntpClient, IgnoresRepliesThatMustNotCountAndWaitsForTheRightOne) {
         {L"127.0.0.23", "47 bytes", false},
         {L"127.0.0.24", "another originate timestamp", false},
         {L"127.0.0.25", "transmit timestamp zero", false},
-        {L"127.0.0.26", "kiss-o'-death", false},
+        {L"127.0.0.36", "kiss-o'-death from another port", false},
+        {L"127.0.0.37", "kiss-o'-death with another originate timestamp", false},
+        {L"127.0.0.38", "stratum 0 with an address as reference id", false},
         {L"127.0.0.27", "leap indicator 3", false},
         {L"127.0.0.28", "mode 3", false},
         {L"127.0.0.29", "version 0", false},
@@ -256,7 +258,7 @@ TEST(SntpClient, IgnoresRepliesThatMustNotCountAndWaitsForTheRightOne) {
         {L"127.0.0.33", "68 bytes: extension fields are fine", false},
         {L"127.0.0.22", "from another port, relayed", true},
         {L"127.0.0.24", "another originate timestamp, relayed", true},
-        {L"127.0.0.26", "kiss-o'-death, relayed", true},
+        {L"127.0.0.36", "kiss-o'-death from another port, relayed", true},
     };
     for (const auto &c : cases) {
         TSntpServer client;
@@ -275,7 +277,6 @@ TEST(SntpClient, FailuresKeepTheLastInaccuracy) {
         uint32_t consumed;
     } cases[] = {
         {L"127.0.0.21", "silent", TSntpServer::TimedOut},
-        {L"127.0.0.34", "only a kiss-o'-death", 0},
         {L"127.0.0.3", "chronyd unsynchronized", 0},
     };
     for (const auto &c : cases) {
@@ -293,6 +294,42 @@ TEST(SntpClient, FailuresKeepTheLastInaccuracy) {
         // Noticed by the once-a-second timer: after the time-out, within about a second.
         EXPECT_GE(elapsed, 1000u) << c.what;
         EXPECT_LT(elapsed, 4000u) << c.what;
+    }
+}
+
+// The server asked refuses: the measurement ends at once with its code, however long the
+// time-out, and the good reply the fixture sends 50 ms later is not waited for.
+TEST(SntpClient, AKissOfDeathEndsTheMeasurementAtOnce) {
+    struct Case {
+        const wchar_t *server;
+        const char *what;
+        bool throughProxy;
+        const wchar_t *code;
+    } cases[] = {
+        {L"127.0.0.26", "RATE, a good reply follows", false, L"RATE"},
+        {L"127.0.0.34", "DENY", false, L"DENY"},
+        {L"127.0.0.35", "RSTR with leap 3 and no transmit time", false, L"RSTR"},
+        {L"127.0.0.26", "RATE, relayed", true, L"RATE"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TSntpServer client;
+        client.RemoteServer = L"127.0.0.2";
+        ASSERT_TRUE(client.Execute());
+        const double before = client.LocalClockInaccuracy();
+        client.RemoteServer = c.server;
+        client.TimeOutValue = 10000;
+        if (c.throughProxy) UseProxy(client, 11080);
+        const DWORD start = GetTickCount();
+        EXPECT_FALSE(client.Execute());
+        EXPECT_LT(GetTickCount() - start, 1000u);
+        EXPECT_EQ(client.RefusalCode(), c.code);
+        EXPECT_EQ(client.TimeConsumed(), 0u); // refused, not timed out
+        EXPECT_EQ(client.LocalClockInaccuracy(), before);
+        // The next measurement starts without the refusal.
+        client.RemoteServer = L"127.0.0.1";
+        EXPECT_TRUE(client.Execute());
+        EXPECT_EQ(client.RefusalCode(), L"");
     }
 }
 

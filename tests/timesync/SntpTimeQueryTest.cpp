@@ -64,6 +64,16 @@ TEST(SntpTimeQuery, ReportsAnswersTimeOutsAndFailures) {
     }
 }
 
+TEST(SntpTimeQuery, AKissOfDeathIsARefusalWithItsCode) {
+    TSntpTimeQuery query;
+    const DWORD start = GetTickCount();
+    TTimeQueryResult r = query.Query(Request(L"127.0.0.26", 10000));
+    EXPECT_LT(GetTickCount() - start, 1000u);
+    EXPECT_EQ(r.Outcome, O::Refused);
+    EXPECT_EQ(r.RefusalCode, L"RATE");
+    EXPECT_EQ(query.Query(Request(L"127.0.0.21", 300)).RefusalCode, L"");
+}
+
 TEST(SntpTimeQuery, CancelEndsTheWaitAndTheNextQueryRunsAgain) {
     for (int proxyPort : {0, 11080}) {
         SCOPED_TRACE(proxyPort);
