@@ -220,7 +220,7 @@ void TWinControl::SetParent(TWinControl *parent) {
     if (FParentColor) SyncParentColor();
     RememberAnchorBase();
     HintSettingsChanged();
-    if (parent->HandleAllocated()) HandleNeeded();
+    if (parent->HandleAllocated() && MakesWindowWithParent()) HandleNeeded();
     parent->AlignControls();
 }
 
@@ -272,6 +272,7 @@ void TWinControl::CreateWnd() {
         }
         SetWindowLongPtrW(wnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&SubclassProc));
     }
+    KeepSiblingOrder();
     SendMessageW(wnd, WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle()), FALSE);
     UpdateBoundsFromWindow();
     if (FClientWidth >= 0 || FClientHeight >= 0) {
@@ -281,10 +282,27 @@ void TWinControl::CreateWnd() {
         if (ch >= 0) SetClientHeight(ch);
     }
     for (TWinControl *child : std::vector<TWinControl *>(FControls))
-        child->HandleNeeded();
+        if (child->MakesWindowWithParent()) child->HandleNeeded();
     AlignControls();
     UpdateHintTool();
     CreateWndDone();
+}
+
+// A new child window goes behind its siblings. One made after a later sibling's (a window
+// made late, or made again) goes behind the one before it instead: the windows' order is the
+// controls' order, and the tab order follows it.
+void TWinControl::KeepSiblingOrder() {
+    if (!FParent) return;
+    const auto &siblings = FParent->FControls;
+    const auto self = std::find(siblings.begin(), siblings.end(), this);
+    if (std::none_of(self, siblings.end(),
+                     [this](const TWinControl *c) { return c != this && c->FHandle != nullptr; }))
+        return;
+    HWND after = HWND_TOP;
+    for (auto it = siblings.begin(); it != self; ++it)
+        if ((*it)->FHandle) after = (*it)->FHandle;
+    SetWindowPos(FHandle, after, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
 }
 
 void TWinControl::DestroyWnd() {

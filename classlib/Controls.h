@@ -354,6 +354,10 @@ protected:
     virtual void DestroyWnd();
     // Runs after the window exists (and after re-creation).
     virtual void CreateWndDone() {}
+    // Whether the window is made as soon as the parent's window exists (the default). A
+    // control that says no gets its window when it is shown or its Handle is asked for, in
+    // its place among its siblings' windows.
+    virtual bool MakesWindowWithParent() const { return true; }
     virtual LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp);
     LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
     void Notification(TComponent *component, TOperation operation) override;
@@ -413,6 +417,7 @@ private:
     // WindowGoing: the window's last message (WM_NCDESTROY) is under way.
     void Detach(bool windowGoing = false) noexcept;
     void UpdateBoundsFromWindow();
+    void KeepSiblingOrder();
     void RememberAnchorBase();
     void SyncParentFont();
     void SyncParentColor();

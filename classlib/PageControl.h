@@ -74,6 +74,9 @@ public:
 protected:
     void CreateParams(TCreateParams &params) override;
     void TextChanged() override;
+    // A page gets its windows when it is first shown: most pages of a dialog are never looked
+    // at, and their controls' windows would cost the most of its opening.
+    bool MakesWindowWithParent() const override { return Visible(); }
 
 private:
     friend class TPageControl;

@@ -494,6 +494,35 @@ TEST(ControlWindows, EachWindowLeadsToItsControlOnlyWhileItLives) {
     EXPECT_EQ(TWinControl::FindControl(oldForm), nullptr);
 }
 
+// The tab order follows the order of the windows: a window made again keeps its place.
+TEST(ControlWindows, AWindowMadeAgainKeepsItsPlaceInTheTabOrder) {
+    auto form = NewForm();
+    std::vector<TSystemControl *> edits;
+    for (int i = 0; i < 3; ++i) {
+        edits.push_back(new TSystemControl(form.get(), L"EDIT"));
+        edits.back()->SetTop(30 * i);
+        edits.back()->SetParent(form.get());
+    }
+    form->FinishLoad();
+    form->Show();
+    auto tabOrder = [&] {
+        std::vector<TWinControl *> order;
+        HWND first = GetNextDlgTabItem(form->Handle(), nullptr, FALSE);
+        for (HWND w = first; w && order.size() < 4;
+             w = GetNextDlgTabItem(form->Handle(), w, FALSE)) {
+            order.push_back(TWinControl::FindControl(w));
+            if (GetNextDlgTabItem(form->Handle(), w, FALSE) == first) break;
+        }
+        return order;
+    };
+    const std::vector<TWinControl *> expected(edits.begin(), edits.end());
+    ASSERT_EQ(tabOrder(), expected);
+    edits[0]->RecreateWnd();
+    EXPECT_EQ(tabOrder(), expected);
+    edits[1]->RecreateWnd();
+    EXPECT_EQ(tabOrder(), expected);
+}
+
 // Another party's subclass over a control's window (a tool tip, an accessibility helper).
 struct TForeignSubclass {
     int Probes = 0, LastMessages = 0;

@@ -1,5 +1,6 @@
 // The page control: tabs follow the sheets, only the active page shows and fills the page area,
-// the user's change asks and tells, and freeing pages leaves a sound control.
+// a page gets its windows when first shown, the user's change asks and tells, and freeing pages
+// leaves a sound control.
 #include "classlib/Application.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
@@ -45,11 +46,12 @@ struct TPagesForm {
     int SelectedTab() {
         return static_cast<int>(SendMessageW(Pages->Handle(), TCM_GETCURSEL, 0, 0));
     }
-    // The only sheet whose window shows (nullptr: none or several).
+    // The only sheet whose window shows (nullptr: none or several). A sheet without a window
+    // shows nothing and is left without one.
     TTabSheet *ShownSheet() {
         TTabSheet *shown = nullptr;
         for (TTabSheet *s : Sheets)
-            if (IsWindowVisible(s->Handle())) {
+            if (s->HandleAllocated() && IsWindowVisible(s->Handle())) {
                 if (shown) return nullptr;
                 shown = s;
             }
@@ -122,6 +124,47 @@ TEST(PageControl, EverySheetHasItsSizeBeforeTheWindowExists) {
     GetClientRect(f.Sheets[2]->Handle(), &area);
     EXPECT_EQ(area.right - (button->Left() + button->Width()), 280 - 255)
         << "the button keeps its distance to the sheet's right edge";
+}
+
+// The sheets' windows in their order under the page control (those that exist).
+std::vector<TTabSheet *> SheetWindowOrder(TPagesForm &f) {
+    std::vector<TTabSheet *> order;
+    for (HWND w = GetWindow(f.Pages->Handle(), GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+        for (TTabSheet *s : f.Sheets)
+            if (s->HandleAllocated() && s->Handle() == w) order.push_back(s);
+    return order;
+}
+
+// A page not yet shown has no windows; when it is shown, or its window is asked for, its
+// window takes the sheet's place among the others, so that the order of the windows (the tab
+// order) is the sheets' order.
+TEST(PageControl, APageGetsItsWindowsWhenFirstShownInTheSheetsOrder) {
+    TPagesForm f;
+    TButton *go = dynamic_cast<TButton *>(f.Sheets[1]->Controls(0));
+    ASSERT_NE(go, nullptr);
+    f.Show();
+    EXPECT_TRUE(f.Sheets[0]->HandleAllocated());
+    for (TWinControl *c : std::vector<TWinControl *>{f.Sheets[1], f.Sheets[2], go})
+        EXPECT_FALSE(c->HandleAllocated()) << c->Caption();
+    f.Pages->SetActivePageIndex(2);
+    EXPECT_EQ(f.ShownSheet(), f.Sheets[2]);
+    EXPECT_FALSE(f.Sheets[1]->HandleAllocated());
+    EXPECT_EQ(SheetWindowOrder(f), (std::vector<TTabSheet *>{f.Sheets[0], f.Sheets[2]}));
+    // Asked for while hidden: made hidden, in its place, with its controls.
+    ASSERT_NE(go->Handle(), nullptr);
+    EXPECT_FALSE(IsWindowVisible(f.Sheets[1]->Handle()));
+    EXPECT_EQ(GetParent(go->Handle()), f.Sheets[1]->Handle());
+    EXPECT_EQ(SheetWindowOrder(f), f.Sheets);
+    f.Pages->SetActivePageIndex(1);
+    EXPECT_EQ(f.ShownSheet(), f.Sheets[1]);
+    EXPECT_TRUE(IsWindowVisible(go->Handle()));
+    RECT area;
+    GetClientRect(f.Pages->Handle(), &area);
+    SendMessageW(f.Pages->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    RECT bounds;
+    GetWindowRect(f.Sheets[1]->Handle(), &bounds);
+    MapWindowPoints(nullptr, f.Pages->Handle(), reinterpret_cast<POINT *>(&bounds), 2);
+    EXPECT_TRUE(EqualRect(&bounds, &area)) << "the late window fills the page area";
 }
 
 TEST(PageControl, UserChangeAsksAndTells) {
