@@ -2,6 +2,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Icon.h"
+#include "classlib/WicImage.h"
 
 #include <algorithm>
 
@@ -11,6 +12,14 @@ std::vector<TFileFormat> &Formats() {
     static std::vector<TFileFormat> formats = {
         {L"bmp", L"Bitmaps", TGraphicClass::Of<TBitmap>()},
         {L"ico", L"Icons", TGraphicClass::Of<TIcon>()},
+        // The common compressed formats, through the system's decoders.
+        {L"jpg", L"JPEG pictures", TGraphicClass::Of<TWicImage>()},
+        {L"jpeg", L"JPEG pictures", TGraphicClass::Of<TWicImage>()},
+        {L"jpe", L"JPEG pictures", TGraphicClass::Of<TWicImage>()},
+        {L"png", L"PNG pictures", TGraphicClass::Of<TWicImage>()},
+        {L"gif", L"GIF pictures", TGraphicClass::Of<TWicImage>()},
+        {L"tif", L"TIFF pictures", TGraphicClass::Of<TWicImage>()},
+        {L"tiff", L"TIFF pictures", TGraphicClass::Of<TWicImage>()},
     };
     return formats;
 }

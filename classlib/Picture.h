@@ -73,8 +73,8 @@ struct TFileFormat {
 };
 
 // Holds one graphic of any registered class, owns it and passes its changes on. Bitmaps
-// (".bmp") and icons (".ico") are registered from the start; a program registers more (for
-// example a loader of other formats) with RegisterFileFormat.
+// (".bmp"), icons (".ico") and the system decoders' JPEG, PNG, GIF and TIFF files are
+// registered from the start; a program registers more with RegisterFileFormat.
 class TPicture : public TPersistent {
     DECLARE_CLASS_INFO
 public:
