@@ -1,5 +1,6 @@
 #include "ServerEditDialog.h"
 
+#include "app/ConnectionInput.h"
 #include "app/ServerListRules.h"
 #include "classlib/ActnList.h"
 #include "classlib/Application.h"
@@ -7,6 +8,7 @@
 #include "classlib/Edits.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/DialogsEx.h"
 #include "foundation/Localizer.h"
@@ -122,7 +124,11 @@ TServerEditDialog::TServerEditDialog(TComponent *owner) : TClockGenForm(owner) {
 }
 
 bool TServerEditDialog::IsInputValid() const {
-    return IsServerInputValid(HostEdit->Text(), chkSntp->Checked(), chkDayTime->Checked());
+    return IsServerInputValid(Host(), chkSntp->Checked(), chkDayTime->Checked());
+}
+
+std::wstring TServerEditDialog::Host() const {
+    return Trim(HostEdit->Text());
 }
 
 bool TServerEditDialog::Execute(TTimeServer *server) {
@@ -132,15 +138,16 @@ bool TServerEditDialog::Execute(TTimeServer *server) {
     chkDayTime->SetChecked(server->SupportDayTime());
     if (!EditedServer) EditedServer = server;
     if (ShowModal() != mrOk) return false;
-    server->SetHost(HostEdit->Text());
+    server->SetHost(Host());
     server->SetLocation(LocationEdit->Text());
     server->SetSupportSNTP(chkSntp->Checked());
     server->SetSupportDayTime(chkDayTime->Checked());
     return true;
 }
 
-bool TServerEditDialog::CheckUniqueHost() {
-    const std::wstring warning = DuplicateHostWarning(*ServerList, HostEdit->Text(), EditedServer);
+bool TServerEditDialog::CheckHost() {
+    std::wstring warning = HostInputError(Host());
+    if (warning.empty()) warning = DuplicateHostWarning(*ServerList, Host(), EditedServer);
     if (warning.empty()) return true;
     ShowWarning(warning);
     HostEdit->SetFocus();
@@ -155,7 +162,7 @@ bool TServerEditDialog::ConfirmProtocol() {
 }
 
 void TServerEditDialog::CmdOkExecute() {
-    if (!IsInputValid() || !ServerList || !CheckUniqueHost()) return;
+    if (!IsInputValid() || !ServerList || !CheckHost()) return;
     if (CheckProtocol && !ConfirmProtocol()) return;
     SetModalResult(mrOk);
 }

@@ -3,6 +3,8 @@
 // before a server is saved without the protocol in use.
 #pragma once
 
+#include <string>
+
 #include "framework/ClockGenForm.h"
 
 class TAction;
@@ -20,10 +22,13 @@ class TServerEditDialog : public TClockGenForm {
 public:
     explicit TServerEditDialog(TComponent *owner);
 
-    // Shows Server modally; only OK writes the four values back (host and location as typed).
+    // Shows Server modally; only OK writes the four values back (the host without blanks
+    // around it, the location as typed).
     bool Execute(TTimeServer *server);
     // A host and at least one protocol: OK is enabled exactly then.
     bool IsInputValid() const;
+    // The host as it is saved: without blanks around it.
+    std::wstring Host() const;
 
     // Warn when the protocol in use (SNTP when IsSntp, else DayTime) is not ticked.
     bool CheckProtocol = false;
@@ -47,7 +52,8 @@ public:
 
 private:
     void CmdOkExecute();
-    bool CheckUniqueHost();
+    // The host's length, then its uniqueness; a refusal is shown and the host focused.
+    bool CheckHost();
     bool ConfirmProtocol();
 };
 

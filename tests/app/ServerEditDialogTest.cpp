@@ -86,6 +86,7 @@ TEST(ServerEditDialog, OkNeedsAHostAndAProtocol) {
         const wchar_t *Host;
         bool Sntp, DayTime, Enabled;
     } cases[] = {{L"", true, true, false},
+                 {L" \t ", true, true, false}, // blanks are no host
                  {L"time.test", false, false, false},
                  {L"time.test", true, false, true},
                  {L"time.test", false, true, true}};
@@ -133,6 +134,28 @@ TEST(ServerEditDialog, ADuplicateHostIsRefused) {
     EXPECT_FALSE(EditTimeServer(&fresh, true, true, &list));
     EXPECT_TRUE(again.Finished()) << again.Reached();
     EXPECT_EQ(fresh.Host(), L"new.test");
+}
+
+// The host is saved without the blanks around it; more than 253 characters are refused with
+// the setup dialogs' message, and the editor stays open to mend it.
+TEST(ServerEditDialog, TheHostIsTrimmedAndALongOneIsRefused) {
+    TTestSettingsKey settings(L"App");
+    TTimeServers list;
+    TTimeServer *server = AddServer(list, L"time.test", true, false);
+    const std::wstring tooLong = L" " + std::wstring(254, L'a') + L" ";
+    const std::wstring longest = L"\t" + std::wstring(253, L'b') + L" ";
+    std::wstring warning;
+    TDialogScript script({Fill(tooLong.c_str(), true, false), Answer(L"OK", &warning),
+                          Fill(L"  spaced.test\t ", true, false)});
+    EXPECT_TRUE(EditTimeServer(server, false, true, &list));
+    EXPECT_TRUE(script.Finished()) << script.Reached();
+    EXPECT_EQ(warning, L"A host name may have at most 253 characters.");
+    EXPECT_EQ(server->Host(), L"spaced.test");
+
+    TDialogScript again({Fill(longest.c_str(), true, false)});
+    EXPECT_TRUE(EditTimeServer(server, false, true, &list));
+    EXPECT_TRUE(again.Finished()) << again.Reached();
+    EXPECT_EQ(server->Host(), std::wstring(253, L'b'));
 }
 
 // SNTP in use and only Daytime ticked: Yes and Cancel go back to the editor, No saves.
