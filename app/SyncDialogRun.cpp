@@ -300,7 +300,7 @@ void TSyncDialog::ReportRun() {
         if (needAdjust) {
             FAdjusting = true;
             TFinally adjusted([this] { FAdjusting = false; });
-            success = AdjustSystemTimeBy(reason, correction);
+            success = AdjustSystemTimeBy(reason, correction, [this] { return FCancelled; });
         }
         if (success) {
             SetForceAdjustPrompt(false);

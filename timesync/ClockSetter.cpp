@@ -28,6 +28,8 @@ private:
     TPrivilegeRecord FPrevious;
 };
 
+TTimeServiceCheck TimeServiceCheck = IsTimeServiceRunning;
+
 } // namespace
 
 EAdjustSystemTimeByError::EAdjustSystemTimeByError(std::wstring reason)
@@ -40,18 +42,26 @@ std::string BuildAdjustRequest(double correction) {
     return std::string(AdjustInaccuracyKeyword) + std::string(bytes, sizeof bytes);
 }
 
-void AdjustSystemTimeByService(double correction) {
+TTimeServiceCheck SetTimeServiceCheck(TTimeServiceCheck check) {
+    TTimeServiceCheck previous = TimeServiceCheck;
+    TimeServiceCheck = check ? check : IsTimeServiceRunning;
+    return previous;
+}
+
+void AdjustSystemTimeByService(double correction, const std::function<bool()> &cancelled) {
     try {
         TMyNamedPipeClient client;
         client.SetPipeName(TarnovelPipeName);
         client.SetTimeOut(DefaultPipeTimeOut);
+        client.Cancelled = cancelled;
         client.SendSimpleMessage(BuildAdjustRequest(correction));
     } catch (const Exception &e) {
         throw EAdjustSystemTimeByError(e.Message());
     }
 }
 
-bool AdjustSystemTimeBy(std::wstring &errMsg, double correction) {
+bool AdjustSystemTimeBy(std::wstring &errMsg, double correction,
+                        const std::function<bool()> &cancelled) {
     errMsg.clear();
     ISystemClock &clock = SystemClock();
     DWORD error;
@@ -72,11 +82,11 @@ bool AdjustSystemTimeBy(std::wstring &errMsg, double correction) {
         return false;
     }
     try {
-        if (!IsTimeServiceRunning()) {
+        if (!TimeServiceCheck()) {
             errMsg = SServiceNotAvailable;
             return false;
         }
-        AdjustSystemTimeByService(correction);
+        AdjustSystemTimeByService(correction, cancelled);
         return true;
     } catch (const EAdjustSystemTimeByError &e) {
         errMsg = e.Reason();

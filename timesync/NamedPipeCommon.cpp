@@ -15,11 +15,35 @@ const wchar_t PipeSecurityDescriptor[] =
 
 namespace {
 
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+} // namespace
+
+bool TMyNamedPipeCommon::WaitForIo(HANDLE ioEvent, HANDLE abortEvent, DWORD timeOutMs) const {
+    const HANDLE handles[2] = {ioEvent, abortEvent};
+    const bool hasAbort = abortEvent != nullptr && abortEvent != INVALID_HANDLE_VALUE;
+    return WaitForMultipleObjects(hasAbort ? 2 : 1, handles, FALSE, timeOutMs) == WAIT_OBJECT_0 + 1;
+}
+
+bool TMyNamedPipeCommon::FinishIo(BOOL started, HANDLE pipe, OVERLAPPED &overlapped,
+                                  HANDLE abortEvent, DWORD &transferred) const {
+    if (started || GetLastError() != ERROR_IO_PENDING)
+        return FinishOverlapped(started, pipe, overlapped, abortEvent, 0, transferred);
+    const bool aborted = WaitForIo(overlapped.hEvent, abortEvent, FTimeOut);
+    // Collects the call that has finished, or cancels the one still running and waits for its
+    // end, since the system owns the buffer and the record until then.
+    if (WaitOverlapped(pipe, overlapped, transferred, INVALID_HANDLE_VALUE, 0)) return true;
+    if (aborted && GetLastError() == ERROR_TIMEOUT) SetLastError(ERROR_OPERATION_ABORTED);
+    return false;
+}
+
 // One read of up to Count bytes. A message that continues fails with ERROR_MORE_DATA; its
 // byte count is then taken from the completed record, since ReadFile does not report it
 // for overlapped handles.
-bool ReadPiece(HANDLE pipe, char *buffer, DWORD count, HANDLE abortEvent, DWORD timeOutMs,
-               DWORD &read) {
+bool TMyNamedPipeCommon::ReadPiece(HANDLE pipe, char *buffer, DWORD count, HANDLE abortEvent,
+                                   DWORD &read) const {
     THandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
     if (!event) return false;
     OVERLAPPED overlapped{};
@@ -31,18 +55,12 @@ bool ReadPiece(HANDLE pipe, char *buffer, DWORD count, HANDLE abortEvent, DWORD 
         SetLastError(ERROR_MORE_DATA);
         return false;
     }
-    bool ok = FinishOverlapped(result, pipe, overlapped, abortEvent, timeOutMs, read);
+    bool ok = FinishIo(result, pipe, overlapped, abortEvent, read);
     DWORD error = GetLastError();
     event.Reset();
     SetLastError(error);
     return ok;
 }
-
-char AsciiUpper(char c) {
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-} // namespace
 
 std::string TMyNamedPipeCommon::ReadMessage(HANDLE pipe, HANDLE abortEvent,
                                             size_t maxLength) const {
@@ -50,7 +68,7 @@ std::string TMyNamedPipeCommon::ReadMessage(HANDLE pipe, HANDLE abortEvent,
     char buffer[PipeBufferSize];
     for (;;) {
         DWORD read = 0;
-        bool ok = ReadPiece(pipe, buffer, PipeBufferSize, abortEvent, FTimeOut, read);
+        bool ok = ReadPiece(pipe, buffer, PipeBufferSize, abortEvent, read);
         if (!ok && GetLastError() != ERROR_MORE_DATA) RaiseLastOSError();
         message.append(buffer, read);
         if (ok) return message;
@@ -62,10 +80,14 @@ std::string TMyNamedPipeCommon::ReadMessage(HANDLE pipe, HANDLE abortEvent,
 
 void TMyNamedPipeCommon::WriteMessage(HANDLE pipe, const std::string &message,
                                       HANDLE abortEvent) const {
+    THandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!event) RaiseLastOSError();
+    OVERLAPPED overlapped{};
+    overlapped.hEvent = event.Get();
     DWORD written = 0;
-    if (!OverlappedWriteFile(pipe, message.data(), static_cast<DWORD>(message.size()), abortEvent,
-                             FTimeOut, written))
-        RaiseLastOSError();
+    const BOOL started =
+        WriteFile(pipe, message.data(), static_cast<DWORD>(message.size()), &written, &overlapped);
+    if (!FinishIo(started, pipe, overlapped, abortEvent, written)) RaiseLastOSError();
 }
 
 bool RemoveMessagePrefix(const char *prefix, std::string &message) {

@@ -49,7 +49,19 @@ public:
     // One whole message in one write; failures raise the system error.
     void WriteMessage(HANDLE pipe, const std::string &message, HANDLE abortEvent) const;
 
+protected:
+    // Waits until IoEvent (the event of a pending read or write) or AbortEvent (may be none) is
+    // signalled, or TimeOutMs pass; true when the exchange is to be abandoned (the abort
+    // event). Blocks the thread: right for the service's threads, which have no windows.
+    virtual bool WaitForIo(HANDLE ioEvent, HANDLE abortEvent, DWORD timeOutMs) const;
+
 private:
+    // Finishes a read or write started with Overlapped as OverlappedReadFile does, waiting
+    // through WaitForIo.
+    bool FinishIo(BOOL started, HANDLE pipe, OVERLAPPED &overlapped, HANDLE abortEvent,
+                  DWORD &transferred) const;
+    bool ReadPiece(HANDLE pipe, char *buffer, DWORD count, HANDLE abortEvent, DWORD &read) const;
+
     std::wstring FPipeName;
     DWORD FTimeOut = DefaultPipeTimeOut;
 };

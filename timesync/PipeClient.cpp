@@ -1,5 +1,7 @@
 #include "PipeClient.h"
 
+#include "classlib/MessageWait.h"
+
 std::wstring TMyNamedPipeClient::GetFullPipeName() const {
     return L"\\\\" + FPipeServerName + L"\\pipe\\" + PipeName();
 }
@@ -30,4 +32,21 @@ void TMyNamedPipeClient::SendSimpleMessage(const std::string &request) {
     if (reply == PipeReplyOk) return;
     RemoveMessagePrefix(PipeReplyErrorPrefix, reply);
     throw EPipeServerError(Utf8ToWide(reply));
+}
+
+bool TMyNamedPipeClient::WaitForIo(HANDLE ioEvent, HANDLE abortEvent, DWORD timeOutMs) const {
+    const HANDLE handles[2] = {ioEvent, abortEvent};
+    const bool hasAbort = abortEvent != nullptr && abortEvent != INVALID_HANDLE_VALUE;
+    const TWaitResult result = WaitForMessages(std::span(handles, hasAbort ? 2 : 1), timeOutMs,
+                                               [this] { return Cancelled && Cancelled(); });
+    switch (result.Kind) {
+    case TWaitResult::Signaled:
+        return result.Index == 1;
+    case TWaitResult::Stopped:
+    case TWaitResult::Quit: // the program is ending
+        return true;
+    case TWaitResult::TimedOut:
+        break;
+    }
+    return false;
 }

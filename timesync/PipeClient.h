@@ -1,6 +1,7 @@
 // The client end of a message-mode named pipe: one request, one reply.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "classlib/Handles.h"
@@ -31,6 +32,15 @@ public:
     // EPipeServerError with the reply after a leading "ERROR:" (any case). Opens and closes
     // the pipe around the exchange unless it was open already.
     void SendSimpleMessage(const std::string &request);
+
+    // Asked while a read or write waits; true abandons the exchange (ERROR_OPERATION_ABORTED),
+    // as Stop or Esc end a run.
+    std::function<bool()> Cancelled;
+
+protected:
+    // Waits through the message wait: the program's windows stay alive while the service
+    // answers.
+    bool WaitForIo(HANDLE ioEvent, HANDLE abortEvent, DWORD timeOutMs) const override;
 
 private:
     std::wstring FPipeServerName = L".";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/ResponseWatch.h"
 #include "support/ScriptedPipeServer.h"
 #include "timesync/ClockSetter.h"
 #include "timesync/PipeClient.h"
@@ -82,6 +83,48 @@ TEST(PipeClient, ASilentServerTimesOut) {
     }
     EXPECT_LT(GetTickCount() - start, 3000u);
     EXPECT_FALSE(client.IsOpen());
+}
+
+// A window of this thread, as the program's windows are, with nothing of its own to do.
+TEST(PipeClient, TheWindowsOfTheWaitingThreadKeepAnsweringAndCancelledEndsTheWait) {
+    struct Case {
+        const char *name;
+        DWORD cancelAfterMs; // INFINITE: never
+        DWORD error;
+        DWORD shortestMs, longestMs;
+    } cases[] = {
+        {"a silent server: the time-out", INFINITE, ERROR_TIMEOUT, 950, 2500},
+        {"cancelled while waiting", 200, ERROR_OPERATION_ABORTED, 150, 800},
+    };
+    HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::wstring name = UniquePipeName(L"slow");
+        TScriptedPipeServer server(name, "", true);
+        TMyNamedPipeClient client;
+        client.SetPipeName(name);
+        client.SetTimeOut(1000);
+        const DWORD start = GetTickCount();
+        client.Cancelled = [&] { return GetTickCount() - start >= c.cancelAfterMs; };
+        TResponseWatch watch(window);
+        DWORD error = 0;
+        try {
+            client.SendSimpleMessage("ping");
+        } catch (const EOSError &e) {
+            error = e.ErrorCode();
+        }
+        const DWORD took = GetTickCount() - start;
+        watch.Stop();
+        EXPECT_EQ(error, c.error);
+        EXPECT_GE(took, c.shortestMs);
+        EXPECT_LE(took, c.longestMs);
+        EXPECT_LT(watch.LongestMs, 50) << watch.Sent << " sent";
+        EXPECT_EQ(watch.Unanswered, 0);
+        EXPECT_FALSE(client.IsOpen());
+    }
+    DestroyWindow(window);
 }
 
 } // namespace
