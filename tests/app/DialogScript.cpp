@@ -3,25 +3,9 @@
 #include "classlib/StdCtrls.h"
 #include "controls/DialogsEx.h"
 
-namespace {
-
-TDialogScript *Current = nullptr;
-
-} // namespace
-
 TDialogScript::TDialogScript(std::vector<TStep> steps, DWORD limitMs)
     : FSteps(std::move(steps)), FStart(GetTickCount()), FLimit(limitMs) {
-    Current = this;
-    FTimer = SetTimer(nullptr, 0, 30, Tick);
-}
-
-TDialogScript::~TDialogScript() {
-    KillTimer(nullptr, FTimer);
-    Current = nullptr;
-}
-
-void CALLBACK TDialogScript::Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (Current) Current->Run();
+    FTimers.StartRepeatingTimer(30, [this] { Run(); });
 }
 
 void TDialogScript::Run() {

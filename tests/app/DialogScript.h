@@ -5,6 +5,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/Forms.h"
+#include "classlib/HiddenWindow.h"
 #include "support/ButtonClicks.h"
 #include "support/Pump.h"
 #include "support/SettingsKey.h"
@@ -24,22 +25,18 @@ class TDialogScript {
 public:
     using TStep = std::function<bool()>;
     explicit TDialogScript(std::vector<TStep> steps, DWORD limitMs = 10000);
-    ~TDialogScript();
-    TDialogScript(const TDialogScript &) = delete;
-    TDialogScript &operator=(const TDialogScript &) = delete;
 
     bool Finished() const { return FNext >= FSteps.size() && !FTimedOut; }
     // The step that was waiting when the time ran out (steps count from 0).
     size_t Reached() const { return FNext; }
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     void Run();
     std::vector<TStep> FSteps;
     size_t FNext = 0;
     DWORD FStart, FLimit;
     bool FTimedOut = false, FRunning = false;
-    UINT_PTR FTimer;
+    THiddenWindow FTimers{nullptr}; // declared last, so gone first: no tick finds the rest gone
 };
 
 // The visible form of class T, if any (the top one when several are).

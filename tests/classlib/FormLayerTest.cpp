@@ -2,6 +2,7 @@
 // ended by Enter and Esc, and exceptions that stop at the window procedure.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/StdCtrls.h"
 #include "support/WindowsTestSupport.h"
 
@@ -74,26 +75,17 @@ TEST(FormLayer, AlignedAndAnchoredControlsFollowTheForm) {
     EXPECT_EQ(form->Cancel->Left(), 215);
 }
 
-// Timer procedures: a key pressed on the modal form, and repeated presses of its OK button.
-WPARAM PressedKey;
-HWND KeyTarget;
-HWND OkButton;
-
-void CALLBACK PressKey(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    // where the keyboard sends it: the focused window, which must be the form's
+// A key pressed on the modal form, where the keyboard sends it: the focused window, which
+// must be the form's.
+void PressKey(HWND form, WPARAM key) {
     HWND focus = GetFocus();
-    if (!focus || (focus != KeyTarget && !IsChild(KeyTarget, focus))) {
+    if (!focus || (focus != form && !IsChild(form, focus))) {
         ADD_FAILURE() << "the modal form has no focus";
-        PostMessageW(KeyTarget, WM_CLOSE, 0, 0); // fail, do not hang
+        PostMessageW(form, WM_CLOSE, 0, 0); // fail, do not hang
         return;
     }
-    PostMessageW(focus, WM_KEYDOWN, PressedKey, 1);
-    PostMessageW(focus, WM_KEYUP, PressedKey, 0xC0000001);
-}
-
-void CALLBACK PressOk(HWND, UINT, UINT_PTR, DWORD) {
-    PostMessageW(OkButton, BM_CLICK, 0, 0);
+    PostMessageW(focus, WM_KEYDOWN, key, 1);
+    PostMessageW(focus, WM_KEYUP, key, 0xC0000001);
 }
 
 TEST(FormLayer, EnterAndEscEndAModalFormWithTheirButtons) {
@@ -103,10 +95,10 @@ TEST(FormLayer, EnterAndEscEndAModalFormWithTheirButtons) {
     } cases[] = {{VK_RETURN, mrOk}, {VK_ESCAPE, mrCancel}};
     for (auto &c : cases) {
         auto form = NewForm();
-        PressedKey = c.Key;
+        THiddenWindow timers(nullptr);
         form->OnShow = [&](TObject *) {
-            KeyTarget = form->Handle();
-            SetTimer(nullptr, 0, 50, PressKey);
+            timers.StartTimer(50,
+                              [target = form->Handle(), key = c.Key] { PressKey(target, key); });
         };
         EXPECT_EQ(form->ShowModal(), c.Expected);
         EXPECT_FALSE(form->Visible());
@@ -139,10 +131,9 @@ TEST(FormLayer, CloseQueryCanKeepAModalFormOpen) {
     int asked = 0;
     form->OnCloseQuery = [&](TObject *, bool &canClose) { canClose = ++asked > 1; };
     // Each timer tick presses OK; the first press is refused.
-    OkButton = form->Ok->Handle();
-    UINT_PTR timer = SetTimer(nullptr, 0, 30, PressOk);
+    THiddenWindow timers(nullptr);
+    timers.StartRepeatingTimer(30, [ok = form->Ok->Handle()] { PostMessageW(ok, BM_CLICK, 0, 0); });
     EXPECT_EQ(form->ShowModal(), mrOk);
-    KillTimer(nullptr, timer);
     EXPECT_EQ(asked, 2);
 }
 

@@ -1,6 +1,7 @@
 // Menus: the system menus built from item trees and kept in step with them, popup menus chosen
 // by keys, the menu bar of a form, and the shortcut keys of a form's menus and action lists.
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "support/GuiInput.h"
@@ -310,24 +311,6 @@ TEST(MainMenu, FormGoesFirstAndLeavesTheMenuAlive) {
     EXPECT_FALSE(IsMenu(handle));
 }
 
-namespace {
-
-HWND CommandTarget = nullptr;
-WPARAM CommandSent = 0;
-TCustomForm *FormToEnd = nullptr;
-
-void CALLBACK SendMenuCommand(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    PostMessageW(CommandTarget, WM_COMMAND, CommandSent, 0);
-}
-
-void CALLBACK EndModalForm(HWND, UINT, UINT_PTR id, DWORD) {
-    KillTimer(nullptr, id);
-    FormToEnd->SetModalResult(mrAbort);
-}
-
-} // namespace
-
 TEST(MainMenu, MenuCommandDoesNotCloseADialog) {
     auto form = NewMenuForm();
     form->SetBorderStyle(bsDialog);
@@ -345,12 +328,12 @@ TEST(MainMenu, MenuCommandDoesNotCloseADialog) {
     TMenuItem *first = form->File;
     int clicks = 0;
     first->OnClick = [&](TObject *) { ++clicks; };
+    THiddenWindow timers(nullptr);
     form->OnShow = [&](TObject *) {
-        CommandTarget = form->Handle();
-        CommandSent = MAKEWPARAM(first->Command(), 0);
-        FormToEnd = form.get();
-        SetTimer(nullptr, 0, 50, SendMenuCommand);
-        SetTimer(nullptr, 0, 400, EndModalForm);
+        timers.StartTimer(50, [&] {
+            PostMessageW(form->Handle(), WM_COMMAND, MAKEWPARAM(first->Command(), 0), 0);
+        });
+        timers.StartTimer(400, [&] { form->SetModalResult(mrAbort); });
     };
     EXPECT_EQ(form->ShowModal(), mrAbort);
     EXPECT_EQ(clicks, 1);

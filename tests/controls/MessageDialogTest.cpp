@@ -1,6 +1,7 @@
 // Message dialogs: layout with the "don't ask" box, answers given by a posted click, the
 // suppression store, captions by type and translated button captions.
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 #include "controls/DialogsEx.h"
 #include "foundation/AppIni.h"
 #include "foundation/Localizer.h"
@@ -29,10 +30,10 @@ TMyMessageForm *ShownDialog() {
     return nullptr;
 }
 
-void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
+// False while no dialog is up.
+bool Drive() {
     TMyMessageForm *form = ShownDialog();
-    if (!form) return;
-    KillTimer(nullptr, id);
+    if (!form) return false;
     Script.Seen = true;
     Script.ExStyle = GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE);
     if (Script.Tick)
@@ -43,16 +44,23 @@ void CALLBACK Drive(HWND, UINT, UINT_PTR id, DWORD) {
     auto *button = dynamic_cast<TButton *>(form->FindComponent(Script.Button));
     if (!button) button = dynamic_cast<TButton *>(form->FindComponent(L"OK"));
     if (button) PostButtonClick(button);
+    return true;
 }
 
 struct MessageDialog : testing::Test {
     MessageDialog() {
         Script = TScript();
-        Timer = SetTimer(nullptr, 0, 50, Drive);
+        DriveNextDialog();
     }
-    ~MessageDialog() override { KillTimer(nullptr, Timer); }
+    // A timer drives the next dialog that comes up, and only that one.
+    void DriveNextDialog() {
+        Timer = Timers.StartRepeatingTimer(50, [this] {
+            if (Drive()) Timers.StopTimer(Timer);
+        });
+    }
     TTestSettingsKey Settings{L"Windows"};
-    UINT_PTR Timer;
+    THiddenWindow Timers{nullptr};
+    UINT_PTR Timer = 0;
 };
 
 TEST_F(MessageDialog, SuppressedQuestionGivesTheAnswerTickedWith) {
@@ -70,7 +78,7 @@ TEST_F(MessageDialog, SuppressedQuestionGivesTheAnswerTickedWith) {
 
     // answered Yes: Yes again
     Script = TScript{true, L"Yes"};
-    SetTimer(nullptr, 0, 50, Drive);
+    DriveNextDialog();
     EXPECT_TRUE(AskYesNoOnce(L"Keep going?", L"KeepGoing"));
     Script = TScript();
     EXPECT_TRUE(AskYesNoOnce(L"Keep going?", L"KeepGoing"));

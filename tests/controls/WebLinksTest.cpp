@@ -2,6 +2,7 @@
 // client, links sent where their kind goes, and the pages of the product's site.
 #include "controls/WebLinks.h"
 
+#include "classlib/HiddenWindow.h"
 #include "foundation/StrUtilsEx.h"
 #include "foundation/SysInfo.h"
 #include "foundation/VerInfo.h"
@@ -79,24 +80,22 @@ TFields MessageFields(const std::wstring &subject, const std::wstring &body) {
     return fields;
 }
 
-// The error box of a send that could not start the mail client is closed and counted, so that
-// the test fails instead of waiting for a click.
-int ErrorBoxes = 0;
-
-void CALLBACK CloseErrorBox(HWND, UINT, UINT_PTR, DWORD) {
-    if (HWND box = GetActiveWindow()) {
-        ++ErrorBoxes;
-        PostMessageW(box, WM_CLOSE, 0, 0);
-    }
-}
-
 // What the registered mail client received from Send: its URL taken apart.
 TMailTo Sent(TFakeBrowser &client, const std::function<void()> &send) {
-    ErrorBoxes = 0;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 200, CloseErrorBox);
-    send();
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(ErrorBoxes, 0) << "the send showed an error";
+    // The error box of a send that could not start the mail client is closed and counted, so
+    // that the test fails instead of waiting for a click.
+    int errorBoxes = 0;
+    {
+        THiddenWindow timers(nullptr);
+        timers.StartRepeatingTimer(200, [&] {
+            if (HWND box = GetActiveWindow()) {
+                ++errorBoxes;
+                PostMessageW(box, WM_CLOSE, 0, 0);
+            }
+        });
+        send();
+    }
+    EXPECT_EQ(errorBoxes, 0) << "the send showed an error";
     const std::vector<std::wstring> args = client.NextArguments();
     if (args.size() != 2) {
         ADD_FAILURE() << "the mail client received " << args.size() << " arguments";

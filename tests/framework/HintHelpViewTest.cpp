@@ -7,6 +7,7 @@
 #include "classlib/ActnList.h"
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/HiddenWindow.h"
 #include "controls/MenusEx.h"
 #include "framework/HelpExpand.h"
 #include "framework/HintHelpView.h"
@@ -360,9 +361,7 @@ struct TDialogCloser {
         }
         return TRUE;
     }
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
-        EnumThreadWindows(GetCurrentThreadId(), CloseOne, 0);
-    }
+    static void Tick() { EnumThreadWindows(GetCurrentThreadId(), CloseOne, 0); }
 };
 
 } // namespace
@@ -371,9 +370,11 @@ struct TDialogCloser {
 TEST_F(HintHelpView, PrintingRunsThePrintDialogAndLeavesNoFlagBehind) {
     View->SetDisplayHint(L"Print me");
     TDialogCloser::View = View;
-    UINT_PTR timer = SetTimer(nullptr, 0, 100, TDialogCloser::Tick);
-    View->Print();
-    KillTimer(nullptr, timer);
+    {
+        THiddenWindow timers(nullptr);
+        timers.StartRepeatingTimer(100, TDialogCloser::Tick);
+        View->Print();
+    }
     EXPECT_EQ(TDialogCloser::Seen, 1); // the print dialog, and no error box after it
     EXPECT_TRUE(TDialogCloser::Printing);
     EXPECT_FALSE(View->Printing());

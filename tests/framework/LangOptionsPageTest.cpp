@@ -1,6 +1,7 @@
 // The options page "Language": the language files beside the program are listed at each
 // showing, and accepting a new choice switches the open windows to it.
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/Lists.h"
 #include "classlib/StdCtrls.h"
 #include "controls/WebLinks.h"
@@ -19,18 +20,20 @@ namespace {
 std::wstring Choice;
 bool Accept;
 
-// Chooses a language on the page of the shown options dialog and leaves it with OK or Cancel.
-void CALLBACK AnswerLanguagePage(HWND, UINT, UINT_PTR id, DWORD) {
+// Chooses a language on the page of the shown options dialog and leaves it with OK or Cancel;
+// false while no dialog is up.
+bool AnswerLanguagePage() {
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (auto *form = dynamic_cast<TOptionsDlgNew3 *>(Screen->Forms(i));
             form && form->Visible()) {
-            KillTimer(nullptr, id);
             auto *page = static_cast<TLangOptionsPageFrame *>(form->ActiveFrame());
             TStrings &items = page->ComboBox1->Items();
             for (int item = 0; item < items.Count(); ++item)
                 if (items.Get(item) == Choice) page->ComboBox1->SetItemIndex(item);
             PostMessageW((Accept ? form->btnOk : form->btnCancel)->Handle(), BM_CLICK, 0, 0);
+            return true;
         }
+    return false;
 }
 
 int IndexOf(TStrings &items, const std::wstring &name) {
@@ -111,7 +114,11 @@ TEST_F(LangOptionsPage, TheDialogTranslatesTheOpenWindowsOnOkOnly) {
     auto run = [&](bool accept) {
         Choice = Russian.Name();
         Accept = accept;
-        SetTimer(nullptr, 0, 50, AnswerLanguagePage);
+        THiddenWindow timers(nullptr);
+        UINT_PTR answer = 0;
+        answer = timers.StartRepeatingTimer(50, [&] {
+            if (AnswerLanguagePage()) timers.StopTimer(answer);
+        });
         return dialog.Execute();
     };
     EXPECT_FALSE(run(false));

@@ -11,7 +11,7 @@ std::vector<std::wstring> &Seen() {
     return seen;
 }
 
-void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
+void Answer() {
     for (int i = 0; i < Screen->FormCount(); ++i) {
         auto *form = dynamic_cast<TMessageForm *>(Screen->Forms(i));
         if (!form || !form->Visible() || form->Tag() == 1) continue;
@@ -28,12 +28,9 @@ void CALLBACK Answer(HWND, UINT, UINT_PTR, DWORD) {
 
 } // namespace
 
-TMessageCatcher::TMessageCatcher() : FTimer(SetTimer(nullptr, 0, 50, Answer)) {
+TMessageCatcher::TMessageCatcher() {
     Seen().clear();
-}
-
-TMessageCatcher::~TMessageCatcher() {
-    KillTimer(nullptr, FTimer);
+    FTimers.StartRepeatingTimer(50, Answer);
 }
 
 const std::vector<std::wstring> &TMessageCatcher::Texts() const {

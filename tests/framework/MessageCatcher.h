@@ -2,6 +2,8 @@
 // (its text) and closed with its first button.
 #pragma once
 
+#include "classlib/HiddenWindow.h"
+
 #include <windows.h>
 
 #include <string>
@@ -10,12 +12,9 @@
 class TMessageCatcher {
 public:
     TMessageCatcher();
-    ~TMessageCatcher();
-    TMessageCatcher(const TMessageCatcher &) = delete;
-    TMessageCatcher &operator=(const TMessageCatcher &) = delete;
     // The texts of the dialogs seen so far, oldest first.
     const std::vector<std::wstring> &Texts() const;
 
 private:
-    UINT_PTR FTimer;
+    THiddenWindow FTimers{nullptr};
 };

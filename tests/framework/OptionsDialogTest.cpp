@@ -3,6 +3,7 @@
 // the pages, and the escaped hint of its page list.
 #include "classlib/Application.h"
 #include "classlib/ClassRegistry.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
@@ -72,7 +73,7 @@ using TPageC = TFakePage<L'C'>;
 // Steps run one by one from a timer while a modal dialog is up.
 std::deque<std::function<void()>> Steps;
 
-void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD) {
+void RunStep() {
     if (Steps.empty()) return;
     auto step = Steps.front();
     Steps.pop_front();
@@ -94,9 +95,8 @@ struct OptionsDialog : testing::Test {
         Dialog->OnOptionsClose = [](TObject *, bool save) {
             Log.push_back(save ? L"Close.Save" : L"Close.Cancel");
         };
-        Timer = SetTimer(nullptr, 0, 30, RunStep);
+        Timers.StartRepeatingTimer(30, RunStep);
     }
-    ~OptionsDialog() override { KillTimer(nullptr, Timer); }
     TOptionsDlgNew3 *Form() const { return Dialog->Form(); }
     // A modal showing driven by steps (each sees the dialog up); true when it ended with OK.
     bool RunModal(std::vector<std::function<void()>> steps) {
@@ -108,7 +108,7 @@ struct OptionsDialog : testing::Test {
 
     TTestSettings Settings;
     std::unique_ptr<TOptionsDialog2> Dialog = std::make_unique<TOptionsDialog2>(nullptr);
-    UINT_PTR Timer;
+    THiddenWindow Timers{nullptr}; // declared last, so gone first
 };
 
 using TLog = std::vector<std::wstring>;

@@ -1,6 +1,7 @@
 // The web-site and options actions: only web and mail addresses open, an empty one disables the
 // action; the options action finds its dialog and tells of an accepted dialog once.
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/StdCtrls.h"
 #include "controls/WebLinks.h"
 #include "framework/OptionsDialog.h"
@@ -74,7 +75,7 @@ TEST(VisitHomePageAction, OpensOnlyAWebAddressAndIsOffWithout) {
 
 // Ends the options dialog with a button once it is up.
 TButton *(*Answer)(TOptionsDlgNew3 *) = nullptr;
-void CALLBACK AnswerDialog(HWND, UINT, UINT_PTR, DWORD) {
+void AnswerDialog() {
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (auto *form = dynamic_cast<TOptionsDlgNew3 *>(Screen->Forms(i));
             form && form->Visible() && Answer)
@@ -89,15 +90,14 @@ struct OptionsDialogAction : testing::Test {
         Action = new TMyOptionsDialogAction(Owner.get());
         Action->OnBeforeOptions = [this](TObject *) { Events.push_back(L"Before"); };
         Action->OnApplyOptions = [this](TObject *) { Events.push_back(L"Apply"); };
-        Timer = SetTimer(nullptr, 0, 30, AnswerDialog);
+        Timers.StartRepeatingTimer(30, AnswerDialog);
     }
-    ~OptionsDialogAction() override { KillTimer(nullptr, Timer); }
     TTestSettings Settings;
     std::unique_ptr<TForm> Owner = std::make_unique<TForm>(nullptr);
     TOptionsDialog2 *Dialog;
     TMyOptionsDialogAction *Action;
     std::vector<std::wstring> Events;
-    UINT_PTR Timer;
+    THiddenWindow Timers{nullptr}; // declared last, so gone first
 };
 
 TEST_F(OptionsDialogAction, AcceptingTellsOnceAndCancelOnlyBefore) {

@@ -3,6 +3,7 @@
 // named in a warning.
 #include "classlib/Application.h"
 #include "classlib/ClassRegistry.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/StdCtrls.h"
 #include "controls/CheckBoxEx.h"
 #include "foundation/FileUtils.h"
@@ -128,15 +129,17 @@ TEST_F(ShellOptionsPage, LinksThatCannotBeMadeOrRemovedAreNamedInAWarning) {
 
 bool Tick, Ok;
 
-void CALLBACK AnswerShellPage(HWND, UINT, UINT_PTR id, DWORD) {
+// False while no dialog is up.
+bool AnswerShellPage() {
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (auto *form = dynamic_cast<TOptionsDlgNew3 *>(Screen->Forms(i));
             form && form->Visible()) {
-            KillTimer(nullptr, id);
             auto *page = static_cast<TShellOptionsPageFrame *>(form->ActiveFrame());
             page->chkRunAtStartup->SetChecked(Tick);
             PostMessageW((Ok ? form->btnOk : form->btnCancel)->Handle(), BM_CLICK, 0, 0);
+            return true;
         }
+    return false;
 }
 
 // Ticks or unticks "Run this program when Windows starts" in the options dialog and leaves it
@@ -147,10 +150,12 @@ bool RunAtStartup(bool tick, bool ok) {
     dialog.Pages().Add(L"Shell", L"TShellOptionsPageFrame", L"shell");
     Tick = tick;
     Ok = ok;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, AnswerShellPage);
-    const bool accepted = dialog.Execute();
-    KillTimer(nullptr, timer);
-    return accepted;
+    THiddenWindow timers(nullptr);
+    UINT_PTR answer = 0;
+    answer = timers.StartRepeatingTimer(50, [&] {
+        if (AnswerShellPage()) timers.StopTimer(answer);
+    });
+    return dialog.Execute();
 }
 
 TEST(ShellOptionsDialog, RunAtStartupMakesAndRemovesTheStartupLinkOnOkOnly) {

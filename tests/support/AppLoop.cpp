@@ -1,6 +1,7 @@
 #include "support/AppLoop.h"
 
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 
 namespace {
 
@@ -20,11 +21,11 @@ private:
 } // namespace
 
 bool RunLoopUntil(const std::function<bool()> &done, DWORD timeoutMs) {
-    const UINT_PTR tick = SetTimer(nullptr, 0, 20, nullptr);
+    THiddenWindow wake(nullptr);
+    wake.StartRepeatingTimer(20, [] {});
     const DWORD start = GetTickCount();
     while (!done() && GetTickCount() - start < timeoutMs)
         Application->HandleMessage();
-    KillTimer(nullptr, tick);
     return done();
 }
 

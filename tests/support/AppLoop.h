@@ -6,8 +6,8 @@
 
 #include <functional>
 
-// Runs the loop until done() or the time is up; true when done() became true. A thread timer
-// wakes the loop meanwhile, so that it looks at done() after idle work too.
+// Runs the loop until done() or the time is up; true when done() became true. A timer wakes
+// the loop meanwhile, so that it looks at done() after idle work too.
 bool RunLoopUntil(const std::function<bool()> &done, DWORD timeoutMs = 5000);
 // Runs the loop until every idle handler added so far has run once more; false when that did
 // not happen within the time.

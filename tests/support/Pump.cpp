@@ -1,17 +1,17 @@
 #include "support/Pump.h"
 
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 
 bool PumpUntil(const std::function<bool()> &done, DWORD timeoutMs) {
     return Application->WaitUntil(done, timeoutMs).Kind == TWaitResult::Stopped;
 }
 
 bool PumpUntilSeen(const std::function<bool()> &done, DWORD timeoutMs, DWORD lookMs) {
-    // The wait looks at done() before each message: a thread timer brings one now and then.
-    const UINT_PTR look = SetTimer(nullptr, 0, lookMs, nullptr);
-    const bool seen = PumpUntil(done, timeoutMs);
-    KillTimer(nullptr, look);
-    return seen;
+    // The wait looks at done() before each message: a timer brings one now and then.
+    THiddenWindow look(nullptr);
+    look.StartRepeatingTimer(lookMs, [] {});
+    return PumpUntil(done, timeoutMs);
 }
 
 void PumpFor(DWORD ms) {

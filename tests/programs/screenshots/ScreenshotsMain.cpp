@@ -8,6 +8,7 @@
 #include "Screenshots.h"
 
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
@@ -105,7 +106,7 @@ void Step(TWatch &w) {
     if (w.InsideMake) PostMessageW(w.Window, WM_CLOSE, 0, 0);
 }
 
-void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+void Tick() {
     if (!Current || Current->Done || Current->Busy) return;
     Current->Busy = true;
     Step(*Current);
@@ -197,7 +198,8 @@ int Run(int argc, wchar_t **argv) {
                         (WideToUtf8(shots[i].Name) + ".png").c_str());
             ++failures;
         }
-    UINT_PTR timer = SetTimer(nullptr, 0, TickMs, Tick);
+    THiddenWindow timers(nullptr);
+    timers.StartRepeatingTimer(TickMs, Tick);
     for (const TShotEntry &shot : shots) {
         if (!Matches(shot.Name, parts)) continue;
         // The name first: a window that hangs is named by the last line.
@@ -213,7 +215,6 @@ int Run(int argc, wchar_t **argv) {
         }
         std::fflush(stdout);
     }
-    KillTimer(nullptr, timer);
     std::printf("%d pictures in %s, %d failed\n", taken, folder, failures);
     return failures || !taken ? 1 : 0;
 }
