@@ -259,6 +259,9 @@ void TMyIcon::AssignFromImageList(TCustomImageList *imageList, int index) {
 }
 
 void TMyIcon::SetFromHandle(HICON icon) {
+    // The handle is ours from here on, on every path: one that cannot be read is destroyed,
+    // since the caller gave it up.
+    TIconHandle owned(icon);
     ICONINFO ii{};
     if (!icon || !GetIconInfo(icon, &ii)) InvalidIcon();
     TBitmapHandle color(ii.hbmColor), mask(ii.hbmMask);
@@ -266,7 +269,7 @@ void TMyIcon::SetFromHandle(HICON icon) {
     GetObjectW(mask.Get(), sizeof(maskInfo), &maskInfo);
     if (color) GetObjectW(color.Get(), sizeof(colorInfo), &colorInfo);
     auto image = std::make_shared<TMyIconImage>();
-    image->FHandle = icon;
+    image->FHandle = owned.Release();
     image->FKind = ii.fIcon ? ikIcon : ikCursor;
     if (!ii.fIcon) {
         image->FHotSpotX = static_cast<int>(ii.xHotspot);

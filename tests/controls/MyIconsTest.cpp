@@ -377,6 +377,27 @@ TEST(MyIcon, AnIconFromAHandleWritesAValidFile) {
     EXPECT_EQ(fromPlain.ImageCount(), 1);
 }
 
+// The icon owns the handle it is given: it is destroyed with the icon. A handle that cannot
+// be read is refused and leaves the icon as it was.
+TEST(MyIcon, TheHandleItTakesIsItsOwn) {
+    TMyIcon source;
+    Load(source, ThreeImageIco());
+    HICON given = CopyIcon(source.GetImage(2).Handle());
+    {
+        TMyIcon owner;
+        owner.SetFromHandle(given);
+        EXPECT_EQ(owner.Handle(), given);
+    }
+    ICONINFO ii{};
+    EXPECT_FALSE(GetIconInfo(given, &ii)) << "destroyed with its icon";
+
+    // The destroyed handle cannot be read any more.
+    EXPECT_THROW(source.SetFromHandle(given), EMyIconError);
+    EXPECT_THROW(source.SetFromHandle(nullptr), EMyIconError);
+    EXPECT_EQ(source.ImageCount(), 3);
+    EXPECT_EQ(BytesOf(source), ThreeImageIco());
+}
+
 TEST(MyIcon, AssignSharesImagesAndANewHandleDoesNotTouchTheOther) {
     TMyIcon a, b;
     Load(a, ThreeImageIco());
