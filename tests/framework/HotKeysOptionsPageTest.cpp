@@ -2,6 +2,7 @@
 // and the live shortcuts changed only when the options are accepted (pressed on the X server).
 #include "classlib/ActnList.h"
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/HotKey.h"
 #include "classlib/StdCtrls.h"
 #include "controls/ListViewEx.h"
@@ -42,7 +43,7 @@ bool KeysFree(TShortCut shortCut) {
 }
 
 std::deque<std::function<void()>> Steps;
-void CALLBACK RunStep(HWND, UINT, UINT_PTR, DWORD) {
+void RunStep() {
     if (Steps.empty()) return;
     auto step = Steps.front();
     Steps.pop_front();
@@ -61,10 +62,9 @@ struct KeyboardPage : testing::Test {
         };
         Action.OnExecute = [this](TObject *) { ++Runs; };
         Steps.clear();
-        Timer = SetTimer(nullptr, 0, 30, RunStep);
+        Timers.StartRepeatingTimer(30, RunStep);
     }
     ~KeyboardPage() override {
-        KillTimer(nullptr, Timer);
         AppShortCutsManager().ShortCuts().OnUpdate = nullptr;
         AppShortCutsManager().ShortCuts().Clear();
         AppShortCutsManager().OnRegisterFailed = nullptr;
@@ -96,7 +96,7 @@ struct KeyboardPage : testing::Test {
     int Runs = 0;
     TAppShortCut *Live = nullptr;
     std::unique_ptr<TForm> Host;
-    UINT_PTR Timer;
+    THiddenWindow Timers{nullptr}; // declared last, so gone first
 };
 
 TEST_F(KeyboardPage, EditsGoToACopyAndOnlyAChangeReachesTheLiveShortcuts) {
