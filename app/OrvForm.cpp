@@ -1,6 +1,7 @@
 #include "OrvForm.h"
 
 #include "app/OrvOptionsPages.h"
+#include "app/ProgramSettings.h"
 #include "app/SyncCommands.h"
 #include "app/SyncDialog.h"
 #include "app/TimeSyncOptions.h"
@@ -11,6 +12,7 @@
 #include "classlib/DialogLayout.h"
 #include "classlib/Picture.h"
 #include "classlib/Timer.h"
+#include "controls/AppIniFormPos.h"
 #include "controls/DialogsEx.h"
 #include "controls/GroupBoxEx.h"
 #include "controls/ImageListUtils.h"
@@ -146,6 +148,12 @@ void TOrvForm::BuildWindow() {
     // The program's pages: "Exact time", "Keyboard", "Shell" (with the program's own settings)
     // and "Language".
     SetupOrvOptionsDialog(*AppOptionsDialog, AppOptionsImages);
+    // Accepted options are kept at once: a tray program rarely ends through its own exit.
+    AppOptionsDialog->OnOptionsClose = [](TObject *, bool accepted) {
+        if (accepted) SaveProgramSettings();
+    };
+    // The window opens where it was left (its size is its own).
+    AppIniFormPos1->SetStorePosition(true);
     AppWeb->SetImageName(L"homepage");
 
     GroupBox1 = new TGroupBoxEx(this);
@@ -350,6 +358,14 @@ LRESULT TOrvForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_NOTIMESERVERS:
         WarnNoTimeServers();
+        return 0;
+    // The session may end the process without the program's own exit: the settings are
+    // written before the program answers.
+    case WM_QUERYENDSESSION:
+        SaveProgramSettings();
+        return TRUE;
+    case WM_ENDSESSION:
+        if (wp) SaveProgramSettings();
         return 0;
     default:
         break;

@@ -2,7 +2,9 @@
 // Options, the program's commands (help, about, web site, hide, unload) and the tray menu. It
 // owns the tray icon, animates it while a synchronization runs, registers the system-wide key
 // that synchronizes in the background, refuses to close while a synchronization runs, and
-// shows the appearance settings (button images, background picture, text colours).
+// shows the appearance settings (button images, background picture, text colours). It saves
+// the settings when the options are accepted and when the session ends, and opens where it was
+// left.
 #pragma once
 
 #include "app/MainWindowRules.h"

@@ -2,6 +2,7 @@
 // advanced and appearance settings, loaded and saved through the configuration objects.
 #pragma once
 
+#include "classlib/MethodList.h"
 #include "classlib/StringList.h"
 #include "foundation/CfgObjects.h"
 #include "foundation/WallpaperDrawStyle.h"
@@ -28,7 +29,12 @@ public:
     int GetUsableServerCount();
     bool HasLocalServerHost() const { return !FLocalServerHost.empty(); }
     void RefreshActiveServers();
-    void StoreCustomClockOffset(double value) { CustomClockOffset = value; }
+    // The offset the user accepted with an adjustment: OnCustomOffsetStored lets the program
+    // save it at once.
+    void StoreCustomClockOffset(double value) {
+        CustomClockOffset = value;
+        if (OnCustomOffsetStored) OnCustomOffsetStored(this);
+    }
     // "+hh:nn" or "-hh:nn"; "00:00" without an offset.
     std::wstring GetCustomClockOffsetText() const;
 
@@ -83,7 +89,8 @@ public:
 
     TTimeServers ActiveSntpServers;
     TTimeServers ActiveDayTimeServers;
-    TComponent *TrayIcon = nullptr; // the main window's, for balloons; not owned
+    TComponent *TrayIcon = nullptr;      // the main window's, for balloons; not owned
+    TNotifyHandler OnCustomOffsetStored; // not copied by Assign
 
     static constexpr const wchar_t *DefaultAllowedIPs = L"127.0.0.1, 10.*.*.*, 192.168.*.*";
 

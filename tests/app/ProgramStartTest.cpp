@@ -1,8 +1,10 @@
 // The program's settings over one run, and the main window's own rules: the server list is read
-// before the settings that name its servers, the settings are written back at exit, the clock
-// label runs only while it can be seen, and a program without any server says so.
+// before the settings that name its servers, the settings are written back at exit and whenever
+// the user changed them on purpose or the session ends, the main window opens where it was left,
+// the clock label runs only while it can be seen, and a program without any server says so.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/MainWindowRules.h"
@@ -11,9 +13,12 @@
 #include "app/SyncCommands.h"
 #include "app/SyncDialog.h"
 #include "classlib/Application.h"
+#include "classlib/Forms.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "foundation/AppIni.h"
+#include "foundation/WindowUtils.h"
+#include "framework/OptionsDialog.h"
 #include "support/SettingsKey.h"
 #include "timesync/OrvCfg.h"
 #include "timesync/TimeServers.h"
@@ -81,6 +86,90 @@ TEST_F(ProgramStart, TheServerListIsReadBeforeTheSettingsThatNameItsServersAndTh
     // Without settings to save nothing happens.
     FreeProgramSettings();
     SaveProgramSettings();
+}
+
+// Every way the program keeps what the user changed goes through the one save: a setting changed
+// in memory is in the store afterwards, with the main window's place, or stays out of it.
+TEST_F(ProgramStart, TheSettingsAreSavedWhenChangedOnPurposeAndWhenTheSessionEnds) {
+    CreateProgramSettings([] { SetMaster({L"a.example"}); });
+    SyncCfg->UseSntp = true;
+    SyncCfg->ActiveSntpServers.Clear();
+    SyncCfg->ActiveSntpServers.Add()->SetHost(L"a.example");
+    OrvCfg->ShowTrayIcon = false;
+    auto form = std::make_unique<TOrvForm>(nullptr);
+    form->FinishLoad();
+    TOptionsDialog2 *options = form->AppOptionsDialog;
+    struct {
+        const char *Name;
+        std::function<void()> Act;
+        bool Saves;
+    } cases[] = {
+        {"options accepted", [&] { options->OnOptionsClose(options, true); }, true},
+        {"options cancelled", [&] { options->OnOptionsClose(options, false); }, false},
+        // The answer lets the session end; the settings are written before it is given.
+        {"the session is asked to end",
+         [&] { EXPECT_EQ(SendMessageW(form->Handle(), WM_QUERYENDSESSION, 0, 0), TRUE); }, true},
+        {"another program kept the session",
+         [&] { SendMessageW(form->Handle(), WM_ENDSESSION, FALSE, 0); }, false},
+        {"the session ends",
+         [&] { SendMessageW(form->Handle(), WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF); }, true},
+        {"a custom offset accepted with an adjustment",
+         [&] { SyncCfg->StoreCustomClockOffset(5.0 / 1440); }, true},
+    };
+    for (auto &c : cases) {
+        // At its default the value is left out of the store.
+        AppIni->DeleteKey(L"Options", L"ShowSplash");
+        AppIni->EraseSection(L"View state");
+        OrvCfg->ShowSplash = false;
+        form->SetBounds(70, 60, form->Width(), form->Height());
+        c.Act();
+        EXPECT_EQ(AppIni->ValueExists(L"Options", L"ShowSplash"), c.Saves) << c.Name;
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"OrvForm.Left", -1), c.Saves ? 70 : -1)
+            << c.Name;
+    }
+    EXPECT_NE(AppIni->ReadString(L"Options", L"Sync.CustomClockOffset", L"0"), L"0");
+}
+
+// The main window is stored at the place it is restored to, also when it was hidden in the tray
+// minimized, and opens there (on a monitor) the next time, not centred again.
+TEST_F(ProgramStart, TheMainWindowOpensWhereItWasLeft) {
+    SetMaster({L"a.example"});
+    TOrvCfg cfg;
+    cfg.Sync.ActiveSntpServers.Clear();
+    cfg.Sync.ActiveSntpServers.Add()->SetHost(L"a.example");
+    cfg.ShowTrayIcon = false;
+    AppIni->WriteBool(L"Config", L"IntroShown", true);
+    auto open = [] {
+        auto form = std::make_unique<TOrvForm>(nullptr);
+        form->FinishLoad();
+        form->Show();
+        Application->ProcessMessages();
+        return form;
+    };
+    {
+        auto form = open();
+        form->SetBounds(60, 50, form->Width(), form->Height());
+        ShowWindow(form->Handle(), SW_MINIMIZE);
+        form->Hide();
+        Application->ProcessMessages();
+    }
+    EXPECT_EQ(AppIni->ReadInteger(L"View state", L"OrvForm.Left", -1), 60);
+    EXPECT_EQ(AppIni->ReadInteger(L"View state", L"OrvForm.Top", -1), 50);
+    {
+        auto form = open();
+        EXPECT_EQ(form->Left(), 60);
+        EXPECT_EQ(form->Top(), 50);
+        // Its size is its own, not stored.
+        EXPECT_FALSE(AppIni->ValueExists(L"View state", L"OrvForm.Width"));
+    }
+    // A place on a monitor that is gone comes back on the screen.
+    AppIni->WriteInteger(L"View state", L"OrvForm.Left", 5000);
+    AppIni->WriteInteger(L"View state", L"OrvForm.Top", -4000);
+    auto form = open();
+    RECT area, bounds = form->BoundsRect();
+    GetDesktopWorkArea(true, area);
+    EXPECT_TRUE(bounds.left >= area.left && bounds.top >= area.top && bounds.right <= area.right &&
+                bounds.bottom <= area.bottom);
 }
 
 TEST(MainWindowRules, NeedsATimeServerOnlyWhenNoServerOfAnyKindCanBeAsked) {

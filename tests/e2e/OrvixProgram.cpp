@@ -135,6 +135,11 @@ bool TOrvixProcess::Close(DWORD ms) {
     return WaitForExit(ms);
 }
 
+bool TOrvixProcess::Kill(DWORD ms) {
+    TerminateProcess(FProcess.Get(), 99);
+    return WaitForExit(ms);
+}
+
 // ---- OrvixEndToEnd --------------------------------------------------------------------------
 
 void OrvixEndToEnd::SetUp() {

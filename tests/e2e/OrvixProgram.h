@@ -44,6 +44,9 @@ public:
     HWND MainWindow() const;
     // Asks the program to end as closing its main window does; true when it ended within ms.
     bool Close(DWORD ms = 15000);
+    // Ends the process by force, as the system does once the session is over: nothing of the
+    // program runs any more. True when it ended within ms.
+    bool Kill(DWORD ms = 15000);
 
 private:
     THandle FProcess;
