@@ -11,7 +11,6 @@
 
 namespace {
 
-TSyncUser *CurrentUser = nullptr;
 TShownWindows *CurrentShownWindows = nullptr;
 
 TSyncDialog *ShownSyncDialog() {
@@ -34,13 +33,7 @@ std::wstring WindowText(HWND window, bool className) {
 } // namespace
 
 TSyncUser::TSyncUser() {
-    CurrentUser = this;
-    FTimer = SetTimer(nullptr, 0, 20, Tick);
-}
-
-TSyncUser::~TSyncUser() {
-    KillTimer(nullptr, FTimer);
-    if (CurrentUser == this) CurrentUser = nullptr;
+    FTimers.StartRepeatingTimer(20, [this] { Act(); });
 }
 
 bool TSyncUser::Answer(TSyncQuestion &question) {
@@ -60,10 +53,6 @@ bool TSyncUser::Answer(TSyncQuestion &question) {
     question.NeedAdjust = texts.NeedAdjust;
     if (answer) question.CustomOffset = AcceptedCustomOffset(minutes != 0, minutes);
     return answer;
-}
-
-void CALLBACK TSyncUser::Tick(HWND, UINT, UINT_PTR, DWORD) {
-    if (CurrentUser) CurrentUser->Act();
 }
 
 void TSyncUser::Act() {

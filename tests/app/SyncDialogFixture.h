@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "app/SyncDialog.h"
+#include "classlib/HiddenWindow.h"
 #include "framework/TrayIcon.h"
 #include "support/FakeClock.h"
 #include "support/FakeTimeQuery.h"
@@ -37,7 +38,6 @@ struct TAdjustShown {
 class TSyncUser {
 public:
     TSyncUser();
-    ~TSyncUser();
     TSyncUser(const TSyncUser &) = delete;
     TSyncUser &operator=(const TSyncUser &) = delete;
 
@@ -56,10 +56,9 @@ public:
     static std::function<void(TSyncDialog &)> GoThenClose();
 
 private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD);
     void Act();
-    UINT_PTR FTimer;
     bool FActing = false;
+    THiddenWindow FTimers{nullptr}; // declared last, so gone first: no tick finds the rest gone
 };
 
 // The top-level windows this thread shows while it lives (a thread hook sees each one shown).
