@@ -15,14 +15,12 @@ std::wstring ColumnsPrefix(TCustomListView *listView, const std::wstring &prefix
     return owner + L"." + listView->Name();
 }
 
-void MoveColumn(TCustomListView *listView, int column, int position) {
-    std::vector<int> order = listView->Columns().Order();
+void MoveColumn(std::vector<int> &order, int column, int position) {
     auto it = std::find(order.begin(), order.end(), column);
     if (it == order.end()) return;
     order.erase(it);
     position = std::clamp(position, 0, static_cast<int>(order.size()));
     order.insert(order.begin() + position, column);
-    listView->Columns().SetOrder(order);
 }
 
 } // namespace
@@ -55,17 +53,22 @@ void SetListViewColumnsState(TCustomListView *listView, const TListViewColumnsSt
         currentLow =
             i == 0 ? columns.Items(0)->ID() : std::min<int64_t>(currentLow, columns.Items(i)->ID());
     const int64_t shift = currentLow - storedLow;
+    // Every change of the window lays its header out anew: the order is worked out on a copy
+    // and given once, and only widths that differ are set.
+    const std::vector<int> shown = columns.Order();
+    std::vector<int> order = shown;
     for (int i = 0; i < count; ++i) {
         if (state.IDs[i] == -1) continue;
         const int64_t id = state.IDs[i] + shift;
         if (id < INT_MIN || id > INT_MAX) continue;
         auto *column = static_cast<TListColumn *>(columns.FindItemID(static_cast<int>(id)));
         if (!column) continue;
-        if (listView->FullDrag()) MoveColumn(listView, column->Index(), i);
+        if (listView->FullDrag()) MoveColumn(order, column->Index(), i);
         if (i < static_cast<int>(state.Widths.size()) && state.Widths[i] >= 0 &&
-            state.Widths[i] <= MaxStoredColumnWidth)
+            state.Widths[i] <= MaxStoredColumnWidth && state.Widths[i] != column->Width())
             column->SetWidth(state.Widths[i]);
     }
+    if (order != shown) columns.SetOrder(order);
 }
 
 bool SameListViewColumnsState(const TListViewColumnsState &a, const TListViewColumnsState &b) {
