@@ -52,6 +52,12 @@ TCustomForm::~TCustomForm() {
     }
     Screen->RemoveForm(this);
     if (Application->MainForm() == this) Application->SetMainForm(nullptr);
+    // The form's window goes first and takes its controls' windows along: one call instead of
+    // one per control. The form is past its messages; its controls still get theirs.
+    if (HandleAllocated()) {
+        FDestroying = true;
+        DestroyWindow(Handle());
+    }
 }
 
 void TCustomForm::FinishLoad() {

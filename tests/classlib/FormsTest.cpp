@@ -1,5 +1,6 @@
 // Forms: a menu command is never taken for Enter or Esc, forms with timers and controls give
-// back every window and GDI object, and the size a form gets before its window exists.
+// back every window and GDI object, a form freed while shown runs none of its handlers, and the
+// size a form gets before its window exists.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Timer.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -101,6 +103,28 @@ TEST(Forms, ManyFormsWithTimersAndControlsLeaveNothingBehind) {
     EXPECT_EQ(GetGuiResources(self, GR_GDIOBJECTS), gdi);
     EXPECT_EQ(GetGuiResources(self, GR_USEROBJECTS), user);
     EXPECT_EQ(CountThreadWindows(), windows);
+}
+
+// A form freed while it is shown and active: its window takes its controls' windows along, and
+// none of its own handlers runs on the way out (what they reach of a derived form is gone).
+TEST(Forms, AFormFreedWhileShownRunsNoHandlerOfItsOwn) {
+    auto dialog = std::make_unique<TDialog>(nullptr);
+    int handlers = 0;
+    dialog->OnActivate = dialog->OnDeactivate = [&](TObject *) { ++handlers; };
+    dialog->Show();
+    SetForegroundWindow(dialog->Handle());
+    dialog->Cancel->SetFocus();
+    Application->ProcessMessages();
+    ASSERT_TRUE(dialog->Active());
+    handlers = 0;
+    const std::vector<HWND> windows = {dialog->Handle(), dialog->Ok->Handle(),
+                                       dialog->Cancel->Handle()};
+    dialog.reset();
+    EXPECT_EQ(handlers, 0);
+    for (HWND window : windows) {
+        EXPECT_FALSE(IsWindow(window));
+        EXPECT_EQ(TWinControl::FindControl(window), nullptr);
+    }
 }
 
 // A form sized by its content (client size) and then given a window size before its window
