@@ -2,7 +2,6 @@
 
 #include "foundation/LanguageConsts.h"
 
-#include <algorithm>
 #include <unordered_map>
 
 const wchar_t *const OptionsDialogListBoxHint =
@@ -31,6 +30,10 @@ bool IsHeader(const std::wstring &line) {
 struct THelpIndex {
     std::unordered_map<std::wstring, int> Headers;               // first header of each name
     std::unordered_map<std::wstring, std::vector<int>> Children; // by parent, in store order
+    std::unordered_map<int, size_t> TextSizes;                   // by line that begins with "["
+    // Where each topic already resolved leads: a long alias chain is walked once, and a title
+    // line is read once, not once per lookup.
+    std::unordered_map<int, int> Resolved;
 };
 
 struct THelpUnit {
@@ -40,11 +43,19 @@ struct THelpUnit {
     }
     void TopicsChanged(TObject *) { IndexValid = false; }
 
-    const THelpIndex &Index() {
+    THelpIndex &Index() {
         if (IndexValid) return FIndex;
         FIndex = THelpIndex();
+        int block = -1; // the line that began the current block
         for (int i = 0; i < Topics.Count(); ++i) {
             std::wstring line = Topics.Get(i);
+            if (IsHeader(line)) {
+                block = i;
+                FIndex.TextSizes[i] = 0;
+            } else if (block >= 0) {
+                size_t &size = FIndex.TextSizes[block];
+                size += (i > block + 1 ? 2 : 0) + line.size(); // CR LF between lines
+            }
             if (line.size() < 2 || line[0] != L'[' || line.back() != L']') continue;
             std::wstring key = HelpNameKey(line.substr(1, line.size() - 2));
             if (!FIndex.Headers.emplace(key, i).second) continue; // hidden by the first one
@@ -98,16 +109,25 @@ int FindHelpTopic(const std::wstring &name) {
 
 int ResolveHelpTopic(int index) {
     const TStringList &topics = GlobalHelpTopics();
-    std::vector<int> seen;
-    while (index >= 0 && index <= topics.Count() - 2) {
-        std::wstring title = topics.Get(index + 1);
+    std::unordered_map<int, int> &resolved = HelpUnit().Index().Resolved;
+    const int passing = -2; // on the way being followed now
+    std::vector<int> path;
+    int result = index;
+    while (result >= 0 && result <= topics.Count() - 2) {
+        auto [known, added] = resolved.emplace(result, passing);
+        if (!added) {
+            // An alias chain that comes back to a topic already passed has no end.
+            result = known->second == passing ? -1 : known->second;
+            break;
+        }
+        path.push_back(result);
+        std::wstring title = topics.Get(result + 1);
         if (title.empty() || title[0] != L'!') break;
-        // An alias chain that comes back to a topic already passed has no end.
-        if (std::find(seen.begin(), seen.end(), index) != seen.end()) return -1;
-        seen.push_back(index);
-        index = FindHelpTopic(title.substr(1));
+        result = FindHelpTopic(title.substr(1));
     }
-    return index;
+    for (int passed : path)
+        resolved[passed] = result;
+    return result;
 }
 
 std::wstring GetHelpTopicName(int index) {
@@ -128,6 +148,13 @@ std::wstring GetHelpTopicTextAt(int index) {
         text += line;
     }
     return text;
+}
+
+size_t GetHelpTopicTextSize(int index) {
+    if (index < 0) return 0;
+    const std::unordered_map<int, size_t> &sizes = HelpUnit().Index().TextSizes;
+    auto it = sizes.find(index);
+    return it != sizes.end() ? it->second : GetHelpTopicTextAt(index).size();
 }
 
 std::wstring GetHelpTopicText(const std::wstring &name) {

@@ -28,6 +28,8 @@ int ResolveHelpTopic(int index);
 std::wstring GetHelpTopicName(int index);
 // The text of the topic at a header index (not resolved), lines joined with CR LF.
 std::wstring GetHelpTopicTextAt(int index);
+// The size of that text, known without building it.
+size_t GetHelpTopicTextSize(int index);
 // The text of the resolved topic; empty when unknown.
 std::wstring GetHelpTopicText(const std::wstring &name);
 // Header indices of the direct children ("P.X" with no "." in X), in store order.
