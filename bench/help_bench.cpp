@@ -98,11 +98,12 @@ void ProgramTopics(int rounds, THintHelpView &view) {
                 (expand + show) / static_cast<double>(topics.size()));
 }
 
-// Topic Dk includes D(k-1) twice, so each expands to twice the text of the one before.
+// Topic Dk includes D(k-1) twice, so each expands to twice the text of the one before, up to the
+// text one expansion may insert.
 void Linearity(int rounds) {
     TContextHelpEx help(nullptr);
     std::wstring lines = L"[D0]\nLine with >appname and {?OrvApp kept} and {\\b mark-up}.\n";
-    const int levels = 14;
+    const int levels = 11;
     for (int k = 1; k <= levels; ++k)
         lines += L"[D" + std::to_wstring(k) + L"]\nD" + std::to_wstring(k) + L"\n!D" +
                  std::to_wstring(k - 1) + L"\n!D" + std::to_wstring(k - 1) + L"\n";

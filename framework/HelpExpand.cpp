@@ -18,24 +18,73 @@ bool EndsWord(wchar_t c) {
     return EndsName(c) || c == L')' || c == L'.';
 }
 
+// Calls visit(level, child) for each entry of a list of child links, in the list's order (each
+// child followed by its own list when recursive), until visit returns false. A chain of
+// sub-topics may be deep: the walk keeps its own stack.
+template <class TVisit> void ForEachChildLink(int index, bool recursive, int level, TVisit visit) {
+    if (GetHelpTopicName(index).empty()) return;
+    struct TLevel {
+        std::vector<int> Children;
+        size_t Next;
+        int Level;
+    };
+    std::vector<TLevel> stack(1);
+    GetHelpTopicChildren(index, stack.back().Children);
+    stack.back().Next = 0;
+    stack.back().Level = level;
+    while (!stack.empty()) {
+        TLevel &top = stack.back();
+        if (top.Next == top.Children.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const int child = top.Children[top.Next++];
+        const int childLevel = top.Level;
+        if (!visit(childLevel, child)) return;
+        if (!recursive) continue;
+        std::vector<int> grandChildren;
+        GetHelpTopicChildren(child, grandChildren);
+        if (!grandChildren.empty()) stack.push_back({std::move(grandChildren), 0, childLevel + 1});
+    }
+}
+
+// The size of BuildChildLinks, found without building it; Limit + 1 as soon as it passes Limit.
+size_t ChildLinksSize(int index, bool recursive, size_t limit) {
+    size_t size = 0;
+    bool first = true;
+    ForEachChildLink(index, recursive, 1, [&](int level, int child) {
+        size += (first ? 0 : 2) + 4 * static_cast<size_t>(level - 1) + 8 +
+                GetHelpTopicName(child).size();
+        first = false;
+        if (size <= limit) return true;
+        size = limit + 1;
+        return false;
+    });
+    return size;
+}
+
 // The scan of ExpandHelpText. The text still to be scanned is kept reversed, so that taking
-// the next character and putting inserted text in front of it cost only what they move: the
-// whole expansion stays linear in the size of its result.
+// the next character and putting inserted text in front of it cost only what they move, and
+// nothing is ever erased from its middle: every character is scanned once.
 class THelpExpander {
 public:
-    THelpExpander(const std::wstring &topicName, const std::wstring &text)
+    // OutputLimit: the result ends there. InsertLimit: what may be inserted at most. FirstLine:
+    // only the first line is wanted, the scan ends with the first line break written.
+    THelpExpander(const std::wstring &topicName, const std::wstring &text, size_t outputLimit,
+                  size_t insertLimit, bool firstLine)
         : FTopicName(topicName), FRest(text.rbegin(), text.rend()),
-          FBaseTopic(ResolveHelpTopic(FindHelpTopic(topicName))) {}
+          FBaseTopic(ResolveHelpTopic(FindHelpTopic(topicName))), FOutputLimit(outputLimit),
+          FInsertLeft(insertLimit), FFirstLine(firstLine) {}
 
     std::wstring Run() {
-        while (!FRest.empty()) {
+        while (!FRest.empty() && !FLineDone && FOut.size() < FOutputLimit) {
             if (FOut.empty() && At(0) == L'!') {
                 IncludeMark(1);
             } else if (At(0) == CR && At(1) == LF && At(2) == L'!') {
                 // The line break stays; the include after it starts a line of its own.
                 Advance();
                 Advance();
-                IncludeMark(1);
+                if (!FLineDone && FOut.size() < FOutputLimit) IncludeMark(1);
             } else if (At(0) == L'{' && At(1) == L'?') {
                 Condition();
             } else if (At(0) == L'>' && At(1) == L'!') {
@@ -54,6 +103,12 @@ private:
     struct TFrame {
         size_t End;
         int Topic;
+    };
+    // A list of child links, sized once and built once per expansion.
+    struct TChildList {
+        bool Sized = false;
+        size_t Size = 0;
+        std::wstring Text;
     };
 
     wchar_t At(size_t offset) const {
@@ -80,34 +135,67 @@ private:
             FFrames.pop_back();
     }
 
-    void Drop(size_t count, bool popFrames = true) {
-        FRest.resize(FRest.size() - std::min(count, FRest.size()));
+    // Takes the next character. The groups it opens and closes are counted (escaped braces do
+    // not count), so that the end of a block whose condition held is known when it comes.
+    wchar_t Take(bool popFrames = true) {
+        wchar_t c = FRest.back();
+        FRest.pop_back();
+        if (FEscaped)
+            FEscaped = false;
+        else if (c == L'\\')
+            FEscaped = true;
+        else if (c == L'{')
+            ++FDepth;
+        else if (c == L'}')
+            --FDepth;
+        if (popFrames) PopFinishedFrames();
+        return c;
+    }
+
+    void Skip(size_t count, bool popFrames = true) {
+        for (; count > 0 && !FRest.empty(); --count)
+            Take(false);
         if (popFrames) PopFinishedFrames();
     }
 
+    // Drops characters that are not counted as groups: a condition's header and what a failed
+    // condition drops, which open and close as much as each other.
+    void Discard(size_t count) {
+        FRest.resize(FRest.size() - std::min(count, FRest.size()));
+        PopFinishedFrames();
+    }
+
+    // Data that does not fit the result is left out whole.
+    void Write(const std::wstring &data) {
+        if (data.size() > FOutputLimit - FOut.size()) return;
+        FOut += data;
+        if (FFirstLine && data.find_first_of(L"\r\n") != std::wstring::npos) FLineDone = true;
+    }
+
     void Advance() {
-        FOut += FRest.back();
-        FRest.pop_back();
-        PopFinishedFrames();
+        if (FOut.size() >= FOutputLimit) return; // the scan ends
+        if (!FEscaped && At(0) == L'}' && !FOpenBlocks.empty() && FOpenBlocks.back() == FDepth) {
+            // The end of a block whose condition held: its content stays, the brace goes.
+            FRest.pop_back();
+            FOpenBlocks.pop_back();
+            PopFinishedFrames();
+            return;
+        }
+        wchar_t c = Take();
+        FOut += c;
+        if (FFirstLine && (c == CR || c == LF)) FLineDone = true;
     }
 
-    void EraseAt(size_t offset) {
-        size_t index = FRest.size() - 1 - offset;
-        FRest.erase(index, 1);
-        for (TFrame &frame : FFrames)
-            if (frame.End > index) --frame.End;
-        PopFinishedFrames();
-    }
+    size_t InsertRoom() const { return FInsertLeft; }
 
-    // Counts inserted text against the budget; false when it would pass it.
+    // Counts inserted text against the limit; false when it would pass it.
     bool Spend(size_t size) {
-        if (FInserted + size > MaxHelpInsertSize) return false;
-        FInserted += size;
+        if (size > FInsertLeft) return false;
+        FInsertLeft -= size;
         return true;
     }
 
     void InsertInFront(const std::wstring &text, int topic) {
-        if (text.empty() || !Spend(text.size())) return;
         if (topic >= 0) FFrames.push_back({FRest.size(), topic});
         FRest.append(text.rbegin(), text.rend());
     }
@@ -118,35 +206,20 @@ private:
                            [topic](const TFrame &f) { return f.Topic == topic; });
     }
 
-    // Replaces the mark (Prefix characters, then the topic name) by the topic's text. The
-    // include that holds the mark still counts as being expanded, also when the mark is its
-    // last text: a topic that ends by including itself must not start again.
+    // Replaces the mark (Prefix characters, then the topic name) by the topic's text, which is
+    // built only once it is known to fit. The include that holds the mark still counts as
+    // being expanded, also when the mark is its last text: a topic that ends by including
+    // itself must not start again.
     void IncludeMark(size_t prefix) {
         size_t n = NameLength(prefix, EndsName);
         std::wstring name = Peek(prefix, n);
-        Drop(prefix + n, false);
+        Skip(prefix + n, false);
         int topic = ResolveHelpTopic(FindHelpTopic(name));
-        if (topic >= 0 && !IsBeingExpanded(topic) && FFrames.size() < MaxHelpIncludeDepth)
-            InsertInFront(GetHelpTopicTextAt(topic), topic);
-        PopFinishedFrames();
-    }
-
-    // Offset of the "}" that closes a block starting at offset 0, counting inner groups;
-    // escaped braces do not count. FRest.size() when there is none.
-    size_t MatchingBrace() const {
-        int depth = 0;
-        for (size_t k = 0; k < FRest.size(); ++k) {
-            wchar_t c = At(k);
-            if (c == L'\\') {
-                ++k;
-            } else if (c == L'{') {
-                ++depth;
-            } else if (c == L'}') {
-                if (depth == 0) return k;
-                --depth;
-            }
+        if (topic >= 0 && !IsBeingExpanded(topic) && FFrames.size() < MaxHelpIncludeDepth) {
+            size_t size = GetHelpTopicTextSize(topic);
+            if (size > 0 && Spend(size)) InsertInFront(GetHelpTopicTextAt(topic), topic);
         }
-        return FRest.size();
+        PopFinishedFrames();
     }
 
     void Condition() {
@@ -154,23 +227,54 @@ private:
         std::wstring name = Peek(2, n);
         size_t end = 2 + n;
         if (end >= FRest.size()) {
-            Drop(FRest.size());
+            Discard(FRest.size());
             return;
         }
         wchar_t ender = At(end);
         if (ender == L'}') {
-            Drop(end + 1); // a block without content
+            Discard(end + 1); // a block without content
             return;
         }
-        Drop(ender == L' ' ? end + 1 : end); // a CR stays as the first character of the content
+        Discard(ender == L' ' ? end + 1 : end); // a CR stays as the first character of the content
+        FEscaped = false;
         bool holds = !name.empty() && name[0] == L'!' ? !HelpVariableExists(name.substr(1))
                                                       : HelpVariableExists(name);
-        size_t close = MatchingBrace();
-        if (holds) {
-            if (close < FRest.size()) EraseAt(close);
-        } else {
-            Drop(close + 1);
+        if (holds)
+            FOpenBlocks.push_back(FDepth);
+        else
+            DiscardBlock();
+    }
+
+    // The content of a block whose condition fails, up to its closing brace (inner groups
+    // counted, escaped braces not) or the end.
+    void DiscardBlock() {
+        int depth = 0;
+        bool escaped = false;
+        while (!FRest.empty()) {
+            wchar_t c = FRest.back();
+            FRest.pop_back();
+            if (escaped)
+                escaped = false;
+            else if (c == L'\\')
+                escaped = true;
+            else if (c == L'{')
+                ++depth;
+            else if (c == L'}' && depth-- == 0)
+                break;
         }
+        PopFinishedFrames();
+    }
+
+    void InsertChildLinks(bool recursive) {
+        TChildList &list = FChildLists[recursive ? 1 : 0];
+        const int index = FindHelpTopic(FTopicName);
+        if (!list.Sized) {
+            list.Size = ChildLinksSize(index, recursive, InsertRoom());
+            list.Sized = true;
+        }
+        if (list.Size == 0 || !Spend(list.Size)) return;
+        if (list.Text.empty()) list.Text = BuildChildLinks(index, recursive, 1);
+        InsertInFront(list.Text, -1);
     }
 
     void Word() {
@@ -180,16 +284,18 @@ private:
             return;
         }
         std::wstring word = Peek(1, n);
-        Drop(1 + n);
+        Skip(1 + n);
         if (SameHelpName(word, L"linkstochilds")) {
-            InsertInFront(BuildChildLinks(FindHelpTopic(FTopicName), false, 1), -1);
+            InsertChildLinks(false);
         } else if (SameHelpName(word, L"linkstochildsrecursive")) {
-            InsertInFront(BuildChildLinks(FindHelpTopic(FTopicName), true, 1), -1);
+            InsertChildLinks(true);
         } else {
             std::wstring value = GetHelpVariable(word);
+            // Its data is longer still.
+            if (value.size() > std::min(InsertRoom(), FOutputLimit - FOut.size())) return;
             std::wstring data = EscapeHelpMarkup(value);
             if (!MakeHelpLink(value).empty()) data = L"{\\ul " + data + L"}";
-            if (Spend(data.size())) FOut += data;
+            if (data.size() <= FOutputLimit - FOut.size() && Spend(data.size())) Write(data);
         }
     }
 
@@ -197,8 +303,19 @@ private:
     std::wstring FOut;
     std::wstring FRest;
     int FBaseTopic;
+    size_t FOutputLimit;
+    size_t FInsertLeft;
+    bool FFirstLine;
+    bool FLineDone = false;
     std::vector<TFrame> FFrames;
-    size_t FInserted = 0;
+    // Groups opened minus closed by the characters taken so far, and whether the last one
+    // taken escapes the next.
+    long FDepth = 0;
+    bool FEscaped = false;
+    // Blocks whose condition held and whose closing brace has not come yet: the group count
+    // at which each began, innermost last.
+    std::vector<long> FOpenBlocks;
+    TChildList FChildLists[2]; // not recursive, recursive
 };
 
 } // namespace
@@ -214,7 +331,12 @@ std::wstring EscapeHelpMarkup(const std::wstring &data) {
 }
 
 std::wstring ExpandHelpText(const std::wstring &topicName, const std::wstring &text) {
-    return THelpExpander(topicName, text).Run();
+    return ExpandHelpText(topicName, text, THelpBudget());
+}
+
+std::wstring ExpandHelpText(const std::wstring &topicName, const std::wstring &text,
+                            const THelpBudget &budget) {
+    return THelpExpander(topicName, text, budget.Left(), MaxHelpInsertSize, false).Run();
 }
 
 std::wstring ExpandHintText(const std::wstring &text, const std::wstring &topicName) {
@@ -222,29 +344,29 @@ std::wstring ExpandHintText(const std::wstring &text, const std::wstring &topicN
 }
 
 std::wstring BuildChildLinks(int index, bool recursive, int level) {
-    if (GetHelpTopicName(index).empty()) return {};
-    std::vector<int> children;
-    GetHelpTopicChildren(index, children);
     std::wstring result;
-    for (int child : children) {
+    ForEachChildLink(index, recursive, level, [&](int childLevel, int child) {
         if (!result.empty()) result += L"\r\n";
-        for (int i = 1; i < level; ++i)
+        for (int i = 1; i < childLevel; ++i)
             result += L"\\tab";
         result += L"{\\link " + GetHelpTopicName(child) + L"}";
-        if (recursive) {
-            std::wstring sub = BuildChildLinks(child, true, level + 1);
-            if (!sub.empty()) result += L"\r\n" + sub;
-        }
-    }
+        return true;
+    });
     return result;
 }
 
 std::wstring GetHelpTopicTitle(int index) {
+    return GetHelpTopicTitle(index, THelpBudget());
+}
+
+std::wstring GetHelpTopicTitle(int index, const THelpBudget &budget) {
     index = ResolveHelpTopic(index);
     if (index < 0 || index + 1 >= GlobalHelpTopics().Count()) return {};
     std::wstring line = GlobalHelpTopics().Get(index + 1);
     if (!line.empty() && line[0] == L'[') return {};
-    std::wstring title = ExpandHelpText(L"", line);
+    std::wstring title = THelpExpander(L"", line, std::min(MaxHelpTitleSize, budget.Left()),
+                                       MaxHelpTitleInsertSize, true)
+                             .Run();
     return title.substr(0, title.find_first_of(L"\r\n"));
 }
 

@@ -2,6 +2,8 @@
 // generated lists of links to sub-topics.
 #pragma once
 
+#include "HelpBudget.h"
+
 #include <string>
 #include <vector>
 
@@ -9,8 +11,12 @@
 // expanded, expand to nothing.
 constexpr size_t MaxHelpIncludeDepth = 16;
 // Text that one expansion may insert in total (included topics and link lists, in characters).
-// Past it further inserts expand to nothing, so the result stays below this plus the input.
-constexpr size_t MaxHelpInsertSize = 1 << 20;
+// Past it further inserts expand to nothing.
+constexpr size_t MaxHelpInsertSize = MaxHelpTopicSize / 2;
+// A title is one line of the contents or of a link: its expansion ends after this many
+// characters, and may insert this many in total.
+constexpr size_t MaxHelpTitleSize = 256;
+constexpr size_t MaxHelpTitleInsertSize = 4096;
 
 // "\", "{" and "}" written as rich-text escapes, so that data shows as itself inside mark-up.
 std::wstring EscapeHelpMarkup(const std::wstring &data);
@@ -23,7 +29,13 @@ std::wstring EscapeHelpMarkup(const std::wstring &data);
 // - ">linkstochilds" and ">linkstochildsrecursive" become links to the sub-topics of TopicName;
 // - ">" + word becomes the value of help variable word: escaped, underlined when it is a web
 //   or mail address, and not scanned again (variable values are data).
+// Each character is scanned once: the work grows with the input and what is inserted, and an
+// insert is built only once it is known to fit. The result ends where it reaches what is left
+// of the topic's budget, which the rich text written from it spends: the rich text could show
+// no more.
 std::wstring ExpandHelpText(const std::wstring &topicName, const std::wstring &text);
+std::wstring ExpandHelpText(const std::wstring &topicName, const std::wstring &text,
+                            const THelpBudget &budget);
 // ExpandHelpText of the part of Text before the first CR LF "[".
 std::wstring ExpandHintText(const std::wstring &text, const std::wstring &topicName);
 
@@ -32,8 +44,12 @@ std::wstring ExpandHintText(const std::wstring &text, const std::wstring &topicN
 std::wstring BuildChildLinks(int index, bool recursive, int level);
 
 // The title of the resolved topic at a header index: its expanded title line up to the first
-// line break; empty when unknown.
+// line break and at most MaxHelpTitleSize characters (the expansion stops there); empty when
+// unknown.
 std::wstring GetHelpTopicTitle(int index);
+// The same, also ending where it reaches what is left of Budget (a link's title, written into
+// its topic's rich text).
+std::wstring GetHelpTopicTitle(int index, const THelpBudget &budget);
 
 // The tips of topic "App.Tips", one per "{\b". Not raw: expanded mark-up, each beginning with
 // "{\b ". Raw: unexpanded plain text, LF and "}" dropped, each CR doubled into two CR LF.

@@ -166,6 +166,40 @@ TEST_F(HelpExpand, DeepAndWideIncludesStayWithinTheirBounds) {
     EXPECT_GT(big.size(), MaxHelpInsertSize / 2);
 }
 
+TEST_F(HelpExpand, HostileMarkupStaysWithinItsLimits) {
+    auto repeat = [](const std::wstring &s, size_t n) {
+        std::wstring r;
+        for (size_t i = 0; i < n; ++i)
+            r += s;
+        return r;
+    };
+    std::wstring chain;
+    for (int i = 0; i < 20000; ++i)
+        chain += L"[Al" + std::to_wstring(i) + L"]\n!Al" + std::to_wstring(i + 1) + L"\n";
+    AddTopics(chain + L"[Al20000]\nEnd of the chain\n[Huge]\n" +
+              std::wstring(MaxHelpInsertSize + 1, L'h') + L"\n[Long]\n" +
+              std::wstring(2 * MaxHelpTitleSize, L'l') + L"\n[Titled]\n>!Huge Title >!Inc");
+
+    // An insert that does not fit is left out whole; a smaller one after it still fits.
+    EXPECT_EQ(ExpandHelpText(L"", L">!Huge >!Inc"), L" Included");
+    // Deep conditions that hold keep their content and lose only their braces, closed or not.
+    EXPECT_EQ(ExpandHelpText(L"", repeat(L"{?!nope a", 50000) + repeat(L"}", 50000)),
+              std::wstring(50000, L'a'));
+    EXPECT_EQ(ExpandHelpText(L"", repeat(L"{?defined b", 50000) + L"}c"),
+              std::wstring(50000, L'b') + L"c");
+    // A long alias chain is followed to its end, also the second time.
+    EXPECT_EQ(ExpandHelpText(L"", L">!Al0"), L"End of the chain");
+    EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"Al0")), L"End of the chain");
+    // The result ends where the rich text written from it could not follow.
+    EXPECT_EQ(ExpandHelpText(L"", std::wstring(MaxHelpTopicSize + 10, L'x')).size(),
+              MaxHelpTopicSize);
+    EXPECT_EQ(ExpandHelpText(L"", L"abc >appname", THelpBudget(6)), L"abc ");
+    // A title is one line of at most MaxHelpTitleSize characters, and an include too large for
+    // it is left out.
+    EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"Long")), std::wstring(MaxHelpTitleSize, L'l'));
+    EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"Titled")), L" Title Included");
+}
+
 TEST_F(HelpExpand, TitlesAndTips) {
     AddTopics(L"[Titled]\n>appname Help\nBody\n[NoText]\n[Last]");
     EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"Titled")), L"Orvix Help");

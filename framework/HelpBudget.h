@@ -1,0 +1,29 @@
+// What showing one help topic may write. Help mark-up comes partly from language files, which
+// users download: however it nests, includes or links, one budget bounds the topic. The rich
+// text spends it on every character it writes, the titles of its links included; the expansion
+// that feeds the rich text stops where the rich text could not follow.
+#pragma once
+
+#include <cstddef>
+
+// Characters of one topic's rich text (ASCII, so its bytes too). Far above any real topic (the
+// program's longest is a few thousand), and little enough for the rich text control to show in
+// a moment.
+constexpr size_t MaxHelpTopicSize = 256u << 10;
+
+class THelpBudget {
+public:
+    explicit THelpBudget(size_t size = MaxHelpTopicSize) : FLeft(size) {}
+
+    // Takes Size characters; false, taking nothing, when fewer are left. What does not fit is
+    // left out whole, so a later smaller piece may still fit.
+    bool Spend(size_t size) {
+        if (size > FLeft) return false;
+        FLeft -= size;
+        return true;
+    }
+    size_t Left() const { return FLeft; }
+
+private:
+    size_t FLeft;
+};
