@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cwchar>
+#include <unordered_map>
 
 const THelpRtfColor HelpRtfColors[7] = {
     {51, 51, 51},   {0, 0, 255},  {128, 128, 0}, {255, 0, 0},
@@ -17,119 +18,274 @@ const THelpRtfColor HelpRtfColors[7] = {
 
 namespace {
 
-const wchar_t PlaceholderMark[] = L"%%%";
+// A link's placeholder: its index between two characters of the private-use area. The writer
+// never lets those two through from text or data, so no text can hold a placeholder.
+const wchar_t PlaceholderOpen = 0xE000;
+const wchar_t PlaceholderClose = 0xE001;
 
-// "%%%" and the index with at least three digits.
-std::wstring Placeholder(size_t index) {
-    std::wstring digits = std::to_wstring(index);
-    if (digits.size() < 3) digits.insert(0, 3 - digits.size(), L'0');
-    return PlaceholderMark + digits;
+bool IsPlaceholderMark(wchar_t c) {
+    return c == PlaceholderOpen || c == PlaceholderClose;
 }
 
 bool StartsAt(const std::wstring &text, size_t pos, const wchar_t *word) {
     return text.compare(pos, std::wcslen(word), word) == 0;
 }
 
-// Text as rich-text data: group and escape characters escaped, everything outside ASCII as a
-// Unicode escape (a signed 16-bit number and "?" for readers without Unicode).
-void AppendRtfData(std::wstring &out, const std::wstring &data) {
-    for (wchar_t c : data) {
-        if (c == L'\\' || c == L'{' || c == L'}') {
-            out += L'\\';
-            out += c;
-        } else if (c >= 128) {
-            out += L"\\u" + std::to_wstring(static_cast<int16_t>(c)) + L"?";
-        } else {
-            out += c;
-        }
+bool IsAsciiLetter(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
+}
+
+bool IsDigit(wchar_t c) {
+    return c >= L'0' && c <= L'9';
+}
+
+bool IsHexDigit(wchar_t c) {
+    return IsDigit(c) || (c >= L'a' && c <= L'f') || (c >= L'A' && c <= L'F');
+}
+
+// One character as rich-text data: group and escape characters escaped, everything outside
+// ASCII as a Unicode escape (a signed 16-bit number and "?" for readers without Unicode). NUL
+// and the placeholder marks are left out.
+void AppendRtfChar(std::wstring &out, wchar_t c) {
+    if (c == 0 || IsPlaceholderMark(c)) return;
+    if (c == L'\\' || c == L'{' || c == L'}') {
+        out += L'\\';
+        out += c;
+    } else if (c >= 128) {
+        out += L"\\u" + std::to_wstring(static_cast<int16_t>(c)) + L"?";
+    } else {
+        out += c;
     }
 }
 
+void AppendRtfData(std::wstring &out, const std::wstring &data) {
+    for (wchar_t c : data)
+        AppendRtfChar(out, c);
+}
+
+std::wstring RtfData(const std::wstring &data) {
+    std::wstring out;
+    AppendRtfData(out, data);
+    return out;
+}
+
+// The placeholder of a link as the writer puts it into the rich text.
+std::wstring PlaceholderRtf(size_t index) {
+    return L"\\u" + std::to_wstring(static_cast<int16_t>(PlaceholderOpen)) + L"?" +
+           std::to_wstring(index) + L"\\u" +
+           std::to_wstring(static_cast<int16_t>(PlaceholderClose)) + L"?";
+}
+
+// Turns help mark-up into a rich-text body in one pass. The mark-up's own groups are tracked:
+// a "}" with no group of its own to close is left out, groups still open are closed where the
+// title line ends and at the end, and every "{" is paid with its "}" when written. Rich-text
+// control words pass, but none that would make a reader take following text as data ("\bin",
+// "\uc"); a backslash that starts nothing a reader knows is shown as a backslash. Everything
+// written, link titles included, is drawn from the budget; where it runs out the body ends.
 class TRtfWriter {
 public:
-    TRtfWriter(const std::wstring &text, const THelpRtfStyle &style, std::vector<THelpLink> *links)
-        : FText(text), FStyle(style), FLinks(links) {}
+    TRtfWriter(const std::wstring &text, const THelpRtfStyle &style, std::vector<THelpLink> *links,
+               THelpBudget &budget)
+        : FText(text), FStyle(style), FLinks(links), FBudget(budget) {}
 
     std::wstring Run() {
-        FOut.reserve(FText.size() + FText.size() / 4 + 64);
-        bool titleOpen = !FStyle.DisplayOwnBorder;
-        if (titleOpen) {
+        FOut.reserve(std::min(FText.size() + FText.size() / 4 + 64, FBudget.Left()));
+        if (!FStyle.DisplayOwnBorder) {
             int titleSize = FStyle.BigFirstLine ? 2 * FStyle.FontHalfPoints : FStyle.FontHalfPoints;
-            FOut = L"{\\b\\fs" + std::to_wstring(titleSize) + L"\\cf6 ";
+            FTitleOpen = Put(L"{\\b\\fs" + std::to_wstring(titleSize) + L"\\cf6 ", 1);
         }
-        const std::wstring headerSize = std::to_wstring((FStyle.FontHalfPoints * 3 + 1) / 2);
-        size_t i = 0;
-        while (i < FText.size()) {
-            wchar_t c = FText[i];
-            if (c == L'\\') {
-                wchar_t next = i + 1 < FText.size() ? FText[i + 1] : 0;
-                if (next == L'\\' || next == L'{' || next == L'}') {
-                    FOut += c;
-                    FOut += next; // an escape pair is data, never the start of a word
-                    i += 2;
-                } else if (StartsAt(FText, i, L"\\ul ")) {
-                    FOut += L"\\ul\\cf1 ";
-                    i += 4;
-                } else if (StartsAt(FText, i, L"\\form ")) {
-                    FOut += L"\\f1 ";
-                    i += 6;
-                } else if (StartsAt(FText, i, L"\\important ")) {
-                    FOut += L"\\cf3 ";
-                    i += 11;
-                } else if (StartsAt(FText, i, L"\\header ")) {
-                    FOut += L"\\fs" + headerSize + L"\\cf4\\b ";
-                    i += 8;
-                } else if (StartsAt(FText, i, L"\\link ")) {
-                    i = Link(i + 6);
-                } else {
-                    FOut += c;
-                    ++i;
-                }
-            } else if (c == L'\r') {
-                if (titleOpen) {
-                    FOut += L"}";
-                    titleOpen = false;
-                }
-                FOut += L"\\par\\par ";
-                ++i;
-                if (i < FText.size() && FText[i] == L'\n') ++i;
-            } else if (c >= 128) {
-                AppendRtfData(FOut, std::wstring(1, c));
-                ++i;
-            } else {
-                FOut += c;
-                ++i;
-            }
-        }
-        if (titleOpen) FOut += L"}";
+        FHeaderSize = std::to_wstring((FStyle.FontHalfPoints * 3 + 1) / 2);
+        FPos = 0;
+        while (FPos < FText.size() && !FFull)
+            Step();
+        CloseGroups();
+        if (FTitleOpen) FOut += L"}";
         return FOut;
     }
 
 private:
-    // The link whose target starts at pos; returns where the scan goes on (the "}" or blank
-    // after the target, copied as ordinary text, or the end of the text).
-    size_t Link(size_t pos) {
-        size_t end = FText.find_first_of(L"} ", pos);
-        if (end == std::wstring::npos) end = FText.size();
-        std::wstring target = FText.substr(pos, end - pos);
-        if (target.empty()) return end;
-        if (target[0] == L'.') target = FStyle.CurrentContext + target;
-        std::wstring title = GetHelpTopicTitle(FindHelpTopic(target));
-        if (title.empty()) return end;
-        FOut += L"\\ul\\cf1 ";
-        if (FLinks) {
-            FOut += Placeholder(FLinks->size());
-            FLinks->push_back({title, L"help:" + target, -1, -1});
-        } else {
-            AppendRtfData(FOut, title);
+    // Writes S when the budget allows it, with Reserve more for braces that close later.
+    bool Put(const std::wstring &s, size_t reserve = 0) {
+        if (FFull || !FBudget.Spend(s.size() + reserve)) {
+            FFull = true;
+            return false;
         }
-        return end;
+        FOut += s;
+        return true;
     }
+
+    wchar_t At(size_t pos) const { return pos < FText.size() ? FText[pos] : 0; }
+
+    void CloseGroups() {
+        FOut.append(FGroups, L'}'); // paid when they opened
+        FGroups = 0;
+    }
+
+    void Step() {
+        const wchar_t c = FText[FPos];
+        if (c == L'\\') {
+            Backslash();
+        } else if (c == L'{') {
+            if (Put(L"{", 1)) ++FGroups;
+            ++FPos;
+        } else if (c == L'}') {
+            if (FGroups > 0) {
+                FOut += L"}";
+                --FGroups;
+            }
+            ++FPos;
+        } else if (c == L'\r') {
+            if (FTitleOpen) {
+                // The title line's groups end with it, so its style never reaches the body.
+                CloseGroups();
+                FOut += L"}";
+                FTitleOpen = false;
+            }
+            Put(L"\\par\\par ");
+            ++FPos;
+            if (At(FPos) == L'\n') ++FPos;
+        } else if (c >= L' ' && c < 128) {
+            if (FBudget.Spend(1))
+                FOut += c;
+            else
+                FFull = true;
+            ++FPos;
+        } else {
+            Put(RtfData(std::wstring(1, c)));
+            ++FPos;
+        }
+    }
+
+    void Backslash() {
+        const wchar_t next = At(FPos + 1);
+        if (next == L'\\' || next == L'{' || next == L'}') {
+            Put(std::wstring{L'\\', next}); // an escape pair is data, never the start of a word
+            FPos += 2;
+        } else if (StartsAt(FText, FPos, L"\\ul ")) {
+            Put(L"\\ul\\cf1 ");
+            FPos += 4;
+        } else if (StartsAt(FText, FPos, L"\\form ")) {
+            Put(L"\\f1 ");
+            FPos += 6;
+        } else if (StartsAt(FText, FPos, L"\\important ")) {
+            Put(L"\\cf3 ");
+            FPos += 11;
+        } else if (StartsAt(FText, FPos, L"\\header ")) {
+            Put(L"\\fs" + FHeaderSize + L"\\cf4\\b ");
+            FPos += 8;
+        } else if (StartsAt(FText, FPos, L"\\link ")) {
+            FPos += 6;
+            Link();
+        } else if (IsAsciiLetter(next)) {
+            ControlWord();
+        } else if (next == L'\'' && IsHexDigit(At(FPos + 2)) && IsHexDigit(At(FPos + 3))) {
+            Put(FText.substr(FPos, 4)); // a character by its code in the font's code page
+            FPos += 4;
+        } else if (next != 0 && std::wcschr(L"~-_*:|", next)) {
+            Put(FText.substr(FPos, 2));
+            FPos += 2;
+        } else {
+            Put(L"\\\\"); // escapes nothing: shown as itself
+            ++FPos;
+        }
+    }
+
+    // A control word: letters, an optional number, an optional blank.
+    void ControlWord() {
+        size_t end = FPos + 1;
+        while (IsAsciiLetter(At(end)))
+            ++end;
+        const std::wstring word = FText.substr(FPos + 1, end - FPos - 1);
+        const size_t number = end;
+        if (At(end) == L'-' && IsDigit(At(end + 1))) ++end;
+        while (IsDigit(At(end)))
+            ++end;
+        const bool hasNumber = end > number;
+        const std::wstring parameter = FText.substr(number, end - number);
+        if (At(end) == L' ') ++end;
+        if (word == L"u" && hasNumber) {
+            // A character by its code: written as data, its stand-in for old readers skipped.
+            const long code = parameter.size() > 6 ? 0 : std::stol(parameter);
+            Put(RtfData(std::wstring(1, static_cast<wchar_t>(code & 0xFFFF))));
+            if (At(end) == L'\\' && At(end + 1) == L'\'' && IsHexDigit(At(end + 2)) &&
+                IsHexDigit(At(end + 3)))
+                end += 4;
+            else if (At(end) != 0 && !std::wcschr(L"\\{}\r\n", At(end)))
+                ++end;
+        } else if (word != L"bin" && word != L"uc") {
+            Put(FText.substr(FPos, end - FPos));
+        }
+        FPos = end;
+    }
+
+    // The title of a link's topic, expanded once per topic and drawn from the budget.
+    const std::wstring *TitleOf(int topic) {
+        auto known = FTitles.find(topic);
+        if (known == FTitles.end()) {
+            std::wstring title = GetHelpTopicTitle(topic, FBudget);
+            known = FTitles.emplace(topic, TTitle{title, RtfData(title)}).first;
+        }
+        return known->second.Title.empty() ? nullptr : &known->second.Title;
+    }
+
+    // The link whose target starts at FPos. The target is data up to a blank, a line break or
+    // a brace that is not escaped (an escaped one belongs to the target); the scan goes on at
+    // that character.
+    void Link() {
+        std::wstring target;
+        while (FPos < FText.size()) {
+            wchar_t c = FText[FPos];
+            if (c == L'\\' && std::wcschr(L"\\{}", At(FPos + 1)) && At(FPos + 1) != 0) {
+                target += At(FPos + 1);
+                FPos += 2;
+            } else if (c == L'\\' || c == L'{' || c == L'}' || c == L' ' || c == L'\r' ||
+                       c == L'\n') {
+                break;
+            } else {
+                target += c;
+                ++FPos;
+            }
+        }
+        if (target.empty()) return;
+        if (target[0] == L'.') target = FStyle.CurrentContext + target;
+        if (FLinkCount == MaxHelpLinks) return;
+        const int topic = FindHelpTopic(target);
+        const std::wstring *title = TitleOf(topic);
+        if (!title) return;
+        const std::wstring &data = FTitles[topic].Data;
+        // The title is paid for also when the control puts it in place of the placeholder
+        // later; one that does not fit is left out, as an unknown topic's is.
+        // With a table or without, a link costs the same: both documents hold the same links.
+        const std::wstring placeholder = PlaceholderRtf(FLinkCount);
+        if (FBudget.Left() < data.size() + placeholder.size() + 8) return;
+        ++FLinkCount;
+        if (!FLinks) {
+            FBudget.Spend(placeholder.size());
+            Put(L"\\ul\\cf1 " + data);
+            return;
+        }
+        FBudget.Spend(data.size());
+        Put(L"\\ul\\cf1 " + placeholder);
+        FLinks->push_back({*title, L"help:" + target, -1, -1});
+    }
+
+    struct TTitle {
+        std::wstring Title; // empty for an unknown topic
+        std::wstring Data;  // the title as rich-text data
+    };
 
     const std::wstring &FText;
     const THelpRtfStyle &FStyle;
     std::vector<THelpLink> *FLinks;
+    THelpBudget &FBudget;
     std::wstring FOut;
+    std::wstring FHeaderSize;
+    size_t FPos = 0;
+    size_t FGroups = 0; // the mark-up's groups open since the title line ended (or in it)
+    bool FTitleOpen = false;
+    bool FFull = false; // the budget ran out: the body ends
+    size_t FLinkCount = 0;
+    std::unordered_map<int, TTitle> FTitles;
 };
 
 } // namespace
@@ -139,15 +295,31 @@ std::wstring ColorToRtfEntry(const THelpRtfColor &color) {
            L"\\blue" + std::to_wstring(color.Blue);
 }
 
+std::wstring HelpLinkPlaceholder(size_t index) {
+    return PlaceholderOpen + std::to_wstring(index) + PlaceholderClose;
+}
+
 std::wstring HelpMarkupToRtf(const std::wstring &text, const THelpRtfStyle &style,
                              std::vector<THelpLink> *links) {
-    return TRtfWriter(text, style, links).Run();
+    THelpBudget budget;
+    return HelpMarkupToRtf(text, style, links, budget);
+}
+
+std::wstring HelpMarkupToRtf(const std::wstring &text, const THelpRtfStyle &style,
+                             std::vector<THelpLink> *links, THelpBudget &budget) {
+    return TRtfWriter(text, style, links, budget).Run();
 }
 
 std::wstring BuildHelpRtf(const std::wstring &text, const THelpRtfStyle &style,
                           std::vector<THelpLink> *links) {
+    THelpBudget budget;
+    return BuildHelpRtf(text, style, links, budget);
+}
+
+std::wstring BuildHelpRtf(const std::wstring &text, const THelpRtfStyle &style,
+                          std::vector<THelpLink> *links, THelpBudget &budget) {
     if (links) links->clear();
-    std::wstring body = HelpMarkupToRtf(text, style, links);
+    std::wstring body = HelpMarkupToRtf(text, style, links, budget);
     const std::wstring charset = std::to_wstring(style.Charset);
     std::wstring rtf = L"{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset" + charset + L" ";
     AppendRtfData(rtf, style.FaceName);
@@ -171,7 +343,7 @@ std::vector<THelpLinkPlacement> PlanHelpLinks(const std::wstring &loadedText,
     size_t from = 0;
     ptrdiff_t shift = 0; // how far earlier replacements moved the text
     for (size_t k = 0; k < links.size(); ++k) {
-        std::wstring mark = Placeholder(k);
+        std::wstring mark = HelpLinkPlaceholder(k);
         size_t pos = loadedText.find(mark, from);
         if (pos == std::wstring::npos) break;
         THelpLink &link = links[k];
@@ -188,10 +360,20 @@ std::vector<THelpLinkPlacement> PlanHelpLinks(const std::wstring &loadedText,
 std::wstring ApplyHelpLinks(const std::wstring &loadedText,
                             const std::vector<THelpLinkPlacement> &plan,
                             const std::vector<THelpLink> &links) {
-    std::wstring text = loadedText;
-    for (const THelpLinkPlacement &p : plan)
-        text.replace(static_cast<size_t>(p.Position), static_cast<size_t>(p.Length),
-                     links.at(static_cast<size_t>(p.Link)).Title);
+    // Built from the front, never replaced inside: a plan's positions count the replacements
+    // before them, so each one is found in the loaded text by undoing their shift.
+    std::wstring text;
+    size_t from = 0;     // the loaded text copied so far
+    ptrdiff_t shift = 0; // how far the replacements so far moved the text
+    for (const THelpLinkPlacement &p : plan) {
+        size_t at = static_cast<size_t>(static_cast<ptrdiff_t>(p.Position) - shift);
+        const std::wstring &title = links.at(static_cast<size_t>(p.Link)).Title;
+        text.append(loadedText, from, at - from);
+        text += title;
+        from = at + static_cast<size_t>(p.Length);
+        shift += static_cast<ptrdiff_t>(title.size()) - p.Length;
+    }
+    text.append(loadedText, from, std::wstring::npos);
     return text;
 }
 

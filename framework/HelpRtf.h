@@ -2,6 +2,8 @@
 // table of the topic links it holds, and the links under a character of the shown text.
 #pragma once
 
+#include "HelpBudget.h"
+
 #include <string>
 #include <vector>
 
@@ -36,18 +38,34 @@ extern const THelpRtfColor HelpRtfColors[7];
 // "\red" + R + "\green" + G + "\blue" + B.
 std::wstring ColorToRtfEntry(const THelpRtfColor &color);
 
+// A text shows at most this many topic links; later ones are left out, as a link whose title
+// does not fit the budget.
+constexpr size_t MaxHelpLinks = 1000;
+
+// What the control shows for the placeholder of link Index until PlanHelpLinks: characters that
+// no text can hold (the writer leaves them out of text and data).
+std::wstring HelpLinkPlaceholder(size_t index);
+
 // The body: help mark-up is rich text with the extra words "\ul ", "\form ", "\important ",
 // "\header " and "\link target". Every character outside ASCII is written as "\uN?". With a
-// link table each link to an existing topic is appended to it and shows as the placeholder
-// "%%%" + its index (at least three digits) until PlaceHelpLinks; without one it shows its
-// title. A link to an unknown topic is left out; a target that reaches the end of the text
-// ends there.
+// link table each link to an existing topic is appended to it and shows as its placeholder
+// until PlanHelpLinks; without one it shows its title. A link to an unknown topic is left out;
+// the target is data up to a blank, a line break, an unescaped brace or the end of the text.
+// Whatever the mark-up holds, the body's braces balance (a "}" with nothing to close is left
+// out, open groups close at the end of the title line and of the body), data never adds a
+// brace or a control word, and a backslash that escapes nothing shows as itself.
+// The body and the titles of its links are drawn from Budget; where it runs out the body ends
+// (a link title that does not fit is left out, as its link).
 std::wstring HelpMarkupToRtf(const std::wstring &text, const THelpRtfStyle &style,
                              std::vector<THelpLink> *links);
+std::wstring HelpMarkupToRtf(const std::wstring &text, const THelpRtfStyle &style,
+                             std::vector<THelpLink> *links, THelpBudget &budget);
 // The whole document: font and colour tables, margins, the optional empty lines and the body.
 // The link table, when given, is cleared first.
 std::wstring BuildHelpRtf(const std::wstring &text, const THelpRtfStyle &style,
                           std::vector<THelpLink> *links);
+std::wstring BuildHelpRtf(const std::wstring &text, const THelpRtfStyle &style,
+                          std::vector<THelpLink> *links, THelpBudget &budget);
 
 // One replacement in the loaded text: Length characters at Position (counted in the text as the
 // earlier replacements left it) become the title of link Link.
@@ -58,9 +76,9 @@ struct THelpLinkPlacement {
 };
 
 // Finds the placeholders of the links, in order, in the text loaded from BuildHelpRtf, and sets
-// each placed link's Start and End to where its title will be. Each placeholder is searched
-// after the previous one, so titles and ordinary text holding "%%%" are never taken for one; a
-// link whose placeholder is missing stays unplaced.
+// each placed link's Start and End to where its title will be. No text can hold a placeholder,
+// and each is searched after the previous one; a link whose placeholder is missing stays
+// unplaced, and so do the links after it.
 std::vector<THelpLinkPlacement> PlanHelpLinks(const std::wstring &loadedText,
                                               std::vector<THelpLink> &links);
 // Applies a plan to a copy of the loaded text (what the control shows afterwards).

@@ -329,6 +329,15 @@ THelpRtfStyle THintHelpView::Style() {
 
 void THintHelpView::LoadText(TRichEditEx *edit, const std::wstring &text,
                              std::vector<THelpLink> *links) {
+    // Under Wine the control drops a long text a paragraph at a time, which takes seconds for
+    // thousands of lines; a new window is empty at once. (A link's click may get here: the
+    // control has handled the click before its handlers run.)
+    if (edit->HandleAllocated() && edit->LineCount() > 500) {
+        const bool focused = edit->Focused();
+        edit->RecreateWnd();
+        if (edit == RichEdit1 && FRendering) SendMessageW(edit->Handle(), WM_SETREDRAW, FALSE, 0);
+        if (focused) edit->SetFocus();
+    }
     edit->LoadRtf(RtfBytes(BuildHelpRtf(text, Style(), links)));
 }
 
@@ -352,14 +361,14 @@ void THintHelpView::UpdateDisplay() {
     FHighlighted = false;
 }
 
-// Each placeholder becomes its link's title, which takes the placeholder's link colour and
-// underline. (The control's own link effect is left out: under Wine each change of a format
-// costs as much as showing a whole topic.)
+// The placeholders tell where the links' titles will be; then the text is loaded once more with
+// the titles in their place, in the placeholders' link colour and underline. (Under Wine each
+// change of the loaded text, of its characters or of a format, costs as much as showing the
+// whole topic: the control's own link effect is left out, and the titles are not put in one by
+// one.)
 void THintHelpView::PlaceLinks() {
-    for (const THelpLinkPlacement &p : PlanHelpLinks(RichEdit1->ShownText(), FLinks)) {
-        RichEdit1->SetSelection(p.Position, p.Position + p.Length);
-        RichEdit1->ReplaceSel(FLinks[static_cast<size_t>(p.Link)].Title);
-    }
+    if (!PlanHelpLinks(RichEdit1->ShownText(), FLinks).empty())
+        LoadText(RichEdit1, FDisplayHint, nullptr);
     RichEdit1->EmptyUndoBuffer();
 }
 

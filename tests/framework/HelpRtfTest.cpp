@@ -41,6 +41,15 @@ bool BracesBalanced(const std::wstring &rtf) {
     return depth == 0;
 }
 
+// A placeholder as the rich text writes it: each character outside ASCII as "\uN?".
+std::wstring RtfPlaceholder(size_t index) {
+    std::wstring rtf;
+    for (wchar_t c : HelpLinkPlaceholder(index))
+        rtf +=
+            c < 128 ? std::wstring(1, c) : L"\\u" + std::to_wstring(static_cast<int16_t>(c)) + L"?";
+    return rtf;
+}
+
 bool IsAscii(const std::wstring &s) {
     for (wchar_t c : s)
         if (c >= 128) return false;
@@ -89,7 +98,7 @@ TEST_F(HelpRtf, LinksBecomePlaceholdersOrTitles) {
     std::vector<THelpLink> links;
     EXPECT_EQ(
         HelpMarkupToRtf(L"{\\link App.A} {\\link .A} {\\link Missing} {\\link }", style, &links),
-        L"{\\ul\\cf1 %%%000} {\\ul\\cf1 %%%001} {} {}");
+        L"{\\ul\\cf1 " + RtfPlaceholder(0) + L"} {\\ul\\cf1 " + RtfPlaceholder(1) + L"} {} {}");
     ASSERT_EQ(links.size(), 2u);
     EXPECT_EQ(links[0].Title, L"Topic A");
     EXPECT_EQ(links[0].Target, L"help:App.A");
@@ -98,7 +107,8 @@ TEST_F(HelpRtf, LinksBecomePlaceholdersOrTitles) {
 
     // A target that runs to the end of the text ends there.
     links.clear();
-    EXPECT_EQ(HelpMarkupToRtf(L"see \\link App.A", style, &links), L"see \\ul\\cf1 %%%000");
+    EXPECT_EQ(HelpMarkupToRtf(L"see \\link App.A", style, &links),
+              L"see \\ul\\cf1 " + RtfPlaceholder(0));
     ASSERT_EQ(links.size(), 1u);
     EXPECT_EQ(links[0].Target, L"help:App.A");
     EXPECT_EQ(HelpMarkupToRtf(L"see \\link ", style, nullptr), L"see ");
@@ -152,7 +162,8 @@ TEST_F(HelpRtf, DataInVariablesCannotEndTheDocument) {
 TEST(HelpLinkPlacement, EachPlaceholderIsReplacedOnceInOrder) {
     // Titles and ordinary text holding "%%%" are never taken for a placeholder.
     std::vector<THelpLink> links = {{L"100%%% sure", L"help:P"}, {L"B", L"help:B"}};
-    std::wstring loaded = L"50%%% off %%%000 and %%%001 or %%%0000.";
+    std::wstring loaded = L"50%%% off " + HelpLinkPlaceholder(0) + L" and " +
+                          HelpLinkPlaceholder(1) + L" or %%%0000.";
     auto plan = PlanHelpLinks(loaded, links);
     ASSERT_EQ(plan.size(), 2u);
     std::wstring shown = ApplyHelpLinks(loaded, plan, links);
@@ -165,7 +176,8 @@ TEST(HelpLinkPlacement, EachPlaceholderIsReplacedOnceInOrder) {
 
     // A placeholder the control lost leaves that link and the later ones unplaced.
     std::vector<THelpLink> lost = {{L"A", L"help:A"}, {L"B", L"help:B"}, {L"C", L"help:C"}};
-    EXPECT_EQ(PlanHelpLinks(L"%%%000 %%%002", lost).size(), 1u);
+    EXPECT_EQ(PlanHelpLinks(HelpLinkPlaceholder(0) + L" " + HelpLinkPlaceholder(2), lost).size(),
+              1u);
     EXPECT_EQ(lost[1].Start, -1);
     EXPECT_EQ(lost[2].Start, -1);
 }
@@ -175,19 +187,17 @@ TEST(HelpLinkPlacement, ThousandsOfLinksEachSelectTheirOwnText) {
     std::wstring loaded;
     for (int i = 0; i < 1200; ++i) {
         links.push_back({L"T" + std::to_wstring(i), L"help:T" + std::to_wstring(i)});
-        std::wstring digits = std::to_wstring(i);
-        loaded +=
-            L"%%%" + std::wstring(3 - std::min<size_t>(3, digits.size()), L'0') + digits + L" ";
+        loaded += HelpLinkPlaceholder(static_cast<size_t>(i)) + L" ";
     }
     auto plan = PlanHelpLinks(loaded, links);
     ASSERT_EQ(plan.size(), links.size());
-    EXPECT_EQ(plan[1000].Length, 7); // "%%%1000"
+    EXPECT_EQ(plan[1000].Length, static_cast<int>(HelpLinkPlaceholder(1000).size()));
     std::wstring shown = ApplyHelpLinks(loaded, plan, links);
     for (const THelpLink &link : links)
         ASSERT_EQ(shown.substr(static_cast<size_t>(link.Start),
                                static_cast<size_t>(link.End - link.Start + 1)),
                   link.Title);
-    EXPECT_EQ(shown.find(L"%%%"), std::wstring::npos);
+    EXPECT_EQ(shown.find(HelpLinkPlaceholder(0).substr(0, 1)), std::wstring::npos);
 }
 
 TEST(HelpLinkAt, PlacedLinksThenAddressesAroundTheIndex) {
