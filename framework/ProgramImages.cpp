@@ -8,6 +8,9 @@
 #include <memory>
 
 void AddResourceIcons(TNewImageList &list, std::initializer_list<const wchar_t *> names) {
+    // A list made while its owner is being built is built when that build ends (Loaded):
+    // built now as well, it would be built twice.
+    if (!(list.ComponentState() & csLoading) && IsLoading(list.Owner())) list.BeginLoading();
     list.Images().BeginUpdate();
     try {
         for (const wchar_t *name : names) {

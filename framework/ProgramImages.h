@@ -7,5 +7,6 @@
 class TNewImageList;
 
 // Appends one item per resource name; a name the program has no icon of keeps its place with a
-// blank image.
+// blank image. While the list's owner is being built (before its FinishLoad), the images are
+// made when that build ends.
 void AddResourceIcons(TNewImageList &list, std::initializer_list<const wchar_t *> names);

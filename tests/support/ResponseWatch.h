@@ -18,10 +18,18 @@ public:
     TResponseWatch(const TResponseWatch &) = delete;
     TResponseWatch &operator=(const TResponseWatch &) = delete;
 
-    // Ends the watch; the figures are final after it.
+    // Ends the watch; the figures are final after it. The window's thread keeps answering
+    // while it waits, so a send already on its way is not held for its whole time-out.
     void Stop() {
         SetEvent(FStop.Get());
-        if (FThread.joinable()) FThread.join();
+        if (!FThread.joinable()) return;
+        HANDLE finished = FFinished.Get();
+        while (MsgWaitForMultipleObjects(1, &finished, FALSE, INFINITE, QS_SENDMESSAGE) ==
+               WAIT_OBJECT_0 + 1) {
+            MSG msg;
+            PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        }
+        FThread.join();
     }
     long long LongestMs = 0;
     int Sent = 0, Unanswered = 0; // unanswered within 2 s
@@ -38,8 +46,10 @@ private:
                 LongestMs, std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
             ++Sent;
         } while (WaitForSingleObject(FStop.Get(), 10) == WAIT_TIMEOUT);
+        SetEvent(FFinished.Get());
     }
     HWND FWindow;
     THandle FStop{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    THandle FFinished{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
     std::thread FThread;
 };
