@@ -58,11 +58,15 @@ struct TDialupOps {
     std::function<void()> HangUp;
 };
 
+// How long one try may take to connect, in ms. A modem or VPN dial takes tens of seconds, far
+// longer than a server's answer, and a hidden run must still end.
+constexpr uint32_t DialAnswerLimit = 90000;
+
 struct TDialupPlan {
     std::wstring Entry; // empty: nothing is dialled
     int Tries = 10;
-    int RedialAfter = 60;   // seconds between tries
-    uint32_t WaitLimit = 0; // ms for each try: the run's time-out
+    int RedialAfter = 60;                 // seconds between tries
+    uint32_t WaitLimit = DialAnswerLimit; // ms for each try
 };
 
 // Dials until a try connects (true) or the tries are used up, Stop is pressed or dialling

@@ -12,6 +12,7 @@
 
 #include "app/AdjustDecision.h"
 #include "app/AutoSync.h"
+#include "app/DialupGate.h"
 #include "app/SyncDialogQuestions.h"
 #include "app/SyncResults.h"
 #include "foundation/AppLog.h"
@@ -134,6 +135,8 @@ public:
     std::function<bool(TSyncQuestion &question)> Ask;
     // The local time now, for the schedule and the reports.
     std::function<TDateTime()> Clock;
+    // How long one dial may take to connect, in ms (tests shorten it).
+    uint32_t DialWaitLimit = DialAnswerLimit;
 
     // The message that starts a posted automatic run when nothing is busy.
     static constexpr UINT WM_AUTOSYNC = WM_USER;
@@ -254,8 +257,6 @@ private:
     bool FAdjusting = false;
     // Failed runs in a row while waiting for a successful start-up run.
     int FStartupFailures = 0;
-    // The time-out of the run's queries, in ms.
-    uint32_t FTimeOut = 0;
 
     std::unique_ptr<TSntpTimeQuery> FSntp;
     std::unique_ptr<TDayTimeQuery> FDayTime;

@@ -197,7 +197,6 @@ ITimeQuery &TSyncDialog::QueryFor(bool sntp) {
 }
 
 void TSyncDialog::BeginQueries(ITimeQuery &query) {
-    FTimeOut = QueryTimeOut(AdvancedCfg->TimeOut, AdvancedCfg->TimeOutDuration);
     query.Events.OnConnecting = [this, &query](const std::wstring &host, int port, bool viaProxy) {
         Log(false,
             ConnectingLogLine(host, port, viaProxy, query.IsSntp(), SyncCfg->UseLocalServer));

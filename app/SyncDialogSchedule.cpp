@@ -140,9 +140,9 @@ bool TSyncDialog::DialUp() {
     plan.Entry = SyncCfg->DialupEntry;
     plan.Tries = SyncCfg->DialTries;
     plan.RedialAfter = SyncCfg->RedialAfter;
-    // A dial that never answers counts as a failed try after the run's time-out, so that a
-    // hidden run cannot stay busy for ever.
-    plan.WaitLimit = FTimeOut;
+    // A dial that never answers counts as a failed try at the bound, so that a hidden run
+    // cannot stay busy for ever.
+    plan.WaitLimit = DialWaitLimit;
     TDialupOps ops;
     ops.Dial = [this] {
         FRasConnected = false;

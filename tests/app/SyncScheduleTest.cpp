@@ -142,12 +142,13 @@ TEST_F(SyncSchedule, TheFirstAutomaticRunAsksAndAStartupRunCorrectsSilently) {
 namespace {
 
 // A dial-up entry "Office" that starts dialling and never answers; Connected makes it a
-// connection that is up.
+// connection that is up. Notifier is the window the last dial reports its progress to.
 class TSilentRas : public TRasApi {
 public:
     int Dials = 0;
     int HangUps = 0;
     bool Connected = false;
+    HWND Notifier = nullptr;
     bool Available() override { return true; }
     DWORD EnumConnections(RASCONNA *conns, DWORD *size, DWORD *count) override {
         *count = 0;
@@ -174,8 +175,9 @@ public:
         *hasPassword = TRUE;
         return 0;
     }
-    DWORD Dial(RASDIALPARAMSA *, DWORD, void *, HRASCONN *conn) override {
+    DWORD Dial(RASDIALPARAMSA *, DWORD, void *notifier, HRASCONN *conn) override {
         ++Dials;
+        Notifier = static_cast<HWND>(notifier);
         *conn = reinterpret_cast<HRASCONN>(0x999);
         return 0;
     }
@@ -187,7 +189,7 @@ public:
 
 } // namespace
 
-TEST_F(SyncDialogTest, ADialThatNeverAnswersEndsAfterTheTimeOutAndBlocksNoLaterRun) {
+TEST_F(SyncDialogTest, ADialThatNeverAnswersEndsAtTheBoundAndBlocksNoLaterRun) {
     TSilentRas ras;
     TRasApi *previous = SetRasApi(&ras);
     TSyncCfg &sync = Cfg->Sync;
@@ -196,15 +198,18 @@ TEST_F(SyncDialogTest, ADialThatNeverAnswersEndsAfterTheTimeOutAndBlocksNoLaterR
     sync.DialupEntry = L"Office";
     sync.DialTries = 2;
     sync.RedialAfter = 0;
-    Cfg->Advanced.TimeOut = 300;
+    // The queries' time-out is far shorter than the dial's bound and does not end a try.
+    Cfg->Advanced.TimeOut = 50;
     Cfg->Advanced.TimeOutDuration = durMilliseconds;
     Sntp.Results[L"a.example"] = TFakeTimeQuery::Answer(0);
     Open();
+    EXPECT_EQ(Dialog->DialWaitLimit, 90000u) << "a modem or VPN dial can meet the bound";
+    Dialog->DialWaitLimit = 300;
 
     const DWORD start = GetTickCount();
     Dialog->StartSync(true, false, true, true);
     const DWORD took = GetTickCount() - start;
-    EXPECT_GE(took, 550u) << "each of the two tries waits for the time-out";
+    EXPECT_GE(took, 550u) << "each of the two tries waits for the bound";
     EXPECT_LT(took, 2000u);
     EXPECT_EQ(ras.Dials, 2);
     EXPECT_GE(ras.HangUps, 2) << "a try without an answer is abandoned";
@@ -217,6 +222,87 @@ TEST_F(SyncDialogTest, ADialThatNeverAnswersEndsAfterTheTimeOutAndBlocksNoLaterR
     sync.CheckDialup = false;
     Dialog->StartSync(true, false, true, true);
     EXPECT_EQ(Sntp.Requests.size(), 3u);
+    SetRasApi(previous);
+}
+
+namespace {
+
+// Dials "Office" in mode 2 with one try; the queries' time-out is 100 ms.
+void DialOneTry(TOrvCfg &cfg) {
+    TSyncCfg &sync = cfg.Sync;
+    sync.CheckDialup = true;
+    sync.DialupMode = 2;
+    sync.DialupEntry = L"Office";
+    sync.DialTries = 1;
+    sync.RedialAfter = 0;
+    sync.HangUpAfterSync = false;
+    cfg.Advanced.TimeOut = 100;
+    cfg.Advanced.TimeOutDuration = durMilliseconds;
+}
+
+} // namespace
+
+TEST_F(SyncDialogTest, ADialThatConnectsLaterThanTheQueryTimeOutIsKeptAndTheRunGoesOn) {
+    TSilentRas ras;
+    TRasApi *previous = SetRasApi(&ras);
+    DialOneTry(*Cfg);
+    for (const wchar_t *host : {L"a.example", L"b.example", L"c.example"})
+        Sntp.Results[host] = TFakeTimeQuery::Answer(0);
+    Open();
+    Dialog->DialWaitLimit = 5000;
+    // The line connects 600 ms after the dial, six query time-outs later.
+    THiddenWindow later(nullptr);
+    DWORD connectedAt = 0;
+    later.StartTimer(600, [&] {
+        connectedAt = GetTickCount();
+        ras.Connected = true;
+        PostMessageW(ras.Notifier, RasDialEventMessage(), RASCS_Connected, 0);
+    });
+
+    const DWORD start = GetTickCount();
+    Dialog->StartSync(true, false, true, true);
+    const DWORD took = GetTickCount() - start;
+    EXPECT_NE(connectedAt, 0u);
+    EXPECT_GE(took, 550u);
+    EXPECT_LT(took, 3000u) << "the run goes on once the line is up, not at the bound";
+    EXPECT_EQ(ras.Dials, 1);
+    EXPECT_EQ(ras.HangUps, 0) << "a dial that connects is kept";
+    EXPECT_EQ(Sntp.Requests.size(), 3u);
+    EXPECT_EQ(RunsFinished, 1);
+    EXPECT_FALSE(Dialog->IsBusy());
+    SetRasApi(previous);
+}
+
+TEST_F(SyncDialogTest, EscInTheDialogShownWithABackgroundRunEndsItsDial) {
+    ShowsTheDialog();
+    TSilentRas ras;
+    TRasApi *previous = SetRasApi(&ras);
+    DialOneTry(*Cfg);
+    Sntp.Results[L"a.example"] = TFakeTimeQuery::Answer(0);
+    Open();
+    Dialog->DialWaitLimit = 10000;
+    // The user opens the dialog while the hidden run dials, and presses Esc in it.
+    THiddenWindow later(nullptr);
+    later.StartTimer(200, [&] { Dialog->StartSync(false, false, true, true); });
+    DWORD escAt = 0;
+    User->OnSyncDialog = [&](TSyncDialog &dialog) {
+        if (escAt || !dialog.Running()) return;
+        HWND focus = GetFocus();
+        PostMessageW(focus ? focus : dialog.Button2->Handle(), WM_KEYDOWN, VK_ESCAPE, 0);
+        escAt = GetTickCount();
+    };
+
+    Dialog->StartSync(true, false, true, true);
+    const DWORD endedAt = GetTickCount();
+    ASSERT_NE(escAt, 0u);
+    EXPECT_LT(endedAt - escAt, 1000u) << "Esc ends the dial long before its bound";
+    EXPECT_EQ(ras.Dials, 1);
+    EXPECT_EQ(ras.HangUps, 1) << "the dial in progress is abandoned";
+    EXPECT_TRUE(Sntp.Requests.empty());
+    EXPECT_FALSE(Dialog->IsBusy());
+    EXPECT_TRUE(Dialog->Visible()) << "Esc stops the run, not the dialog";
+    EXPECT_TRUE(User->Messages.empty());
+    Dialog->Hide();
     SetRasApi(previous);
 }
 
