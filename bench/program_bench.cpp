@@ -27,6 +27,7 @@
 #include "app/ServerEditDialog.h"
 #include "app/SyncDialog.h"
 #include "classlib/Application.h"
+#include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
 #include "controls/DialogsEx.h"
 #include "foundation/AppIni.h"
@@ -170,8 +171,8 @@ int Tray(int seconds, const std::wstring &exe) {
 
 // ---- Every window, opened and closed ---------------------------------------------------------
 
-// Closes whatever modal window comes up in this thread: a thread timer that also ticks inside
-// the window's own loop.
+// Closes whatever modal window comes up in this thread: a timer of a hidden window, which also
+// ticks inside the window's own loop.
 std::vector<HWND> Before;
 
 BOOL CALLBACK AddVisible(HWND window, LPARAM list) {
@@ -179,7 +180,7 @@ BOOL CALLBACK AddVisible(HWND window, LPARAM list) {
     return TRUE;
 }
 
-void CALLBACK CloseNew(HWND, UINT, UINT_PTR, DWORD) {
+void CloseNew() {
     std::vector<HWND> now;
     EnumThreadWindows(GetCurrentThreadId(), AddVisible, reinterpret_cast<LPARAM>(&now));
     for (HWND window : now) {
@@ -195,9 +196,9 @@ void CALLBACK CloseNew(HWND, UINT, UINT_PTR, DWORD) {
 void Modal(const std::function<void()> &show) {
     Before.clear();
     EnumThreadWindows(GetCurrentThreadId(), AddVisible, reinterpret_cast<LPARAM>(&Before));
-    const UINT_PTR timer = SetTimer(nullptr, 0, 30, CloseNew);
+    THiddenWindow timers(nullptr);
+    timers.StartRepeatingTimer(30, CloseNew);
     show();
-    KillTimer(nullptr, timer);
 }
 
 struct TWindow {
