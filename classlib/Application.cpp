@@ -63,8 +63,30 @@ HWND TApplication::Handle() {
                                   WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU, 0, 0, 0, 0,
                                   nullptr, nullptr, wc.hInstance, nullptr);
         if (!FHandle) RaiseLastOSError();
+        // The icon of the program in the task switcher, for the forms this window owns.
+        ShowIconOn(FHandle);
     }
     return FHandle;
+}
+
+HICON TApplication::Icon(WPARAM size) {
+    if (!FIconLoaded) {
+        FIconLoaded = true;
+        // Each size is picked from the group's images, not stretched from one of them.
+        auto load = [](int width, int height) {
+            return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                                 width, height, LR_DEFAULTCOLOR));
+        };
+        FIcon.Reset(load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)));
+        FSmallIcon.Reset(load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON)));
+    }
+    return size == ICON_SMALL ? FSmallIcon.Get() : FIcon.Get();
+}
+
+void TApplication::ShowIconOn(HWND window) {
+    for (WPARAM size : {ICON_BIG, ICON_SMALL})
+        if (HICON icon = Icon(size))
+            SendMessageW(window, WM_SETICON, size, reinterpret_cast<LPARAM>(icon));
 }
 
 void TApplication::SetTitle(const std::wstring &value) {

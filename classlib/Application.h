@@ -4,6 +4,7 @@
 #pragma once
 
 #include "classlib/Forms.h"
+#include "classlib/Handles.h"
 #include "classlib/MessageWait.h"
 #include "classlib/MethodList.h"
 
@@ -54,6 +55,12 @@ public:
     void SetMainForm(TCustomForm *form) { FMainForm = form; }
     const std::wstring &Title() const { return FTitle; }
     void SetTitle(const std::wstring &value);
+    // The program's icon, which every form shows in its title bar: the executable's icon group
+    // "MAINICON" at the system's large (ICON_BIG) or small (ICON_SMALL) icon size, loaded on
+    // first use and kept until the application goes; null when the program carries none.
+    HICON Icon(WPARAM size);
+    // Gives Window the program's icon in both sizes (WM_SETICON).
+    void ShowIconOn(HWND window);
     // The long hint of the control under the mouse: the loop takes it from every mouse move
     // (TWinControl::HintAt of the control the move is for, else the Hint of its nearest parent
     // that has one; the part after "|" when there is one). A change is announced to the hint
@@ -136,6 +143,8 @@ private:
     bool Idle();
     TMethodListOf<void(TObject *, MSG &, bool &)> &Filters(TFilterStage stage);
 
+    TIconHandle FIcon, FSmallIcon;
+    bool FIconLoaded = false;
     HWND FHandle = nullptr;
     TCustomForm *FMainForm = nullptr;
     std::wstring FTitle;

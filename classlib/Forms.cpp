@@ -110,8 +110,10 @@ void TCustomForm::CreateParams(TCreateParams &params) {
 }
 
 // A form's window is made hidden; one made again while the form is shown (border style,
-// reading order) is shown again.
+// reading order) is shown again. It shows the program's icon.
 void TCustomForm::CreateWndDone() {
+    // Every window of the program shows its icon; a form with one of its own sets it later.
+    Application->ShowIconOn(Handle());
     if (FMenu) FMenu->SetWindowHandle(Handle());
     if (Visible()) ShowWindow(Handle(), SW_SHOW);
 }

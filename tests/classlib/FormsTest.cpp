@@ -1,6 +1,6 @@
 // Forms: a menu command is never taken for Enter or Esc, forms with timers and controls give
-// back every window and GDI object, a form freed while shown runs none of its handlers, and the
-// size a form gets before its window exists.
+// back every window and GDI object, a form freed while shown runs none of its handlers, the
+// size a form gets before its window exists, and the program's icon in every title bar.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Timer.h"
@@ -148,6 +148,35 @@ TEST(Forms, TheLastSizeGivenBeforeTheWindowExistsHolds) {
     moved.Show();
     EXPECT_EQ(moved.ClientWidth(), 300);
     EXPECT_EQ(moved.ClientHeight(), 200);
+}
+
+// Every form shows the program's icon in both sizes, whatever its border, also once its window
+// is made again; the hidden application window carries it for the task switcher.
+TEST(Forms, EveryFormShowsTheProgramIcon) {
+    const HICON big = Application->Icon(ICON_BIG), small = Application->Icon(ICON_SMALL);
+    ASSERT_TRUE(big && small) << "the test program carries MAINICON";
+    ICONINFO info{};
+    ASSERT_TRUE(GetIconInfo(small, &info));
+    BITMAP bitmap{};
+    GetObjectW(info.hbmColor ? info.hbmColor : info.hbmMask, sizeof(bitmap), &bitmap);
+    EXPECT_EQ(bitmap.bmWidth, GetSystemMetrics(SM_CXSMICON));
+    if (info.hbmColor) DeleteObject(info.hbmColor);
+    DeleteObject(info.hbmMask);
+
+    auto shows = [&](HWND window) {
+        return reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_BIG, 0)) == big &&
+               reinterpret_cast<HICON>(SendMessageW(window, WM_GETICON, ICON_SMALL, 0)) == small;
+    };
+    EXPECT_TRUE(shows(Application->Handle()));
+    for (TFormBorderStyle border : {bsDialog, bsSingle, bsSizeable, bsToolWindow}) {
+        TForm form(nullptr);
+        form.SetBorderStyle(border);
+        form.FinishLoad();
+        form.Show();
+        EXPECT_TRUE(shows(form.Handle())) << border;
+        form.SetBorderStyle(border == bsDialog ? bsSizeable : bsDialog); // a new window
+        EXPECT_TRUE(shows(form.Handle())) << border;
+    }
 }
 
 } // namespace
