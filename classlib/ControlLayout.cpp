@@ -158,6 +158,13 @@ void TWinControl::RememberAnchorBase() {
     FAnchorParent = {pr.right, pr.bottom};
 }
 
+void TWinControl::SetAnchorBase(SIZE client) {
+    for (TWinControl *child : FControls) {
+        child->FAnchorBase = child->BoundsRect();
+        child->FAnchorParent = client;
+    }
+}
+
 void TWinControl::AlignControls() {
     RECT area = ClientRect();
     if (area.right <= 0 && area.bottom <= 0) return;

@@ -271,6 +271,10 @@ public:
     void SetAlign(TAlign value);
     unsigned Anchors() const { return FAnchors; }
     void SetAnchors(unsigned value);
+    // The children's present bounds become where their anchors hold them while the client
+    // area has Client's size: a layout placed them for that size, which the control gets next
+    // (the size it had while they were placed does not count).
+    void SetAnchorBase(SIZE client);
     // Multiplies positions, sizes and own fonts by m/d, children included (DPI scaling).
     virtual void ScaleBy(int m, int d);
 

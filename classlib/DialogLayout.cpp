@@ -60,6 +60,10 @@ void TDialogLayout::Skip(int units) {
 }
 
 void TDialogLayout::FitContainer() {
-    FContainer.SetClientWidth(FWidth + 2 * FMargin);
-    FContainer.SetClientHeight(FBottom + FMarginY);
+    const SIZE client{FWidth + 2 * FMargin, FBottom + FMarginY};
+    // The rows were placed for this size, whatever size the container had meanwhile (its
+    // least size, say): anchored controls keep their distances to its edges from here.
+    FContainer.SetAnchorBase(client);
+    FContainer.SetClientWidth(client.cx);
+    FContainer.SetClientHeight(client.cy);
 }

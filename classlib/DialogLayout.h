@@ -70,7 +70,8 @@ public:
     // Extra space below the last row.
     void Skip(int units);
     // Sets the container's client size to the content, its margins included (the width of
-    // the content; the height of the rows placed so far).
+    // the content; the height of the rows placed so far). Controls anchored to the right or
+    // bottom keep the distances to those edges that the layout gave them.
     void FitContainer();
 
 private:

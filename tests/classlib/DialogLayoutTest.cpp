@@ -1,8 +1,9 @@
 // Dialog units and the layout helper: distances from the font's base units, rows below each
 // other, a label centred beside its control, buttons at the right end, and the container sized
-// to the content.
+// to the content, from which anchored controls keep their distances.
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
+#include "classlib/ExtCtrls.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +63,40 @@ TEST(DialogLayout, RowsPairsAndButtons) {
     form.HandleNeeded();
     EXPECT_EQ(form.ClientWidth(), du.X(200) + 2 * margin);
     EXPECT_EQ(form.ClientHeight(), buttons[0].Top + buttons[0].Height + top);
+}
+
+// A form has a size of its own (and a page its least size) while the layout places its controls;
+// once the layout fits it, a control anchored to the right or bottom keeps the distance to that
+// edge that the layout gave it, and grows or moves with the form from there.
+TEST(DialogLayout, AnchoredControlsKeepTheDistancesOfTheFittedSize) {
+    for (const int least : {0, 400}) { // the form larger than its content while it is laid out
+        TForm form(nullptr);
+        form.Constraints().SetMinWidth(least);
+        form.Constraints().SetMinHeight(least);
+        TDialogLayout layout(form, 100);
+        auto *list = new TPanel(&form, {.Parent = &form,
+                                        .Bounds = layout.Row(40),
+                                        .Anchors = akLeft | akTop | akRight | akBottom});
+        auto *button = new TButton(
+            &form,
+            {.Parent = &form, .Bounds = layout.ButtonRow(1)[0], .Anchors = akRight | akBottom});
+        const RECT listPlaced = list->BoundsRect(), buttonPlaced = button->BoundsRect();
+        layout.FitContainer();
+        form.FinishLoad();
+        form.Constraints().SetMinWidth(0);
+        form.Constraints().SetMinHeight(0);
+        form.HandleNeeded();
+        const int width = layout.Units().X(100) + 2 * layout.Units().X(TDialogLayout::Margin);
+        const int height = buttonPlaced.bottom + layout.Units().Y(TDialogLayout::Margin);
+        for (const int grow : {0, 30}) {
+            form.SetClientWidth(width + grow);
+            form.SetClientHeight(height + grow);
+            EXPECT_EQ(list->Width(), listPlaced.right - listPlaced.left + grow) << least;
+            EXPECT_EQ(list->Height(), listPlaced.bottom - listPlaced.top + grow) << least;
+            EXPECT_EQ(button->Left(), buttonPlaced.left + grow) << least;
+            EXPECT_EQ(button->Top(), buttonPlaced.top + grow) << least;
+        }
+    }
 }
 
 } // namespace
