@@ -27,6 +27,7 @@
 #include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
 #include "framework/AppShortcuts.h"
+#include "framework/ContextHelpEx.h"
 #include "framework/OptionsDialog.h"
 #include "framework/ProgramActions.h"
 #include "framework/ProgramImages.h"
@@ -43,6 +44,9 @@ const wchar_t *const NoTimeServersText =
     L"Add a time server on the \"Exact time\" page of the options.";
 
 namespace {
+
+// The help topic of the window and of its tray menu.
+const wchar_t MainHelpTopic[] = L"!App.Main";
 
 const wchar_t SyncNowShortCutConstant[] =
     L"KeyboardShortcuts.SyncNow=Synchronize clock in background";
@@ -106,7 +110,7 @@ void TOrvForm::BuildWindow() {
     for (const wchar_t *filter : {L"+Caption", L"+Text", L"+Hint", L"+Lines"})
         NewLocalizer1->Filter().Add(filter);
     NewLocalizer1->Constants().Add(SyncNowShortCutConstant);
-    SetHint(L"!App.Main");
+    SetHint(MainHelpTopic);
     AppInfoLabel->SetCaption(L"This program will keep your time accurate");
     AddResourceIcons(*AppImageList, {L"SETTIME", L"SYNC"});
 
@@ -203,7 +207,7 @@ void TOrvForm::BuildWindow() {
     PopupMenu1 = new TMyPopupMenu(this);
     PopupMenu1->SetName(L"PopupMenu1");
     PopupMenu1->SetImages(AppImageList);
-    PopupMenu1->SetHelpContextEx(L"!App.Main");
+    PopupMenu1->SetHelpContextEx(MainHelpTopic);
     auto item = [this](TBasicAction *a) {
         auto *mi = new TMenuItem(this);
         if (a)
@@ -218,7 +222,10 @@ void TOrvForm::BuildWindow() {
     item(SyncSync);
     item(SyncSetup);
     item(nullptr);
-    item(AppHelp);
+    // The tray menu's Help explains the window and this menu, not the welcome page.
+    item(AppHelp)->OnClick = [this](TObject *) {
+        ContextHelpEx1->ShowTopic(MainHelpTopic, true, L"");
+    };
     item(EnableDisableBalloons);
     item(nullptr);
     item(VisitHomePage)->SetEnabled(false);

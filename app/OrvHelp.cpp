@@ -10,27 +10,51 @@
 const wchar_t *const AppHelpWelcomeText = LR"help([App]
 Welcome to Orvix!
 >appname keeps the clock of this computer exact. It asks time servers on the Internet or in your local network for the time, works out how far your clock is off and corrects it, when you ask or automatically in the background.
+{\link .Main}
 {\link .HowToUse.Orvix}
 {\link .HowToUse}
 {\b >appname} is made by Pelmora Software.
 >homepage
 >supportemail
-[App.WhatsNew]
-What's new?
+[App.Main]
+The Orvix window
+The >appname window shows the current time of this computer and the commands of the program.
+{\b Change...} opens the Windows date and time settings, where you set the date, the time or the time zone yourself.
+{\b Synchronize...} opens the synchronization dialog: >appname asks the time servers how far your clock is off and corrects it when you press {\b Accept} (see {\link App.HowToUse.Orvix.Manual}).
+{\b Options...} opens the settings: the time servers, automatic synchronization, the keyboard shortcuts, starting with Windows and the language (see {\link App.Dialogs.Options}).
+{\b Help} shows this page. F1 shows help on the window you are in, in every window of the program.
+{\b About...} shows the version and the license of >appname. {\b Web site...} stays unavailable: this product has no web address.
+{\b Hide} puts the window away; >appname goes on running in the background. Closing or minimizing the window does the same.
+{\b Unload} (Alt+X) ends >appname.
 >linkstochilds
-[App.WhatsNew.3-0]
-What's new in version 3.0?
-This version of >appname synchronizes the clock with Internet time servers over SNTP (UDP port 123) or DayTime (TCP port 13), directly or through a SOCKS5 or HTTP proxy. It combines the answers of all active servers into one inaccuracy and corrects the clock when you accept the correction, or silently in the background.
-[App.WhatsNew.2-1]
-What's new in version 2.1?
-This version of >appname waits in the notification area, opens its window with Ctrl+Shift+A, synchronizes in the background with Ctrl+Shift+S, reports background synchronizations in balloon tips, and has the clock set by Tarnovel Service where your own rights are not enough.
-[App.WhatsNew.2-0]
-What's new in version 2.0?
-This version of >appname answers DayTime requests from other computers of your local network, keeps an optional log file, lets you edit the list of time servers and measure their response times, and shows its windows in every language for which a language file lies beside the program.)help";
+[App.Main.Tray]
+The tray icon and its menu
+While >appname runs, its icon waits in the notification area near the clock, also when the window is hidden. While a synchronization runs, the icon is animated, unless you clear {\b Show animation during synchronization} on the {\link App.Dialogs.Options.TimeSync.Connection} sheet.
+Click the icon to open the >appname window. When another window of >appname is open, for example the options or the synchronization dialog, a click on the icon brings that window to the front instead.
+Right-click the icon for its menu:
+{\b Open Orvix} opens the window (a double-click on the icon does the same).
+{\b Synchronize...} opens the synchronization dialog, and {\b Options...} the settings, as the buttons of the window do.
+{\b Help} shows help on the window and this menu.
+{\b Show information balloons} switches off, or on again, the balloon tips that tell where >appname went when its window hides or when it starts hidden. The balloons that report background synchronizations are set in the options (see {\link App.Dialogs.Options.TimeSync.AutoAdjust.Balloon}).
+{\b Visit Orvix Web site} stays unavailable: this product has no web address.
+The menu has no command that ends the program. How to end it: {\link App.Main.End}
+When you have hidden the icon ({\b Show tray icon} on the {\link App.Dialogs.Options.Shell} page), open the window with Ctrl+Shift+A or by starting >appname again.
+[App.Main.End]
+Hiding and ending Orvix
+{\b Hide}, the close button of the window and minimizing only hide the window. >appname keeps running: its tray icon and keyboard shortcuts stay, automatic synchronizations run on their schedule, and it goes on answering the computers of your network when it works as a time server.
+To end the program, open the >appname window (click the tray icon or press Ctrl+Shift+A) and press {\b Unload} or Alt+X. While a synchronization runs, >appname does not end: the synchronization dialog comes to the front. Stop the synchronization or let it finish, then press {\b Unload} again.
+Once the program has ended, nothing synchronizes the clock until you start it again; when it starts with Windows, it starts again at your next log-on. Tarnovel Service, which sets the clock for the program, stays installed and does nothing on its own.
+Windows also ends >appname when you log off or shut down. Your settings are kept: >appname saves them when you press {\b OK} in the options and before Windows ends it.
+[App.WhatsNew]
+What's new in version 1.0?
+This is the first version of >appname. It synchronizes the clock with time servers on the Internet over SNTP (UDP port 123) or DayTime (TCP port 13), directly or through a SOCKS5 or HTTP proxy, or with a DayTime server of your local network. It combines the answers of all active servers into one inaccuracy and corrects the clock when you accept the correction, or silently in the background on a schedule.
+>appname waits in the notification area, opens its window with Ctrl+Shift+A and synchronizes in the background with Ctrl+Shift+S. It reports background synchronizations in balloon tips, and has the clock set by Tarnovel Service where your own rights are not enough.
+It can answer DayTime requests from other computers of your local network, keeps an optional log file, lets you edit the list of time servers and measure how fast they answer, and shows its windows in every language for which a language file lies beside the program.)help";
 
 const wchar_t *const AppHelpHowToUseText = LR"help([App.HowToUse]
 How to use...
 The >appname window shows the current time and three commands: {\b Change...} opens the Windows date and time settings, {\b Synchronize...} corrects the clock from the time servers, and {\b Options...} opens the settings. When you close or minimize the window, >appname does not end: it keeps running in the background.
+{\link App.Main.End}
 >linkstochilds
 [App.HowToUse.Running]
 Running the program
@@ -61,7 +85,9 @@ The pages of >appname are {\link App.Dialogs.Options.TimeSync}, {\link App.Dialo
 [App.Dialogs.Options.Keys]
 Keyboard Options
 !CommonKeyboardOptionsHelp
->appname has two shortcuts: {\b Show the Orvix window} (Ctrl+Shift+A) and {\b Synchronize clock in background} (Ctrl+Shift+S). While a window of >appname is open, Ctrl+Shift+S opens the synchronization dialog instead.
+>appname has two shortcuts. {\b Show the Orvix window} (Ctrl+Shift+A) opens the >appname window wherever you are working, also when the tray icon is hidden.
+{\b Synchronize clock in background} (Ctrl+Shift+S) synchronizes the clock at once in the background, the way an automatic synchronization does: no window opens, the clock is corrected without a question except in the cases described under {\link App.HowToUse.Orvix.Auto}, and a balloon tip near the clock reports the result when {\b Show balloon tip on completion} is ticked on the {\link App.Dialogs.Options.TimeSync.Connection} sheet. This is so also while the >appname window or the help window is open.
+Only when another window of >appname is open, for example the options, the About box or the synchronization dialog, Ctrl+Shift+S brings that window to the front and opens the synchronization dialog, where you start the synchronization and accept the correction yourself.
 [App.Dialogs.Options.Shell]
 Shell Options
 !CommonShellOptionsHelp

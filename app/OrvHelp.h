@@ -1,5 +1,6 @@
-// The program's help module: the general help topics of Orvix (welcome, what's new, how to use,
-// dialogs, tips of the day), the help variables, and the program's language switch.
+// The program's help module: the general help topics of Orvix (welcome, the main window and its
+// tray menu, what's new, how to use, dialogs, tips of the day), the help variables, and the
+// program's language switch.
 #pragma once
 
 #include "classlib/Component.h"
@@ -13,7 +14,7 @@ class TAppHelp : public TComponent {
 public:
     explicit TAppHelp(TComponent *owner);
 
-    TContextHelpEx *ContextHelpEx1; // welcome and what's new
+    TContextHelpEx *ContextHelpEx1; // welcome, the main window and its tray menu, what's new
     TContextHelpEx *ContextHelpEx2; // how to use
     TContextHelpEx *ContextHelpEx3; // dialogs and option pages
     TContextHelpEx *ContextHelpEx4; // tips of the day

@@ -6,6 +6,7 @@
 #include "app/SyncHelpTexts.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
+#include "foundation/VerInfo.h"
 #include "framework/BasicAppHelp.h"
 #include "framework/HelpExpand.h"
 #include "framework/HelpRtf.h"
@@ -81,10 +82,10 @@ TEST_F(HelpContent, TopicsThatTheWindowsReferToExistWithTheirTitles) {
         const wchar_t *title; // nullptr: any title
     } cases[] = {
         {L"App", L"Welcome to Orvix!"},
-        {L"App.WhatsNew", L"What's new?"},
-        {L"App.WhatsNew.3-0", L"What's new in version 3.0?"},
-        {L"App.WhatsNew.2-1", L"What's new in version 2.1?"},
-        {L"App.WhatsNew.2-0", L"What's new in version 2.0?"},
+        {L"App.Main", L"The Orvix window"},
+        {L"App.Main.Tray", L"The tray icon and its menu"},
+        {L"App.Main.End", L"Hiding and ending Orvix"},
+        {L"App.WhatsNew", L"What's new in version 1.0?"},
         {L"App.HowToUse", L"How to use..."},
         {L"App.Dialogs", L"Dialogs and Menus"},
         {L"App.HowToUse.Running", L"Running the program"},
@@ -165,6 +166,29 @@ TEST_F(HelpContent, EveryTopicResolvesAndRendersWithoutInventedAddresses) {
         EXPECT_EQ(ExpandHelpText(L"", std::wstring(L">") + variable), L"");
     }
     EXPECT_TRUE(HelpVariableExists(L"OrvApp"));
+}
+
+// What the help tells of versions is what this program is: a text that names another version
+// describes a program the user does not have.
+TEST_F(HelpContent, TopicsNameOnlyTheProgramsOwnVersion) {
+    const std::wstring version = GetAppProductVersion();
+    ASSERT_FALSE(version.empty());
+    int named = 0;
+    for (int index : AllTopics()) {
+        const std::wstring text = GetHelpTopicTextAt(index);
+        for (size_t at = text.find(L"version "); at != std::wstring::npos;
+             at = text.find(L"version ", at + 1)) {
+            size_t from = at + 8, end = from;
+            while (end < text.size() && (iswdigit(text[end]) || text[end] == L'.'))
+                ++end;
+            while (end > from && text[end - 1] == L'.')
+                --end;
+            if (end == from) continue;
+            EXPECT_EQ(text.substr(from, end - from), version) << GetHelpTopicName(index);
+            ++named;
+        }
+    }
+    EXPECT_GT(named, 0);
 }
 
 TEST_F(HelpContent, TipsOfTheDay) {
