@@ -2,15 +2,16 @@
 // creation arguments (see ApplyControlArgs).
 #pragma once
 
+#include "app/OffsetSignBox.h"
+#include "classlib/Forms.h"
 #include "controls/MyDateTimePicker.h"
 
 struct TBiasEditFrameArgs;
 
-// A time picker with spin buttons showing a sign, hours and minutes ("XHH:mm"). The sign is a
-// callback field of the picker: the control keeps it, the picker asks for its text, and keys
-// or the spin buttons change it while the field is selected (End or numpad minus: negative;
-// Home or numpad plus: positive; Up, Down and the spin buttons: the other sign).
-class TBiasEditFrame : public TMyDateTimePicker {
+// A box with the sign and a time picker with spin buttons for hours and minutes ("HH:mm").
+// The sign box changes the sign by itself (see TOffsetSignBox); while it has the focus the
+// picker's spin buttons turn the sign, and numpad plus or minus in the picker set it.
+class TBiasEditFrame : public TFrame {
     DECLARE_CLASS_INFO
 public:
     explicit TBiasEditFrame(TComponent *owner);
@@ -21,25 +22,33 @@ public:
     // Shows an offset; one beyond 23:59 either way (a time of day cannot hold it) shows
     // +-23:59.
     void SetMinutes(int minutes);
-    bool Positive() const { return FPositive; }
+    bool Positive() const { return SignBox->Positive(); }
+
+    TOffsetSignBox *Sign() const { return SignBox; }
+    TMyDateTimePicker *Picker() const { return TimePicker; }
+
+    // The user changed the sign, the hours or the minutes.
+    TNotifyHandler OnChange;
 
 protected:
+    void EnabledChanged() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    void Change() override;
 
 private:
-    // A key pressed while the sign field is selected.
-    void SignKey(int key);
-    void SetSign(bool positive);
+    void Change();
+    // The picker's spin buttons turn the sign while the sign box has the focus.
+    void PickerHook(TObject *sender, TMessage &message, bool &handled);
+    void PickerKeyDown(TKeyEventArgs &args);
+    // Right on the sign: the focus and the selection move on to the hours.
+    void SelectHours();
 
-    bool FPositive = true;
-    // The picker told of a change since the last press of a spin button.
-    bool FValueChanged = false;
+    TOffsetSignBox *SignBox;
+    TMyDateTimePicker *TimePicker;
 };
 
 struct TBiasEditFrameArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds{};
+    TBounds Bounds{}; // 115 x 21 unless given
     std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;

@@ -1,6 +1,7 @@
-// The offset editor: minutes in and out with their sign, +-23:59 as the limit, the sign's text
-// and keys (through the picker's notifications, which Wine does not send for a callback field),
-// the spin buttons on the sign, and the stored offset on its way through the settings.
+// The offset editor: minutes in and out with their sign, +-23:59 as the limit, the sign drawn
+// by its own box (a picker's callback field stays blank under Wine), the sign's keys, the clicks
+// and the picker's spin buttons on the sign, and the stored offset on its way through the
+// settings.
 #include "app/AdjustResultsText.h"
 #include "app/BiasEditFrame.h"
 #include "classlib/Application.h"
@@ -29,45 +30,21 @@ struct TBiasForm {
         Form->Show();
         Application->ProcessMessages();
     }
-    // The picker's notifications, as it would send them to its parent.
-    std::wstring SignText() {
-        NMDATETIMEFORMATW format{};
-        format.nmhdr = Header(DTN_FORMATW);
-        format.pszFormat = L"X";
-        Notify(format.nmhdr);
-        return format.pszDisplay ? format.pszDisplay : L"?";
-    }
-    SIZE SignSize() {
-        NMDATETIMEFORMATQUERYW query{};
-        query.nmhdr = Header(DTN_FORMATQUERYW);
-        query.pszFormat = L"X";
-        Notify(query.nmhdr);
-        return query.szMax;
-    }
-    void SignKey(int key) {
-        NMDATETIMEWMKEYDOWNW keyDown{};
-        keyDown.nmhdr = Header(DTN_WMKEYDOWNW);
-        keyDown.nVirtKey = key;
-        keyDown.pszFormat = L"X";
-        Notify(keyDown.nmhdr);
-    }
-    // Selects the field at a place of the picker's text with a click (the sign is first); the
-    // click gives the picker the focus.
-    void Select(int x) {
-        const LPARAM at = MAKELPARAM(x, Editor->Height() / 2);
-        PostMessageW(Editor->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        PostMessageW(Editor->Handle(), WM_LBUTTONUP, 0, at);
+    std::wstring SignText() const { return Editor->Positive() ? L"+" : L"-"; }
+    // A click at a place of a control, handled with all that it posts in turn.
+    void Click(TWinControl *control, int x) {
+        const LPARAM at = MAKELPARAM(x, control->Height() / 2);
+        PostMessageW(control->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+        PostMessageW(control->Handle(), WM_LBUTTONUP, 0, at);
         Application->ProcessMessages();
     }
-    // A key pressed on the picker (Left and Right move the selection between its fields).
-    void Key(WORD key) {
-        PostMessageW(Editor->Handle(), WM_KEYDOWN, key, 1);
+    void Key(TWinControl *control, WORD key) {
+        PostMessageW(control->Handle(), WM_KEYDOWN, key, 1);
         Application->ProcessMessages();
     }
-    // A click on a spin button of the picker, handled with all that it posts in turn (the sign
-    // turns on a message of the editor's own).
+    // A click on a spin button of the picker, handled with all that it posts in turn.
     void Spin(bool up) {
-        HWND spin = FindWindowExW(Editor->Handle(), nullptr, UPDOWN_CLASSW, nullptr);
+        HWND spin = FindWindowExW(Editor->Picker()->Handle(), nullptr, UPDOWN_CLASSW, nullptr);
         RECT r{};
         GetClientRect(spin, &r);
         const LPARAM at = MAKELPARAM(r.right / 2, up ? r.bottom / 4 : r.bottom * 3 / 4);
@@ -77,20 +54,38 @@ struct TBiasForm {
     }
     SYSTEMTIME Shown() {
         SYSTEMTIME st{};
-        SendMessageW(Editor->Handle(), DTM_GETSYSTEMTIME, 0, reinterpret_cast<LPARAM>(&st));
+        SendMessageW(Editor->Picker()->Handle(), DTM_GETSYSTEMTIME, 0,
+                     reinterpret_cast<LPARAM>(&st));
         return st;
+    }
+    // The pixels of the sign box's picture in a colour, or (CLR_INVALID) in any colour but
+    // the window's.
+    int SignPixels(COLORREF colour) {
+        TOffsetSignBox *sign = Editor->Sign();
+        RECT r{};
+        GetClientRect(sign->Handle(), &r);
+        HDC screen = GetDC(nullptr);
+        HDC dc = CreateCompatibleDC(screen);
+        HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right, r.bottom);
+        ReleaseDC(nullptr, screen);
+        HGDIOBJ old = SelectObject(dc, bitmap);
+        SendMessageW(sign->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                     PRF_CLIENT | PRF_ERASEBKGND);
+        int count = 0;
+        for (int y = 0; y < r.bottom; ++y)
+            for (int x = 0; x < r.right; ++x) {
+                const COLORREF pixel = GetPixel(dc, x, y);
+                if (colour == CLR_INVALID ? pixel != GetSysColor(COLOR_WINDOW) : pixel == colour)
+                    ++count;
+            }
+        SelectObject(dc, old);
+        DeleteObject(bitmap);
+        DeleteDC(dc);
+        return count;
     }
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TBiasEditFrame *Editor;
     int Changes = 0;
-
-private:
-    NMHDR Header(UINT code) {
-        return {Editor->Handle(), static_cast<UINT_PTR>(Editor->ControlId()), code};
-    }
-    void Notify(NMHDR &header) {
-        SendMessageW(Form->Handle(), WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-    }
 };
 
 TEST(BiasEditFrame, MinutesShowAsSignHoursAndMinutesUpToADay) {
@@ -115,49 +110,78 @@ TEST(BiasEditFrame, MinutesShowAsSignHoursAndMinutesUpToADay) {
         EXPECT_EQ(st.wMinute, c.Minute) << c.Set;
     }
     EXPECT_EQ(f.Changes, 0); // none of these is the user's
-    const SIZE plus = TextExtent(f.Editor->Font().Handle(), L"+");
-    EXPECT_EQ(f.SignSize().cx, plus.cx);
-    EXPECT_EQ(f.SignSize().cy, plus.cy);
 }
 
-TEST(BiasEditFrame, KeysOnTheSignField) {
+// The sign is drawn, whatever the system makes of a picker's callback field: "+" has more ink
+// than "-", and "-" has some; with the focus it is drawn as a selected field.
+TEST(BiasEditFrame, TheSignIsDrawnInItsOwnBox) {
+    TBiasForm f;
+    SetFocus(f.Form->Handle());
+    f.Editor->SetMinutes(90);
+    const int plus = f.SignPixels(CLR_INVALID);
+    f.Editor->SetMinutes(-90);
+    const int minus = f.SignPixels(CLR_INVALID);
+    EXPECT_GT(minus, 0);
+    EXPECT_GT(plus, minus);
+    EXPECT_EQ(f.SignPixels(GetSysColor(COLOR_HIGHLIGHT)), 0);
+    f.Editor->Sign()->SetFocus(); // drawn as selected
+    EXPECT_GT(f.SignPixels(GetSysColor(COLOR_HIGHLIGHT)), 0);
+    RECT sign{}, picker{};
+    GetWindowRect(f.Editor->Sign()->Handle(), &sign);
+    GetWindowRect(f.Editor->Picker()->Handle(), &picker);
+    EXPECT_LE(sign.right, picker.left) << "the sign stands beside the time, not over it";
+    EXPECT_EQ(f.Editor->Width(), 115);
+}
+
+TEST(BiasEditFrame, KeysOnTheSign) {
     struct {
         bool Positive;
         int Key;
         bool Expected;
         int Changes;
     } cases[] = {
-        {true, VK_END, false, 1},  {true, VK_SUBTRACT, false, 1}, {false, VK_SUBTRACT, false, 1},
-        {false, VK_HOME, true, 1}, {false, VK_ADD, true, 1},      {true, VK_ADD, true, 1},
-        {true, VK_UP, false, 1},   {false, VK_UP, true, 1},       {true, VK_DOWN, false, 1},
-        {false, VK_DOWN, true, 1}, {true, 'A', true, 0},          {false, VK_LEFT, false, 0},
+        {true, VK_END, false, 1},       {true, VK_SUBTRACT, false, 1},
+        {false, VK_SUBTRACT, false, 1}, {false, VK_HOME, true, 1},
+        {false, VK_ADD, true, 1},       {true, VK_ADD, true, 1},
+        {true, VK_UP, false, 1},        {false, VK_UP, true, 1},
+        {true, VK_DOWN, false, 1},      {false, VK_DOWN, true, 1},
+        {true, 'A', true, 0},           {false, VK_LEFT, false, 0},
+        {true, VK_OEM_MINUS, false, 1},
     };
     TBiasForm f;
+    f.Editor->Sign()->SetFocus();
     for (const auto &c : cases) {
         f.Editor->SetMinutes(c.Positive ? 75 : -75);
         f.Changes = 0;
-        f.SignKey(c.Key);
+        f.Key(f.Editor->Sign(), static_cast<WORD>(c.Key));
         EXPECT_EQ(f.Editor->Positive(), c.Expected) << c.Key;
         EXPECT_EQ(f.Editor->GetMinutes(), c.Expected ? 75 : -75) << c.Key;
-        EXPECT_EQ(f.SignText(), c.Expected ? L"+" : L"-") << c.Key;
         EXPECT_EQ(f.Changes, c.Changes) << c.Key;
     }
     // The numpad minus, however often: negative.
-    f.SignKey(VK_SUBTRACT);
-    f.SignKey(VK_SUBTRACT);
-    f.SignKey(VK_SUBTRACT);
+    for (int i = 0; i < 3; ++i)
+        f.Key(f.Editor->Sign(), VK_SUBTRACT);
     EXPECT_EQ(f.Editor->GetMinutes(), -75);
+    // The numpad's plus and minus in the picker set the sign too.
+    f.Key(f.Editor->Picker(), VK_ADD);
+    EXPECT_EQ(f.Editor->GetMinutes(), 75);
+    f.Key(f.Editor->Picker(), VK_SUBTRACT);
+    EXPECT_EQ(f.Editor->GetMinutes(), -75);
+    // Right leaves the sign for the hours; Tab does too.
+    EXPECT_EQ(FocusAfterKey(f.Editor->Sign(), VK_RIGHT), f.Editor->Picker());
+    EXPECT_TRUE(TabMovesFocus(f.Editor->Sign(), f.Editor->Picker()));
 }
 
 // The picker moves the selected field only while it has the focus, so a spin without the focus
-// would also leave the time alone: the test holds the picker to having the focus throughout, and
-// to the sign field being the selected one (Right from it moves on to the hours).
-TEST(BiasEditFrame, SpinButtonsTurnTheSignOnlyOnTheSignField) {
+// would also leave the time alone: the test holds the focus to the editor throughout.
+TEST(BiasEditFrame, ClicksAndSpinButtonsOnTheSign) {
     TBiasForm f;
     f.Editor->SetMinutes(75);
-    TFocusWatch watch(f.Editor);
-    f.Select(4); // the sign
-    ASSERT_EQ(GetFocus(), f.Editor->Handle());
+    TFocusWatch signWatch(f.Editor->Sign());
+    f.Click(f.Editor->Sign(), 4); // a click turns the sign and selects it
+    ASSERT_EQ(GetFocus(), f.Editor->Sign()->Handle());
+    EXPECT_EQ(f.Editor->GetMinutes(), -75);
+    EXPECT_EQ(f.Changes, 1);
     for (bool up : {true, false, true}) {
         const bool before = f.Editor->Positive();
         f.Changes = 0;
@@ -166,24 +190,27 @@ TEST(BiasEditFrame, SpinButtonsTurnTheSignOnlyOnTheSignField) {
         EXPECT_EQ(f.Shown().wHour * 60 + f.Shown().wMinute, 75); // the time stays
         EXPECT_EQ(f.Changes, 1);
     }
-    EXPECT_EQ(f.Editor->GetMinutes(), -75);
-    f.Key(VK_RIGHT); // the hours
+    EXPECT_EQ(f.Editor->GetMinutes(), 75);
+    f.Key(f.Editor->Sign(), VK_RIGHT); // the hours
+    ASSERT_EQ(GetFocus(), f.Editor->Picker()->Handle());
     f.Changes = 0;
     f.Spin(true);
-    EXPECT_EQ(f.Editor->GetMinutes(), -135);
+    EXPECT_EQ(f.Editor->GetMinutes(), 135);
     EXPECT_EQ(f.Changes, 1);
-    f.Key(VK_LEFT); // the sign again
+    f.Click(f.Editor->Sign(), 4);
     f.Spin(true);
     EXPECT_EQ(f.Editor->GetMinutes(), 135);
 
     f.Editor->SetMinutes(-75);
-    f.Select(40); // the minutes
+    const SIZE hours = TextExtent(f.Editor->Picker()->Font().Handle(), L"00:");
+    f.Click(f.Editor->Picker(), hours.cx + 6); // the minutes
+    ASSERT_EQ(GetFocus(), f.Editor->Picker()->Handle());
     f.Changes = 0;
     f.Spin(true);
     EXPECT_EQ(f.Editor->GetMinutes(), -76);
     EXPECT_EQ(f.Changes, 1);
-    EXPECT_EQ(GetFocus(), f.Editor->Handle());
-    EXPECT_TRUE(watch.LostTo.empty());
+    for (HWND to : signWatch.LostTo)
+        EXPECT_EQ(to, f.Editor->Picker()->Handle()) << "the focus stays in the editor";
 }
 
 // The offset is stored in days; the editor holds whole minutes within a day either way.
