@@ -15,6 +15,11 @@ namespace {
 
 const wchar_t LocaleSection[] = L"Locale info";
 
+// A language can be switched to when it has its file; the built-in texts need none.
+bool LanguageAvailable(const std::wstring &language) {
+    return language == DefaultLanguage || FileExists(GetLanguageFileName(language));
+}
+
 // The lists live until the process ends: forms freed at exit still leave them.
 // Localizers in order of creation.
 std::vector<TNewLocalizer *> &Localizers() {
@@ -150,7 +155,7 @@ void TNewLocalizer::Loaded() {
 }
 
 void TNewLocalizer::SetActiveLanguage(const std::wstring &language) {
-    if (language == FActiveLanguage || !FileExists(GetLanguageFileName(language))) return;
+    if (language == FActiveLanguage || !LanguageAvailable(language)) return;
     FLanguageFile.SetLanguage(language);
     FActiveLanguage = language;
     Localize();
@@ -368,6 +373,11 @@ void TGlobalLocalizer::RefreshLanguages() {
     std::vector<std::wstring> names;
     GetLanguageFiles(GetExeFolder(), &names);
     FLanguages.Clear();
+    // The built-in texts need no file, and the language in use stays listed when its file went.
+    for (const std::wstring &name : {std::wstring(DefaultLanguage), FActiveLanguage})
+        if (std::none_of(names.begin(), names.end(),
+                         [&name](const std::wstring &file) { return SameText(file, name); }))
+            names.insert(names.begin(), name);
     for (const std::wstring &name : names)
         FLanguages.Add(name);
 }
@@ -450,7 +460,7 @@ void TGlobalLocalizer::ApplyLocaleInfo() {
 }
 
 void TGlobalLocalizer::SetActiveLanguage(const std::wstring &language) {
-    if (language == FActiveLanguage || !FileExists(GetLanguageFileName(language))) return;
+    if (language == FActiveLanguage || !LanguageAvailable(language)) return;
     try {
         ClearLanguageFileCache();
         FLanguageFile.SetLanguage(language);

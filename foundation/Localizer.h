@@ -83,7 +83,9 @@ public:
     const std::wstring &DefaultLanguageName() const { return FDefaultLanguageName; }
     void SetDefaultLanguageName(const std::wstring &value) { FDefaultLanguageName = value; }
     void RefreshLanguages();
-    // The available languages, "Default" shown as DefaultLanguageName when that is set.
+    // The available languages: the language files beside the program, the built-in texts
+    // ("Default", shown as DefaultLanguageName when that is set; "English" unless changed)
+    // with or without a file of theirs, and the language in use.
     void GetLanguages(TStrings &strings) const;
     int GetLanguageIndex() const;
     void SetLanguageIndex(int index);
@@ -96,7 +98,7 @@ protected:
 private:
     void ApplyLocaleInfo();
     std::wstring FActiveLanguage;
-    std::wstring FDefaultLanguageName;
+    std::wstring FDefaultLanguageName = L"English";
     TStringList FLanguages;
     TLanguageFile FLanguageFile;
     int FFontCharset = 1;

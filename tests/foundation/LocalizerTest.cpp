@@ -307,7 +307,7 @@ TEST_F(LocalizerForm, LanguageListAndIndex) {
     Global->GetLanguages(names);
     int index = names.IndexOf(one.Name());
     ASSERT_GE(index, 0);
-    EXPECT_EQ(Global->GetLanguageIndex(), names.IndexOf(L"Default"));
+    EXPECT_EQ(Global->GetLanguageIndex(), names.IndexOf(L"English")) << "the built-in texts";
     Global->SetLanguageIndex(index);
     EXPECT_EQ(Global->ActiveLanguage(), one.Name());
     EXPECT_EQ(Global->GetLanguageIndex(), index);

@@ -5,6 +5,8 @@
 #include "classlib/Lists.h"
 #include "classlib/StdCtrls.h"
 #include "controls/WebLinks.h"
+#include "foundation/FileUtils.h"
+#include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "framework/LangOptionsPage.h"
 #include "framework/OptionsDialog.h"
@@ -127,6 +129,35 @@ TEST_F(LangOptionsPage, TheDialogTranslatesTheOpenWindowsOnOkOnly) {
     EXPECT_TRUE(run(true));
     EXPECT_EQ(Switches, 1);
     EXPECT_EQ(Greeting->Caption(), L"Привет");
+}
+
+// The program's folder may hold no file of the built-in texts, and the file of the language in
+// use may go while it runs: both are still listed, and the one in use is selected.
+TEST_F(LangOptionsPage, TheLanguageInUseIsListedAndSelectedWithoutAFileOfIt) {
+    ASSERT_FALSE(FileExists(GetLanguageFileName(DefaultLanguage)));
+    Show();
+    TStrings &items = Page->ComboBox1->Items();
+    const int english = IndexOf(items, L"English");
+    ASSERT_GE(english, 0) << "the built-in texts";
+    EXPECT_EQ(Page->ComboBox1->ItemIndex(), english);
+
+    auto german =
+        std::make_unique<TTestLanguageFile>(L"Deutsch", "[LangHost]\nGreeting.Caption=Hallo\n");
+    const std::wstring name = german->Name();
+    Show();
+    Page->ComboBox1->SetItemIndex(IndexOf(items, name));
+    Page->SaveOptions();
+    ASSERT_EQ(Global.ActiveLanguage(), name);
+    german.reset();
+    Show();
+    EXPECT_EQ(Page->ComboBox1->ItemIndex(), IndexOf(items, name)) << "its file went meanwhile";
+
+    Page->ComboBox1->SetItemIndex(IndexOf(items, L"English"));
+    Page->SaveOptions();
+    EXPECT_EQ(Global.ActiveLanguage(), DefaultLanguage) << "chosen without a file";
+    Show();
+    EXPECT_LT(IndexOf(items, name), 0) << "no longer in use, without a file";
+    EXPECT_EQ(Page->ComboBox1->ItemIndex(), IndexOf(items, L"English"));
 }
 
 TEST_F(LangOptionsPage, FurtherLanguagesAreOfferedOnlyWithAWebSite) {
