@@ -27,6 +27,14 @@ void DrawCaption(HDC dc, const std::wstring &caption, RECT rect, UINT flags, boo
     DrawTextW(dc, caption.c_str(), -1, &rect, flags);
 }
 
+// The published Glyph of both buttons: read as the button keeps it, written without effect.
+template <class B> TObject *GlyphOf(const B &button) {
+    return const_cast<TBitmap *>(&const_cast<B &>(button).Glyph());
+}
+template <class B> void IgnoreGlyph(B &button, TObject *value) {
+    button.SetGlyph(dynamic_cast<TBitmap *>(value));
+}
+
 } // namespace
 
 TMyActionBitBtnActionLink::TMyActionBitBtnActionLink(TMyActionBitBtn *client)
@@ -56,6 +64,7 @@ const TClassInfo &TMyActionBitBtn::StaticClassInfo() {
                   true)
             .Bool(L"AllowDown", &TMyActionBitBtn::AllowDown, &TMyActionBitBtn::SetAllowDown, false)
             .Bool(L"Down", &TMyActionBitBtn::Down, &TMyActionBitBtn::SetDown, false)
+            .Object(L"Glyph", GlyphOf<TMyActionBitBtn>, IgnoreGlyph<TMyActionBitBtn>)
             .Build();
     return info;
 }
@@ -293,6 +302,7 @@ const TClassInfo &TDropDownButton::StaticClassInfo() {
                   &TDropDownButton::SetButtonStyle, bsButton)
             .Enum(L"GlyphStyle", glyphStyles, &TDropDownButton::GlyphStyle,
                   &TDropDownButton::SetGlyphStyle, gsSmall)
+            .Object(L"Glyph", GlyphOf<TDropDownButton>, IgnoreGlyph<TDropDownButton>)
             .Event(L"OnBeforeDropDown")
             .Build();
     return info;

@@ -49,6 +49,11 @@ public:
     bool Down() const { return FDown; }
     void SetDown(bool value);
 
+    // Kept so that settings written for a bitmap button still load: it stays empty, and what
+    // is written to it is left unused (the image comes from the image lists).
+    const TBitmap &Glyph() const { return FGlyph; }
+    void SetGlyph(const TBitmap *) {}
+
     // Turns Down over first when the button is a toggle.
     void Click() override;
 
@@ -72,6 +77,7 @@ private:
     bool FShowCaption = true;
     bool FAllowDown = false;
     bool FDown = false;
+    TBitmap FGlyph;
 };
 
 // A speed button that a mnemonic of its caption clicks (Alt+letter, through the form's
@@ -112,8 +118,9 @@ public:
     // gsSmall: a small black triangle; gsCombo: the system's combo-box arrow.
     TDropDownGlyphStyle GlyphStyle() const { return FGlyphStyle; }
     void SetGlyphStyle(TDropDownGlyphStyle value);
-    // The glyph the style chose; it is not changed from outside.
+    // The glyph the style chose; it is not changed from outside (SetGlyph leaves it).
     const TBitmap &Glyph() { return TSpeedButton::Glyph(); }
+    void SetGlyph(const TBitmap *) {}
 
     // Opens the menu at the control's bottom-left corner and waits for it to close; the button
     // is up again afterwards. Nothing without a control or a menu.

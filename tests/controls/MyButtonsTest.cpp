@@ -187,6 +187,35 @@ TEST(MyActionBitBtn, TogglesFollowClicksSpaceAndTheirAction) {
     EXPECT_EQ(toggle->Images(), nullptr);
 }
 
+// Glyph is kept so that settings written for bitmap buttons still load: written by name it is
+// taken, and neither button keeps it or shows it.
+TEST(MyActionBitBtn, AGlyphWrittenByNameIsTakenAndChangesNothing) {
+    TButtonDialog d;
+    TBitmap written(16, 16);
+    written.Canvas().Brush().SetColor(clRed);
+    written.Canvas().FillRect({0, 0, 16, 16});
+    for (TWinControl *button :
+         {static_cast<TWinControl *>(d.Button[0]), static_cast<TWinControl *>(d.Drop)}) {
+        const std::wstring &cls = button->ClassName();
+        const std::string name(cls.begin(), cls.end());
+        const std::unique_ptr<TBitmap> before = PaintOf(button);
+        const TPropInfo *glyph = button->ClassInfo().Find(L"Glyph");
+        ASSERT_TRUE(glyph && glyph->IsReadable() && glyph->IsWritable()) << name;
+        TObject *kept = glyph->GetObj(*button);
+        glyph->SetObj(*button, &written);
+        EXPECT_EQ(glyph->GetObj(*button), kept);
+        const std::unique_ptr<TBitmap> after = PaintOf(button);
+        int differ = 0;
+        for (int y = 0; y < button->Height(); ++y)
+            for (int x = 0; x < button->Width(); ++x)
+                differ += before->Canvas().Pixel(x, y) != after->Canvas().Pixel(x, y);
+        EXPECT_EQ(differ, 0) << name;
+    }
+    EXPECT_EQ(d.Button[0]->Glyph().Width(), 0);
+    // The drop-down button's glyph is the one its style chose: the small triangle.
+    EXPECT_EQ(d.Drop->Glyph().Width(), 5);
+}
+
 TEST(DropDownButton, MenuChosenByKeysOpensUnderItsControl) {
     TButtonDialog d;
     // beside the control, its border over the control's (themed) or next to it
