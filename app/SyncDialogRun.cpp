@@ -300,6 +300,8 @@ void TSyncDialog::ReportRun() {
             FAdjusting = true;
             TFinally adjusted([this] { FAdjusting = false; });
             success = AdjustSystemTimeBy(reason, correction, [this] { return FCancelled; });
+            // Stop or Esc abandoned the wait for the service: a stopped run reports nothing.
+            if (!success && FCancelled) return;
         }
         if (success) {
             SetForceAdjustPrompt(false);
