@@ -157,7 +157,8 @@ void TTimeSyncDialupSetupDialog::Arrange() {
     // A long translation widens the dialog rather than cutting the unit off.
     const int needed =
         lbMins->Left() + CaptionExtent(lbMins) + du.X(TSetupDialogLayout::SheetFrame + 2);
-    const int grow = needed - DialupSheet->ClientWidth();
+    // The sheet's width, also before the page control has a window to say it.
+    const int grow = needed - (PageControl1->Width() - du.X(TSetupDialogLayout::PageBorders));
     if (grow > 0) {
         SetClientWidth(ClientWidth() + grow);
         PageControl1->SetWidth(PageControl1->Width() + grow);

@@ -25,7 +25,7 @@ TMyGenericForm &Named(TMyGenericForm &dialog, const TSetupDialogArgs &args) {
 
 TSetupDialogLayout::TSetupDialogLayout(TMyGenericForm &dialog, const TSetupDialogArgs &args)
     : FDialog(Named(dialog, args)), FSheetWidth(args.Width),
-      FRows(dialog, args.SheetHeight ? args.Width + 2 * SheetFrame : args.Width) {
+      FRows(dialog, args.SheetHeight ? args.Width + 2 * SheetFrame + PageBorders : args.Width) {
     if (!args.SheetHeight) return;
     FPages =
         new TPageControl(&dialog, {.Parent = &dialog,

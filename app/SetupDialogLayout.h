@@ -25,6 +25,8 @@ class TSetupDialogLayout {
 public:
     // The page control's frame around a sheet, and a sheet's margin, in dialog units.
     static constexpr int SheetFrame = 4;
+    // What the page control's own borders take from a sheet's width, in dialog units.
+    static constexpr int PageBorders = 4;
 
     // Names the dialog and gives it its texts, a fixed frame and a place in the middle of the
     // screen; with a SheetHeight, a page control across the top (no Tab stop: Tab goes through

@@ -1,6 +1,7 @@
 // The proxy, dial-up and balloon setup dialogs, driven through their public functions: what
 // they show, what OK writes (read back through the settings store) and what Cancel leaves;
-// refused ports and host names; the proxy password kept out of sight and out of the store.
+// refused ports and host names; the proxy password kept out of sight and out of the store;
+// every sheet showing its controls whole.
 #include "OptionsTestSteps.h"
 
 #include "app/DialupSetupDialog.h"
@@ -14,6 +15,7 @@
 #include "controls/NumericEdit.h"
 #include "controls/RadioButtonEx.h"
 #include "foundation/AppIni.h"
+#include "support/WindowFit.h"
 
 #include <gtest/gtest.h>
 
@@ -278,4 +280,44 @@ TEST_F(SetupDialogs, BalloonConditionsKeepTheirMarksWhenDisabled) {
     EXPECT_FALSE(EditBalloonOptions());
     EXPECT_TRUE(cancel.Finished());
     EXPECT_FALSE(s.BalloonOnError);
+}
+
+// Each sheet of each dialog as the user sees it: nothing reaches past its sheet or its group
+// (where the frame would cover it or cut it off) and no caption is cut.
+TEST_F(SetupDialogs, EverySheetShowsItsControlsWhole) {
+    std::vector<std::wstring> found;
+    auto look = [&](TCustomForm &d, TPageControl *pages) {
+        const int count = pages ? pages->PageCount() : 1;
+        for (int i = 0; i < count; ++i) {
+            if (pages) {
+                if (!pages->Pages(i)->TabVisible()) continue;
+                pages->SetActivePage(pages->Pages(i));
+            }
+            for (const std::wstring &f : ControlsOutsideTheirParents(d.Handle()))
+                found.push_back(d.Name() + L": " + f);
+            for (const std::wstring &f : CaptionsCutOff(d.Handle()))
+                found.push_back(d.Name() + L": " + f);
+        }
+        ClickButton(&d, L"CancelBtn");
+    };
+    TDialogScript proxy({OnForm<TProxy>([&](TProxy &d) { look(d, d.PageControl1); })});
+    EditProxySettings(Cfg.Sync, true);
+    EXPECT_TRUE(proxy.Finished()) << proxy.Reached();
+
+    using TDialup = TTimeSyncDialupSetupDialog;
+    TDialup dialup(nullptr);
+    dialup.FinishLoad();
+    TDialogScript dialupScript({OnForm<TDialup>([&](TDialup &d) { look(d, d.PageControl1); })});
+    dialup.Execute(Cfg.Sync, {L"Office"});
+    EXPECT_TRUE(dialupScript.Finished()) << dialupScript.Reached();
+
+    TDialogScript balloon(
+        {OnForm<TSyncBalloonSetupDialog>([&](TSyncBalloonSetupDialog &d) { look(d, nullptr); })});
+    EditBalloonOptions();
+    EXPECT_TRUE(balloon.Finished()) << balloon.Reached();
+
+    std::wstring all;
+    for (const std::wstring &f : found)
+        all += f + L"\n";
+    EXPECT_TRUE(found.empty()) << testing::PrintToString(all);
 }
