@@ -14,6 +14,8 @@
 
 #include <windows.h>
 
+#include <set>
+
 namespace {
 
 class HelpContent : public THelpFixture {
@@ -215,4 +217,34 @@ TEST_F(HelpContent, HelpLinesFollowTheProgramLanguage) {
     EXPECT_EQ(GetHelpTopicTitle(FindHelpTopic(L"App.Dialogs")), L"Dialogs and Menus");
     DeleteFileW(file.c_str());
     ClearLanguageFileCache();
+}
+
+// A translation replaces the lines of a whole help component: one that lost a topic or kept an
+// old one would send the help of a window to the welcome page, or show pages the program has
+// not, in that language only.
+TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
+    auto names = [] {
+        std::set<std::wstring> all;
+        for (int index : AllTopics())
+            all.insert(GetHelpTopicName(index));
+        return all;
+    };
+    const std::set<std::wstring> english = names();
+    const std::wstring welcome = GetHelpTopicTitle(FindHelpTopic(L"App"));
+    for (const std::string translation : {"Russian", "Hebrew"}) {
+        const std::wstring language = L"Help" +
+                                      std::wstring(translation.begin(), translation.end()) +
+                                      std::to_wstring(GetCurrentProcessId());
+        const std::wstring file = GetLanguageFileName(language);
+        WriteFileBytes(
+            file, ReadFileBytes(SourcePath("tests/programs/screenshots/" + translation + ".lng")));
+        ClearLanguageFileCache();
+        App.GlobalLocalizer1->SetActiveLanguage(language);
+        EXPECT_EQ(names(), english) << translation;
+        EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App.Main")), L"The Orvix window")
+            << translation;
+        EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App")), welcome) << translation;
+        DeleteFileW(file.c_str());
+        ClearLanguageFileCache();
+    }
 }
