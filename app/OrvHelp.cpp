@@ -54,6 +54,7 @@ It can answer DayTime requests from other computers of your local network, keeps
 const wchar_t *const AppHelpHowToUseText = LR"help([App.HowToUse]
 How to use...
 The >appname window shows the current time and three commands: {\b Change...} opens the Windows date and time settings, {\b Synchronize...} corrects the clock from the time servers, and {\b Options...} opens the settings. When you close or minimize the window, >appname does not end: it keeps running in the background.
+{\link App.Main}
 {\link App.Main.End}
 >linkstochilds
 [App.HowToUse.Running]
