@@ -8,6 +8,7 @@
 #include "controls/MyControlMessageInterceptor.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -216,9 +217,11 @@ void TContextHelpEx::FormMessage(TObject *, TMessage &message, bool &handled, co
     } else if (message.Msg == OpenContextMessage()) {
         handled = true;
         message.Result = 0;
-        // Registered messages reach any window: one that no menu's F1 left shows nothing.
-        if (!FPendingTopic.empty())
-            ShowHelpTopic(FPendingTopic, NoHelpPoint, true, FPendingContext, false);
+        // Registered messages reach any window, from any program: only the one that a menu's
+        // F1 posted finds a topic waiting, and it takes the topic along.
+        const std::wstring topic = std::exchange(FPendingTopic, std::wstring());
+        const std::wstring context = std::exchange(FPendingContext, std::wstring());
+        if (!topic.empty()) ShowHelpTopic(topic, NoHelpPoint, true, context, false);
     }
 }
 

@@ -66,7 +66,8 @@ public:
     // the topic of the owner form.
     std::wstring GetContextTopic(TComponent *component);
     // Opens topic in the help window once the open menus have closed: they are cancelled and a
-    // message to the owner form (OpenContextMessage) shows it. Nothing without an owner form.
+    // message to the owner form (OpenContextMessage) shows it, once; the topic waits until
+    // then. Nothing without an owner form.
     void PostOpenContext(const std::wstring &topic, const std::wstring &context);
     const std::wstring &PendingTopic() const { return FPendingTopic; }
     const std::wstring &PendingContext() const { return FPendingContext; }

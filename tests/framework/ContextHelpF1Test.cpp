@@ -9,6 +9,7 @@
 #include "framework/HelpRequest.h"
 #include "support/GuiInput.h"
 #include "support/KeyInput.h"
+#include "support/PostedMessages.h"
 #include "support/Pump.h"
 
 #include <memory>
@@ -236,6 +237,12 @@ TEST_F(ContextHelpF1, AWaitingContextOpensOnlyThroughTheFormsQueue) {
     EXPECT_EQ(requests.List[0].Context, L"!App.Form");
     EXPECT_TRUE(requests.List[0].WindowMode);
     EXPECT_EQ(requests.List[0].Point.x, NoHelpPoint.x);
+    // The topic went with its message: the same message again, as any program may post it,
+    // opens nothing.
+    EXPECT_EQ(form.Help->PendingTopic(), L"");
+    EXPECT_EQ(form.Help->PendingContext(), L"");
+    PostAndHandle(form.Handle(), OpenContextMessage());
+    EXPECT_EQ(requests.List.size(), 1u);
 }
 
 namespace {
