@@ -10,6 +10,7 @@
 #include "controls/AppIniFormFont.h"
 #include "controls/FormFunctions.h"
 #include "controls/FormPlacement.h"
+#include "controls/FormSettings.h"
 #include "controls/HelpTopicRef.h"
 #include "controls/ImageListUtils.h"
 #include "controls/SplitterPopup.h"
@@ -71,7 +72,9 @@ void InstallHelpViewForm() {
 void ShowHelpViewForm(const THelpRequest &request) {
     if (THelpViewForm *old = std::exchange(Instance, nullptr)) Discard(old);
     const bool window = request.WindowMode || IsHelpTopicRef(request.Reference);
-    auto *form = new THelpViewForm(Application, window && !request.Modal);
+    // The modal window is the help-only start's only window: without a button of its own the
+    // user could not come back to it.
+    auto *form = new THelpViewForm(Application, window, window && !request.Modal);
     Instance = form;
     try {
         form->FinishLoad();
@@ -95,8 +98,8 @@ void ShowHelpViewForm(const THelpRequest &request) {
     if (Instance == form) Instance = nullptr;
 }
 
-THelpViewForm::THelpViewForm(TComponent *owner, bool ownTaskbarButton)
-    : TForm(owner), FOwnTaskbarButton(ownTaskbarButton) {
+THelpViewForm::THelpViewForm(TComponent *owner, bool ownTaskbarButton, bool createdTopMost)
+    : TForm(owner), FOwnTaskbarButton(ownTaskbarButton), FCreatedTopMost(createdTopMost) {
     SetName(L"HelpViewForm");
     SetCaption(L"Help...");
     Font().SetName(L"Tahoma");
@@ -210,9 +213,10 @@ void THelpViewForm::CreateParams(TCreateParams &params) {
     // A class of its own: the popup's drop shadow is a style of the window class.
     params.WinClassName = L"OrvixHelpForm";
     if (FOwnTaskbarButton) {
-        params.ExStyle = (params.ExStyle | WS_EX_APPWINDOW | WS_EX_TOPMOST) & ~WS_EX_TOOLWINDOW;
+        params.ExStyle = (params.ExStyle | WS_EX_APPWINDOW) & ~WS_EX_TOOLWINDOW;
         params.WndParent = nullptr;
     }
+    if (FCreatedTopMost) params.ExStyle |= WS_EX_TOPMOST;
 }
 
 HWND THelpViewForm::OwnerWindow() {
@@ -246,6 +250,9 @@ void THelpViewForm::OpenReference(const std::wstring &reference, POINT point,
         }
     }
     FitToMonitor();
+    // A stored width wider than the window would hide the text.
+    if (FHelpWindowMode)
+        TreePanel->SetWidth(FitHelpTreeWidth(TreePanel->Width(), ClientWidth(), Splitter->Width()));
     if (FHelpWindowMode) {
         BuildContents();
         NavigateTo(FTopicName, true, false, -1);
@@ -326,10 +333,12 @@ void THelpViewForm::DoShow() {
 
 void THelpViewForm::DoHide() {
     if (FHelpWindowMode) {
-        FLastX = Left();
-        FLastY = Top();
-        FLastW = Width();
-        FLastH = Height();
+        // Where it comes back to, also when it is closed while minimized or maximized.
+        const RECT bounds = FormNormalBounds(this);
+        FLastX = bounds.left;
+        FLastY = bounds.top;
+        FLastW = bounds.right - bounds.left;
+        FLastH = bounds.bottom - bounds.top;
         FTreeWidth = TreePanel->Width();
     }
     WriteSettings();
@@ -351,6 +360,10 @@ LRESULT THelpViewForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_OPENHELPWINDOW:
         ShowHelpTopic(FContextReference, NoHelpPoint, true, L"", false);
         return 0;
+    case WM_INITMENUPOPUP:
+        // The menu's link commands act on the link at the caret.
+        HintHelpView1->UpdateLinkAtCaret();
+        break;
     case WM_ACTIVATE:
         if (LOWORD(wp) == WA_INACTIVE) ClosePopup();
         break;

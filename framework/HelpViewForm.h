@@ -47,9 +47,11 @@ extern const wchar_t *const HelpSettingsSection; // "AppHelp"
 
 class THelpViewForm : public TForm {
 public:
-    // OwnTaskbarButton: the window has its own taskbar button and no owner, and is made
-    // top-most (a help window that is not modal).
-    explicit THelpViewForm(TComponent *owner, bool ownTaskbarButton = false);
+    // OwnTaskbarButton: the window has its own taskbar button and no owner (a help window).
+    // CreatedTopMost: it is created top-most (a help window that is not modal comes up over
+    // the others).
+    explicit THelpViewForm(TComponent *owner, bool ownTaskbarButton = false,
+                           bool createdTopMost = false);
     ~THelpViewForm() override;
 
     // Shows Reference: the window on a topic (Point is NoHelpPoint, or Reference is a topic
@@ -122,8 +124,9 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    // F1 in the popup: the window takes its place once the popup's own message is done.
-    static constexpr UINT WM_OPENHELPWINDOW = WM_USER;
+    // F1 in the popup: the window takes its place once the popup's own message is done. (Not
+    // WM_USER: that is DM_GETDEFID, which the dialog keys send to the form on every Enter.)
+    static constexpr UINT WM_OPENHELPWINDOW = WM_APP + 1;
 
     void BuildImages();
     void BuildActions();
@@ -154,6 +157,7 @@ private:
     int ImageOf(const wchar_t *title) const;
 
     bool FOwnTaskbarButton;
+    bool FCreatedTopMost;
     bool FHelpWindowMode = true;
     bool FHelpRequestIsWindow = false;
     std::wstring FReference, FTopicName, FContextReference;

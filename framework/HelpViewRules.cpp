@@ -2,6 +2,8 @@
 
 #include "classlib/SysUtils.h"
 
+#include <algorithm>
+
 namespace {
 
 // Upper case for every script (the search ignores the case of Cyrillic letters too).
@@ -40,6 +42,11 @@ RECT FitHelpPopup(const RECT &bounds, const RECT &workArea) {
 
 int FirstHelpTreeWidth(int clientWidth) {
     return clientWidth / 2 - 20;
+}
+
+int FitHelpTreeWidth(int treeWidth, int clientWidth, int splitterWidth) {
+    const int widest = clientWidth - splitterWidth - HelpTextMinWidth;
+    return std::max(std::min(treeWidth, widest), HelpTreeMinWidth);
 }
 
 std::vector<std::wstring> SplitSearchWords(const std::wstring &text) {

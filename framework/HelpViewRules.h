@@ -18,5 +18,11 @@ RECT FitHelpPopup(const RECT &bounds, const RECT &workArea);
 // The tree's width in a window opened for the first time: half the client width less 20.
 int FirstHelpTreeWidth(int clientWidth);
 
+// The tree's width in a window of clientWidth with a splitter of splitterWidth: at most what
+// leaves the text HelpTextMinWidth, at least the tree's own minimum HelpTreeMinWidth.
+constexpr int HelpTreeMinWidth = 100;
+constexpr int HelpTextMinWidth = 100;
+int FitHelpTreeWidth(int treeWidth, int clientWidth, int splitterWidth);
+
 // The words of a search text: split at blanks, empty pieces dropped, upper case.
 std::vector<std::wstring> SplitSearchWords(const std::wstring &text);

@@ -18,6 +18,7 @@
 #include "controls/TreeViewEx.h"
 #include "controls/WebLinks.h"
 #include "framework/HelpTopics.h"
+#include "framework/HelpViewRules.h"
 #include "framework/HintHelpView.h"
 #include "framework/MakerLinks.h"
 
@@ -194,7 +195,7 @@ void THelpViewForm::BuildTree() {
     TreePanel = new TPageControl(
         this,
         {.Parent = this, .Bounds = {0, 0, FTreeWidth, 0}, .Name = L"TreePanel", .Align = alLeft});
-    TreePanel->Constraints().SetMinWidth(100);
+    TreePanel->Constraints().SetMinWidth(HelpTreeMinWidth);
     TreePanel->Constraints().SetMinHeight(100);
     TreePanel->OnChange = [this](TObject *) {
         Search->SetChecked(TreePanel->ActivePage() == SearchSheet);

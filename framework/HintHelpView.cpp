@@ -172,9 +172,10 @@ void THintHelpView::BuildActions() {
     };
     navigation(HelpBack, &THintHelpView::OnCanBack, &THintHelpView::OnBack);
     navigation(HelpForw, &THintHelpView::OnCanForward, &THintHelpView::OnForward);
+    // Enter is its shortcut: without a link it stays off, so that the key reaches the form.
     HelpOpenUrl->OnUpdate = [this](TObject *) {
         HelpOpenUrl->SetVisible(!FCurrentLink.empty());
-        HelpOpenUrl->SetEnabled(TextFocused());
+        HelpOpenUrl->SetEnabled(TextFocused() && !FCurrentLink.empty());
     };
     HelpOpenUrl->OnExecute = [this](TObject *) { OpenLink(FCurrentLink); };
     HelpCopyUrl->OnUpdate = [this](TObject *) {
@@ -357,6 +358,7 @@ void THintHelpView::UpdateDisplay() {
     }
     RichEdit1->EndUpdate();
     FRendering = false;
+    FCurrentLink.clear(); // a link of the text shown before
     if (FDisplayOwnBorder) AutoSizeHint();
     FHighlighted = false;
 }
@@ -469,7 +471,10 @@ void THintHelpView::ShowContextMenu(POINT screenPos) {
     HelpBack->Update();
     HelpForw->Update();
     PopupMenu1->SetPopupComponent(RichEdit1);
+    // The chosen command may free the view; once it is done, Enter acts on the caret again.
+    const std::weak_ptr<bool> alive = FAlive;
     PopupMenu1->Popup(screenPos.x, screenPos.y);
+    if (!alive.expired()) UpdateLinkAtCaret();
 }
 
 void THintHelpView::UpdateLinkAtCaret() {
@@ -549,7 +554,9 @@ void THintHelpView::TextKeyDown(TObject *, TKeyEventArgs &args) {
 // The caret that a press of the left button moves is no click yet: the release tells a click
 // on a link (which opens it) from one that is no link.
 void THintHelpView::TextSelectionChange(TObject *) {
-    if (!FRendering && !FPressed) Clicked();
+    if (FRendering) return;
+    UpdateLinkAtCaret();
+    if (!FPressed) Clicked();
 }
 
 void THintHelpView::TextMessage(TObject *, TMessage &message, bool &) {
@@ -560,6 +567,9 @@ void THintHelpView::TextMessage(TObject *, TMessage &message, bool &) {
         break;
     case WM_KILLFOCUS:
         FPressed = false;
+        break;
+    case WM_SETFOCUS:
+        UpdateLinkAtCaret(); // the caret may have been moved while the focus was elsewhere
         break;
     default:
         break;

@@ -9,6 +9,7 @@
 #include "framework/HelpRtf.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -87,8 +88,9 @@ public:
     void ShowContextMenu(POINT screenPos);
     // The link the context menu's commands act on.
     const std::wstring &CurrentLink() const { return FCurrentLink; }
-    // CurrentLink := the link at the caret while the text has the focus, else none (for the
-    // help window's own menu and keys).
+    // CurrentLink := the link at the caret while the text has the focus, else none. The view
+    // calls it whenever the caret moves or the text gets the focus, and after its context menu;
+    // the help window calls it when its own menu opens. A new text has no current link.
     void UpdateLinkAtCaret();
     // The print dialog, then the text on the chosen printer; failures are shown as messages.
     void Print();
@@ -164,4 +166,6 @@ private:
     bool FPressed = false;   // the left button went down on the text and is not up yet
     TRichEditEx *FSearchEdit = nullptr;
     TWinControl *FHookedForm = nullptr;
+    // Expires with the view: tells code after a menu command whether the view still exists.
+    std::shared_ptr<bool> FAlive = std::make_shared<bool>(true);
 };

@@ -78,6 +78,11 @@ TEST_F(OrvixEndToEnd, TheHelpSwitchOpensOnlyTheHelpWindowAlsoBesideARunningCopy)
         TOrvixProcess help(c.Args);
         HWND window = help.WaitForWindow(HelpWindowCaption, 30000);
         ASSERT_NE(window, nullptr);
+        // A taskbar button and a place in Alt+Tab: the user can come back to it.
+        const auto ex = GetWindowLongPtrW(window, GWL_EXSTYLE);
+        EXPECT_TRUE(ex & WS_EX_APPWINDOW);
+        EXPECT_FALSE(ex & WS_EX_TOOLWINDOW);
+        EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
         // No other window comes up meanwhile: a time, since a window that never comes sends
         // nothing to wait for.
         Sleep(500);

@@ -5,7 +5,9 @@
 
 #include "app/OrvHelp.h"
 #include "classlib/Application.h"
+#include "classlib/Clipboard.h"
 #include "classlib/Edits.h"
+#include "classlib/ExtCtrls.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
@@ -13,11 +15,14 @@
 #include "classlib/Timer.h"
 #include "controls/AppIniFormFont.h"
 #include "controls/DialogsEx.h"
+#include "controls/MyActions.h"
+#include "controls/SplitterPopup.h"
 #include "controls/ToolBarEx.h"
 #include "controls/TreeViewEx.h"
 #include "foundation/AppIni.h"
 #include "foundation/WindowUtils.h"
 #include "framework/HelpViewForm.h"
+#include "framework/HelpViewRules.h"
 #include "framework/HintHelpView.h"
 #include "framework/Progress/GenericProgressForm.h"
 #include "framework/Progress/ProgressUtils.h"
@@ -152,6 +157,34 @@ TEST_F(HelpView, FirstWindowCoversThreeQuartersOfTheWorkAreaAndTheNextComesBackA
     EXPECT_EQ(form->Width(), 500);
     EXPECT_EQ(form->Height(), 400);
     EXPECT_EQ(form->TreePanel->Width(), 150);
+}
+
+// Closed while minimized or maximized, the window keeps the place it comes back to; a stored
+// tree wider than the window is cut to leave the text its room, and stored so.
+TEST_F(HelpView, TheWindowKeepsItsNormalPlaceAndATreeThatLeavesRoomForTheText) {
+    AddTopics(SearchTopicsText);
+    for (int show : {SW_MINIMIZE, SW_MAXIMIZE}) {
+        SCOPED_TRACE(show);
+        THelpViewForm *form = OpenWindow(L"!App.A");
+        form->SetBounds(100, 80, 500, 400);
+        ShowWindow(form->Handle(), show);
+        Application->ProcessMessages();
+        ASSERT_TRUE(show == SW_MINIMIZE ? IsIconic(form->Handle()) : IsZoomed(form->Handle()));
+        CloseHelp();
+        EXPECT_EQ(Setting(L"LastX"), 100);
+        EXPECT_EQ(Setting(L"LastY"), 80);
+        EXPECT_EQ(Setting(L"LastW"), 500);
+        EXPECT_EQ(Setting(L"LastH"), 400);
+    }
+
+    AppIni->WriteInteger(L"AppHelp", L"TreeWidth", 5000);
+    THelpViewForm *form = OpenWindow(L"!App.A");
+    EXPECT_EQ(form->Width(), 500);
+    const int widest = form->ClientWidth() - form->Splitter->Width() - HelpTextMinWidth;
+    EXPECT_EQ(form->TreePanel->Width(), widest);
+    EXPECT_GE(form->HintPanel->Width(), HelpTextMinWidth);
+    CloseHelp();
+    EXPECT_EQ(Setting(L"TreeWidth"), widest);
 }
 
 TEST_F(HelpView, UnknownTopicsShowTheMainTopic) {
@@ -379,7 +412,7 @@ TEST_F(HelpView, WindowStaysUsableWhileAnotherWindowIsModal) {
 TEST_F(HelpView, ModalRequestShowsTheWindowUntilItCloses) {
     AddTopics(SearchTopicsText);
     ASSERT_EQ(TAppIniFormFont::GlobalInstance(), nullptr);
-    bool modal = false, fontsChosen = false, ownButton = true;
+    bool modal = false, fontsChosen = false, ownButton = false;
     std::wstring topic;
     TTimer timer(nullptr);
     timer.SetInterval(20);
@@ -390,17 +423,70 @@ TEST_F(HelpView, ModalRequestShowsTheWindowUntilItCloses) {
         modal = form->Modal();
         fontsChosen = TAppIniFormFont::GlobalInstance() == form->AppIniFormFont1 &&
                       form->AppIniFormFont1->FontList() == L"Tahoma,Arial,MS Sans Serif";
-        ownButton = GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE) & WS_EX_APPWINDOW;
+        const auto ex = GetWindowLongPtrW(form->Handle(), GWL_EXSTYLE);
+        ownButton = (ex & WS_EX_APPWINDOW) && !(ex & WS_EX_TOPMOST) &&
+                    GetWindow(form->Handle(), GW_OWNER) == nullptr;
         topic = form->HintHelpView1->CurrentContext();
         form->Close();
     };
     ShowHelpTopic(L"!App.C", NoHelpPoint, true, L"", true);
     EXPECT_TRUE(modal);
     EXPECT_TRUE(fontsChosen);
-    EXPECT_FALSE(ownButton);
+    EXPECT_TRUE(ownButton) << "the only window of the help-only start can be switched to";
     EXPECT_EQ(topic, L"App.C");
     EXPECT_EQ(HelpViewForm(), nullptr);
     EXPECT_EQ(TAppIniFormFont::GlobalInstance(), nullptr);
+}
+
+// Enter opens the link at the caret through the window's own keys, and the menu's link commands
+// follow the caret: none while the focus is elsewhere, and none left once the topic changed.
+TEST_F(HelpView, EnterAndTheMenuActOnTheLinkAtTheCaret) {
+    AddTopics(L"[App]\nLinks\nSee {\\link App.B} or https://example.com/ now.\n"
+              L"[App.B]\nSecond\nText B.\n");
+    THelpViewForm *form = OpenWindow(L"!App");
+    THintHelpView *view = form->HintHelpView1;
+    TRichEditEx *text = view->RichEdit1;
+    HMENU goMenu = GetSubMenu(GetMenu(form->Handle()), 2);
+    ASSERT_NE(goMenu, nullptr);
+    auto caretTo = [&](int index) {
+        text->SetFocus();
+        text->SetSelection(index - 1, index - 1);
+        PostAndHandle(text->Handle(), WM_KEYDOWN, VK_RIGHT, 0x014D0001);
+    };
+    auto openGoMenu = [&] {
+        SendMessageW(form->Handle(), WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(goMenu), 2);
+        form->ActionList1->UpdateActions();
+    };
+    auto enter = [&](HWND window) { PostAndHandle(window, WM_KEYDOWN, VK_RETURN, 0x001C0001); };
+
+    caretTo(view->Links().at(0).Start + 1);
+    enter(text->Handle());
+    EXPECT_EQ(view->CurrentContext(), L"App.B");
+    EXPECT_EQ(view->CurrentLink(), L"") << "the new topic has no link at its caret yet";
+    enter(text->Handle()); // no link: the key goes on to the form, which stays as it is
+    ASSERT_EQ(HelpViewForm(), form);
+    EXPECT_EQ(view->CurrentContext(), L"App.B");
+
+    form->GoBack->Execute();
+    caretTo(static_cast<int>(ShownText(form).find(L"example.com")) + 2);
+    openGoMenu();
+    EXPECT_TRUE(form->HelpOpenUrl->Visible());
+    EXPECT_TRUE(form->HelpOpenUrl->Enabled());
+    ASSERT_TRUE(form->HelpCopyUrl->Visible());
+    Clipboard().SetAsText(L"before");
+    form->HelpCopyUrl->Execute();
+    EXPECT_EQ(Clipboard().AsText(), L"https://example.com/");
+
+    // The focus in the tree: the menu offers no link, and Enter is the tree's.
+    form->TreeViewEx1->SetFocus();
+    openGoMenu();
+    EXPECT_FALSE(form->HelpOpenUrl->Visible());
+    EXPECT_FALSE(form->HelpCopyUrl->Visible());
+    TTreeNode *root = form->TreeViewEx1->Items().GetFirstNode();
+    form->TreeViewEx1->SetSelected(root);
+    const bool expanded = root->Expanded();
+    enter(form->TreeViewEx1->Handle());
+    EXPECT_NE(root->Expanded(), expanded);
 }
 
 // Any key but F1 closes the popup (a modifier alone does not); the window stays.

@@ -42,6 +42,22 @@ TEST(HelpViewRules, PopupStaysInsideTheWorkArea) {
               Show({1100, 600, 1450, 700}));
 }
 
+TEST(HelpViewRules, TheTreeLeavesTheTextItsRoom) {
+    struct Case {
+        int tree, client, splitter, expected;
+    } cases[] = {
+        {200, 800, 3, 200},  // fits: kept
+        {5000, 800, 3, 697}, // wider than the window: the text keeps 100
+        {698, 800, 3, 697},  // one pixel too wide
+        {697, 800, 3, 697},  // just fits
+        {30, 800, 3, 100},   // below the tree's own minimum
+        {400, 150, 3, 100},  // a window too small for both: the tree's minimum wins
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(FitHelpTreeWidth(c.tree, c.client, c.splitter), c.expected)
+            << c.tree << " in " << c.client;
+}
+
 TEST(HelpViewRules, SearchWordsAreSplitAtBlanksInUpperCase) {
     using W = std::vector<std::wstring>;
     EXPECT_EQ(SplitSearchWords(L"tray icon"), (W{L"TRAY", L"ICON"}));

@@ -6,6 +6,7 @@
 
 #include "classlib/ActnList.h"
 #include "classlib/Application.h"
+#include "classlib/Clipboard.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/HiddenWindow.h"
 #include "controls/MenusEx.h"
@@ -321,6 +322,74 @@ TEST_F(HintHelpView, TheContextMenuOpensOnItsKeysAndButtonsWithTheLinkUnderIt) {
     View->OnClicked = [&](TObject *) { ++clicks; };
     EXPECT_FALSE(menuOn([&] { PostClickAndHandle(edit, At(1), true); }));
     EXPECT_GE(clicks, 1);
+}
+
+// Enter, "Open link" and "Copy link" act on the link at the caret wherever the user puts it;
+// the link under a right click lasts only as long as its menu, and a new text has no link.
+TEST_F(HintHelpView, EnterAndTheLinkCommandsActOnTheLinkAtTheCaret) {
+    View->SetDisplayOwnBorder(false);
+    View->SetDisplayHint(L"Caret\r\nTopic {\\link App.Fr} and site https://example.com/ here.");
+    std::vector<std::wstring> navigated;
+    View->OnNavigate = [&](TObject *, const std::wstring &topic) { navigated.push_back(topic); };
+    TOpened opened;
+    HWND edit = View->RichEdit1->Handle();
+    View->RichEdit1->SetFocus();
+    ASSERT_EQ(GetFocus(), edit);
+    // The caret arrives by a key, as the user moves it.
+    auto caretTo = [&](int index) {
+        View->RichEdit1->SetSelection(index - 1, index - 1);
+        PostAndHandle(edit, WM_KEYDOWN, VK_RIGHT, 0x014D0001);
+        ASSERT_EQ(View->RichEdit1->SelStart(), index);
+    };
+    auto enter = [&] { PostAndHandle(edit, WM_KEYDOWN, VK_RETURN, 0x001C0001); };
+    const int linkAt = View->Links().at(0).Start + 1;
+    const int siteAt = Find(L"example.com/") + 3;
+    const int plainAt = Find(L"here") + 1;
+    struct {
+        int at;
+        std::wstring link;
+        bool copyVisible;
+        std::vector<std::wstring> navigated, opened;
+    } cases[] = {
+        {linkAt, L"help:App.Fr", false, {L"App.Fr"}, {}},
+        {siteAt, L"https://example.com/", true, {}, {L"https://example.com/"}},
+        {plainAt, L"", false, {}, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.at);
+        caretTo(c.at);
+        EXPECT_EQ(View->CurrentLink(), c.link);
+        View->ActionList1->UpdateActions();
+        EXPECT_EQ(View->HelpOpenUrl->Visible(), !c.link.empty());
+        EXPECT_EQ(View->HelpOpenUrl->Enabled(), !c.link.empty()) << "Enter passes on without";
+        EXPECT_EQ(View->HelpCopyUrl->Visible(), c.copyVisible);
+        navigated.clear();
+        opened.List.clear();
+        enter();
+        EXPECT_EQ(navigated, c.navigated);
+        EXPECT_EQ(opened.List, c.opened);
+    }
+    caretTo(siteAt);
+    Clipboard().SetAsText(L"before");
+    View->HelpCopyUrl->Execute();
+    EXPECT_EQ(Clipboard().AsText(), L"https://example.com/");
+
+    // A right click on the link while text elsewhere is selected: the menu acts on the link,
+    // Enter afterwards on the caret again.
+    View->RichEdit1->SetSelection(plainAt, plainAt + 3);
+    std::wstring inMenu;
+    View->PopupMenu1->OnPopup = [&](TObject *) { inMenu = View->CurrentLink(); };
+    ASSERT_TRUE(TypeIntoMenu(PopupListWindow(), {VK_ESCAPE},
+                             [&] { PostClickAndHandle(edit, At(linkAt), true); }));
+    EXPECT_EQ(inMenu, L"help:App.Fr");
+    EXPECT_EQ(View->CurrentLink(), L"");
+    // The caret on a link, then another text: nothing of the old one is left to open.
+    caretTo(linkAt);
+    View->SetDisplayHint(L"Other\r\nNo links in this one.");
+    EXPECT_EQ(View->CurrentLink(), L"");
+    navigated.clear();
+    enter();
+    EXPECT_TRUE(navigated.empty());
 }
 
 TEST_F(HintHelpView, APopupShownWhileTheButtonIsDownKeepsTheMouseUntilItIsReleased) {

@@ -4,6 +4,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/Timer.h"
 #include "controls/CheckBoxEx.h"
 #include "foundation/AppIni.h"
 #include "framework/HelpRequest.h"
@@ -15,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -190,4 +192,36 @@ TEST_F(TipOfTheDay, ALinkInATipOpensTheHelpWindowOnItsTopic) {
     EXPECT_EQ(requests[0].Reference, L"!App.Dialogs.Options");
     EXPECT_TRUE(requests[0].WindowMode);
     EXPECT_FALSE(requests[0].Modal);
+}
+
+// Enter on the link at the caret opens its topic; elsewhere it is the dialog's, and closes it.
+TEST_F(TipOfTheDay, EnterOpensTheLinkAtTheCaretAndElseClosesTheDialog) {
+    AddTopics(L"[App.Tips]\nTips\n"
+              L"{\\b Options} are explained in {\\link App.Dialogs.Options} in full.\n"
+              L"[App.Dialogs.Options]\nOptions Dialog\n");
+    std::vector<THelpRequest> requests;
+    THelpRequestHandler previous =
+        SetHelpRequestHandler([&](const THelpRequest &r) { requests.push_back(r); });
+    bool typed = false, timedOut = false;
+    TTimer guard(nullptr); // a dialog that Enter did not close fails instead of hanging
+    guard.SetInterval(5000);
+    TDialogDriver driver([&](TTipOfTheDayDialog &d) {
+        if (std::exchange(typed, true)) return;
+        guard.OnTimer = [&](TObject *) {
+            timedOut = true;
+            d.SetModalResult(mrAbort);
+        };
+        TRichEditEx *text = d.HintHelpView1->RichEdit1;
+        text->SetFocus();
+        const int link = d.HintHelpView1->Links().at(0).Start;
+        text->SetSelection(link, link);
+        for (WPARAM key : {VK_RIGHT, VK_RETURN, VK_END, VK_RETURN})
+            PostMessageW(text->Handle(), WM_KEYDOWN, key, 1);
+    });
+    ShowTipOfTheDay(false);
+    SetHelpRequestHandler(previous);
+    EXPECT_FALSE(timedOut);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].Reference, L"!App.Dialogs.Options");
+    EXPECT_TRUE(requests[0].WindowMode);
 }
