@@ -1,13 +1,21 @@
 #include "TsListView.h"
 
 #include "app/ServerEditDialog.h"
+#include "classlib/DialogLayout.h"
+#include "controls/ColumnFit.h"
 #include "controls/DialogsEx.h"
 #include "controls/ListViewEx.h"
 #include "foundation/Localizer.h"
 
+#include <commctrl.h>
+
+#include <iterator>
+
 namespace {
 
 enum : int { ColHost, ColLocation, ColPing, ColProtocols };
+// Pixels, as designed; FitDesignedColumns fits them to a narrower list.
+constexpr int DesignedWidths[] = {150, 175, 85, 95};
 
 int CompareHostNames(const std::wstring &a, const std::wstring &b) {
     return CompareStringW(LOCALE_USER_DEFAULT, NORM_IGNORECASE, a.c_str(),
@@ -31,28 +39,34 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
     SetBounds(0, 0, 320, 120);
     SetColor(clWindow);
     ListViewEx1 = new TListViewEx(
-        this,
-        {.Parent = this,
-         .Name = L"ListViewEx1",
-         .Align = alClient,
-         .Columns = {{L"Host", 150}, {L"Location", 175}, {L"Time (ms)", 85}, {L"Protocols", 95}},
-         .ReadOnly = true,
-         .RowSelect = true,
-         .FullDrag = true,
-         .HideSelection = false,
-         .SortColumn = ColPing,
-         .OnGetSortFormat =
-             [](TObject *, int column, TSortFormat &format) {
-                 if (column == ColPing) format = sfCustom;
-             },
-         .OnSortCompare =
-             [this](TObject *, int column, TListItem *a, TListItem *b, int &result) {
-                 if (column != ColPing) return;
-                 const TTimeServer *sa = RowServer(a), *sb = RowServer(b);
-                 result = ComparePingTimes(sa ? sa->GetPingTime() : PingTimeNotMeasured,
-                                           sb ? sb->GetPingTime() : PingTimeNotMeasured);
-             },
-         .OnListViewReady = [this](TObject *) { Refresh(); }});
+        this, {.Parent = this,
+               .Name = L"ListViewEx1",
+               .Align = alClient,
+               .Columns = {{L"Host", DesignedWidths[ColHost]},
+                           {L"Location", DesignedWidths[ColLocation]},
+                           {L"Time (ms)", DesignedWidths[ColPing]},
+                           {L"Protocols", DesignedWidths[ColProtocols]}},
+               .ReadOnly = true,
+               .RowSelect = true,
+               .FullDrag = true,
+               .HideSelection = false,
+               .SortColumn = ColPing,
+               .OnGetSortFormat =
+                   [](TObject *, int column, TSortFormat &format) {
+                       if (column == ColPing) format = sfCustom;
+                   },
+               .OnSortCompare =
+                   [this](TObject *, int column, TListItem *a, TListItem *b, int &result) {
+                       if (column != ColPing) return;
+                       const TTimeServer *sa = RowServer(a), *sb = RowServer(b);
+                       result = ComparePingTimes(sa ? sa->GetPingTime() : PingTimeNotMeasured,
+                                                 sb ? sb->GetPingTime() : PingTimeNotMeasured);
+                   },
+               .OnListViewReady =
+                   [this](TObject *) {
+                       FitDesignedColumns();
+                       Refresh();
+                   }});
     ListViewEx1->SetColor(Color());
     ListViewEx1->OnCustomDraw = [this](TObject *sender, TLVCustomDrawEventArgs &args) {
         CustomDraw(sender, args);
@@ -90,6 +104,36 @@ void TTsListView::Loaded() {
 void TTsListView::ColorChanged() {
     TFrame::ColorChanged();
     if (ListViewEx1) ListViewEx1->SetColor(Color());
+}
+
+void TTsListView::FitDesignedColumns() {
+    TListColumns &columns = ListViewEx1->Columns();
+    if (!ListViewEx1->HandleAllocated() ||
+        columns.Count() != static_cast<int>(std::size(DesignedWidths)))
+        return;
+    const HWND list = ListViewEx1->Handle();
+    // A header needs its text, a character's width on either side and, sorted, room for the mark.
+    const int padding = 2 * TDialogUnits(*ListViewEx1).BaseX();
+    std::vector<int> widths, least;
+    for (int i = 0; i < columns.Count(); ++i) {
+        TListColumn *column = columns.Items(i);
+        if (column->Width() != DesignedWidths[i]) return;
+        widths.push_back(column->Width());
+        const int text = static_cast<int>(SendMessageW(
+            list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(column->Caption().c_str())));
+        least.push_back(text + padding +
+                        (i == ListViewEx1->SortColumn() ? GetSystemMetrics(SM_CXSMICON) : 0));
+    }
+    RECT client;
+    GetClientRect(list, &client);
+    // Rows added later may bring a vertical scroll bar: its room is kept free.
+    int available = client.right;
+    if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL))
+        available -= GetSystemMetrics(SM_CXVSCROLL);
+    const std::vector<int> fitted = FitColumnWidths(widths, least, available);
+    for (int i = 0; i < columns.Count(); ++i)
+        if (fitted[static_cast<size_t>(i)] != widths[static_cast<size_t>(i)])
+            columns.Items(i)->SetWidth(fitted[static_cast<size_t>(i)]);
 }
 
 void TTsListView::LocalizeColumns() {

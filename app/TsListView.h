@@ -113,6 +113,10 @@ protected:
     void ColorChanged() override;
 
 private:
+    // Columns that still have their designed widths fit the list, so that no horizontal scroll
+    // bar hides the last one where the list is narrower than the design; widths the user set
+    // or the store gave are kept.
+    void FitDesignedColumns();
     // The row (none: a new one) shows Server, unless a filter hides it, which deletes the row.
     void ShowServer(TListItem *item, const TTimeServer *server, bool makeVisible,
                     bool clearSelection);

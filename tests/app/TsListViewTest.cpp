@@ -1,6 +1,6 @@
 // The server list view: rows filtered and sorted by response time, rows that stay safe while a
-// dialog above the list frees the servers they came from, and adding, editing and deleting
-// servers through the editor.
+// dialog above the list frees the servers they came from, adding, editing and deleting
+// servers through the editor, and the designed columns fitted to a narrower list.
 #include "DialogScript.h"
 
 #include "app/AdjustResultsDialog.h"
@@ -325,4 +325,41 @@ TEST_F(TsListView, ManyServerWindowsLeaveNoObjectBehind) {
         Application->ProcessMessages();
         ExpectNoGuiObjectLeft(before, GuiObjectCounts(), rounds);
     }
+}
+
+// A list narrower than the designed columns fits them: no horizontal scroll bar hides the last
+// one, and the room of a vertical one stays free. A wider list, and widths set otherwise (the
+// user's, the store's), keep theirs.
+TEST_F(TsListView, DesignedColumnsFitANarrowerListAndOtherWidthsStay) {
+    auto widths = [](TListForm &form) {
+        std::vector<int> list;
+        TListColumns &columns = form.View->ListViewEx1->Columns();
+        for (int i = 0; i < columns.Count(); ++i)
+            list.push_back(columns.Items(i)->Width());
+        return list;
+    };
+    const std::vector<int> designed = {150, 175, 85, 95};
+    for (const int width : {360, 500, 800}) {
+        TListForm form;
+        form.SetClientWidth(width);
+        AddServers(form.Servers, {{L"a.test", true, false, 20}});
+        form.ShowNow();
+        const HWND list = form.View->ListViewEx1->Handle();
+        RECT client;
+        GetClientRect(list, &client);
+        const std::vector<int> shown = widths(form);
+        int total = 0;
+        for (int w : shown)
+            total += w;
+        EXPECT_LE(total, client.right - GetSystemMetrics(SM_CXVSCROLL)) << width;
+        EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << width;
+        if (width == 800) {
+            EXPECT_EQ(shown, designed);
+        }
+    }
+    TListForm form;
+    form.SetClientWidth(360);
+    form.View->ListViewEx1->Columns().Items(1)->SetWidth(300);
+    form.ShowNow();
+    EXPECT_EQ(widths(form), (std::vector<int>{150, 300, 85, 95}));
 }
