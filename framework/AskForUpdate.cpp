@@ -145,6 +145,8 @@ void TAskForUpdateDialog::Answer(int result) {
 
 void AskForUpdate(int days, bool ownedByApplication, bool modal) {
     try {
+        // Without an updates page the prompt could only be refused: not even its date is set.
+        if (!IsUpdatesPageAddress(GetUpdatesPageURL())) return;
         if (AppIni->ReadBool(UpdateSection, L"Never", false)) return;
         const TUpdatePromptStep step = NextUpdatePromptStep(
             TodayDayNumber(), false, AppIni->ReadInteger(UpdateSection, L"NextCheck", NoNextCheck),

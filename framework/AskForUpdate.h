@@ -43,6 +43,7 @@ private:
 };
 
 // Shows the prompt when its day has come (see NextUpdatePromptStep), as a window owned by the
-// application or by none, modal or stay-on-top and left open. Nothing when the user chose
-// "Never"; the first call only plants the date. Failures are swallowed.
+// application or by none, modal or stay-on-top and left open. Nothing while the product has no
+// updates page (GetUpdatesPageURL) or when the user chose "Never"; the first call only plants
+// the date. Failures are swallowed.
 void AskForUpdate(int days, bool ownedByApplication, bool modal);

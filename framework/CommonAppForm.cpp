@@ -343,8 +343,10 @@ bool TCommonAppForm::IsBalloonEnabled(TCommonAppProp kind) {
 
 void TCommonAppForm::ShowTrayBalloon(const std::wstring &title, TCommonAppProp kind) {
     if (!IsBalloonEnabled(kind) || !FTrayIcon) return;
+    // The keys are named only while they open the window: switched off, or held by another
+    // program, they would send the user to keys that do nothing.
     const std::wstring text =
-        FAppOpenShortCut
+        FAppOpenShortCut && FAppOpenShortCut->Registered()
             ? SubstituteSList(
                   GetLocalizedText(CommonAppFormClickOrPress),
                   std::vector<std::wstring>{FAppOpenShortCut->GetShortCutText(), OrvixProductName})

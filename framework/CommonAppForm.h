@@ -91,7 +91,8 @@ public:
     void SetAppProps(TCommonAppProps props) { FAppProps = props; }
 
     // An information balloon titled Title; Kind names its switch. Shown only while the kind is
-    // enabled and the form has a tray icon.
+    // enabled and the form has a tray icon. Its text names the "AppOpen" keys only while they
+    // are enabled and registered.
     void ShowTrayBalloon(const std::wstring &title, TCommonAppProp kind);
     // "Options\Balloons": "Enabled" and the kind's name both true (each true by default).
     static bool IsBalloonEnabled(TCommonAppProp kind);

@@ -4,6 +4,7 @@
 #include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
 #include "controls/CheckBoxEx.h"
+#include "controls/WebLinks.h"
 #include "foundation/AppIni.h"
 #include "framework/AskForUpdate.h"
 #include "framework/UpdateSchedule.h"
@@ -47,6 +48,18 @@ int Today() {
     return static_cast<int>(std::floor(Date()));
 }
 
+// The product's web site while it lives.
+class TSiteScope {
+public:
+    explicit TSiteScope(const std::wstring &site) : FSaved(ProductWebSite()) {
+        SetProductWebSite(site);
+    }
+    ~TSiteScope() { SetProductWebSite(FSaved); }
+
+private:
+    std::wstring FSaved;
+};
+
 TAskForUpdateDialog *OpenPrompt() {
     for (int i = 0; i < Screen->FormCount(); ++i)
         if (auto *d = dynamic_cast<TAskForUpdateDialog *>(Screen->Forms(i)))
@@ -56,6 +69,7 @@ TAskForUpdateDialog *OpenPrompt() {
 
 TEST(AskForUpdate, PromptsWhenDueAndNeverAgainAfterNever) {
     TTestSettingsKey key{L"Update"};
+    TSiteScope site(L"https://site.test");
     AskForUpdate(90, false, false);
     EXPECT_EQ(OpenPrompt(), nullptr) << "the first call only plants the date";
     EXPECT_EQ(AppIni->ReadInteger(L"Update", L"NextCheck", 0), Today() + 90);
@@ -70,7 +84,7 @@ TEST(AskForUpdate, PromptsWhenDueAndNeverAgainAfterNever) {
     EXPECT_EQ(dialog->Caption(), L"Orvix - Check for new versions");
     EXPECT_EQ(dialog->Owner(), nullptr);
     EXPECT_TRUE(GetWindowLongPtrW(dialog->Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
-    EXPECT_FALSE(dialog->OKBtn->Enabled()) << "the product has no web site yet";
+    EXPECT_TRUE(dialog->OKBtn->Enabled());
     HoldForScreenshot();
     SaveWindowScreenshot(dialog->Handle(), L"update-prompt");
 
@@ -88,6 +102,7 @@ TEST(AskForUpdate, PromptsWhenDueAndNeverAgainAfterNever) {
 
 TEST(AskForUpdate, ModalPromptOwnedByTheApplication) {
     TTestSettingsKey key{L"Update"};
+    TSiteScope site(L"https://site.test");
     AppIni->WriteInteger(L"Update", L"NextCheck", Today());
     bool seen = false;
     // answered "&No" from inside the modal loop
@@ -107,6 +122,23 @@ TEST(AskForUpdate, ModalPromptOwnedByTheApplication) {
     EXPECT_EQ(OpenPrompt(), nullptr);
     EXPECT_FALSE(AppIni->ReadBool(L"Update", L"Never", false)) << "the box was not checked";
     EXPECT_EQ(AppIni->ReadInteger(L"Update", L"NextCheck", 0), Today() + 90);
+}
+
+// A prompt whose "&Yes" could open nothing is neither shown nor given a date.
+TEST(AskForUpdate, NoUpdatesPageNoPromptAndNoDate) {
+    TTestSettingsKey key{L"Update"};
+    for (const wchar_t *address : {L"", L"ftp://files.test"}) {
+        TSiteScope site(address);
+        SCOPED_TRACE(std::string(address, address + wcslen(address)));
+        AppIni->DeleteKey(L"Update", L"NextCheck");
+        AskForUpdate(90, false, false);
+        EXPECT_FALSE(AppIni->ValueExists(L"Update", L"NextCheck"));
+        AppIni->WriteInteger(L"Update", L"NextCheck", Today() - 1);
+        AskForUpdate(90, false, false);
+        EXPECT_EQ(OpenPrompt(), nullptr);
+        EXPECT_EQ(Screen->FormCount(), 0);
+        EXPECT_EQ(AppIni->ReadInteger(L"Update", L"NextCheck", 0), Today() - 1);
+    }
 }
 
 class TRecordingPrompt : public TAskForUpdateDialog {

@@ -190,6 +190,56 @@ TEST_F(CommonAppForm, TheKeyToPressIsNamedWhenTheProgramHasOne) {
               L"Click the tray icon or press Shift+Ctrl+Alt+F11 to open the Orvix window.");
 }
 
+// Both balloons name the keys only while they open the window: not when the user switched them
+// off, nor when another program holds them.
+TEST_F(CommonAppForm, TheBalloonsNameTheKeysOnlyWhileTheyWork) {
+    TestProps |= CommonAppProp(caAppOpenShortcut);
+    const std::wstring named =
+        L"Click the tray icon or press Shift+Ctrl+Alt+F11 to open the Orvix window.";
+    const std::wstring unnamed = L"Click the tray icon to open the Orvix window.";
+    // A window of another program holding the keys while it lives.
+    struct THolder {
+        HWND Window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                                      nullptr, nullptr);
+        bool Held = false;
+        ~THolder() {
+            if (Held) UnregisterHotKey(Window, 7);
+            DestroyWindow(Window);
+        }
+    };
+    const struct {
+        const char *What;
+        bool Enabled, HeldElsewhere;
+        const std::wstring &Text;
+    } cases[] = {
+        {"registered", true, false, named},
+        {"switched off", false, false, unnamed},
+        {"held by another program", true, true, unnamed},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.What);
+        Application->SetMainForm(nullptr);
+        Form.reset(); // its keys go with it
+        AppIni->WriteBool(AppShortCutsSection, L"AppOpen.Enabled", c.Enabled);
+        THolder other;
+        if (c.HeldElsewhere) {
+            UINT key, modifiers;
+            ShortCutToHotKey(OpenKeys, key, modifiers);
+            ASSERT_TRUE(other.Held = RegisterHotKey(other.Window, 7, modifiers, key));
+        }
+        Make();
+        ASSERT_NE(Form->AppOpenShortCut(), nullptr);
+        EXPECT_EQ(Form->AppOpenShortCut()->Registered(), c.Enabled && !c.HeldElsewhere);
+        ASSERT_TRUE(RunLoopUntilIdle()); // started hidden
+        Form->Show();
+        Post(SC_MINIMIZE);
+        ASSERT_TRUE(RunLoopUntil([&] { return Hidden(); }));
+        ASSERT_EQ(Form->Tray()->Balloons.size(), 2u);
+        for (const TBalloonSeen &balloon : Form->Tray()->Balloons)
+            EXPECT_EQ(balloon.Text, c.Text) << WideToUtf8(balloon.Title);
+    }
+}
+
 TEST_F(CommonAppForm, TheFirstRunOpensTheHelp) {
     std::vector<THelpRequest> requests;
     SetHelpRequestHandler([&](const THelpRequest &r) { requests.push_back(r); });
