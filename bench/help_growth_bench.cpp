@@ -214,7 +214,8 @@ TResult Measure(const TInput &input, THintHelpView *view) {
 }
 
 // The help window on the main topic of a hostile language file: the time to load the language,
-// and the time from the request until the window is shown and has painted.
+// and the time from the request until the window is shown and has painted (median of three
+// windows, each opened anew).
 void HostileLanguageWindow() {
     const std::wstring language = L"HostileBench";
     const std::wstring file = GetLanguageFileName(language);
@@ -226,27 +227,32 @@ void HostileLanguageWindow() {
     double t0 = Seconds();
     help.GlobalLocalizer1->SetActiveLanguage(language);
     FindHelpTopic(L"App");
-    double t1 = Seconds();
-    ShowHelpTopic(L"!App", NoHelpPoint, true, L"", false);
-    THelpViewForm *form = HelpViewForm();
-    if (form) UpdateWindow(form->Handle());
-    Application->ProcessMessages();
-    double t2 = Seconds();
-    std::printf("\nhelp window on a hostile language file of %.0f KB (limit %.0f KB):\n"
-                "  language loaded in %.0f ms; window shown and painted in %.0f ms\n",
-                static_cast<double>(bytes.size()) / 1024,
-                static_cast<double>(MaxLanguageFileSize) / 1024, (t1 - t0) * 1000,
-                (t2 - t1) * 1000);
-    if (form) {
-        THintHelpView *view = form->HintHelpView1;
-        std::printf("  shown text %.0f KB with %zu links (bound %.0f KB)\n",
-                    static_cast<double>(view->RichEdit1->ShownText().size()) / 1024,
-                    view->Links().size(), static_cast<double>(MaxHelpTopicSize) / 1024);
-    } else {
-        std::printf("  no help window\n");
+    const double load = Seconds() - t0;
+    std::vector<double> windows;
+    size_t shown = 0, links = 0;
+    for (int round = 0; round < 3; ++round) {
+        double t1 = Seconds();
+        ShowHelpTopic(L"!App", NoHelpPoint, true, L"", false);
+        THelpViewForm *form = HelpViewForm();
+        if (form) UpdateWindow(form->Handle());
+        Application->ProcessMessages();
+        windows.push_back(Seconds() - t1);
+        if (form) {
+            shown = form->HintHelpView1->RichEdit1->ShownText().size();
+            links = form->HintHelpView1->Links().size();
+        }
+        delete form;
+        Application->ProcessMessages();
     }
-    delete form;
-    Application->ProcessMessages();
+    std::printf("\nhelp window on a hostile language file of %.0f KB (limit %.0f KB):\n"
+                "  language loaded in %.0f ms; window shown and painted in %.0f ms "
+                "(rounds %.0f, %.0f, %.0f ms)\n"
+                "  shown text %.0f KB with %zu links (bound %.0f KB)\n",
+                static_cast<double>(bytes.size()) / 1024,
+                static_cast<double>(MaxLanguageFileSize) / 1024, load * 1000,
+                Median(windows) * 1000, windows[0] * 1000, windows[1] * 1000, windows[2] * 1000,
+                static_cast<double>(shown) / 1024, links,
+                static_cast<double>(MaxHelpTopicSize) / 1024);
     DeleteFileW(file.c_str());
 }
 

@@ -11,6 +11,15 @@
 // a moment.
 constexpr size_t MaxHelpTopicSize = 256u << 10;
 
+// Under Wine the rich text control lays out a run of text between two line breaks in time that
+// grows with the square of its length, whatever styles the run holds (one line of 10 KB takes
+// seconds). One topic's runs may spend this much, each the square of its length: as much as
+// one paragraph of 2048 characters, ten times what the program's longest topic spends. Once it
+// is spent, a run is broken with a line break at its first blank after HelpBrokenRunSize
+// characters, or at twice that without a blank, so the control's work stays linear.
+constexpr size_t HelpLayoutBudget = size_t{2048} * 2048;
+constexpr size_t HelpBrokenRunSize = 64;
+
 class THelpBudget {
 public:
     explicit THelpBudget(size_t size = MaxHelpTopicSize) : FLeft(size) {}

@@ -96,8 +96,10 @@ public:
         }
         FHeaderSize = std::to_wstring((FStyle.FontHalfPoints * 3 + 1) / 2);
         FPos = 0;
-        while (FPos < FText.size() && !FFull)
+        while (FPos < FText.size() && !FFull) {
+            if (FLayoutLeft == 0 && FRun >= HelpBrokenRunSize) BreakRun();
             Step();
+        }
         CloseGroups();
         if (FTitleOpen) FOut += L"}";
         return FOut;
@@ -115,6 +117,27 @@ private:
     }
 
     wchar_t At(size_t pos) const { return pos < FText.size() ? FText[pos] : 0; }
+
+    // Count characters shown in the current run, spending the square of its length.
+    void Shown(size_t count) {
+        const size_t before = FRun * FRun;
+        FRun += count;
+        FLayoutLeft -= std::min(FLayoutLeft, FRun * FRun - before);
+    }
+
+    // The layout budget is spent and the run is long: it ends with a line break after a blank,
+    // or here when no blank came for as long again.
+    void BreakRun() {
+        if (FText[FPos] == L'\r') return; // the paragraph ends here anyway
+        if (FText[FPos] == L' ') {
+            if (Put(L" \\line ")) ++FPos;
+        } else if (FRun >= 2 * HelpBrokenRunSize) {
+            Put(L"\\line ");
+        } else {
+            return;
+        }
+        FRun = 0;
+    }
 
     void CloseGroups() {
         FOut.append(FGroups, L'}'); // paid when they opened
@@ -142,6 +165,7 @@ private:
                 FTitleOpen = false;
             }
             Put(L"\\par\\par ");
+            FRun = 0;
             ++FPos;
             if (At(FPos) == L'\n') ++FPos;
         } else if (c >= L' ' && c < 128) {
@@ -149,9 +173,11 @@ private:
                 FOut += c;
             else
                 FFull = true;
+            Shown(1);
             ++FPos;
         } else {
             Put(RtfData(std::wstring(1, c)));
+            Shown(1);
             ++FPos;
         }
     }
@@ -160,6 +186,7 @@ private:
         const wchar_t next = At(FPos + 1);
         if (next == L'\\' || next == L'{' || next == L'}') {
             Put(std::wstring{L'\\', next}); // an escape pair is data, never the start of a word
+            Shown(1);
             FPos += 2;
         } else if (StartsAt(FText, FPos, L"\\ul ")) {
             Put(L"\\ul\\cf1 ");
@@ -180,12 +207,15 @@ private:
             ControlWord();
         } else if (next == L'\'' && IsHexDigit(At(FPos + 2)) && IsHexDigit(At(FPos + 3))) {
             Put(FText.substr(FPos, 4)); // a character by its code in the font's code page
+            Shown(1);
             FPos += 4;
         } else if (next != 0 && std::wcschr(L"~-_*:|", next)) {
             Put(FText.substr(FPos, 2));
+            Shown(1);
             FPos += 2;
         } else {
             Put(L"\\\\"); // escapes nothing: shown as itself
+            Shown(1);
             ++FPos;
         }
     }
@@ -207,6 +237,7 @@ private:
             // A character by its code: written as data, its stand-in for old readers skipped.
             const long code = parameter.size() > 6 ? 0 : std::stol(parameter);
             Put(RtfData(std::wstring(1, static_cast<wchar_t>(code & 0xFFFF))));
+            Shown(1);
             if (At(end) == L'\\' && At(end + 1) == L'\'' && IsHexDigit(At(end + 2)) &&
                 IsHexDigit(At(end + 3)))
                 end += 4;
@@ -214,6 +245,10 @@ private:
                 ++end;
         } else if (word != L"bin" && word != L"uc") {
             Put(FText.substr(FPos, end - FPos));
+            if (word == L"par" || word == L"line")
+                FRun = 0;
+            else
+                Shown(1); // a word may show a character (a tab, a dash)
         }
         FPos = end;
     }
@@ -259,6 +294,7 @@ private:
         const std::wstring placeholder = PlaceholderRtf(FLinkCount);
         if (FBudget.Left() < data.size() + placeholder.size() + 8) return;
         ++FLinkCount;
+        Shown(title->size());
         if (!FLinks) {
             FBudget.Spend(placeholder.size());
             Put(L"\\ul\\cf1 " + data);
@@ -286,6 +322,8 @@ private:
     bool FFull = false; // the budget ran out: the body ends
     size_t FLinkCount = 0;
     std::unordered_map<int, TTitle> FTitles;
+    size_t FRun = 0; // characters shown since the last line break
+    size_t FLayoutLeft = HelpLayoutBudget;
 };
 
 } // namespace

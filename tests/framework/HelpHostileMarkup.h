@@ -1,8 +1,8 @@
 // A language file whose help is hostile mark-up, close to the largest size a language file may
-// have: deep and unclosed conditions, lists of child links asked for again and again, a long
-// alias chain, a large topic included many times, many links to a topic with a long title, and
-// braces and backslashes where they do not belong. Its topics replace those of the program's
-// help data module (component "ContextHelpEx1" of section "AppHelp").
+// have: one long paragraph of links and words, deep and unclosed conditions, lists of child links
+// asked for again and again, a long alias chain, a large topic included many times, many links to a
+// topic with a long title, and braces and backslashes where they do not belong. Its topics replace
+// those of the program's help data module (component "ContextHelpEx1" of section "AppHelp").
 #pragma once
 
 #include <string>
@@ -19,11 +19,17 @@ inline std::vector<std::wstring> HostileHelpLines() {
             r += s;
         return r;
     };
+    // First, and worst for the window: one paragraph that fills the topic's budget, holding as
+    // many links as a text may show, in words that the control has to lay out.
+    std::wstring longLine;
+    for (int i = 0; i < 1000; ++i)
+        longLine += L"{\\link App.C" + std::to_wstring(i) + L"} " + repeat(L"word ", 50);
     std::vector<std::wstring> lines = {
         L"[App]",
         HostileHelpTitle,
         L"Braces: {\\link a\\}b} and \\link {\\b x} and >data and \\\u00e9 and abc\\",
-        repeat(L"{?!Nope ", 100000) + repeat(L"}", 100000),
+        longLine,
+        repeat(L"{?!Nope ", 125000) + repeat(L"}", 125000),
         repeat(L">linkstochilds ", 20000),
         L"{\\link Al0} " + repeat(L">!Big ", 10000),
         repeat(L"{\\link T} ", 20000),

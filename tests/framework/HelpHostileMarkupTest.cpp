@@ -7,14 +7,17 @@
 #include "HelpRtfReader.h"
 
 #include "app/OrvHelp.h"
+#include "app/SyncHelpTexts.h"
 #include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
+#include "framework/BasicAppHelp.h"
 #include "framework/HelpExpand.h"
 #include "framework/HelpRequest.h"
 #include "framework/HelpRtf.h"
+#include "framework/HelpTopics.h"
 #include "framework/HelpViewForm.h"
 #include "framework/HintHelpView.h"
 #include "framework/RichEditEx.h"
@@ -63,6 +66,28 @@ std::wstring Show(const std::vector<TRtfShownChar> &chars) {
 bool AllBold(const std::vector<TRtfShownChar> &chars, bool bold) {
     return !chars.empty() && std::all_of(chars.begin(), chars.end(),
                                          [bold](const TRtfShownChar &c) { return c.Bold == bold; });
+}
+
+std::wstring Repeat(const std::wstring &s, size_t n) {
+    std::wstring r;
+    for (size_t i = 0; i < n; ++i)
+        r += s;
+    return r;
+}
+
+// What the rich text control's layout of a text costs under Wine: the square of the length of
+// each run between line breaks.
+size_t LayoutCost(const std::wstring &shown) {
+    size_t cost = 0, run = 0;
+    for (wchar_t c : shown + L'\r') {
+        if (c == L'\r' || c == L'\v') {
+            cost += run * run;
+            run = 0;
+        } else {
+            ++run;
+        }
+    }
+    return cost;
 }
 
 bool AllUnderlined(const std::vector<TRtfShownChar> &chars) {
@@ -119,6 +144,9 @@ TEST_F(HelpHostileMarkup, RichTextIsSoundAndShowsEachCharacterAsWritten) {
         // conditions that never close
         {L"{?!Nope {?!Nope x", skPopup, L"x", ckNone, nullptr},
         {L"{?Nope x", skWindowNoLastLine, L"", ckNone, nullptr},
+        // a long line is broken after a blank, in a style of its own or not
+        {Repeat(L"word ", 5000), skPopup, L"word \vword", ckNone, nullptr},
+        {L"T\r\n" + Repeat(L"{\\b word} ", 5000), skWindow, L"word \v", ckNone, nullptr},
     };
     for (const Case &c : cases) {
         const std::wstring expanded = ExpandHelpText(L"App", c.markup);
@@ -163,12 +191,7 @@ TEST_F(HelpHostileMarkup, OrdinaryTextIsNeverTakenForALinkPlaceholder) {
 }
 
 TEST_F(HelpHostileMarkup, OneTopicStaysWithinOneBudget) {
-    auto repeat = [](const std::wstring &s, size_t n) {
-        std::wstring r;
-        for (size_t i = 0; i < n; ++i)
-            r += s;
-        return r;
-    };
+    const auto repeat = Repeat;
     std::wstring children = L"[P]\nParent\n";
     for (int i = 0; i < 2000; ++i)
         children += L"[P.C" + std::to_wstring(i) + L"]\nChild " + std::to_wstring(i) + L"\n";
@@ -184,6 +207,9 @@ TEST_F(HelpHostileMarkup, OneTopicStaysWithinOneBudget) {
         {L"a long body outside ASCII", L"", std::wstring(MaxHelpTopicSize / 2, L'\u00e9')},
         {L"groups that never close", L"", std::wstring(MaxHelpTopicSize, L'{')},
         {L"deep true conditions", L"", repeat(L"{?!Nope ", 200000) + repeat(L"}", 200000)},
+        {L"one line of words", L"", repeat(L"word ", 60000)},
+        {L"one line in changing styles", L"", repeat(L"{\\b w}{\\i x} ", 30000)},
+        {L"one line of links", L"", repeat(L"{\\link T}", 2000)},
     };
     for (const Case &c : cases) {
         THelpBudget budget;
@@ -198,8 +224,42 @@ TEST_F(HelpHostileMarkup, OneTopicStaysWithinOneBudget) {
         // the titles that the control puts in place of the placeholders are inside it.
         EXPECT_LE(expanded.size(), MaxHelpTopicSize) << c.name;
         EXPECT_LE(rtf.size() + titles, MaxHelpTopicSize + 512) << c.name;
-        EXPECT_EQ(ReadRtf(rtf).Fault, "") << c.name;
+        TRtfReading reading = ReadRtf(rtf);
+        EXPECT_EQ(reading.Fault, "") << c.name;
+        // Once the layout budget is spent, a run ends within a link title and twice the
+        // broken run's size: the control's work grows with the text, not with its square.
+        const std::wstring loaded = reading.Text();
+        const std::wstring shown = ApplyHelpLinks(loaded, PlanHelpLinks(loaded, links), links);
+        EXPECT_LE(LayoutCost(shown),
+                  HelpLayoutBudget + shown.size() * (2 * HelpBrokenRunSize + 256))
+            << c.name;
     }
+}
+
+TEST_F(HelpHostileMarkup, OrdinaryParagraphsAreNeverBroken) {
+    // Ten paragraphs as long as the program's longest, and the program's own topics.
+    const std::wstring paragraph = Repeat(L"Some {\\b words} and a {\\link App.A}. ", 18);
+    std::vector<std::pair<std::wstring, std::wstring>> topics = {
+        {L"App", Repeat(paragraph + L"\r\n", 10)}};
+    TBasicAppHelp basic(nullptr);
+    TAppHelp app(nullptr);
+    TContextHelpEx sync1(nullptr), sync2(nullptr);
+    sync1.AppHelp().SetText(SyncRunHelpText);
+    sync2.AppHelp().SetText(SyncOptionsHelpText);
+    const TStringList &store = GlobalHelpTopics();
+    for (int i = 0; i < store.Count(); ++i)
+        if (!store.Get(i).empty() && store.Get(i)[0] == L'[') {
+            const std::wstring name = GetHelpTopicName(i);
+            topics.emplace_back(name, GetHelpTopicText(name));
+        }
+    ASSERT_GT(topics.size(), 50u);
+    for (const auto &[name, text] : topics)
+        for (TStyleKind kind : {skPopup, skWindow}) {
+            THelpRtfStyle style = Style(kind);
+            style.CurrentContext = name;
+            const std::wstring rtf = BuildHelpRtf(ExpandHelpText(name, text), style, nullptr);
+            EXPECT_FALSE(ReadRtf(rtf).HasWord(L"line")) << name << " / style " << kind;
+        }
 }
 
 namespace {
@@ -234,7 +294,7 @@ protected:
 TEST_F(HelpHostileLanguage, TheWindowShowsATopicOfALargestHostileLanguageFile) {
     const std::string file = HostileLanguageFile();
     ASSERT_LE(file.size(), MaxLanguageFileSize);
-    ASSERT_GT(file.size(), MaxLanguageFileSize * 3 / 4);
+    ASSERT_GT(file.size(), MaxLanguageFileSize - MaxLanguageFileSize / 32);
     WriteFileBytes(FFile, file);
     ClearLanguageFileCache();
     TAppHelp help(nullptr);

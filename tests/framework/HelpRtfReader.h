@@ -129,6 +129,8 @@ inline TRtfReading ReadRtf(const std::wstring &rtf) {
                     ++end;
             } else if (word == L"par") {
                 show(L'\r');
+            } else if (word == L"line") {
+                show(L'\v');
             } else if (word == L"tab") {
                 show(L'\t');
             } else if (word == L"b") {
