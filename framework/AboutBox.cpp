@@ -12,6 +12,7 @@
 #include "controls/WaitCursor.h"
 #include "foundation/FileUtils.h"
 #include "foundation/LanguageFile.h"
+#include "foundation/Localizer.h"
 #include "foundation/StrUtilsEx.h"
 #include "foundation/VerInfo.h"
 #include "foundation/WindowUtils.h"
@@ -123,6 +124,8 @@ TAboutForm::TAboutForm(TComponent *owner) : TForm(owner) {
                                  .ModalResult = mrOk});
     ContextHelpEx1 = new TContextHelpEx(this);
     ContextHelpEx1->SetName(L"ContextHelpEx1");
+    // Its buttons and hints follow the program's language ([AboutForm] of the language file).
+    (new TNewLocalizer(this))->SetName(L"NewLocalizer1");
     OnCreate = [this](TObject *) { FormCreate(); };
 }
 

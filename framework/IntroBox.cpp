@@ -7,6 +7,7 @@
 #include "classlib/Menus.h"
 #include "controls/URLLabel.h"
 #include "controls/Wallpaper.h"
+#include "foundation/LanguageConsts.h"
 #include "foundation/StrUtilsEx.h"
 #include "foundation/VerInfo.h"
 #include "foundation/WindowUtils.h"
@@ -18,6 +19,14 @@ namespace {
 constexpr TColor Teal = 0x808000;
 constexpr TColor BandColor = 0xF8E4D8; // red 216, green 228, blue 248
 constexpr TColor Yellow = 0x00FFFF;
+
+// "%s" is the program's name and version.
+const wchar_t *const LoadingText = L"IntroForm.Loading=%s - Loading...";
+
+[[maybe_unused]] const bool ConstantsRegistered = [] {
+    if (IsDumpConstantsMode()) RegisterLanguageConstants({LoadingText});
+    return true;
+}();
 
 struct TSplash {
     TIntroForm *Form = nullptr;
@@ -159,7 +168,8 @@ void ShowSplashWindow(bool animateWhenHidden) {
     try {
         form->FinishLoad();
         form->SetBorderStyle(bsNone);
-        form->Label1->SetCaption(form->Label1->Caption() + L" - Loading...");
+        form->Label1->SetCaption(
+            SubstituteS(GetLocalizedText(LoadingText), form->Label1->Caption()));
         form->Show();
         form->Update();
     } catch (...) {

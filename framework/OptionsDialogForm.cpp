@@ -15,6 +15,7 @@
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
+#include "foundation/StrUtilsEx.h"
 #include "foundation/WindowUtils.h"
 #include "framework/ContextHelpEx.h"
 #include "framework/HelpRequest.h"
@@ -32,6 +33,14 @@ constexpr int Gap = 8;
 constexpr int ListWidth = 112;
 constexpr int ButtonWidth = 75, ButtonHeight = 25, ButtonSpacing = 6;
 constexpr int DesignClientWidth = 560, DesignClientHeight = 420;
+
+// "%s" is the program's title.
+const wchar_t *const OptionsCaptionText = L"OptionsDialog_Caption=%s options...";
+
+[[maybe_unused]] const bool ConstantsRegistered = [] {
+    if (IsDumpConstantsMode()) RegisterLanguageConstants({OptionsCaptionText});
+    return true;
+}();
 
 } // namespace
 
@@ -180,7 +189,6 @@ void TOptionsDlgNew3::SetMinClientSize(int width, int height) {
 }
 
 void TOptionsDlgNew3::FormCreate() {
-    SetCaption(Application->Title() + L" options...");
     BuildPages();
     if (!FDialog->ShowHelpButton()) {
         btnHelp->SetVisible(false);
@@ -510,6 +518,7 @@ void TOptionsDlgNew3::BeforeRestore() {
 }
 
 void TOptionsDlgNew3::Localized() {
+    SetCaption(SubstituteS(GetLocalizedText(OptionsCaptionText), Application->Title()));
     FBaseHint = GetLocalizedText(OptionsDialogListBoxHint);
     UpdateListHint();
 }

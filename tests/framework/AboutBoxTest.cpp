@@ -9,7 +9,9 @@
 #include "classlib/Timer.h"
 #include "controls/URLLabel.h"
 #include "controls/WebLinks.h"
+#include "OptionsTestSupport.h"
 #include "foundation/LanguageFile.h"
+#include "foundation/Localizer.h"
 #include "framework/AboutBox.h"
 #include "framework/MakerLinks.h"
 #include "support/Screenshot.h"
@@ -65,6 +67,14 @@ TEST(AboutBox, ShowsNameVersionAndTheYearsOfTheVersionResource) {
     RedrawWindow(box->Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     SaveWindowScreenshot(box->Handle(), L"about-box");
+}
+
+// A translator reaches the box's buttons through its own section of the language file.
+TEST(AboutBox, ItsButtonsFollowTheProgramLanguage) {
+    TTestLanguageFile russian(L"AboutRu", "[AboutForm]\nButton2.Caption=&Лицензия...\n");
+    TGlobalLocalizer global(nullptr);
+    global.SetActiveLanguage(russian.Name());
+    EXPECT_EQ(NewBox()->Button2->Caption(), L"&Лицензия...");
 }
 
 TEST(AboutBox, ProgramIconStandsInForAMissingLogo) {

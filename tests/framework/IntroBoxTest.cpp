@@ -4,6 +4,8 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/StdCtrls.h"
 #include "controls/URLLabel.h"
+#include "OptionsTestSupport.h"
+#include "foundation/Localizer.h"
 #include "framework/IntroBox.h"
 #include "support/Screenshot.h"
 
@@ -63,4 +65,15 @@ TEST(SplashWindow, LongNameLosesTwoPointsOnce) {
     form.FitProgramName(); // once only, even while the name is still too wide
     EXPECT_EQ(form.Label1->Font().Size(ppi), points - 2);
     EXPECT_EQ(form.MainURL->Top(), notice - 2);
+}
+
+// The text added while loading is a language constant: a translator reaches it.
+TEST(SplashWindow, ItsLoadingTextFollowsTheProgramLanguage) {
+    TTestLanguageFile russian(L"IntroRu", "[IntroForm]\nLoading=\"%s \xE2\x80\x94 загрузка...\"\n");
+    TGlobalLocalizer global(nullptr);
+    global.SetActiveLanguage(russian.Name());
+    ShowSplashWindow(false);
+    ASSERT_NE(SplashWindow(), nullptr);
+    EXPECT_EQ(SplashWindow()->Label1->Caption(), L"Orvix 1.0 \u2014 загрузка...");
+    HideSplashWindow(false, nullptr);
 }

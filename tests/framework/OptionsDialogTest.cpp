@@ -8,6 +8,7 @@
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 #include "foundation/AppIni.h"
+#include "foundation/Localizer.h"
 #include "framework/HelpRequest.h"
 #include "framework/OptionsDialog.h"
 #include "framework/OptionsDialogForm.h"
@@ -253,6 +254,20 @@ TEST_F(OptionsDialog, ListHintNamesTheMadePagesWithTheirTitlesEscaped) {
     EXPECT_NE(hint.find(L"\r\n{\\b Alpha} - A settings.\r\n{\\b\\ul Be\\}ta} - B settings."),
               std::wstring::npos)
         << hint;
+}
+
+// The caption is a language constant: a translator reaches it, and the program's title fills it.
+TEST_F(OptionsDialog, TheCaptionFollowsTheProgramLanguage) {
+    TTestLanguageFile russian(
+        L"OptionsRu", "[String constants section]\nOptionsDialog_Caption=\"Параметры %s\"\n");
+    TGlobalLocalizer global(nullptr);
+    global.SetActiveLanguage(russian.Name());
+    std::wstring caption;
+    RunModal({[&] {
+        caption = Form()->Caption();
+        PostButtonClick(Form()->btnCancel);
+    }});
+    EXPECT_EQ(caption, L"Параметры " + Application->Title());
 }
 
 TEST_F(OptionsDialog, EveryShowingStartsWithoutAnAnswer) {
