@@ -41,6 +41,10 @@ namespace {
 const wchar_t *const BalloonTitle = L"Screenshots.BalloonTitle=No server answered";
 const wchar_t *const BalloonText =
     L"Screenshots.BalloonText=Check the list of time servers and the connection to the network.";
+const wchar_t *const ProgressText =
+    L"Screenshots.ProgressText=Synchronizing the clock automatically";
+const wchar_t *const HelpPopupText =
+    L"Screenshots.HelpPopup=Synchronize the clock with the time servers now.";
 
 // Pixels of the text colour within a part of a window's client area (what was painted there).
 int InkPixels(HWND window, const RECT &part, COLORREF ink) {
@@ -205,8 +209,17 @@ const TWindowShot Balloon(L"balloon", ShownBalloon);
 
 const TWindowShot TipOfTheDay(L"tip-of-the-day", []() -> std::unique_ptr<TComponent> {
     if (!HelpVariableExists(L"appname")) AddHelpVariable(L"appname", L"Orvix");
-    TContextHelpEx tips(nullptr);
-    tips.AppHelp().SetText(AppHelpTipsText);
+    // The tips as the program holds them: translated from [AppHelp] of the language file.
+    TComponent help(nullptr);
+    help.SetName(L"AppHelp");
+    auto *tips = new TContextHelpEx(&help);
+    tips->SetName(L"ContextHelpEx4");
+    auto *localizer = new TNewLocalizer(&help);
+    localizer->SetName(L"NewLocalizer1");
+    localizer->Filter().Add(L"+AppHelp");
+    help.BeginLoading();
+    tips->AppHelp().SetText(AppHelpTipsText);
+    help.EndLoading();
     ShowTipOfTheDay(false);
     return nullptr;
 });
@@ -244,7 +257,7 @@ private:
 std::unique_ptr<TComponent> ShownProgress() {
     auto form = std::make_unique<TProgressForm>(nullptr);
     form->FinishLoad();
-    form->SetProgressText(L"Synchronizing the clock automatically");
+    form->SetProgressText(GetLocalizedText(ProgressText));
     return Shown(form.release());
 }
 
@@ -286,8 +299,7 @@ const TWindowShot HelpSearch(L"help-search", [] {
     return holder;
 });
 const TWindowShot HelpPopup(L"help-popup", [] {
-    return std::make_unique<THelpHolder>(L"Synchronize the clock with the time servers now.",
-                                         POINT{512, 300});
+    return std::make_unique<THelpHolder>(GetLocalizedText(HelpPopupText), POINT{512, 300});
 });
 const TWindowShot AboutBox(L"about-box", [] {
     ShowAboutBox(nullptr);
