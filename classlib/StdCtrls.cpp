@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include "classlib/Forms.h"
+#include "classlib/Themes.h"
 
 #include <vector>
 
@@ -295,6 +296,17 @@ void TGroupBox::CreateParams(TCreateParams &params) {
     TCustomControl::CreateParams(params);
     params.WinClassName = L"OrvixGroupBox";
     params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
+LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_ERASEBKGND && ParentBackground() && ThemeServices::Enabled()) {
+        HDC dc = reinterpret_cast<HDC>(wp);
+        RECT r;
+        GetClientRect(Handle(), &r);
+        if (!ThemeServices::DrawParentBackground(Handle(), dc, &r)) PaintParentBackground(dc);
+        return 1;
+    }
+    return TCustomControl::WndProc(msg, wp, lp);
 }
 
 void TGroupBox::Paint(HDC dc) {

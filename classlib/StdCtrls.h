@@ -123,6 +123,8 @@ public:
 
 protected:
     void CreateParams(TCreateParams &params) override;
+    // With visual themes and ParentBackground the parent's background shows inside the group.
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Paint(HDC dc) override;
 };
 

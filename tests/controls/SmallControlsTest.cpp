@@ -152,6 +152,34 @@ TEST(GroupBoxEx, WithoutBorderPaintsNothingButShowsItsChildren) {
     HoldForScreenshot();
 }
 
+// The main window shows its picture through its group box this way.
+TEST(GroupBoxEx, ShowsTheFormBackgroundWithVisualStylesOrTheNonThemedSwitch) {
+    TForm form(nullptr);
+    form.SetColor(clRed);
+    auto *group = new TGroupBoxEx(&form);
+    group->SetParent(&form);
+    group->SetColor(clBlue);
+    group->SetBounds(10, 10, 100, 60);
+    form.FinishLoad();
+    form.Show();
+    const struct {
+        bool Classic, ParentBackground, NonXP;
+        TColor Shows;
+    } cases[] = {
+        {true, false, true, clBlue},  {true, true, false, clBlue}, {true, true, true, clRed},
+        {false, false, true, clBlue}, {false, true, false, clRed}, {false, true, true, clRed},
+    };
+    for (const auto &c : cases) {
+        ThemeServices::SetClassicLook(c.Classic);
+        if (!c.Classic && !ThemeServices::Enabled()) continue;
+        group->SetParentBackground(c.ParentBackground);
+        group->SetParentBackgroundNonXP(c.NonXP);
+        EXPECT_EQ(PaintOf(group).Centre, ColorToRGB(c.Shows))
+            << c.Classic << c.ParentBackground << c.NonXP;
+    }
+    ThemeServices::SetClassicLook(false);
+}
+
 TEST(MyPanel, ShowsTheFormBackgroundOnlyWithTheNonThemedSwitch) {
     ThemeServices::SetClassicLook(true);
     TForm form(nullptr);
