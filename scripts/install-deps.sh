@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build python3
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
-  wine64 xvfb xauth fonts-wine x11-apps imagemagick xdotool
+  wine64 xvfb xauth fonts-wine fonts-dejavu-core x11-apps imagemagick xdotool
   googletest
   chrony dante-server faketime squid openbsd-inetd sntp ntpdate
 )

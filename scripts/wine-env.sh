@@ -30,8 +30,7 @@ trap wine_cleanup EXIT
 "$WINE64" wineboot </dev/null >>"$_wine_log" 2>&1
 "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
   </dev/null >>"$_wine_log" 2>&1
-mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+bash "$(dirname "${BASH_SOURCE[0]}")/wine-fonts.sh" "$WINE64" "$_wine_log"
 
 # One process that holds the Wine desktop for the whole run (see tests/programs).
 if [ -n "${ORVIX_DESKTOP_KEEPER:-}" ] && [ -e "$ORVIX_DESKTOP_KEEPER" ]; then
