@@ -8,8 +8,8 @@
 
 // Characters of one topic's rich text (ASCII, so its bytes too). Far above any real topic (the
 // program's longest is a few thousand), and little enough for the rich text control to show in
-// a moment.
-constexpr size_t MaxHelpTopicSize = 256u << 10;
+// a moment: under Wine it lays out and shows this much, links placed, in about a second.
+constexpr size_t MaxHelpTopicSize = 128u << 10;
 
 // Under Wine the rich text control lays out a run of text between two line breaks in time that
 // grows with the square of its length, whatever styles the run holds (one line of 10 KB takes

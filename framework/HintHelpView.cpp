@@ -25,6 +25,10 @@ THelpWebOpener &WebOpener() {
     return opener;
 }
 
+// Rich text longer than this (a few dozen times the program's longest topic) is first read
+// without wrapping when its links are to be placed.
+const size_t UnwrappedReadSize = 64u << 10;
+
 // The document is ASCII (BuildHelpRtf writes everything else as escapes).
 std::string RtfBytes(const std::wstring &rtf) {
     std::string bytes(rtf.size(), '?');
@@ -331,15 +335,24 @@ THelpRtfStyle THintHelpView::Style() {
 void THintHelpView::LoadText(TRichEditEx *edit, const std::wstring &text,
                              std::vector<THelpLink> *links) {
     // Under Wine the control drops a long text a paragraph at a time, which takes seconds for
-    // thousands of lines; a new window is empty at once. (A link's click may get here: the
-    // control has handled the click before its handlers run.)
-    if (edit->HandleAllocated() && edit->LineCount() > 500) {
+    // thousands of lines; a new window is empty at once, and wraps again after a text read
+    // without wrapping. (A link's click may get here: the control has handled the click before
+    // its handlers run.)
+    const bool unwrapped = edit == RichEdit1 && std::exchange(FReadUnwrapped, false);
+    if (edit->HandleAllocated() && (unwrapped || edit->LineCount() > 500)) {
         const bool focused = edit->Focused();
         edit->RecreateWnd();
         if (edit == RichEdit1 && FRendering) SendMessageW(edit->Handle(), WM_SETREDRAW, FALSE, 0);
         if (focused) edit->SetFocus();
     }
-    edit->LoadRtf(RtfBytes(BuildHelpRtf(text, Style(), links)));
+    const std::string rtf = RtfBytes(BuildHelpRtf(text, Style(), links));
+    // A long text whose links are placed next is only read, then loaded again: laid out without
+    // wrapping, which under Wine takes a fraction of the time.
+    if (edit == RichEdit1 && links && !links->empty() && rtf.size() > UnwrappedReadSize) {
+        SendMessageW(edit->Handle(), EM_SETTARGETDEVICE, 0, 1);
+        FReadUnwrapped = true;
+    }
+    edit->LoadRtf(rtf);
 }
 
 void THintHelpView::UpdateDisplay() {
@@ -369,7 +382,7 @@ void THintHelpView::UpdateDisplay() {
 // whole topic: the control's own link effect is left out, and the titles are not put in one by
 // one.)
 void THintHelpView::PlaceLinks() {
-    if (!PlanHelpLinks(RichEdit1->ShownText(), FLinks).empty())
+    if (!PlanHelpLinks(RichEdit1->ShownText(), FLinks).empty() || FReadUnwrapped)
         LoadText(RichEdit1, FDisplayHint, nullptr);
     RichEdit1->EmptyUndoBuffer();
 }

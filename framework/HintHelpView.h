@@ -162,8 +162,9 @@ private:
     int FPopupLineHeight = 13;
     bool FHighlighted = false;
     bool FPrinting = false;
-    bool FRendering = false; // the view's own selection changes are no clicks
-    bool FPressed = false;   // the left button went down on the text and is not up yet
+    bool FRendering = false;     // the view's own selection changes are no clicks
+    bool FReadUnwrapped = false; // the text was loaded without wrapping, only to be read
+    bool FPressed = false;       // the left button went down on the text and is not up yet
     TRichEditEx *FSearchEdit = nullptr;
     TWinControl *FHookedForm = nullptr;
     // Expires with the view: tells code after a menu command whether the view still exists.

@@ -311,6 +311,11 @@ TEST_F(HelpHostileLanguage, TheWindowShowsATopicOfALargestHostileLanguageFile) {
     EXPECT_NE(shown.find(L"Braces: Brace title and x and  and \\\u00e9 and abc\\"),
               std::wstring::npos);
     EXPECT_LE(shown.size(), MaxHelpTopicSize);
+    // The long paragraph was read without wrapping to place its links; the text shown wraps:
+    // more rows than line breaks.
+    const size_t breaks = std::count(shown.begin(), shown.end(), L'\r') +
+                          std::count(shown.begin(), shown.end(), L'\v');
+    EXPECT_GT(static_cast<size_t>(view->RichEdit1->LineCount()), breaks + 10);
     for (const THelpLink &link : view->Links())
         ASSERT_EQ(view->RichEdit1->TextRange(link.Start, link.End + 1), link.Title);
 }
