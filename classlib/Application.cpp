@@ -134,13 +134,10 @@ void TApplication::RelayToTooltips(MSG &msg) noexcept {
         if (IsWindow(tip)) SendMessageW(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&msg));
 }
 
-namespace {
-// The long part of a hint: what follows "|", or all of it.
-std::wstring LongHint(const std::wstring &hint) {
+std::wstring LongHintOf(const std::wstring &hint) {
     size_t bar = hint.find(L'|');
     return bar == std::wstring::npos ? hint : hint.substr(bar + 1);
 }
-} // namespace
 
 void TApplication::SetHint(const std::wstring &value) {
     if (value == FHint) return;
@@ -167,7 +164,7 @@ void TApplication::HintFromMouse(const MSG &msg) {
     std::wstring hint = control->HintAt(point);
     for (TWinControl *c = control->Parent(); hint.empty() && c; c = c->Parent())
         hint = c->Hint();
-    SetHint(LongHint(hint));
+    SetHint(LongHintOf(hint));
 }
 
 bool TApplication::IsShortCut(MSG &msg) {

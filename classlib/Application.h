@@ -63,8 +63,8 @@ public:
     void ShowIconOn(HWND window);
     // The long hint of the control under the mouse: the loop takes it from every mouse move
     // (TWinControl::HintAt of the control the move is for, else the Hint of its nearest parent
-    // that has one; the part after "|" when there is one). A change is announced to the hint
-    // handlers.
+    // that has one; the part after "|" when there is one), and an open menu from the item it
+    // selects. A change is announced to the hint handlers.
     const std::wstring &Hint() const { return FHint; }
     void SetHint(const std::wstring &value);
     void AddHintHandler(const TNotifyEvent &handler);
@@ -204,3 +204,6 @@ private:
 
 extern TApplication *const Application;
 extern TScreen *const Screen;
+
+// The long part of a hint "short|long": what follows "|", or all of it.
+std::wstring LongHintOf(const std::wstring &hint);

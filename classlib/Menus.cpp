@@ -609,6 +609,20 @@ bool DrawItemImage(TMenu *menu, const DRAWITEMSTRUCT *dis) {
     return true;
 }
 
+std::wstring SelectedItemHint(TMenu *menu, WPARAM wp, LPARAM lp) {
+    const UINT flags = HIWORD(wp);
+    const auto handle = reinterpret_cast<HMENU>(lp);
+    if (flags == 0xFFFF && !handle) return {};
+    TMenuItem *item = nullptr;
+    if (flags & MF_POPUP) {
+        if (HMENU sub = GetSubMenu(handle, LOWORD(wp)))
+            item = menu->FindItem(reinterpret_cast<UINT_PTR>(sub), fkHandle);
+    } else if (!(flags & MF_SEPARATOR)) {
+        item = menu->FindItem(LOWORD(wp), fkCommand);
+    }
+    return item ? item->Hint() : std::wstring();
+}
+
 // The menu messages of a menu's owner window, for the popup menu showing or a form's bar.
 bool MenuMessage(TMenu *menu, UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
     if (!menu) return false;
@@ -622,6 +636,12 @@ bool MenuMessage(TMenu *menu, UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
     case WM_HELP:
         MenuItemHelp(menu, reinterpret_cast<const HELPINFO *>(lp));
         result = TRUE;
+        return true;
+    case WM_MENUSELECT:
+        // The selected item's hint is the application's while the menu is open, for the
+        // status bars that show it; a closed menu (0xFFFF without a menu) takes it away.
+        Application->SetHint(LongHintOf(SelectedItemHint(menu, wp, lp)));
+        result = 0;
         return true;
     case WM_MEASUREITEM:
         result = TRUE;
@@ -637,6 +657,7 @@ bool MenuMessage(TMenu *menu, UINT msg, WPARAM wp, LPARAM lp, LRESULT &result) {
 bool IsMenuOwnerMessage(UINT msg, LPARAM lp) {
     switch (msg) {
     case WM_INITMENUPOPUP:
+    case WM_MENUSELECT:
         return true;
     case WM_HELP:
         return reinterpret_cast<const HELPINFO *>(lp)->iContextType == HELPINFO_MENUITEM;

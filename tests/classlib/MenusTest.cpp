@@ -247,6 +247,38 @@ TEST(PopupMenu, KeysChooseAnItemAndRunItsClick) {
     }
 }
 
+class THintWatch : public TObject {
+public:
+    void Changed(TObject *) { Seen.push_back(Application->Hint()); }
+    std::vector<std::wstring> Seen;
+};
+
+// Status bars that show the application's hint show the selected item's while a menu is open:
+// its long part, that of a submenu's item too, nothing for an item without one, and nothing
+// once the menu is closed.
+TEST(PopupMenu, TheSelectedItemsHintIsTheApplicationsWhileTheMenuIsOpen) {
+    TPopupMenu menu(nullptr);
+    AddItem(menu.Items(), L"One")->SetHint(L"One|The first item");
+    AddItem(menu.Items(), L"Plain");
+    TMenuItem *sub = AddItem(menu.Items(), L"Sub");
+    sub->SetHint(L"Opens more");
+    AddItem(sub, L"Inner")->SetHint(L"Inner|Deep inside");
+    Application->SetHint(L"");
+    THintWatch watch;
+    const TNotifyEvent handler(&watch, &THintWatch::Changed);
+    Application->AddHintHandler(handler);
+    EXPECT_TRUE(TypeIntoMenu(PopupListWindow(),
+                             {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE},
+                             [&] { menu.Popup(30, 30); }));
+    Application->RemoveHintHandler(handler);
+    // Stepping back out of the submenu may show its item's hint again before the menu closes.
+    ASSERT_GE(watch.Seen.size(), 5u);
+    EXPECT_EQ(std::vector<std::wstring>(watch.Seen.begin(), watch.Seen.begin() + 4),
+              (std::vector<std::wstring>{L"The first item", L"", L"Opens more", L"Deep inside"}));
+    EXPECT_EQ(watch.Seen.back(), L"");
+    EXPECT_EQ(Application->Hint(), L"");
+}
+
 TEST(PopupMenu, AHandlerMayFreeTheItemOrTheMenu) {
     auto *menu = new TPopupMenu(nullptr);
     TMenuItem *item = AddItem(menu->Items(), L"Free me");
