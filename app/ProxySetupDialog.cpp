@@ -12,6 +12,7 @@
 #include "controls/ControlFunctions.h"
 #include "controls/DialogsEx.h"
 #include "controls/MyPasswordEdit.h"
+#include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
 #include "timesync/OrvCfg.h"
 
@@ -132,6 +133,17 @@ void TProxySetupDialog::Arrange() {
                          {lbPassword, PasswordEdit}},
                         gap);
     AlignLabelledColumn({{lbHttpHost, edHttpProxyHost}, {lbHttpPort, edHttpProxyPort, false}}, gap);
+    // The prompt that stands for a saved password shows whole, in its italics, inside the
+    // edit's frame and margins.
+    TFont italic;
+    italic.Assign(PasswordEdit->Font());
+    italic.SetStyle(fsItalic);
+    const int prompt = TextExtent(italic.Handle(), GetLocalizedText(ChangeSavedPassPrompt)).cx +
+                       2 * GetSystemMetrics(SM_CXEDGE) + 2 * gap;
+    WidenDialog(*this, prompt - PasswordEdit->Width(),
+                {PageControl1, SocksGroup, HttpGroup, lbSocksInfo, lbHttpInfo, AuthGroupBox,
+                 ProxyHostEdit, UsernameEdit, PasswordEdit, edHttpProxyHost},
+                {OKBtn, CancelBtn, HelpBtn});
 }
 
 void TProxySetupDialog::UpdateAuthentication() {

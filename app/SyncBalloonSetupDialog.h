@@ -20,6 +20,11 @@ public:
     // checked; its check mark stays either way.
     void UpdateControls();
 
+private:
+    // Fits the group to the conditions' captions, in the language shown.
+    void Arrange();
+
+public:
     TGroupBox *GroupBox1;
     TLabel *Label1;
     TCheckBoxEx *chkErrors, *chkSuccess, *chkNoDiff;

@@ -252,8 +252,11 @@ void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
         TCanvas canvas(dc);
         list->Draw(canvas, place.Image.x, place.Image.y, index, enabled);
     }
+    // Not clipped to the measured size: a caption with a mnemonic may draw a pixel or two wider
+    // than it measures, which would cut off its last character.
     if (showCaption)
-        DrawCaption(dc, Caption(), place.Text, DT_CENTER | DT_VCENTER | readingFlags, enabled);
+        DrawCaption(dc, Caption(), place.Text, DT_CENTER | DT_VCENTER | DT_NOCLIP | readingFlags,
+                    enabled);
     SelectObject(dc, oldFont);
     // The focused button is the one Enter clicks now: it shows the focus.
     if (focused && !(item.itemState & ODS_NOFOCUSRECT)) {
