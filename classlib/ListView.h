@@ -254,6 +254,8 @@ protected:
     LRESULT DefaultHeaderHandler(UINT msg, WPARAM wp, LPARAM lp);
     // Whether the window is destroyed to be made again (RecreateWnd), while it goes.
     bool Recreating() const { return FRecreating; }
+    // Gives the window the state and small image lists (again).
+    virtual void ApplyImages();
     // The row a notification means: its lParam, or the row at its index.
     TListItem *ItemOf(int index, LPARAM param) const;
 
@@ -265,7 +267,6 @@ private:
     static LRESULT CALLBACK HeaderProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                        DWORD_PTR data);
     void ApplyStyle(DWORD style, bool on);
-    void ApplyImages();
     // The columns of the window made again from the collection, keeping widths and order.
     void RebuildColumns();
     void InsertColumn(int index);

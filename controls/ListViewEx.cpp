@@ -149,8 +149,29 @@ void TCustomListViewEx::Loaded() {
     FCustomFont.SetHeight(Font().Height());
 }
 
+void TCustomListViewEx::ApplyImages() {
+    TCustomListView::ApplyImages();
+    if (!HandleAllocated() || SmallImages() ||
+        (FGridStyle != gsHorizontal && FGridStyle != gsBoth)) {
+        FRowSpacer.Reset(); // the window holds the list it was given above
+        return;
+    }
+    // The text's height, a pixel above it, and below it a pixel and the line.
+    TEXTMETRICW metrics{};
+    HDC dc = GetDC(Handle());
+    HGDIOBJ old = SelectObject(dc, Font().Handle());
+    GetTextMetricsW(dc, &metrics);
+    SelectObject(dc, old);
+    ReleaseDC(Handle(), dc);
+    TUniqueHandle<TImageListHandleTraits> spacer(
+        ImageList_Create(1, metrics.tmHeight + 3, ILC_COLOR32, 0, 1));
+    SendMessageW(Handle(), LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(spacer.Get()));
+    FRowSpacer = std::move(spacer);
+}
+
 void TCustomListViewEx::FontChanged() {
     TCustomListView::FontChanged();
+    ApplyImages();
     FCustomFont.SetName(Font().Name());
     FCustomFont.SetHeight(Font().Height());
     FCustomFont.SetCharset(Font().Charset());
@@ -165,6 +186,7 @@ void TCustomListViewEx::SetWhenUseCustomFont(TWhenUseFont value) {
 void TCustomListViewEx::SetGridStyle(TGridStyle value) {
     if (value == FGridStyle) return;
     FGridStyle = value;
+    ApplyImages();
     Invalidate();
 }
 

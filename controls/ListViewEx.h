@@ -8,11 +8,13 @@
 // the check states, the stored view and the column menu each have a file ListViewEx<Part>.cpp.
 #pragma once
 
+#include "classlib/Handles.h"
 #include "classlib/ListView.h"
 #include "classlib/StringList.h"
 #include "controls/ListViewColumns.h"
 #include "controls/MenusEx.h"
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <memory>
@@ -42,6 +44,14 @@ bool GetDroppedFiles(HDROP drop, TStrings &files, bool finish);
 // The state image list of the check boxes that all lists of the program share: five pictures
 // at the system's check-box size, made on first use, freed at exit.
 TCustomImageList *SharedCheckImages();
+
+// An image list the control made itself (ImageList_Create), destroyed once.
+struct TImageListHandleTraits {
+    using handle_type = HIMAGELIST;
+    static HIMAGELIST Invalid() noexcept { return nullptr; }
+    static bool IsValid(HIMAGELIST h) noexcept { return h != nullptr; }
+    static void Close(HIMAGELIST h) noexcept { ImageList_Destroy(h); }
+};
 
 // Check states are state image indexes: 1 unchecked, 2 checked, 3 grayed, 4 grayed and checked.
 // Column numbers (SortColumn, the compare events, SetColumnCaption) are creation indexes: 0 is
@@ -193,6 +203,10 @@ protected:
     LRESULT HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void KeyDown(TKeyEventArgs &args) override;
     void KeyPress(TKeyPressEventArgs &args) override;
+    // A list without small images that draws its horizontal grid lines gets a spacer list one
+    // pixel wide as small images: the system makes a row only as high as the text, and the line
+    // at the row's bottom would cover the descenders.
+    void ApplyImages() override;
 
 private:
     void LoadSettings();
@@ -206,6 +220,7 @@ private:
     void ApplyColumnState(const TListViewColumnsState &state);
     void ToggleItems(const std::vector<TListItem *> &selected);
 
+    TUniqueHandle<TImageListHandleTraits> FRowSpacer;
     bool FAutoStore = true;
     bool FAutoColSetup = true;
     bool FAutoSort = true;

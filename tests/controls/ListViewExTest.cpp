@@ -1,8 +1,8 @@
 // The program's report list: header clicks sort with tie-breaks and a glyph, the view is
 // stored under "View" and comes back, a window made again keeps the live view, stored column
 // data is bounded, Space and clicks toggle three-state check boxes, dropped files arrive in
-// order, the shared check images outlive any one list, and the cell text hook respects the
-// window's buffer.
+// order, the shared check images outlive any one list, the cell text hook respects the
+// window's buffer, and rows leave room for the grid line the list draws below the text.
 #include "controls/ListViewEx.h"
 
 #include "classlib/Application.h"
@@ -637,6 +637,47 @@ TEST(ListViewEx, RefreshedWhenReadyAndFirstRowSelected) {
     EXPECT_EQ(f.Names(), (std::vector<std::wstring>{L"a", L"b", L"c"}));
     EXPECT_EQ(f.List->GetSelectedIndex(), 0);
     EXPECT_EQ(f.Ready, 1);
+}
+
+} // namespace
+
+namespace {
+
+// The list draws its horizontal grid line on a row's last pixel: a row is the text's height,
+// a pixel above it, a pixel and the line below it, also after a larger font and with check
+// boxes; its own small images, or no line, leave the height to the system.
+TEST(ListViewEx, RowsLeaveRoomForTheGridLineBelowTheText) {
+    struct {
+        TGridStyle Grid;
+        bool CheckBoxes, LargerFont;
+    } cases[] = {
+        {gsHorizontal, false, false}, {gsBoth, true, false}, {gsBoth, false, true},
+        {gsVertical, false, false},   {gsNone, true, false},
+    };
+    for (auto &c : cases) {
+        TServerList servers;
+        servers.List->SetGridStyle(c.Grid);
+        servers.List->SetCheckBoxesEx(c.CheckBoxes);
+        servers.Row(L"time.google.com", L"21");
+        servers.Row(L"ptbtime1.ptb.de", L"38");
+        servers.Show();
+        if (c.LargerFont) servers.List->Font().SetHeight(servers.List->Font().Height() * 3 / 2);
+        const HWND list = servers.List->Handle();
+        TEXTMETRICW metrics{};
+        HDC dc = GetDC(list);
+        HGDIOBJ old = SelectObject(dc, servers.List->Font().Handle());
+        GetTextMetricsW(dc, &metrics);
+        SelectObject(dc, old);
+        ReleaseDC(list, dc);
+        RECT row{LVIR_BOUNDS, 0, 0, 0};
+        ASSERT_TRUE(SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row)));
+        const bool line = c.Grid == gsHorizontal || c.Grid == gsBoth;
+        if (line) {
+            EXPECT_GE(row.bottom - row.top, metrics.tmHeight + 3) << c.Grid;
+        } else {
+            EXPECT_EQ(SendMessageW(list, LVM_GETIMAGELIST, LVSIL_SMALL, 0), 0) << c.Grid;
+        }
+    }
 }
 
 } // namespace
