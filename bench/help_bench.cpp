@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bench/BenchClock.h"
+#include "bench/HelpViewHost.h"
 #include "app/OrvHelp.h"
 #include "app/SyncHelpTexts.h"
 #include "classlib/Forms.h"
@@ -28,21 +29,6 @@ double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
 }
-
-// The help view, in the window style, on a form that is never shown.
-class TViewHost : public TForm {
-public:
-    TViewHost() : TForm(nullptr) {
-        SetBounds(0, 0, 520, 420);
-        View = new THintHelpView(this);
-        View->SetParent(this);
-        View->SetAlign(alClient);
-        View->SetDisplayOwnBorder(false);
-        FinishLoad();
-        HandleNeeded();
-    }
-    THintHelpView *View;
-};
 
 struct TTopicTimes {
     std::wstring Name;
@@ -103,7 +89,7 @@ void ProgramTopics(int rounds, THintHelpView &view) {
 void Linearity(int rounds) {
     TContextHelpEx help(nullptr);
     std::wstring lines = L"[D0]\nLine with >appname and {?OrvApp kept} and {\\b mark-up}.\n";
-    const int levels = 11;
+    const int levels = 10;
     for (int k = 1; k <= levels; ++k)
         lines += L"[D" + std::to_wstring(k) + L"]\nD" + std::to_wstring(k) + L"\n!D" +
                  std::to_wstring(k - 1) + L"\n!D" + std::to_wstring(k - 1) + L"\n";
@@ -111,7 +97,7 @@ void Linearity(int rounds) {
     std::printf("%5s %9s %11s %9s %9s %9s %9s\n", "topic", "chars", "expand us", "ns/char",
                 "x prev", "rtf us", "x prev");
     double previous = 0, previousRtf = 0;
-    for (int k = 6; k <= levels; ++k) {
+    for (int k = 5; k <= levels; ++k) {
         std::wstring name = L"D" + std::to_wstring(k);
         std::wstring text = GetHelpTopicText(name);
         std::vector<double> times, rtfTimes;

@@ -18,6 +18,7 @@
 
 #include "app/OrvHelp.h"
 #include "bench/BenchClock.h"
+#include "bench/HelpViewHost.h"
 #include "classlib/Application.h"
 #include "classlib/Forms.h"
 #include "foundation/FileUtils.h"
@@ -47,9 +48,6 @@ struct TCase {
     const char *Name;
     size_t N;
     std::function<TInput(size_t n)> Make;
-    // Its text is one long line: the view's time is then the control's own (the case "one line
-    // of n words" shows it), so it is left out.
-    bool OneLine = false;
 };
 
 std::wstring Repeat(const std::wstring &s, size_t n) {
@@ -73,8 +71,7 @@ const std::vector<TCase> &Cases() {
         {"unclosed true conditions", 2000,
          [](size_t n) {
              return TInput{L"", L"", Repeat(L"{?!Nope x ", n)};
-         },
-         true},
+         }},
         {"linkstochilds n times, n children", 250,
          [](size_t n) {
              std::wstring store = L"[P]\nParent\n";
@@ -120,21 +117,6 @@ const std::vector<TCase> &Cases() {
     };
     return cases;
 }
-
-// The help view, in the window style, on a form that is never shown.
-class TViewHost : public TForm {
-public:
-    TViewHost() : TForm(nullptr) {
-        SetBounds(0, 0, 520, 420);
-        View = new THintHelpView(this);
-        View->SetParent(this);
-        View->SetAlign(alClient);
-        View->SetDisplayOwnBorder(false);
-        FinishLoad();
-        HandleNeeded();
-    }
-    THintHelpView *View;
-};
 
 struct TResult {
     size_t Input = 0, Expanded = 0, Rtf = 0, Shown = 0, Links = 0;
@@ -274,7 +256,7 @@ int wmain(int argc, wchar_t **argv) {
         double previous = 0;
         for (size_t k = 1; k <= 8; k *= 2) {
             size_t n = std::max<size_t>(1, c.N * k / scale);
-            TResult r = Measure(c.Make(n), show && !c.OneLine ? host.View : nullptr);
+            TResult r = Measure(c.Make(n), show ? host.View : nullptr);
             std::printf("%-36s %6zu %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %8.1f %7zu %8.1f %6.2f\n",
                         c.Name, n, static_cast<double>(r.Input) / 1024, r.Expand * 1000,
                         r.Build * 1000, r.Plan * 1000, r.Show * 1000,
