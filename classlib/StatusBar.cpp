@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -109,13 +110,71 @@ void TStatusBar::UpdatePanels() {
     for (int i = 0; i < FPanels.Count(); ++i)
         UpdatePanelText(i);
     SendMessageW(wnd, SB_SIMPLE, FSimplePanel || FPanels.Count() == 0, 0);
-    SendMessageW(wnd, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(FSimpleText.c_str()));
+    const std::wstring simple = Fitted(FSimpleText, SB_SIMPLEID);
+    SendMessageW(wnd, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(simple.c_str()));
+}
+
+// A new width fits the texts again.
+LRESULT TStatusBar::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    const LRESULT result = TWinControl::WndProc(msg, wp, lp);
+    if (msg == WM_SIZE || msg == WM_SETFONT) UpdatePanels();
+    return result;
+}
+
+std::wstring TStatusBar::Fitted(const std::wstring &text, int panel) {
+    HWND wnd = Handle();
+    RECT part{};
+    const bool simple = panel == SB_SIMPLEID;
+    GetClientRect(wnd, &part);
+    if (!simple &&
+        !SendMessageW(wnd, SB_GETRECT, static_cast<WPARAM>(panel), reinterpret_cast<LPARAM>(&part)))
+        return text;
+    const bool last = simple || panel + 1 >= FPanels.Count();
+    HDC dc = GetDC(wnd);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(wnd, WM_GETFONT, 0, 0)));
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    // The bar's border and text margins, and the size grip over the last part.
+    const int room = part.right - part.left - 2 * GetSystemMetrics(SM_CXEDGE) -
+                     metrics.tmAveCharWidth -
+                     (last && FSizeGrip ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    auto width = [&](const std::wstring &s) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc, s.c_str(), static_cast<int>(s.size()), &size);
+        return static_cast<int>(size.cx);
+    };
+    std::wstring shown = text;
+    if (width(text) > room) {
+        const std::wstring ellipsis = L"\u2026";
+        // A character takes a pixel at least: what lies past the room's width never fits.
+        const std::wstring head = text.substr(0, static_cast<size_t>(std::max(room, 0)) + 1);
+        // The longest run of whole words that fits with the ellipsis; else as many characters.
+        shown.clear();
+        for (size_t end = head.rfind(L' '); end != std::wstring::npos && end > 0;
+             end = head.rfind(L' ', end - 1)) {
+            std::wstring words = head.substr(0, end);
+            words.erase(words.find_last_not_of(L" ,;:") + 1);
+            if (!words.empty() && width(words + ellipsis) <= room) {
+                shown = words + ellipsis;
+                break;
+            }
+        }
+        if (shown.empty()) {
+            size_t n = head.size();
+            while (n > 0 && width(head.substr(0, n) + ellipsis) > room)
+                --n;
+            shown = head.substr(0, n) + ellipsis;
+        }
+    }
+    SelectObject(dc, old);
+    ReleaseDC(wnd, dc);
+    return shown;
 }
 
 void TStatusBar::UpdatePanelText(int index) {
     if (!HandleAllocated()) return;
     TStatusPanel *panel = FPanels.Items(index);
-    std::wstring text = AlignedText(panel->Text(), panel->Alignment());
+    std::wstring text = AlignedText(Fitted(panel->Text(), index), panel->Alignment());
     SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(index),
                  reinterpret_cast<LPARAM>(text.c_str()));
 }
@@ -128,9 +187,9 @@ void TStatusBar::SetSimplePanel(bool value) {
 
 void TStatusBar::SetSimpleText(const std::wstring &value) {
     FSimpleText = value;
-    if (HandleAllocated())
-        SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID,
-                     reinterpret_cast<LPARAM>(FSimpleText.c_str()));
+    if (!HandleAllocated()) return;
+    const std::wstring shown = Fitted(FSimpleText, SB_SIMPLEID);
+    SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
 void TStatusBar::SetSizeGrip(bool value) {

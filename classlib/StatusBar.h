@@ -64,11 +64,15 @@ public:
 protected:
     void CreateParams(TCreateParams &params) override;
     void CreateWndDone() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     friend class TStatusPanels;
     void UpdatePanels();
     void UpdatePanelText(int index);
+    // Text as it fits the panel (SB_SIMPLEID: the simple text): a text wider than the room is
+    // cut after its last whole word that fits, with an ellipsis.
+    std::wstring Fitted(const std::wstring &text, int panel);
     TStatusPanels FPanels;
     bool FSimplePanel = false;
     std::wstring FSimpleText;

@@ -1,5 +1,6 @@
 // The status bar shows the hint of the control (or tool button) under the mouse while its form
-// is active, without help topic references or mark-up; the tool bar's buttons follow their
+// is active, without help topic references or mark-up, cut after a whole word where it is too
+// long; the tool bar's buttons follow their
 // actions, hide tool tips that name a help topic, and centre combo boxes in their gaps; forms
 // with every view leave no objects behind.
 #include "controls/StatusBarEx.h"
@@ -149,6 +150,36 @@ TEST(StatusBarEx, HintsBecomeOneLineInTheirPanel) {
     Application->SetHint(L"Anything");
     EXPECT_EQ(handled, 1);
     EXPECT_EQ(f.Status->SimpleText(), L"Simple");
+    Screen->SetActiveForm(nullptr);
+}
+
+// A hint wider than its panel ends after its last whole word that fits, with an ellipsis, not
+// in the middle of a word; once the panel is wide enough it shows whole.
+TEST(StatusBarEx, ALongHintEndsAfterAWholeWord) {
+    TBarsForm f;
+    f.Show();
+    const std::wstring hint = L"This is a list of system-wide keyboard shortcuts available in "
+                              L"this application. Remove a checkmark to disable one.";
+    const std::wstring full = L" " + hint;
+    f.Status->ShowAutoHint(hint);
+    const std::wstring shown = BarText(f.Status, 0);
+    ASSERT_GT(shown.size(), 2u);
+    EXPECT_EQ(shown.back(), L'\u2026');
+    const std::wstring words = shown.substr(0, shown.size() - 1);
+    EXPECT_EQ(full.compare(0, words.size(), words), 0) << "the hint's beginning";
+    EXPECT_EQ(full[words.size()], L' ') << "cut where a word ends";
+    SIZE size{};
+    HDC dc = GetDC(f.Status->Handle());
+    HGDIOBJ old = SelectObject(
+        dc, reinterpret_cast<HFONT>(SendMessageW(f.Status->Handle(), WM_GETFONT, 0, 0)));
+    GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(f.Status->Handle(), dc);
+    EXPECT_LE(size.cx, 200) << "inside the panel";
+
+    f.Status->Panels().Items(0)->SetWidth(900);
+    f.Form->SetClientWidth(1100);
+    EXPECT_EQ(BarText(f.Status, 0), full);
     Screen->SetActiveForm(nullptr);
 }
 
