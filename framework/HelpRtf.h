@@ -55,7 +55,8 @@ std::wstring HelpLinkPlaceholder(size_t index);
 // out, open groups close at the end of the title line and of the body), data never adds a
 // brace or a control word, and a backslash that escapes nothing shows as itself.
 // The body and the titles of its links are drawn from Budget; where it runs out the body ends
-// (a link title that does not fit is left out, as its link).
+// (a link title that does not fit is left out, as its link). Once the body's runs between line
+// breaks have spent HelpLayoutBudget, a long run ends with a line break after a blank.
 std::wstring HelpMarkupToRtf(const std::wstring &text, const THelpRtfStyle &style,
                              std::vector<THelpLink> *links);
 std::wstring HelpMarkupToRtf(const std::wstring &text, const THelpRtfStyle &style,
