@@ -235,7 +235,7 @@ HWND TWinControl::Handle() {
 
 void TWinControl::CreateParams(TCreateParams &params) {
     params.WinClassName = L"OrvixControl";
-    params.Caption = FText;
+    params.Caption = WindowText();
     params.Style = WS_CHILD | WS_CLIPSIBLINGS;
     if (FVisible) params.Style |= WS_VISIBLE;
     if (!FEnabled) params.Style |= WS_DISABLED;
@@ -581,7 +581,7 @@ TWinControl *TWinControl::Root() {
 void TWinControl::SetCaption(const std::wstring &value) {
     if (value == FText) return;
     FText = value;
-    if (FHandle) SetWindowTextW(FHandle, FText.c_str());
+    if (FHandle) SetWindowTextW(FHandle, WindowText().c_str());
     TextChanged();
 }
 

@@ -366,6 +366,9 @@ protected:
     LRESULT DefaultHandler(UINT msg, WPARAM wp, LPARAM lp);
     void Notification(TComponent *component, TOperation operation) override;
     virtual void TextChanged() {}
+    // What the window shows for the control's text: the text itself unless the control marks it
+    // for the system's drawing.
+    virtual std::wstring WindowText() const { return FText; }
     // Takes the window's text as the control's text, after the user or the system changed it
     // (read from the window, or given when the window does not show it yet).
     void TextFromWindow();

@@ -5,6 +5,17 @@
 
 #include <vector>
 
+namespace {
+
+// A check box or radio button of a right-to-left text: some systems draw a button's text left
+// to right whatever the window's reading order, which scrambles a Hebrew caption with Latin
+// words in it; an embedding (RLE ... PDF) reads it right to left everywhere.
+std::wstring ReadingOrderMarked(const std::wstring &text, bool rightToLeft) {
+    return rightToLeft && !text.empty() ? L"\u202B" + text + L"\u202C" : text;
+}
+
+} // namespace
+
 void TCustomControl::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.ClassStyle |= CS_HREDRAW | CS_VREDRAW;
@@ -149,6 +160,10 @@ TCheckBox::TCheckBox(TComponent *owner, const TCheckBoxArgs &args) : TCheckBox(o
     if (args.Parent) SetParent(args.Parent);
 }
 
+std::wstring TCheckBox::WindowText() const {
+    return ReadingOrderMarked(Caption(), UseRightToLeftReading());
+}
+
 void TCheckBox::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = L"BUTTON";
@@ -200,6 +215,10 @@ TRadioButton::TRadioButton(TComponent *owner, const TRadioButtonArgs &args) : TR
     OnClick = args.OnClick;
     if (args.Parent) SetParent(args.Parent);
     SetChecked(args.Checked);
+}
+
+std::wstring TRadioButton::WindowText() const {
+    return ReadingOrderMarked(Caption(), UseRightToLeftReading());
 }
 
 void TRadioButton::CreateParams(TCreateParams &params) {

@@ -80,6 +80,7 @@ public:
     TNotifyHandler OnClick;
 
 protected:
+    std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -101,6 +102,7 @@ public:
     TNotifyHandler OnClick;
 
 protected:
+    std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -13,6 +13,14 @@ const wchar_t *const DisabledValue = L"Disabled";
 
 namespace {
 
+// The reading order of the program's language ("Bidirectional mode" of its locale info).
+TBiDiMode ProgramBiDiMode() {
+    const std::wstring mode = GetLanguageText(L"Locale info", L"Bidirectional mode", L"0");
+    return mode.size() == 1 && mode[0] >= L'0' && mode[0] <= L'3'
+               ? static_cast<TBiDiMode>(mode[0] - L'0')
+               : bdLeftToRight;
+}
+
 const wchar_t *const CaptionWarning = L"MessageBox.Warning=Warning";
 const wchar_t *const CaptionError = L"MessageBox.Error=Error";
 const wchar_t *const CaptionInformation = L"MessageBox.Information=Information";
@@ -201,12 +209,18 @@ TMyMessageForm *CreateMessageDialogEx(const std::wstring &text, TMsgDlgType dlgT
     }
     std::unique_ptr<TMyMessageForm> guard(form);
     form->SetPopupMode(pmAuto);
+    // The message reads right to left when the language file says so; the form has no
+    // localizer of its own to tell it.
+    const TBiDiMode bidi = ProgramBiDiMode();
+    for (int i = 0; i < form->ControlCount(); ++i)
+        form->Controls(i)->SetBiDiMode(bidi);
     auto *params = new TMyMessageDlgParams(form);
     params->SetName(L"DialogParams");
     params->DialogId = dialogId;
     params->DlgType = dlgType;
     if (!dialogId.empty()) {
         auto *box = new TCheckBoxEx(form);
+        box->SetBiDiMode(bidi);
         params->CheckBox = box;
         for (int i = 0; i < form->ControlCount(); ++i) {
             TWinControl *control = form->Controls(i);

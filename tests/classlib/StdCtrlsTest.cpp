@@ -1,5 +1,6 @@
 // Radio buttons (one choice per parent, Tab only to the chosen one, arrows move the choice),
-// label clicks and reading order, and creation arguments reaching the control.
+// label clicks and reading order, the reading order of button texts, and creation arguments
+// reaching the control.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 
@@ -114,6 +115,33 @@ TEST(Label, RightToLeftReadingKeepsATextLabel) {
         EXPECT_EQ(style & SS_TYPEMASK, c.Type) << c.Mode << " " << c.WordWrap;
         EXPECT_EQ((GetWindowLongW(label->Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0,
                   c.Mode != bdLeftToRight);
+    }
+}
+
+// A check box or radio button of a right-to-left reading order marks its window's text as an
+// embedding, so a system that draws buttons left to right still reads it right to left; the
+// control's own text stays as it was given.
+TEST(ButtonText, RightToLeftReadingIsMarkedInTheWindowText) {
+    auto windowText = [](TWinControl *c) {
+        wchar_t text[64] = {};
+        GetWindowTextW(c->Handle(), text, 64);
+        return std::wstring(text);
+    };
+    auto form = std::make_unique<TForm>(nullptr);
+    auto *check = new TCheckBox(form.get(), {.Parent = form.get(), .Caption = L"\u05D1-SNTP"});
+    auto *radio = new TRadioButton(form.get(), {.Parent = form.get(), .Caption = L"\u05D1-UDP"});
+    form->FinishLoad();
+    form->Show();
+    for (TWinControl *c : {static_cast<TWinControl *>(check), static_cast<TWinControl *>(radio)}) {
+        const std::wstring caption = c->Caption();
+        EXPECT_EQ(windowText(c), caption);
+        c->SetBiDiMode(bdRightToLeft);
+        EXPECT_EQ(windowText(c), L"\u202B" + caption + L"\u202C");
+        EXPECT_EQ(c->Caption(), caption);
+        c->SetCaption(L"\u05D2 (TCP)");
+        EXPECT_EQ(windowText(c), L"\u202B\u05D2 (TCP)\u202C");
+        c->SetBiDiMode(bdLeftToRight);
+        EXPECT_EQ(windowText(c), L"\u05D2 (TCP)");
     }
 }
 

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -191,6 +192,30 @@ TEST_F(MessageDialog, ButtonCaptionsFollowTheLanguage) {
     std::unique_ptr<TMyMessageForm> form(
         CreateMessageDialogEx(L"Text", mtConfirmation, mbYesNo, 0, 0, L""));
     EXPECT_EQ(dynamic_cast<TButton *>(form->FindComponent(L"No"))->Caption(), L"&Nee");
+}
+
+// The message and its box read right to left only when the language file marks its language
+// so.
+TEST(MessageDialogLayout, ReadsRightToLeftWhereTheLanguageFileSaysSo) {
+    TTestLanguage hebrew(L"DlgHe", "[Locale info]\r\nBidirectional mode=1\r\n");
+    TTestLanguage dutch(L"DlgNlLtr", "[MessageBox]\r\nmbYes=&Ja\r\n");
+    TComponent module(nullptr);
+    auto *global = new TGlobalLocalizer(&module);
+    for (auto [language, rtl] : {std::pair{&dutch, false}, std::pair{&hebrew, true}}) {
+        global->SetActiveLanguage(language->Name());
+        std::unique_ptr<TMyMessageForm> form(
+            CreateMessageDialogEx(L"Text", mtConfirmation, mbYesNo, 0, 0, L"Rtl"));
+        auto *message = dynamic_cast<TLabel *>(form->FindComponent(L"Message"));
+        ASSERT_NE(message, nullptr);
+        auto *box =
+            static_cast<TMyMessageDlgParams *>(form->FindComponent(L"DialogParams"))->CheckBox;
+        for (TWinControl *control :
+             {static_cast<TWinControl *>(message), static_cast<TWinControl *>(box)}) {
+            EXPECT_EQ(control->UseRightToLeftReading(), rtl) << language->Name();
+            EXPECT_EQ((GetWindowLongW(control->Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0, rtl)
+                << language->Name();
+        }
+    }
 }
 
 } // namespace
