@@ -362,6 +362,7 @@ LRESULT TOrvForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_SIZE:
         UpdateClockTimer(IsWindowVisible(Handle()), wp == SIZE_MINIMIZED);
+        if (wp != SIZE_MINIMIZED) RefitBackground();
         break;
     case WM_NOTIMESERVERS:
         WarnNoTimeServers();
@@ -509,6 +510,8 @@ void TOrvForm::PaintPicture(const TBackgroundSettings &wanted) {
     try {
         TPicture picture;
         picture.LoadFromFile(wanted.File);
+        if (FBackBuffer->Width() != ClientWidth() || FBackBuffer->Height() != ClientHeight())
+            FBackBuffer->SetSize(ClientWidth(), ClientHeight());
         const RECT rect{0, 0, FBackBuffer->Width(), FBackBuffer->Height()};
         TCanvas &canvas = FBackBuffer->Canvas();
         canvas.Brush().SetColor(wanted.FillColor);
@@ -521,6 +524,19 @@ void TOrvForm::PaintPicture(const TBackgroundSettings &wanted) {
         // A picture that cannot be read leaves the plain window.
         FPictureShown = false;
     }
+}
+
+void TOrvForm::RefitBackground() {
+    // A translation or a new font gives the window another size after the picture was drawn:
+    // it is drawn again for the whole client area.
+    if (!FPictureShown || !FBackBuffer ||
+        (FBackBuffer->Width() == ClientWidth() && FBackBuffer->Height() == ClientHeight()))
+        return;
+    FPictureShown = false;
+    ApplyBackground(FShownBackground);
+    if (FPictureShown || !OrvAppearanceCfg) return;
+    ApplyFontColor(OrvAppearanceCfg->FontColor);
+    Panel1->SetParentBackground(false);
 }
 
 void TOrvForm::ApplyFontColor(int fontColor) {

@@ -92,6 +92,7 @@ private:
     void ShowButtonImages(bool show);
     void ApplyBackground(const TBackgroundSettings &wanted);
     void PaintPicture(const TBackgroundSettings &wanted);
+    void RefitBackground();
     void ApplyFontColor(int fontColor);
     bool EraseBackground(HDC dc);
     void WarnNoTimeServers();

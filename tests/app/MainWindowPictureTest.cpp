@@ -217,6 +217,12 @@ TEST_F(MainWindowPicture, EveryCommonFormatShowsInEveryDrawingStyle) {
     // Switched off, the window is plain again.
     ApplyPicture(Dir.File(L"64.png"), wdTile, false);
     ExpectPlain("switched off");
+    // A window that grows (a translation, another font) shows the picture over all of it.
+    ApplyPicture(Dir.File(L"64.png"), wdStretch);
+    Form->SetClientWidth(Form->ClientWidth() + 120);
+    Form->SetClientHeight(Form->ClientHeight() + 30);
+    Application->ProcessMessages();
+    ExpectPicture(wdStretch, {64, 64}, "stretched over a wider window");
 }
 
 // A damaged picture or an empty file leaves the plain window, also after a picture was shown,
