@@ -21,14 +21,13 @@ std::wstring Describe(HWND window) {
     return ClassOf(window) + L" '" + TextOf(window) + L"'";
 }
 
+template <class F> BOOL CALLBACK VisibleChild(HWND child, LPARAM lp) {
+    if (IsWindowVisible(child)) (*reinterpret_cast<F *>(lp))(child);
+    return TRUE;
+}
+
 template <class F> void ForEachVisibleChild(HWND top, F f) {
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM lp) {
-            if (IsWindowVisible(child)) (*reinterpret_cast<F *>(lp))(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&f));
+    EnumChildWindows(top, VisibleChild<F>, reinterpret_cast<LPARAM>(&f));
 }
 
 // The size Text takes in Window's font: one line, or wrapped at Width.
