@@ -15,6 +15,7 @@
 #include "framework/AboutBox.h"
 #include "framework/MakerLinks.h"
 #include "support/Screenshot.h"
+#include "support/SiteScope.h"
 #include "support/TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -35,18 +36,6 @@ public:
 
 protected:
     TBitmap *LoadLogo() override { return nullptr; }
-};
-
-// The product's web site for one test.
-class TSiteScope {
-public:
-    explicit TSiteScope(const std::wstring &site) : FSaved(ProductWebSite()) {
-        SetProductWebSite(site);
-    }
-    ~TSiteScope() { SetProductWebSite(FSaved); }
-
-private:
-    std::wstring FSaved;
 };
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "framework/UpdateSchedule.h"
 #include "support/Pump.h"
 #include "support/Screenshot.h"
+#include "support/SiteScope.h"
 #include "support/SettingsKey.h"
 #include "support/WindowsTestSupport.h"
 
@@ -47,18 +48,6 @@ TEST(UpdateSchedule, PlantsTheDateThenPromptsWhenDue) {
 int Today() {
     return static_cast<int>(std::floor(Date()));
 }
-
-// The product's web site while it lives.
-class TSiteScope {
-public:
-    explicit TSiteScope(const std::wstring &site) : FSaved(ProductWebSite()) {
-        SetProductWebSite(site);
-    }
-    ~TSiteScope() { SetProductWebSite(FSaved); }
-
-private:
-    std::wstring FSaved;
-};
 
 TAskForUpdateDialog *OpenPrompt() {
     for (int i = 0; i < Screen->FormCount(); ++i)
