@@ -90,6 +90,7 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
         if (width != FWidth) FClientWidth = -1;
         if (height != FHeight) FClientHeight = -1;
     }
+    const SIZE before{FWidth, FHeight};
     FLeft = left;
     FTop = top;
     FWidth = FConstraints.ClampWidth(std::max(width, 0));
@@ -97,6 +98,10 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
     if (FHandle)
         SetWindowPos(FHandle, nullptr, left, top, FWidth, FHeight,
                      SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    else if (FWidth != before.cx || FHeight != before.cy)
+        // The children follow at once, as WM_SIZE makes them follow a window: one placed later
+        // (a translation's longer caption) then keeps its anchors to the size it is placed in.
+        AlignControls();
     if (!FAligning) {
         RememberAnchorBase();
         if (FParent && FAlign != alNone) FParent->AlignControls();

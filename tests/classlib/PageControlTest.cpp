@@ -126,6 +126,26 @@ TEST(PageControl, EverySheetHasItsSizeBeforeTheWindowExists) {
         << "the button keeps its distance to the sheet's right edge";
 }
 
+// A sheet not yet shown has no window when its page control takes its final size; a control
+// placed on it after that (a translation's longer caption widens a button to the left) keeps
+// its distances to the edges it is anchored to, on that size and on later ones.
+TEST(PageControl, AControlPlacedOnASheetWithoutWindowKeepsItsAnchors) {
+    TPagesForm f;
+    auto *button = new TButton(f.Form.get(), {.Parent = f.Sheets[2],
+                                              .Bounds = {180, 140, 75, 25},
+                                              .Caption = L"Right",
+                                              .Anchors = akRight | akBottom});
+    f.Show(); // the page area shrinks by the tabs and the frame
+    ASSERT_FALSE(f.Sheets[2]->HandleAllocated());
+    button->SetBounds(button->Left() - 20, button->Top(), button->Width() + 20, button->Height());
+    f.Pages->SetBounds(10, 10, 320, 220);
+    f.Pages->SetActivePageIndex(2);
+    RECT area;
+    GetClientRect(f.Sheets[2]->Handle(), &area);
+    EXPECT_EQ(area.right - (button->Left() + button->Width()), 280 - 255);
+    EXPECT_EQ(area.bottom - (button->Top() + button->Height()), 180 - 165);
+}
+
 // The sheets' windows in their order under the page control (those that exist).
 std::vector<TTabSheet *> SheetWindowOrder(TPagesForm &f) {
     std::vector<TTabSheet *> order;
