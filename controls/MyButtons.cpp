@@ -6,6 +6,8 @@
 
 #include <vsstyle.h>
 
+#include <algorithm>
+
 namespace {
 
 // The system's combo-box arrow (OBM_COMBO, named only with OEMRESOURCE).
@@ -231,30 +233,20 @@ void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
     }
 
     HGDIOBJ oldFont = SelectObject(dc, Font().Handle());
-    TCustomImageList *list = nullptr;
-    int index = -1;
-    const bool showImage = ImageToDraw(list, index);
-    const bool showCaption = FShowCaption && !Caption().empty();
     UINT readingFlags = UseRightToLeftReading() ? DT_RTLREADING : 0;
     if (item.itemState & ODS_NOACCEL) readingFlags |= DT_HIDEPREFIX;
-    SIZE captionSize{};
-    if (showCaption) {
-        RECT measured{0, 0, content.right - content.left, 0};
-        DrawTextW(dc, Caption().c_str(), -1, &measured, DT_CALCRECT | readingFlags);
-        captionSize = {measured.right, measured.bottom};
-    }
-    const SIZE imageSize = showImage ? SIZE{list->Width(), list->Height()} : SIZE{};
+    const TContent parts = Measure(dc, content.right - content.left, readingFlags);
     TButtonLayoutResult place =
-        CalcButtonLayout({content.right - content.left, content.bottom - content.top}, imageSize,
-                         captionSize, Layout(), Margin(), Spacing(), UseRightToLeftReading(),
-                         {content.left + shift.x, content.top + shift.y});
-    if (showImage) {
+        CalcButtonLayout({content.right - content.left, content.bottom - content.top},
+                         parts.ImageSize, parts.CaptionSize, Layout(), Margin(), Spacing(),
+                         UseRightToLeftReading(), {content.left + shift.x, content.top + shift.y});
+    if (parts.Images) {
         TCanvas canvas(dc);
-        list->Draw(canvas, place.Image.x, place.Image.y, index, enabled);
+        parts.Images->Draw(canvas, place.Image.x, place.Image.y, parts.ImageIndex, enabled);
     }
     // Not clipped to the measured size: a caption with a mnemonic may draw a pixel or two wider
     // than it measures, which would cut off its last character.
-    if (showCaption)
+    if (parts.CaptionSize.cx > 0)
         DrawCaption(dc, Caption(), place.Text, DT_CENTER | DT_VCENTER | DT_NOCLIP | readingFlags,
                     enabled);
     SelectObject(dc, oldFont);
@@ -266,6 +258,56 @@ void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
         SetBkColor(dc, ColorToRGB(clBtnFace));
         DrawFocusRect(dc, &focus);
     }
+}
+
+TMyActionBitBtn::TContent TMyActionBitBtn::Measure(HDC dc, int width, UINT readingFlags) {
+    TContent parts;
+    if (ImageToDraw(parts.Images, parts.ImageIndex))
+        parts.ImageSize = {parts.Images->Width(), parts.Images->Height()};
+    else
+        parts.Images = nullptr;
+    if (FShowCaption && !Caption().empty()) {
+        RECT measured{0, 0, width, 0};
+        DrawTextW(dc, Caption().c_str(), -1, &measured, DT_CALCRECT | readingFlags);
+        parts.CaptionSize = {measured.right, measured.bottom};
+    }
+    return parts;
+}
+
+// The size that shows the image and the whole caption: what the button draws them in, around
+// them as it lays them out.
+SIZE TMyActionBitBtn::IdealSize() {
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, Font().Handle());
+    const TContent parts = Measure(dc, 0, UseRightToLeftReading() ? DT_RTLREADING : 0);
+    SelectObject(dc, oldFont);
+    RECT content{0, 0, 100, 100};
+    const RECT bounds = content;
+    if (!HandleAllocated() || !ThemeServices::Enabled() ||
+        !ThemeServices::PartContentRect(Handle(), dc, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL, bounds,
+                                        content))
+        InflateRect(&content, -4, -4);
+    ReleaseDC(nullptr, dc);
+    const int frameX = bounds.right - (content.right - content.left);
+    const int frameY = bounds.bottom - (content.bottom - content.top);
+    const bool both = parts.Images && parts.CaptionSize.cx > 0;
+    // A margin is kept on the image's side only; the caption may run to the other edge.
+    const int margin = std::max(Margin(), 0);
+    const int spacing = both ? std::max(Spacing(), 0) : 0;
+    if (Layout() == blGlyphLeft || Layout() == blGlyphRight)
+        return {frameX + margin + parts.ImageSize.cx + spacing + parts.CaptionSize.cx,
+                frameY + std::max(parts.ImageSize.cy, parts.CaptionSize.cy)};
+    return {frameX + std::max(parts.ImageSize.cx, parts.CaptionSize.cx),
+            frameY + margin + parts.ImageSize.cy + spacing + parts.CaptionSize.cy};
+}
+
+LRESULT TMyActionBitBtn::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    // An owner-drawn button is measured only by itself.
+    if (msg == BCM_GETIDEALSIZE && lp) {
+        *reinterpret_cast<SIZE *>(lp) = IdealSize();
+        return TRUE;
+    }
+    return TBitBtn::WndProc(msg, wp, lp);
 }
 
 void TMyCustomSpeedButton::WantKeys(UINT &code, const MSG *msg) {

@@ -60,6 +60,7 @@ public:
 protected:
     // The index of the image in Images; -1 here.
     virtual int GetDefaultImageIndex();
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void DrawItem(const DRAWITEMSTRUCT &item) override;
     void KeyDown(TKeyEventArgs &args) override;
     void Loaded() override;
@@ -70,6 +71,16 @@ protected:
 private:
     // The image list and index to draw; false when there is no image to draw.
     bool ImageToDraw(TCustomImageList *&list, int &index);
+    // What the button draws: its image (none: Images is null) and its caption in the font
+    // selected into DC, measured at most Width wide.
+    struct TContent {
+        TCustomImageList *Images = nullptr;
+        int ImageIndex = -1;
+        SIZE ImageSize{}, CaptionSize{};
+    };
+    TContent Measure(HDC dc, int width, UINT readingFlags);
+    // The answer to BCM_GETIDEALSIZE.
+    SIZE IdealSize();
     void Repaint();
     TCustomImageList *FImages = nullptr;
     TChangeLink FImagesLink;

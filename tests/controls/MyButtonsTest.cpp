@@ -11,6 +11,7 @@
 #include "controls/TrayClock.h"
 #include "support/GuiInput.h"
 #include "support/Screenshot.h"
+#include "support/WindowFit.h"
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,44 @@ TEST(MyActionBitBtn, ImagesStatesAndBothLooks) {
     d.Button[2]->SetDown(false);
     const int up = CountPixels(*PaintOf(d.Button[2])).Highlight;
     EXPECT_GT(latched, up + 300);
+}
+
+// The button draws its image and caption itself, so only it can tell the size that shows them
+// whole (BCM_GETIDEALSIZE): the fit check of the pictures asks it, in both looks.
+TEST(MyActionBitBtn, TellsTheSizeThatShowsItsImageAndCaption) {
+    TButtonDialog d;
+    auto ideal = [](TMyActionBitBtn *button) {
+        SIZE size{};
+        EXPECT_TRUE(
+            SendMessageW(button->Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size)));
+        return size;
+    };
+    auto faults = [&d] {
+        std::wstring all;
+        for (const TFitFault &f : WindowFitFaults(d.Form.Handle()))
+            all += f.Text() + L"\n";
+        return all;
+    };
+    for (bool classic : {false, true}) {
+        SCOPED_TRACE(classic ? "classic" : "themed");
+        ThemeServices::SetClassicLook(classic);
+        TMyActionBitBtn *sync = d.Button[0];
+        const SIZE withImage = ideal(sync);
+        sync->SetShowImage(false);
+        EXPECT_EQ(ideal(sync).cx, withImage.cx - 16 - sync->Spacing());
+        sync->SetShowImage(true);
+        EXPECT_GE(withImage.cy, 16);
+        sync->SetWidth(withImage.cx);
+        EXPECT_EQ(faults(), L"");
+        d.Action[0]->SetCaption(L"&Synchronize the clock now");
+        EXPECT_GT(ideal(sync).cx, withImage.cx);
+        EXPECT_NE(faults().find(L"caption wider than its button"), std::wstring::npos);
+        sync->SetWidth(ideal(sync).cx);
+        EXPECT_EQ(faults().find(L"caption wider than its button"), std::wstring::npos)
+            << testing::PrintToString(faults());
+        d.Action[0]->SetCaption(L"&Synchronize");
+        sync->SetWidth(90);
+    }
 }
 
 TEST(MyActionBitBtn, TogglesFollowClicksSpaceAndTheirAction) {

@@ -1,6 +1,14 @@
 #include "WindowFit.h"
 
+#include "classlib/Controls.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib/PageControl.h"
+#include "classlib/StdCtrls.h"
+
 #include <commctrl.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -10,6 +18,10 @@ std::wstring ClassOf(HWND window) {
     return name;
 }
 
+bool IsClass(HWND window, const wchar_t *name) {
+    return _wcsicmp(ClassOf(window).c_str(), name) == 0;
+}
+
 std::wstring TextOf(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(
@@ -17,8 +29,15 @@ std::wstring TextOf(HWND window) {
     return text;
 }
 
+// The control as the code knows it: its class and name when it is one of ours.
 std::wstring Describe(HWND window) {
-    return ClassOf(window) + L" '" + TextOf(window) + L"'";
+    std::wstring kind = ClassOf(window);
+    if (TWinControl *control = TWinControl::FindControl(window)) {
+        kind = control->ClassName();
+        if (!control->Name().empty()) kind += L" " + control->Name();
+    }
+    const std::wstring text = TextOf(window);
+    return text.empty() ? kind : kind + L" '" + text + L"'";
 }
 
 template <class F> BOOL CALLBACK VisibleChild(HWND child, LPARAM lp) {
@@ -26,14 +45,41 @@ template <class F> BOOL CALLBACK VisibleChild(HWND child, LPARAM lp) {
     return TRUE;
 }
 
+// Every visible window under Top, at any depth.
 template <class F> void ForEachVisibleChild(HWND top, F f) {
     EnumChildWindows(top, VisibleChild<F>, reinterpret_cast<LPARAM>(&f));
+}
+
+std::vector<HWND> VisibleChildrenOf(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child)) children.push_back(child);
+    return children;
+}
+
+RECT ScreenRect(HWND window) {
+    RECT r;
+    GetWindowRect(window, &r);
+    return r;
+}
+
+RECT ClientScreenRect(HWND window) {
+    RECT r;
+    GetClientRect(window, &r);
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&r), 2);
+    return r;
+}
+
+// The font the window draws its text in: ours know theirs, the system's controls tell it.
+HFONT FontOf(HWND window) {
+    if (TWinControl *control = TWinControl::FindControl(window)) return control->Font().Handle();
+    return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
 }
 
 // The size Text takes in Window's font: one line, or wrapped at Width.
 SIZE TextSize(HWND window, const std::wstring &text, UINT flags, int width) {
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    HGDIOBJ old = SelectObject(dc, FontOf(window));
     RECT r{0, 0, width, 0};
     DrawTextW(dc, text.c_str(), -1, &r, flags | DT_CALCRECT);
     SelectObject(dc, old);
@@ -41,46 +87,119 @@ SIZE TextSize(HWND window, const std::wstring &text, UINT flags, int width) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-// Why Window's caption does not fit it; empty when it fits or is not a caption to measure.
-std::wstring CaptionCut(HWND window) {
-    const std::wstring text = TextOf(window);
-    if (text.empty()) return {};
+bool IsGroupBox(HWND window) {
+    if (IsClass(window, WC_BUTTONW))
+        return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+    return dynamic_cast<TGroupBox *>(TWinControl::FindControl(window)) != nullptr;
+}
+
+bool Inside(const RECT &inner, const RECT &outer) {
+    return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+           inner.bottom <= outer.bottom;
+}
+
+bool IsCheckBoxOrRadio(HWND window) {
+    if (!IsClass(window, WC_BUTTONW)) return false;
+    switch (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A check box or radio button that stands in for a group's title: within the group's width,
+// with its middle in the band where the group draws its title (a line of its font from the
+// top), so that it sits on the frame's top edge.
+bool IsTitleOf(HWND box, HWND group) {
+    if (!IsCheckBoxOrRadio(box)) return false;
+    const RECT b = ScreenRect(box), g = ScreenRect(group);
+    const int middle = (b.top + b.bottom) / 2;
+    return b.left >= g.left && b.right <= g.right && middle >= g.top &&
+           middle <= g.top + TextSize(group, L"0", DT_SINGLELINE, 0).cy;
+}
+
+// Two siblings that lie on each other by design: a group and its contents or its title, an
+// up-down control and its buddy, and two controls that share a border line.
+bool OverlapByDesign(HWND a, HWND b, const RECT &common) {
+    if (common.right - common.left <= 1 || common.bottom - common.top <= 1) return true;
+    for (auto [first, other] : {std::pair{a, b}, std::pair{b, a}}) {
+        if (IsGroupBox(first) &&
+            (Inside(ScreenRect(other), ScreenRect(first)) || IsTitleOf(other, first)))
+            return true;
+        if (IsClass(first, UPDOWN_CLASSW) &&
+            reinterpret_cast<HWND>(SendMessageW(first, UDM_GETBUDDY, 0, 0)) == other)
+            return true;
+    }
+    return false;
+}
+
+// The system places the parts of its own controls (the buttons of a date-time picker, the
+// header of a list): only our own controls are checked for their place.
+bool PlacedByUs(HWND child) {
+    return TWinControl::FindControl(child) != nullptr;
+}
+
+// How much wider than Room a caption of Needed pixels is; a fault when it is.
+void NeedRoom(std::vector<TFitFault> &found, HWND window, int needed, int room,
+              const wchar_t *what) {
+    if (needed > room)
+        found.push_back({Describe(window),
+                         std::wstring(what) + L" " + std::to_wstring(needed - room) + L" px",
+                         needed - room});
+}
+
+void CheckStatic(std::vector<TFitFault> &found, HWND window, const std::wstring &text) {
     const LONG style = GetWindowLongW(window, GWL_STYLE);
+    const LONG type = style & SS_TYPEMASK;
+    if ((style & SS_ELLIPSISMASK) || (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT &&
+                                      type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE))
+        return;
     RECT client;
     GetClientRect(window, &client);
-    const std::wstring cls = ClassOf(window);
-    if (_wcsicmp(cls.c_str(), WC_STATICW) == 0) {
-        const LONG type = style & SS_TYPEMASK;
-        if ((style & SS_ELLIPSISMASK) ||
-            (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT &&
-             type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE))
-            return {};
-        const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
-        if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
-            const SIZE line = TextSize(window, text, DT_SINGLELINE | prefix, 0);
-            return line.cx > client.right ? L"wider than its label" : L"";
-        }
-        const SIZE wrapped =
-            TextSize(window, text, DT_WORDBREAK | DT_EXPANDTABS | prefix, client.right);
-        if (wrapped.cx > client.right) return L"a word wider than its label";
-        return wrapped.cy > client.bottom ? L"more lines than its label shows" : L"";
+    const UINT prefix = (style & SS_NOPREFIX) ? DT_NOPREFIX : 0;
+    if (type == SS_LEFTNOWORDWRAP || type == SS_SIMPLE) {
+        NeedRoom(found, window, TextSize(window, text, DT_SINGLELINE | prefix, 0).cx, client.right,
+                 L"caption wider than its label by");
+        return;
     }
-    if (_wcsicmp(cls.c_str(), WC_BUTTONW) != 0) return {};
+    const SIZE wrapped =
+        TextSize(window, text, DT_WORDBREAK | DT_EXPANDTABS | prefix, client.right);
+    NeedRoom(found, window, wrapped.cx, client.right, L"a word wider than its label by");
+    NeedRoom(found, window, wrapped.cy, client.bottom, L"more lines than its label shows, by");
+}
+
+void CheckButton(std::vector<TFitFault> &found, HWND window, const std::wstring &text) {
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
     const LONG type = style & BS_TYPEMASK;
-    if (style & (BS_BITMAP | BS_ICON) || type == BS_OWNERDRAW) return {};
-    const SIZE line = TextSize(window, text, DT_SINGLELINE, 0);
+    RECT client;
+    GetClientRect(window, &client);
+    if (type == BS_OWNERDRAW) {
+        // Only the button knows where it draws its image and caption.
+        SIZE ideal{};
+        if (SendMessageW(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+            NeedRoom(found, window, ideal.cx, client.right, L"caption wider than its button by");
+        return;
+    }
+    if (style & (BS_BITMAP | BS_ICON)) return;
+    const int line = TextSize(window, text, DT_SINGLELINE, 0).cx;
+    const int edges = 2 * GetSystemMetrics(SM_CXEDGE);
     switch (type) {
     case BS_PUSHBUTTON:
     case BS_DEFPUSHBUTTON:
         // The frame and the focus rectangle take a few pixels on each side.
-        return line.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 4 > client.right
-                   ? L"wider than its button"
-                   : L"";
+        NeedRoom(found, window, line + edges + 4, client.right,
+                 L"caption wider than its button by");
+        break;
     case BS_GROUPBOX:
         // The caption sits in the frame line, a little in from each corner.
-        return line.cx + 2 * GetSystemMetrics(SM_CXEDGE) + 8 > client.right
-                   ? L"wider than its group"
-                   : L"";
+        NeedRoom(found, window, line + edges + 8, client.right, L"title wider than its group by");
+        break;
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
     case BS_3STATE:
@@ -88,40 +207,153 @@ std::wstring CaptionCut(HWND window) {
     case BS_RADIOBUTTON:
     case BS_AUTORADIOBUTTON: {
         const int mark = GetSystemMetrics(SM_CXMENUCHECK) + 4;
-        if (style & BS_MULTILINE) {
-            const SIZE wrapped = TextSize(window, text, DT_WORDBREAK, client.right - mark);
-            if (wrapped.cy > client.bottom) return L"more lines than its box shows";
-        }
-        return line.cx + mark > client.right && !(style & BS_MULTILINE) ? L"wider than its box"
-                                                                        : L"";
+        if (style & BS_MULTILINE)
+            NeedRoom(found, window, TextSize(window, text, DT_WORDBREAK, client.right - mark).cy,
+                     client.bottom, L"more lines than its box shows, by");
+        else
+            NeedRoom(found, window, line + mark, client.right, L"caption wider than its box by");
+        break;
     }
     default:
-        return {};
+        break;
     }
+}
+
+// Tabs that do not fit their row reach past the control's edge (and hide behind its arrows).
+void CheckTabs(std::vector<TFitFault> &found, HWND window) {
+    const int count = static_cast<int>(SendMessageW(window, TCM_GETITEMCOUNT, 0, 0));
+    if (count <= 0 || (GetWindowLongW(window, GWL_STYLE) & TCS_MULTILINE)) return;
+    RECT client, last{};
+    GetClientRect(window, &client);
+    SendMessageW(window, TCM_GETITEMRECT, static_cast<WPARAM>(count - 1),
+                 reinterpret_cast<LPARAM>(&last));
+    NeedRoom(found, window, last.right, client.right, L"tabs wider than their row by");
+}
+
+// Why Window's caption does not fit it, if it does not.
+void CheckCaption(std::vector<TFitFault> &found, HWND window) {
+    if (IsClass(window, WC_TABCONTROLW)) {
+        CheckTabs(found, window);
+        return;
+    }
+    const std::wstring text = TextOf(window);
+    if (text.empty()) return;
+    if (IsClass(window, WC_STATICW)) {
+        CheckStatic(found, window, text);
+        return;
+    }
+    if (IsClass(window, WC_BUTTONW)) {
+        CheckButton(found, window, text);
+        return;
+    }
+    TWinControl *control = TWinControl::FindControl(window);
+    RECT client;
+    GetClientRect(window, &client);
+    if (dynamic_cast<TGroupBox *>(control)) {
+        // Drawn 8 pixels in from the corner; the frame line needs as much at the other end.
+        NeedRoom(found, window, TextSize(window, text, DT_SINGLELINE, 0).cx + 16, client.right,
+                 L"title wider than its group by");
+    } else if (auto *panel = dynamic_cast<TPanel *>(control)) {
+        const int frame = 2 * (panel->BevelWidth() + panel->BorderWidth());
+        NeedRoom(found, window, TextSize(window, text, DT_SINGLELINE, 0).cx + frame, client.right,
+                 L"caption wider than its panel by");
+    }
+}
+
+void CheckOutside(std::vector<TFitFault> &found, HWND child) {
+    HWND parent = GetParent(child);
+    const RECT area = ClientScreenRect(parent), bounds = ScreenRect(child);
+    const std::pair<int, const wchar_t *> sides[] = {{area.left - bounds.left, L"left"},
+                                                     {area.top - bounds.top, L"top"},
+                                                     {bounds.right - area.right, L"right"},
+                                                     {bounds.bottom - area.bottom, L"bottom"}};
+    const auto worst = *std::max_element(std::begin(sides), std::end(sides));
+    if (worst.first > 0)
+        found.push_back({Describe(child),
+                         L"reaches " + std::to_wstring(worst.first) + L" px past the " +
+                             worst.second + L" of " + Describe(parent),
+                         worst.first});
+}
+
+void CheckOverlaps(std::vector<TFitFault> &found, HWND parent) {
+    const std::vector<HWND> children = VisibleChildrenOf(parent);
+    for (size_t i = 0; i < children.size(); ++i)
+        for (size_t j = i + 1; j < children.size(); ++j) {
+            RECT a = ScreenRect(children[i]), b = ScreenRect(children[j]), common;
+            if (!PlacedByUs(children[i]) || !PlacedByUs(children[j]) ||
+                !IntersectRect(&common, &a, &b) ||
+                OverlapByDesign(children[i], children[j], common))
+                continue;
+            const int w = common.right - common.left, h = common.bottom - common.top;
+            found.push_back({Describe(children[i]),
+                             L"lies over " + Describe(children[j]) + L" by " + std::to_wstring(w) +
+                                 L"x" + std::to_wstring(h) + L" px",
+                             std::min(w, h)});
+        }
+}
+
+std::vector<TFitFault> Outside(HWND top) {
+    std::vector<TFitFault> found;
+    ForEachVisibleChild(top, [&](HWND child) {
+        if (PlacedByUs(child)) CheckOutside(found, child);
+    });
+    return found;
+}
+
+std::vector<TFitFault> Captions(HWND top) {
+    std::vector<TFitFault> found;
+    ForEachVisibleChild(top, [&](HWND child) { CheckCaption(found, child); });
+    return found;
+}
+
+std::vector<std::wstring> Lines(const std::vector<TFitFault> &faults) {
+    std::vector<std::wstring> lines;
+    for (const TFitFault &f : faults)
+        lines.push_back(f.Text());
+    return lines;
 }
 
 } // namespace
 
-std::vector<std::wstring> ControlsOutsideTheirParents(HWND top) {
-    std::vector<std::wstring> found;
+std::vector<TFitFault> WindowFitFaults(HWND top) {
+    std::vector<TFitFault> found = Outside(top);
+    CheckOverlaps(found, top);
     ForEachVisibleChild(top, [&](HWND child) {
-        HWND parent = GetParent(child);
-        RECT area, bounds;
-        GetClientRect(parent, &area);
-        MapWindowPoints(parent, nullptr, reinterpret_cast<POINT *>(&area), 2);
-        GetWindowRect(child, &bounds);
-        if (bounds.left < area.left || bounds.top < area.top || bounds.right > area.right ||
-            bounds.bottom > area.bottom)
-            found.push_back(Describe(child) + L" out of " + Describe(parent));
+        if (TWinControl::FindControl(child)) CheckOverlaps(found, child);
     });
+    const std::vector<TFitFault> captions = Captions(top);
+    found.insert(found.end(), captions.begin(), captions.end());
     return found;
 }
 
-std::vector<std::wstring> CaptionsCutOff(HWND top) {
-    std::vector<std::wstring> found;
+std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top) {
+    std::vector<TFitFault> found = WindowFitFaults(top);
+    std::set<std::wstring> seen;
+    for (const TFitFault &f : found)
+        seen.insert(f.Text());
+    std::vector<TPageControl *> pageControls;
     ForEachVisibleChild(top, [&](HWND child) {
-        if (std::wstring why = CaptionCut(child); !why.empty())
-            found.push_back(Describe(child) + L": " + why);
+        if (auto *pages = dynamic_cast<TPageControl *>(TWinControl::FindControl(child)))
+            pageControls.push_back(pages);
     });
+    for (TPageControl *pages : pageControls) {
+        TTabSheet *shown = pages->ActivePage();
+        for (int i = 0; i < pages->PageCount(); ++i) {
+            TTabSheet *sheet = pages->Pages(i);
+            if (sheet == shown || !sheet->TabVisible()) continue;
+            pages->SetActivePage(sheet);
+            for (TFitFault &f : WindowFitFaults(top))
+                if (seen.insert(f.Text()).second) found.push_back(std::move(f));
+        }
+        pages->SetActivePage(shown);
+    }
     return found;
+}
+
+std::vector<std::wstring> ControlsOutsideTheirParents(HWND top) {
+    return Lines(Outside(top));
+}
+
+std::vector<std::wstring> CaptionsCutOff(HWND top) {
+    return Lines(Captions(top));
 }

@@ -1,6 +1,7 @@
-// What a user sees cut in a shown window: controls that reach out of the area their parent
-// shows, and captions that do not fit their control. Each finding is one line naming the window
-// by class and text, so that a test's failure says what to look at.
+// What a user sees cut or covered in a shown window: controls that reach out of the area their
+// parent shows, controls that lie over a sibling, and captions that need more room than their
+// control gives them. Each finding names the control and says by how many pixels, so that a
+// failure says what to look at.
 #pragma once
 
 #include <windows.h>
@@ -8,10 +9,32 @@
 #include <string>
 #include <vector>
 
-// The visible child windows of Top, at any depth, that reach past their parent's client area
-// (the parent draws its frame there, or cuts them off).
+struct TFitFault {
+    std::wstring Control; // class, component name and caption of the control at fault
+    std::wstring Problem; // what is wrong, with the pixels
+    int Pixels = 0;       // by how much
+    std::wstring Text() const { return Control + L": " + Problem; }
+};
+
+// Every fault of Top's visible controls as the window shows now:
+// - a control that reaches past its parent's client area (the parent cuts it off); the parts
+//   of the system's own controls are placed by the system and are not checked;
+// - two sibling controls that overlap, unless they lie so by design: a group box and a control
+//   wholly inside it (its contents, when they are its siblings), a group box and a check box or
+//   radio button that is its title (within its width, the middle on the frame's top edge), an
+//   up-down control and its buddy, and two controls whose overlap is one pixel across (they
+//   share a border line);
+// - a caption wider than its control: push buttons (an owner-drawn one tells its size through
+//   BCM_GETIDEALSIZE), labels that do not wrap, check boxes, radio buttons, group titles and
+//   the tabs of a tab control; a label that wraps may not need more lines than it shows. A text
+//   that the control shortens with an ellipsis by design is not measured.
+std::vector<TFitFault> WindowFitFaults(HWND top);
+
+// The same on every sheet of every page control that Top shows: each sheet is made the active
+// one in turn, and each page control is left on the sheet it showed. A fault that several
+// sheets share is given once.
+std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top);
+
+// The faults of one kind each, as lines.
 std::vector<std::wstring> ControlsOutsideTheirParents(HWND top);
-// The visible labels, buttons, check boxes, radio buttons and group boxes under Top whose
-// caption, in the control's own font, needs more room than the control gives it: wider than
-// one line holds, or more lines than a label that wraps is high.
 std::vector<std::wstring> CaptionsCutOff(HWND top);

@@ -7,12 +7,16 @@
 // output and makes the exit code 1; the others are still pictured.
 #include "Screenshots.h"
 
+#include "EnglishTexts.h"
 #include "classlib/Application.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "support/Screenshot.h"
+#include "support/TestUtils.h"
+#include "support/WindowFit.h"
+#include "support/WindowTexts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,6 +52,8 @@ struct TWatch {
     bool Busy = false;
     bool Done = false;
     std::wstring Error;
+    std::vector<TFitFault> Faults; // what does not fit, on any of its sheets
+    std::vector<TShownText> Texts; // what the picture shows to read
 };
 
 TWatch *Current = nullptr;
@@ -97,11 +103,14 @@ void Step(TWatch &w) {
         return;
     }
     if (now - w.Appeared < PaintMs) return;
+    // The system's own dialogs are laid out by the system, in its language.
+    if (TWinControl::FindControl(w.Window)) w.Faults = WindowFitFaultsOnEverySheet(w.Window);
     // Drawn as active whatever the desktop's state, so that pictures of one window compare.
     SendMessageW(w.Window, WM_NCACTIVATE, TRUE, 0);
     RedrawWindow(w.Window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (!SaveWindowScreenshot(w.Window, w.Name)) w.Error = L"the picture could not be saved";
+    if (TWinControl::FindControl(w.Window)) w.Texts = ShownTexts(w.Window);
     w.Done = true;
     if (w.InsideMake) PostMessageW(w.Window, WM_CLOSE, 0, 0);
 }
@@ -119,8 +128,8 @@ std::wstring ErrorText(const std::exception &e) {
     return std::wstring(what.begin(), what.end());
 }
 
-// Runs one window; empty when its picture was saved, else what went wrong.
-std::wstring Picture(const TShotEntry &shot) {
+// Runs one window: the watch tells whether its picture was saved (no Error), and what it found.
+TWatch Picture(const TShotEntry &shot) {
     TWatch watch;
     watch.Name = shot.Name;
     watch.Before = VisibleWindows();
@@ -138,7 +147,7 @@ std::wstring Picture(const TShotEntry &shot) {
     Current = nullptr;
     window.reset();
     Application->ProcessMessages();
-    return watch.Error;
+    return watch;
 }
 
 bool Matches(const std::wstring &name, const std::vector<std::wstring> &parts) {
@@ -188,6 +197,11 @@ int Run(int argc, wchar_t **argv) {
         if (Current && Current->Error.empty()) Current->Error = L"raised: " + ErrorText(e);
     };
 
+    const std::wstring languageName = language.empty() ? L"English" : language;
+    const std::wstring out = folder[0] == '/' ? HostPathToWindows(folder) : Utf8ToWide(folder);
+    const std::wstring englishFolder = out + L"\\..\\English";
+    std::vector<std::wstring> leftEnglish;
+
     std::vector<TShotEntry> &shots = Shots();
     std::sort(shots.begin(), shots.end(),
               [](const TShotEntry &a, const TShotEntry &b) { return a.Name < b.Name; });
@@ -205,17 +219,36 @@ int Run(int argc, wchar_t **argv) {
         // The name first: a window that hangs is named by the last line.
         std::printf("%-36s ", (WideToUtf8(shot.Name) + ".png").c_str());
         std::fflush(stdout);
-        std::wstring error = Picture(shot);
-        if (error.empty()) {
+        const TWatch result = Picture(shot);
+        if (!result.Error.empty()) {
+            std::printf("FAILED: %s\n", WideToUtf8(result.Error).c_str());
+            ++failures;
+        } else if (!result.Faults.empty()) {
+            // One line per fault, each naming the window, the language and the control.
+            std::printf("FAILED: %d controls do not fit\n", static_cast<int>(result.Faults.size()));
+            for (const TFitFault &fault : result.Faults)
+                std::printf("  %s in %s: %s\n", WideToUtf8(shot.Name).c_str(),
+                            WideToUtf8(languageName).c_str(), WideToUtf8(fault.Text()).c_str());
+            ++failures;
+        } else {
             std::printf("ok\n");
             ++taken;
-        } else {
-            std::printf("FAILED: %s\n", WideToUtf8(error).c_str());
-            ++failures;
         }
         std::fflush(stdout);
+        if (language.empty())
+            SaveEnglishTexts(out + L"\\" + shot.Name + L".texts", result.Texts);
+        else
+            for (const std::wstring &text :
+                 TextsLeftEnglish(englishFolder + L"\\" + shot.Name + L".texts", result.Texts))
+                leftEnglish.push_back(shot.Name + L": " + text);
     }
     std::printf("%d pictures in %s, %d failed\n", taken, folder, failures);
+    if (!leftEnglish.empty()) {
+        std::printf("%d texts of the %s pictures are still their English texts:\n",
+                    static_cast<int>(leftEnglish.size()), WideToUtf8(languageName).c_str());
+        for (const std::wstring &line : leftEnglish)
+            std::printf("  %s\n", WideToUtf8(line).c_str());
+    }
     return failures || !taken ? 1 : 0;
 }
 
