@@ -46,13 +46,3 @@ int PlaceAfterCaption(TWinControl *left, TWinControl *control, int gap) {
     control->SetLeft(left->Left() + CaptionExtent(left) + gap);
     return control->Left() + control->Width();
 }
-
-void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl *> stretch,
-                 std::initializer_list<TWinControl *> move) {
-    if (grow <= 0) return;
-    form.SetClientWidth(form.ClientWidth() + grow);
-    for (TWinControl *control : stretch)
-        control->SetWidth(control->Width() + grow);
-    for (TWinControl *control : move)
-        control->SetLeft(control->Left() + grow);
-}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "classlib/Controls.h"
+#include "classlib/DialogLayout.h"
 
 #include <initializer_list>
 #include <vector>
@@ -23,8 +24,3 @@ struct TLabelledControl {
 void AlignLabelledColumn(const std::vector<TLabelledControl> &column, int gap);
 // Control moves to Gap pixels right of Left's caption; returns the right edge it reaches.
 int PlaceAfterCaption(TWinControl *left, TWinControl *control, int gap);
-// A long translation widens a dialog rather than cutting its text off: with a Grow above 0 the
-// form's client area grows by Grow pixels, the Stretch controls with it, and the Move controls
-// (those at the right edge, the buttons) move along.
-void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl *> stretch,
-                 std::initializer_list<TWinControl *> move);

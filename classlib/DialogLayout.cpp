@@ -1,5 +1,10 @@
 #include "DialogLayout.h"
 
+#include "classlib/Buttons.h"
+#include "classlib/StdCtrls.h"
+
+#include <algorithm>
+
 namespace {
 
 // The average width of the Latin letters, rounded, and the character height, as dialog
@@ -66,4 +71,47 @@ void TDialogLayout::FitContainer() {
     FContainer.SetAnchorBase(client);
     FContainer.SetClientWidth(client.cx);
     FContainer.SetClientHeight(client.cy);
+}
+
+int ButtonWidthForCaption(TButton &button) {
+    const TDialogUnits du(button);
+    int needed = 0;
+    SIZE ideal{};
+    if (dynamic_cast<TBitBtn *>(&button) &&
+        button.Perform(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
+        needed = ideal.cx + du.X(4);
+    } else {
+        HDC dc = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, button.Font().Handle());
+        RECT r{0, 0, 0, 0};
+        DrawTextW(dc, button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc, old);
+        ReleaseDC(nullptr, dc);
+        needed = r.right - r.left + du.X(12);
+    }
+    return std::max(needed, du.X(TDialogLayout::ButtonWidth));
+}
+
+int FitButtonRow(const std::vector<TButton *> &row, int gap) {
+    if (row.empty()) return 0;
+    // A button keeps its place unless it grows or the one right of it grew into it.
+    int limit = row.back()->Left() + row.back()->Width();
+    for (auto it = row.rbegin(); it != row.rend(); ++it) {
+        TButton *button = *it;
+        const int width = std::max(button->Width(), ButtonWidthForCaption(*button));
+        const int right = std::min(button->Left() + button->Width(), limit);
+        button->SetBounds(right - width, button->Top(), width, button->Height());
+        limit = button->Left() - gap;
+    }
+    return row.front()->Left();
+}
+
+void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl *> stretch,
+                 std::initializer_list<TWinControl *> move) {
+    if (grow <= 0) return;
+    form.SetClientWidth(form.ClientWidth() + grow);
+    for (TWinControl *control : stretch)
+        control->SetWidth(control->Width() + grow);
+    for (TWinControl *control : move)
+        control->SetLeft(control->Left() + grow);
 }

@@ -5,6 +5,7 @@
 
 #include "classlib/Controls.h"
 
+#include <initializer_list>
 #include <vector>
 
 // Dialog units of a font: a horizontal unit is a quarter of its average character width, a
@@ -81,3 +82,23 @@ private:
     int FTop;                      // of the next row, in pixels
     int FBottom;                   // of the last row, in pixels
 };
+
+class TButton;
+
+// The width that shows a push button's caption whole, with air on both sides: the caption as
+// drawn (an "&" takes no room) and 12 dialog units, or the size the button gives for itself
+// when it draws its own content (BCM_GETIDEALSIZE) and 4 units; never less than the layout's
+// button width. No window is made for the asking.
+int ButtonWidthForCaption(TButton &button);
+
+// A row of push buttons, left to right, that keeps its right end where its last button ends:
+// each button grows to ButtonWidthForCaption (none shrinks), and one that grows pushes those
+// left of it along, at least Gap pixels apart; the others keep their places. Returns the left
+// edge the row reaches.
+int FitButtonRow(const std::vector<TButton *> &row, int gap);
+
+// A long translation widens a dialog rather than cutting its text off: with a Grow above 0 the
+// form's client area grows by Grow pixels, the Stretch controls with it, and the Move controls
+// (those at the right edge, the buttons) move along.
+void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl *> stretch,
+                 std::initializer_list<TWinControl *> move);

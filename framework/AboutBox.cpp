@@ -2,6 +2,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/Bitmap.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Icon.h"
 #include "classlib/Menus.h"
@@ -158,6 +159,8 @@ void TAboutForm::FormCreate() {
 
 void TAboutForm::DoShow() {
     ApplyPreferredFont(this, L"Segoe UI", false);
+    // The buttons grow to their captions, which come with the language and the font.
+    FitButtonRow({Button2, Button4}, Button4->Left() - (Button2->Left() + Button2->Width()));
     FitProgramName();
     SetHint(AboutHint);
     RECT area;

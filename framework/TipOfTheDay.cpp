@@ -57,6 +57,15 @@ private:
 
 } // namespace
 
+void TTipOfTheDayDialog::DoShow() {
+    const int gap = TDialogUnits(*this).X(TDialogLayout::Spacing);
+    const int left = FitButtonRow({Button3, Button1, Button2}, gap);
+    // The row never reaches the check box beside it: the dialog grows instead.
+    WidenDialog(*this, ShowOnStartupCheck->Left() + ShowOnStartupCheck->Width() + 2 * gap - left,
+                {HintHelpView1, Bevel1}, {Button3, Button1, Button2});
+    TForm::DoShow();
+}
+
 void ShuffleTips(std::vector<std::wstring> &tips, const std::function<int(int n)> &random) {
     const int n = static_cast<int>(tips.size());
     for (int i = 0; i + 1 < n; ++i) {
@@ -86,7 +95,8 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
                    heading.Top + (heading.Height - Label1->Height()) / 2, 0, 0});
     TBounds line = layout.Row(1);
     line.Height = 2;
-    new TPanel(this, {.Parent = this, .Bounds = line, .Name = L"Bevel1", .BevelOuter = bvLowered});
+    Bevel1 = new TPanel(
+        this, {.Parent = this, .Bounds = line, .Name = L"Bevel1", .BevelOuter = bvLowered});
 
     HintHelpView1 = new THintHelpView(this);
     HintHelpView1->SetName(L"HintHelpView1");

@@ -16,6 +16,7 @@ class TContextHelpEx;
 class THintHelpView;
 class TLabel;
 class TNewLocalizer;
+class TPanel;
 
 extern const wchar_t *const TipOfTheDayDialogCaption; // "TipOfTheDay.DialogCaption=..."
 
@@ -43,9 +44,14 @@ public:
     TButton *Button2; // "&Close"
     TButton *Button3; // "&Prev Tip"
     TLabel *Label1;   // "Did you know..."
+    TPanel *Bevel1;   // the line under the heading
     TContextHelpEx *ContextHelpEx1;
     TAppIniFormFont *AppIniFormFont1;
     TNewLocalizer *NewLocalizer1;
+
+protected:
+    // The buttons grow to their captions, which come with the language and the font.
+    void DoShow() override;
 
 private:
     void LoadTips();

@@ -2,6 +2,7 @@
 #include "Screenshots.h"
 
 #include "app/SyncReports.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/DialogsEx.h"
@@ -21,6 +22,9 @@
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "foundation/StrUtilsEx.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -137,6 +141,7 @@ public:
                                                       .Action = action,
                                                       .AllowDown = i == 2});
             button->SetDown(i == 2);
+            FButtons.push_back(button);
         }
         auto *edit = new TEdit(this, {.Parent = this, .Bounds = {8, 48, 120, 22}, .Text = L"5"});
         auto *menu = new TPopupMenu(this);
@@ -151,6 +156,21 @@ public:
                              .Name = L"lnkMaker",
                              .URL = L"http://pelmora.test/"});
     }
+
+protected:
+    // A translation's longer captions widen their buttons, and the window with them.
+    void DoShow() override {
+        int left = 8;
+        for (TMyActionBitBtn *button : FButtons) {
+            button->SetBounds(left, 8, std::max(130, ButtonWidthForCaption(*button)), 28);
+            left += button->Width() + 6;
+        }
+        SetClientWidth(std::max(556, left + 2));
+        TForm::DoShow();
+    }
+
+private:
+    std::vector<TMyActionBitBtn *> FButtons;
 };
 
 const TWindowShot Buttons(L"buttons", [] { return ShownForm<TButtonsForm>(); });
