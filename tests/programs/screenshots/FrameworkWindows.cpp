@@ -15,6 +15,7 @@
 #include "controls/ImageListUtils.h"
 #include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
+#include "foundation/StrUtilsEx.h"
 #include "framework/AboutBox.h"
 #include "framework/AppShortcuts.h"
 #include "framework/AskForUpdate.h"
@@ -112,6 +113,11 @@ void CheckBalloon(TBalloon &balloon, HWND button) {
         throw Exception(L"the balloon does not show its title and text");
 }
 
+// The description of the program's "AppOpen" shortcut, translated as the program translates it.
+std::wstring AppOpenDescription() {
+    return SubstituteS(GetLocalizedText(L"KeyboardShortcuts.AppOpen=Show the %s window"), L"Orvix");
+}
+
 // A dialog with a button and the balloon that points at it. Neither takes the activation, so
 // the runner pictures the new window in front: the balloon. Freeing the holder frees both.
 std::unique_ptr<TComponent> ShownBalloon() {
@@ -145,7 +151,7 @@ std::unique_ptr<TComponent> ShownOptions(const wchar_t *frameClass) {
     if (live.Count() == 0) {
         TAppShortCut *open = live.Add();
         open->SetTitle(L"AppOpen");
-        open->SetDescription(L"Show the Orvix window");
+        open->SetDescription(AppOpenDescription());
         open->SetShortCut(scWin | '0');
     }
     if (Application->Title().empty()) Application->SetTitle(L"Orvix");
@@ -198,7 +204,7 @@ const TWindowShot OptionsLanguage(L"options-language",
 const TWindowShot EditShortcut(L"edit-shortcut", []() -> std::unique_ptr<TComponent> {
     TAppShortCuts copies;
     TAppShortCut *open = copies.Add();
-    open->SetDescription(L"Show the Orvix window");
+    open->SetDescription(AppOpenDescription());
     open->SetShortCut(scWin | '0');
     EditShortCut(open);
     return nullptr;
