@@ -47,6 +47,11 @@ const wchar_t *const ProgressText =
 const wchar_t *const HelpPopupText =
     L"Screenshots.HelpPopup=Synchronize the clock with the time servers now.";
 
+const bool Registered = [] {
+    RegisterLanguageConstants({BalloonTitle, BalloonText, ProgressText, HelpPopupText});
+    return true;
+}();
+
 // Pixels of the text colour within a part of a window's client area (what was painted there).
 int InkPixels(HWND window, const RECT &part, COLORREF ink) {
     const int width = part.right - part.left, height = part.bottom - part.top;
