@@ -46,9 +46,12 @@ const wchar_t *const ProgressText =
     L"Screenshots.ProgressText=Synchronizing the clock automatically";
 const wchar_t *const HelpPopupText =
     L"Screenshots.HelpPopup=Synchronize the clock with the time servers now.";
+// Words that the help of each language holds, so that the search finds topics in every language.
+const wchar_t *const HelpSearchWords = L"Screenshots.HelpSearch=tray icon";
 
 const bool Registered = [] {
-    RegisterLanguageConstants({BalloonTitle, BalloonText, ProgressText, HelpPopupText});
+    RegisterLanguageConstants(
+        {BalloonTitle, BalloonText, ProgressText, HelpPopupText, HelpSearchWords});
     return true;
 }();
 
@@ -306,7 +309,7 @@ const TWindowShot HelpWindow(L"help-window",
                              [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
 const TWindowShot HelpSearch(L"help-search", [] {
     auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
-    holder->Search(L"tray icon");
+    holder->Search(GetLocalizedText(HelpSearchWords));
     return holder;
 });
 const TWindowShot HelpPopup(L"help-popup", [] {
