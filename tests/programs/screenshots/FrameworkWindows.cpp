@@ -4,6 +4,7 @@
 // program's own help, the options dialog on each general page and the shortcut editor. One line
 // per window, see Screenshots.h.
 #include "Screenshots.h"
+#include "ProgramHelp.h"
 
 #include "app/OrvHelp.h"
 #include "classlib/ActnList.h"
@@ -302,7 +303,7 @@ public:
     }
 
 private:
-    TAppHelp FHelp{nullptr};
+    TProgramHelp FHelp;
 };
 
 const TWindowShot HelpWindow(L"help-window",
