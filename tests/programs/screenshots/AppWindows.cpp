@@ -10,6 +10,7 @@
 #include "app/OrvShellOptionsPage.h"
 #include "app/ProxySetupDialog.h"
 #include "app/ServerEditDialog.h"
+#include "app/ServerListRules.h"
 #include "app/SyncBalloonSetupDialog.h"
 #include "app/SyncDialog.h"
 #include "app/TimeSyncOptions.h"
@@ -52,18 +53,18 @@ public:
     }
 };
 
-// Servers of every kind: fast and slow, timed out, never measured, and one without the
-// protocol in use (red).
+// Servers of every kind: fast and slow, timed out, never measured (added with the location a
+// new server gets), and one without the protocol in use (red).
 void FillServers(TTimeServers &servers) {
     struct {
-        const wchar_t *Host, *Location;
+        std::wstring Host, Location;
         bool Sntp, DayTime;
         int Ping;
     } made[] = {
         {L"time1.example.net", L"Germany, Berlin", true, false, 35},
         {L"time2.example.net", L"United States, Colorado, Boulder", true, true, 120},
         {L"ntp.example.org", L"Japan, Tokyo", true, false, PingTimeTimedOut},
-        {L"clock.example.com", L"Country, State, City, Location", true, false, PingTimeNotMeasured},
+        {L"clock.example.com", NewServerLocation(), true, false, PingTimeNotMeasured},
         {L"daytime.example.org", L"Canada, Ontario, Ottawa", false, true, 48},
     };
     for (const auto &m : made) {

@@ -4,6 +4,7 @@
 // program's own help, the options dialog on each general page and the shortcut editor. One line
 // per window, see Screenshots.h.
 #include "Screenshots.h"
+#include "ProgramHelp.h"
 
 #include "app/OrvHelp.h"
 #include "classlib/ActnList.h"
@@ -15,6 +16,7 @@
 #include "controls/ImageListUtils.h"
 #include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
+#include "foundation/StrUtilsEx.h"
 #include "framework/AboutBox.h"
 #include "framework/AppShortcuts.h"
 #include "framework/AskForUpdate.h"
@@ -45,6 +47,14 @@ const wchar_t *const ProgressText =
     L"Screenshots.ProgressText=Synchronizing the clock automatically";
 const wchar_t *const HelpPopupText =
     L"Screenshots.HelpPopup=Synchronize the clock with the time servers now.";
+// Words that the help of each language holds, so that the search finds topics in every language.
+const wchar_t *const HelpSearchWords = L"Screenshots.HelpSearch=tray icon";
+
+const bool Registered = [] {
+    RegisterLanguageConstants(
+        {BalloonTitle, BalloonText, ProgressText, HelpPopupText, HelpSearchWords});
+    return true;
+}();
 
 // Pixels of the text colour within a part of a window's client area (what was painted there).
 int InkPixels(HWND window, const RECT &part, COLORREF ink) {
@@ -112,6 +122,11 @@ void CheckBalloon(TBalloon &balloon, HWND button) {
         throw Exception(L"the balloon does not show its title and text");
 }
 
+// The description of the program's "AppOpen" shortcut, translated as the program translates it.
+std::wstring AppOpenDescription() {
+    return SubstituteS(GetLocalizedText(L"KeyboardShortcuts.AppOpen=Show the %s window"), L"Orvix");
+}
+
 // A dialog with a button and the balloon that points at it. Neither takes the activation, so
 // the runner pictures the new window in front: the balloon. Freeing the holder frees both.
 std::unique_ptr<TComponent> ShownBalloon() {
@@ -145,7 +160,7 @@ std::unique_ptr<TComponent> ShownOptions(const wchar_t *frameClass) {
     if (live.Count() == 0) {
         TAppShortCut *open = live.Add();
         open->SetTitle(L"AppOpen");
-        open->SetDescription(L"Show the Orvix window");
+        open->SetDescription(AppOpenDescription());
         open->SetShortCut(scWin | '0');
     }
     if (Application->Title().empty()) Application->SetTitle(L"Orvix");
@@ -198,7 +213,7 @@ const TWindowShot OptionsLanguage(L"options-language",
 const TWindowShot EditShortcut(L"edit-shortcut", []() -> std::unique_ptr<TComponent> {
     TAppShortCuts copies;
     TAppShortCut *open = copies.Add();
-    open->SetDescription(L"Show the Orvix window");
+    open->SetDescription(AppOpenDescription());
     open->SetShortCut(scWin | '0');
     EditShortCut(open);
     return nullptr;
@@ -288,14 +303,14 @@ public:
     }
 
 private:
-    TAppHelp FHelp{nullptr};
+    TProgramHelp FHelp;
 };
 
 const TWindowShot HelpWindow(L"help-window",
                              [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
 const TWindowShot HelpSearch(L"help-search", [] {
     auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
-    holder->Search(L"tray icon");
+    holder->Search(GetLocalizedText(HelpSearchWords));
     return holder;
 });
 const TWindowShot HelpPopup(L"help-popup", [] {

@@ -2,11 +2,8 @@
 // hiding and ending the program, what is new, and the keyboard shortcuts. One line per window,
 // see Screenshots.h.
 #include "Screenshots.h"
+#include "ProgramHelp.h"
 
-#include "app/OrvHelp.h"
-#include "app/SyncHelpTexts.h"
-#include "framework/BasicAppHelp.h"
-#include "framework/ContextHelpEx.h"
 #include "framework/HelpRequest.h"
 #include "framework/HelpViewForm.h"
 
@@ -17,18 +14,13 @@ namespace {
 class TTopicHolder : public TComponent {
 public:
     explicit TTopicHolder(const wchar_t *reference) : TComponent(nullptr) {
-        FSyncRun.AppHelp().SetText(SyncRunHelpText);
-        FSyncOptions.AppHelp().SetText(SyncOptionsHelpText);
         InstallHelpViewForm();
         ShowHelpTopic(reference, NoHelpPoint, true, L"", false);
     }
     ~TTopicHolder() override { delete HelpViewForm(); }
 
 private:
-    TAppHelp FHelp{nullptr};
-    TBasicAppHelp FBasic{nullptr};
-    TContextHelpEx FSyncRun{nullptr};
-    TContextHelpEx FSyncOptions{nullptr};
+    TProgramHelp FHelp;
 };
 
 std::unique_ptr<TComponent> Topic(const wchar_t *reference) {
