@@ -27,7 +27,8 @@ TSyncImagesDataModule::TSyncImagesDataModule(TComponent *owner) : TComponent(own
     ContextHelpEx2->SetName(L"ContextHelpEx2");
     NewLocalizer1 = new TNewLocalizer(this);
     NewLocalizer1->SetName(L"NewLocalizer1");
-    for (const wchar_t *filter : {L"+Caption", L"+Text", L"+Hint", L"+Lines"})
+    // The help lines follow the language too, as those of the other help modules do.
+    for (const wchar_t *filter : {L"+Caption", L"+Text", L"+Hint", L"+Lines", L"+AppHelp"})
         NewLocalizer1->Filter().Add(filter);
     NewLocalizer1->SetDesignOwnerName(L"SyncImagesDataModule");
     // Built like a loaded module: the help lines join the store once, when loading ends.

@@ -3,7 +3,7 @@
 #include "HelpFixture.h"
 
 #include "app/OrvHelp.h"
-#include "app/SyncHelpTexts.h"
+#include "app/SyncImagesDataModule.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "foundation/VerInfo.h"
@@ -20,14 +20,9 @@ namespace {
 
 class HelpContent : public THelpFixture {
 protected:
-    HelpContent() {
-        Sync1.AppHelp().SetText(SyncRunHelpText);
-        Sync2.AppHelp().SetText(SyncOptionsHelpText);
-    }
     TBasicAppHelp Basic{nullptr};
     TAppHelp App{nullptr};
-    TContextHelpEx Sync1{nullptr};
-    TContextHelpEx Sync2{nullptr};
+    TSyncImagesDataModule Sync{nullptr};
 };
 
 std::vector<int> AllTopics() {
@@ -244,6 +239,8 @@ TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
         EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App.Main")), L"The Orvix window")
             << translation;
         EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App")), welcome) << translation;
+        EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App.Dialogs.Sync")), L"Synchronization")
+            << translation << ": the synchronization topics follow the language too";
         DeleteFileW(file.c_str());
         ClearLanguageFileCache();
     }
