@@ -31,6 +31,11 @@ std::unique_ptr<TComponent> ShownDialog(const std::wstring &text, TMsgDlgType ty
 
 const wchar_t *const LanguageFilesFilter =
     L"Screenshots.LanguageFiles=Language files (*.lng)|*.lng|All files (*.*)|*.*";
+// Written into the template with the program's constants (-dumpconstants).
+const bool Registered = [] {
+    RegisterLanguageConstants({LanguageFilesFilter});
+    return true;
+}();
 
 std::nullptr_t ShownOpenDialog(bool placesBar) {
     TOpenDialogEx dialog(nullptr);

@@ -36,6 +36,8 @@
 #include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
 
+#include <vector>
+
 namespace {
 
 const wchar_t *const BalloonTitle = L"Screenshots.BalloonTitle=No server answered";
@@ -45,6 +47,11 @@ const wchar_t *const ProgressText =
     L"Screenshots.ProgressText=Synchronizing the clock automatically";
 const wchar_t *const HelpPopupText =
     L"Screenshots.HelpPopup=Synchronize the clock with the time servers now.";
+// Written into the template with the program's constants (-dumpconstants).
+const bool Registered = [] {
+    RegisterLanguageConstants({BalloonTitle, BalloonText, ProgressText, HelpPopupText});
+    return true;
+}();
 
 // Pixels of the text colour within a part of a window's client area (what was painted there).
 int InkPixels(HWND window, const RECT &part, COLORREF ink) {
@@ -209,16 +216,24 @@ const TWindowShot Balloon(L"balloon", ShownBalloon);
 
 const TWindowShot TipOfTheDay(L"tip-of-the-day", []() -> std::unique_ptr<TComponent> {
     if (!HelpVariableExists(L"appname")) AddHelpVariable(L"appname", L"Orvix");
-    // The tips as the program holds them: translated from [AppHelp] of the language file.
+    // The tips as the program holds them: translated from [AppHelp] of the language file. The
+    // module's other lines come along, so that a template written here holds the whole section.
     TComponent help(nullptr);
     help.SetName(L"AppHelp");
-    auto *tips = new TContextHelpEx(&help);
-    tips->SetName(L"ContextHelpEx4");
+    std::vector<std::pair<TContextHelpEx *, const wchar_t *>> modules;
+    for (auto [name, text] : {std::pair{L"ContextHelpEx1", AppHelpWelcomeText},
+                              std::pair{L"ContextHelpEx2", AppHelpHowToUseText},
+                              std::pair{L"ContextHelpEx3", AppHelpDialogsText},
+                              std::pair{L"ContextHelpEx4", AppHelpTipsText}}) {
+        modules.emplace_back(new TContextHelpEx(&help), text);
+        modules.back().first->SetName(name);
+    }
     auto *localizer = new TNewLocalizer(&help);
     localizer->SetName(L"NewLocalizer1");
     localizer->Filter().Add(L"+AppHelp");
     help.BeginLoading();
-    tips->AppHelp().SetText(AppHelpTipsText);
+    for (auto [lines, text] : modules)
+        lines->AppHelp().SetText(text);
     help.EndLoading();
     ShowTipOfTheDay(false);
     return nullptr;
