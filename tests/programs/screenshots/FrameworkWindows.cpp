@@ -36,6 +36,7 @@
 #include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
