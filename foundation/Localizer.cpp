@@ -467,19 +467,24 @@ void TGlobalLocalizer::SetActiveLanguage(const std::wstring &language) {
         FActiveLanguage = language;
         ApplyLocaleInfo();
         // A window that fails to translate does not keep the others in the old language.
-        for (TNewLocalizer *localizer : std::vector<TNewLocalizer *>(Localizers())) {
+        ForEachLocalizer([&language](TNewLocalizer &localizer) {
             try {
-                if (std::find(Localizers().begin(), Localizers().end(), localizer) !=
-                    Localizers().end())
-                    localizer->SetActiveLanguage(language);
+                localizer.SetActiveLanguage(language);
             } catch (...) {
             }
-        }
+        });
         if (AppIni->HasAppKey()) AppIni->WriteString(L"Options", L"Last language", language);
         LanguageListeners().Call(this);
     } catch (...) {
         // the switch never raises to its caller
     }
+}
+
+void ForEachLocalizer(const std::function<void(TNewLocalizer &)> &visit) {
+    // A visit may free windows, and with them localizers, or make new ones.
+    for (TNewLocalizer *localizer : std::vector<TNewLocalizer *>(Localizers()))
+        if (std::find(Localizers().begin(), Localizers().end(), localizer) != Localizers().end())
+            visit(*localizer);
 }
 
 void AddLanguageChangeListener(const TNotifyEvent &method) {

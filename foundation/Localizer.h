@@ -105,6 +105,10 @@ private:
     int FBiDiMode = 0;
 };
 
+// Calls Visit for every TNewLocalizer alive now, in order of creation; one freed by an earlier
+// visit is skipped, one made during the walk is not visited.
+void ForEachLocalizer(const std::function<void(TNewLocalizer &)> &visit);
+
 // Events called after every switch of the program's language, in the order added.
 void AddLanguageChangeListener(const TNotifyEvent &method);
 void RemoveLanguageChangeListener(const TNotifyEvent &method);

@@ -11,7 +11,8 @@
 #   const TWindowShot AboutBox(L"about-box", [] { return ShownForm<TAboutForm>(); });
 #
 # A modal window is shown inside the function and closed by the runner, which then wants
-# nullptr back (see Screenshots.h). Texts of a new window go into the language files there.
+# nullptr back (see Screenshots.h). Texts of a new window go into the language files there;
+# Pseudo.lng among them is made from the English run's texts, and a full run says when to renew it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/install-deps.sh"
@@ -34,13 +35,22 @@ locale_of() {
 run() {
   local language=$1 args=() status=0
   shift
+  # The English run also writes the texts it pictures into Default.lng beside the program (its
+  # backup Default.~ln; the English open dialog lists it), the template of the
+  # pseudo-translation; no other run may find it there.
+  local template=${program%/*}/Default
+  args=(-dumpconstants)
   [ "$language" = English ] || args=(-language "$language")
+  rm -f "$template.lng" "$template.~ln"
   rm -rf "${out:?}/$language"
   mkdir -p "$out/$language"
   # A window that never closes would hold the run: it ends after two minutes at most.
   ORVIX_SCREENSHOT_DIR="$out/$language" LC_ALL=$(locale_of "$language") timeout 120 \
     "$WINE64" "$program" "${args[@]}" "$@" </dev/null || status=$?
   [ "$status" -ne 124 ] || echo "FAILED: the $language run did not end within two minutes"
+  [ "$status" -ne 0 ] || [ ! -e "$template.lng" ] ||
+    mv "$template.lng" "$out/$language/Template.lng"
+  rm -f "$template.lng" "$template.~ln"
   return "$status"
 }
 
@@ -62,6 +72,18 @@ for language in "${languages[@]}"; do
     fi
   fi
 done
+# The pseudo-translation is made from the English texts of a full run: a committed one that is
+# not fails the run.
+if [ $# -eq 0 ] && [ -e "$out/English/Template.lng" ]; then
+  python3 "$root/scripts/pseudo-translation.py" -o "$out/Pseudo.lng" \
+    "$out/English/Template.lng" "$root/data/Default.lng"
+  if ! cmp -s "$out/Pseudo.lng" "$root/tests/programs/screenshots/Pseudo.lng"; then
+    diff "$root/tests/programs/screenshots/Pseudo.lng" "$out/Pseudo.lng" | head -20 || true
+    echo "FAILED: tests/programs/screenshots/Pseudo.lng is not made from the English texts of" \
+      "these pictures; renew it: cp build/screenshots/Pseudo.lng tests/programs/screenshots/"
+    rc=1
+  fi
+fi
 # The pictures that the README shows.
 mkdir -p "$root/docs"
 for name in main-window sync-dialog-tested adjust-results options-exact-time-servers; do

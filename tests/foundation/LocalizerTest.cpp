@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,29 @@ TEST(LocaleInfoInteger, BadValuesKeepTheDefault) {
                  {L"12x", 1},   {L"300", 1}, {L"-1", 1}};
     for (auto &c : cases)
         EXPECT_EQ(LocaleInfoInteger(c.Value, 1, 0, 255), c.Expected) << c.Value;
+}
+
+// A visit that frees a later localizer and makes a new one (a window closed and another opened)
+// neither reaches the freed one nor the new one.
+TEST(ForEachLocalizer, VisitsTheLiveOnesInOrderOfCreation) {
+    TComponent owner(nullptr);
+    auto *first = new TNewLocalizer(&owner);
+    auto *freed = new TNewLocalizer(&owner);
+    auto *last = new TNewLocalizer(&owner);
+    TNewLocalizer *made = nullptr;
+    const auto freedAt = reinterpret_cast<uintptr_t>(freed);
+    std::vector<uintptr_t> visited;
+    ForEachLocalizer([&](TNewLocalizer &localizer) {
+        const auto at = reinterpret_cast<uintptr_t>(&localizer);
+        if (&localizer == first || at == freedAt || &localizer == last || &localizer == made)
+            visited.push_back(at);
+        if (&localizer == first) {
+            made = new TNewLocalizer(&owner); // before the free: it cannot take its address
+            delete freed;
+        }
+    });
+    EXPECT_EQ(visited, (std::vector<uintptr_t>{reinterpret_cast<uintptr_t>(first),
+                                               reinterpret_cast<uintptr_t>(last)}));
 }
 
 // Stand-ins for an action and a control linked to one.

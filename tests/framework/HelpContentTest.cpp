@@ -226,7 +226,7 @@ TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
     };
     const std::set<std::wstring> english = names();
     const std::wstring welcome = GetHelpTopicTitle(FindHelpTopic(L"App"));
-    for (const std::string translation : {"Russian", "Hebrew"}) {
+    for (const std::string translation : {"Russian", "Hebrew", "Pseudo"}) {
         const std::wstring language = L"Help" +
                                       std::wstring(translation.begin(), translation.end()) +
                                       std::to_wstring(GetCurrentProcessId());

@@ -35,7 +35,7 @@ std::unique_ptr<TComponent> ShownDialog(const std::wstring &text, TMsgDlgType ty
 
 const wchar_t *const LanguageFilesFilter =
     L"Screenshots.LanguageFiles=Language files (*.lng)|*.lng|All files (*.*)|*.*";
-
+// Written into the template with the program's constants (-dumpconstants).
 const bool Registered = [] {
     RegisterLanguageConstants({LanguageFilesFilter});
     return true;

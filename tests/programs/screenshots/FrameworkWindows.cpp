@@ -38,6 +38,9 @@
 #include "framework/Progress/ProgressForm.h"
 #include "framework/TipOfTheDay.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const wchar_t *const BalloonTitle = L"Screenshots.BalloonTitle=No server answered";
@@ -50,6 +53,7 @@ const wchar_t *const HelpPopupText =
 // Words that the help of each language holds, so that the search finds topics in every language.
 const wchar_t *const HelpSearchWords = L"Screenshots.HelpSearch=tray icon";
 
+// Written into the template with the program's constants (-dumpconstants).
 const bool Registered = [] {
     RegisterLanguageConstants(
         {BalloonTitle, BalloonText, ProgressText, HelpPopupText, HelpSearchWords});
@@ -224,16 +228,24 @@ const TWindowShot Balloon(L"balloon", ShownBalloon);
 
 const TWindowShot TipOfTheDay(L"tip-of-the-day", []() -> std::unique_ptr<TComponent> {
     if (!HelpVariableExists(L"appname")) AddHelpVariable(L"appname", L"Orvix");
-    // The tips as the program holds them: translated from [AppHelp] of the language file.
+    // The tips as the program holds them: translated from [AppHelp] of the language file. The
+    // module's other lines come along, so that a template written here holds the whole section.
     TComponent help(nullptr);
     help.SetName(L"AppHelp");
-    auto *tips = new TContextHelpEx(&help);
-    tips->SetName(L"ContextHelpEx4");
+    std::vector<std::pair<TContextHelpEx *, const wchar_t *>> modules;
+    for (auto [name, text] : {std::pair{L"ContextHelpEx1", AppHelpWelcomeText},
+                              std::pair{L"ContextHelpEx2", AppHelpHowToUseText},
+                              std::pair{L"ContextHelpEx3", AppHelpDialogsText},
+                              std::pair{L"ContextHelpEx4", AppHelpTipsText}}) {
+        modules.emplace_back(new TContextHelpEx(&help), text);
+        modules.back().first->SetName(name);
+    }
     auto *localizer = new TNewLocalizer(&help);
     localizer->SetName(L"NewLocalizer1");
     localizer->Filter().Add(L"+AppHelp");
     help.BeginLoading();
-    tips->AppHelp().SetText(AppHelpTipsText);
+    for (auto [lines, text] : modules)
+        lines->AppHelp().SetText(text);
     help.EndLoading();
     ShowTipOfTheDay(false);
     return nullptr;

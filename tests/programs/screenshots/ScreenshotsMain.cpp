@@ -1,16 +1,18 @@
 // Pictures the programs' windows (see Screenshots.h): makes and shows each one, gives it time
 // to paint, saves it as "<name>.png" into the folder ORVIX_SCREENSHOT_DIR names and closes it.
 //
-//   screenshots.exe [-language Name] [part of a window name ...]
+//   screenshots.exe [-language Name] [-dumpconstants] [part of a window name ...]
 //
 // The language is a language file beside the program. A window that fails is named on the
-// output and makes the exit code 1; the others are still pictured.
+// output and makes the exit code 1; the others are still pictured. -dumpconstants writes the
+// English texts of the pictures into Default.lng beside the program (see SaveTemplates).
 #include "Screenshots.h"
 
 #include "EnglishTexts.h"
 #include "classlib/Application.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
+#include "foundation/LanguageConsts.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "support/Screenshot.h"
@@ -21,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <vector>
 
 namespace {
@@ -85,6 +88,20 @@ HWND NewWindow(const std::vector<HWND> &before) {
     return std::find(found.begin(), found.end(), active) != found.end() ? active : found.front();
 }
 
+// The language unit writes every constant into Default.lng in dump mode; the texts of each
+// window, frame and help module alive at a picture join them, as their localizers save them,
+// so that the file holds every English text the pictures show.
+// A form written just before it was first shown keeps those texts: showing may change them (the
+// update prompt puts the program's name before its caption).
+std::set<const TNewLocalizer *> WrittenBeforeShown;
+
+void SaveTemplates() {
+    if (IsDumpConstantsMode())
+        ForEachLocalizer([](TNewLocalizer &localizer) {
+            if (!WrittenBeforeShown.count(&localizer)) localizer.SaveTemplate();
+        });
+}
+
 void Step(TWatch &w) {
     DWORD now = GetTickCount();
     if (!w.Window) {
@@ -111,6 +128,7 @@ void Step(TWatch &w) {
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (!SaveWindowScreenshot(w.Window, w.Name)) w.Error = L"the picture could not be saved";
     if (TWinControl::FindControl(w.Window)) w.Texts = ShownTexts(w.Window);
+    SaveTemplates();
     w.Done = true;
     if (w.InsideMake) PostMessageW(w.Window, WM_CLOSE, 0, 0);
 }
@@ -146,6 +164,7 @@ TWatch Picture(const TShotEntry &shot) {
     if (!watch.Done && watch.Error.empty()) watch.Error = L"timed out";
     Current = nullptr;
     window.reset();
+    WrittenBeforeShown.clear();
     Application->ProcessMessages();
     return watch;
 }
@@ -173,7 +192,7 @@ int Run(int argc, wchar_t **argv) {
         std::wstring arg = argv[i];
         if ((arg == L"-language" || arg == L"/language") && i + 1 < argc)
             language = argv[++i];
-        else
+        else if (arg != L"-dumpconstants") // read by the language unit
             parts.push_back(arg);
     }
     const char *folder = std::getenv("ORVIX_SCREENSHOT_DIR");
@@ -260,6 +279,9 @@ TWindowShot::TWindowShot(const wchar_t *name, TWindowMaker make) {
 
 std::unique_ptr<TComponent> Shown(TCustomForm *form) {
     std::unique_ptr<TComponent> owner(form);
+    SaveTemplates();
+    if (IsDumpConstantsMode())
+        ForEachLocalizer([](TNewLocalizer &localizer) { WrittenBeforeShown.insert(&localizer); });
     form->Show();
     return owner;
 }
