@@ -230,10 +230,52 @@ void CheckTabs(std::vector<TFitFault> &found, HWND window) {
     NeedRoom(found, window, last.right, client.right, L"tabs wider than their row by");
 }
 
+// A one-line edit shows its text from the start: what the edit cuts off at its end is hidden
+// until the caret gets there (a password edit that masks its text is not measured).
+void CheckEdit(std::vector<TFitFault> &found, HWND window, const std::wstring &text) {
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    if ((style & ES_MULTILINE) || SendMessageW(window, EM_GETPASSWORDCHAR, 0, 0)) return;
+    RECT client;
+    GetClientRect(window, &client);
+    const LRESULT margins = SendMessageW(window, EM_GETMARGINS, 0, 0);
+    NeedRoom(found, window,
+             TextSize(window, text, DT_SINGLELINE | DT_NOPREFIX, 0).cx + LOWORD(margins) +
+                 HIWORD(margins),
+             client.right, L"text wider than its edit by");
+}
+
+// A drop-down list shows the chosen item beside its arrow button: every item must fit there.
+void CheckComboItems(std::vector<TFitFault> &found, HWND window) {
+    if ((GetWindowLongW(window, GWL_STYLE) & 3) != CBS_DROPDOWNLIST) return;
+    RECT client;
+    GetClientRect(window, &client);
+    const int room =
+        client.right - GetSystemMetrics(SM_CXVSCROLL) - 2 * GetSystemMetrics(SM_CXEDGE);
+    const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length <= 0) continue;
+        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<size_t>(length));
+        const int width = TextSize(window, item, DT_SINGLELINE | DT_NOPREFIX, 0).cx;
+        if (width > room)
+            found.push_back({Describe(window),
+                             L"its item '" + item + L"' wider than the box shows by " +
+                                 std::to_wstring(width - room) + L" px",
+                             width - room});
+    }
+}
+
 // Why Window's caption does not fit it, if it does not.
 void CheckCaption(std::vector<TFitFault> &found, HWND window) {
     if (IsClass(window, WC_TABCONTROLW)) {
         CheckTabs(found, window);
+        return;
+    }
+    if (IsClass(window, WC_COMBOBOXW)) {
+        CheckComboItems(found, window);
         return;
     }
     const std::wstring text = TextOf(window);
@@ -244,6 +286,10 @@ void CheckCaption(std::vector<TFitFault> &found, HWND window) {
     }
     if (IsClass(window, WC_BUTTONW)) {
         CheckButton(found, window, text);
+        return;
+    }
+    if (IsClass(window, WC_EDITW)) {
+        CheckEdit(found, window, text);
         return;
     }
     TWinControl *control = TWinControl::FindControl(window);

@@ -27,7 +27,9 @@ struct TFitFault {
 // - a caption wider than its control: push buttons (an owner-drawn one tells its size through
 //   BCM_GETIDEALSIZE), labels that do not wrap, check boxes, radio buttons, group titles and
 //   the tabs of a tab control; a label that wraps may not need more lines than it shows. A text
-//   that the control shortens with an ellipsis by design is not measured.
+//   that the control shortens with an ellipsis by design is not measured;
+// - the text of a one-line edit that the edit cuts off (a prompt that a password edit shows,
+//   or a long entry), and an item of a drop-down list wider than the box shows it.
 std::vector<TFitFault> WindowFitFaults(HWND top);
 
 // The same on every sheet of every page control that Top shows: each sheet is made the active
