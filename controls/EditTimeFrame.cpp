@@ -1,5 +1,6 @@
 #include "EditTimeFrame.h"
 
+#include "classlib/Graphics.h"
 #include "classlib/SysUtils.h"
 #include "controls/ControlFunctions.h"
 #include "foundation/LanguageConsts.h"
@@ -159,6 +160,21 @@ void TEditTimeFrame::FillUnitList() {
         throw;
     }
     items.EndUpdate();
+    FitUnitBox();
+}
+
+void TEditTimeFrame::FitUnitBox() {
+    // The box's own font is the frame's (it follows it) and may not have reached it yet.
+    int widest = 0;
+    for (int i = 0; i < cbTimeKind->Items().Count(); ++i)
+        widest = std::max<int>(widest, TextExtent(Font().Handle(), cbTimeKind->Items().Get(i)).cx);
+    const int needed = widest + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXEDGE);
+    if (needed > cbTimeKind->Width()) SetWidth(Width() + needed - cbTimeKind->Width());
+}
+
+void TEditTimeFrame::FontChanged() {
+    TFrame::FontChanged();
+    FitUnitBox();
 }
 
 // One group of items per unit, a line before each; the menu leaves out the line that would

@@ -56,12 +56,15 @@ public:
 protected:
     void Loaded() override;
     void EnabledChanged() override;
+    void FontChanged() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     virtual void Change();
 
 private:
     void RebuildLists();
     void FillUnitList();
+    // The frame grows, never shrinks, until its unit box shows every unit whole.
+    void FitUnitBox();
     void FillQuickMenu();
     void SelectDuration();
     void QuickValueChosen(int value, TDuration unit);

@@ -9,6 +9,7 @@
 #include "support/FocusKeys.h"
 #include "support/GuiInput.h"
 #include "support/TestUtils.h"
+#include "support/WindowFit.h"
 #include "timesync/OrvCfg.h"
 
 #include <gtest/gtest.h>
@@ -146,17 +147,24 @@ TEST(EditTimeFrame, NamesFollowTheLanguage) {
     WriteFileBytes(file, "[TimeDuration]\r\n"
                          "durMinutes=Minute(n)\r\n"
                          "durHours=Stunde(n)\r\n"
-                         "durDays=Tag(e)\r\n");
+                         "durDays=Tag(e)\r\n"
+                         "durWeeks=\"Kalenderwoche(n) zu sieben Tagen\"\r\n");
     ClearLanguageFileCache();
     {
         TComponent module(nullptr);
         auto *global = new TGlobalLocalizer(&module);
         TFrameForm f({.Duration = durHours});
+        const int width = f.Frame->Width();
         global->SetActiveLanguage(language);
         EXPECT_EQ(f.Units(), (Texts{L"millisecond(s)", L"second(s)", L"Minute(n)", L"Stunde(n)",
-                                    L"Tag(e)", L"week(s)"}));
+                                    L"Tag(e)", L"Kalenderwoche(n) zu sieben Tagen"}));
         EXPECT_EQ(f.Frame->UnitList()->Text(), L"Stunde(n)");
         EXPECT_EQ(f.Menu()[6], L"1 Stunde(n)");
+        // The longest name widens the unit box, and the frame with it, to show it whole.
+        EXPECT_GT(f.Frame->Width(), width);
+        for (const TFitFault &fault : WindowFitFaults(f.Form->Handle()))
+            EXPECT_EQ(fault.Text().find(L"cbTimeKind"), std::wstring::npos)
+                << testing::PrintToString(fault.Text());
     }
     DeleteFileW(file.c_str());
     ClearLanguageFileCache();
