@@ -58,10 +58,12 @@ TTimeSyncOptions::TTimeSyncOptions(TComponent *owner)
     Constraints().SetMinWidth(Width());
     Constraints().SetMinHeight(Height());
 
+    // A translation's longer tab titles take a second row rather than hide a sheet's tab.
     PageControl1 = new TPageControl(this, {.Parent = this,
                                            .Bounds = {0, 0, Width(), Height()},
                                            .Name = L"PageControl1",
-                                           .Anchors = akLeft | akTop | akRight | akBottom});
+                                           .Anchors = akLeft | akTop | akRight | akBottom,
+                                           .MultiLine = true});
     ActionList1 = new TActionList(this);
     ActionList1->SetName(L"ActionList1");
     for (TSheetMaker make : SheetMakers)

@@ -9,6 +9,7 @@ const TClassInfo &TPageControl::StaticClassInfo() {
         TClassInfoBuilder<TPageControl>(L"TPageControl", TWinControl::StaticClassInfo())
             .Integer(L"ActivePageIndex", &TPageControl::ActivePageIndex,
                      &TPageControl::SetActivePageIndex)
+            .Bool(L"MultiLine", &TPageControl::MultiLine, &TPageControl::SetMultiLine, false)
             .Build();
     return info;
 }
@@ -20,6 +21,7 @@ TPageControl::TPageControl(TComponent *owner) : TWinControl(owner) {
 
 TPageControl::TPageControl(TComponent *owner, const TPageControlArgs &args) : TPageControl(owner) {
     ApplyControlArgs(*this, args);
+    FMultiLine = args.MultiLine;
     OnChange = args.OnChange;
     if (args.Parent) SetParent(args.Parent);
 }
@@ -37,8 +39,21 @@ void TPageControl::CreateParams(TCreateParams &params) {
     params.WinClassName = WC_TABCONTROLW;
     params.OwnClass = false;
     params.Style |= WS_CLIPCHILDREN;
+    if (FMultiLine) params.Style |= TCS_MULTILINE;
     // Tab and the dialog keys reach the controls of the pages.
     params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
+void TPageControl::SetMultiLine(bool value) {
+    if (value == FMultiLine) return;
+    FMultiLine = value;
+    if (!HandleAllocated()) return;
+    const LONG style = GetWindowLongW(Handle(), GWL_STYLE);
+    SetWindowLongW(Handle(), GWL_STYLE, value ? style | TCS_MULTILINE : style & ~TCS_MULTILINE);
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    AlignControls();
+    Invalidate();
 }
 
 void TPageControl::CreateWndDone() {

@@ -33,6 +33,10 @@ public:
     // -1 when there is no active page; an index outside the pages activates none.
     int ActivePageIndex() const;
     void SetActivePageIndex(int index);
+    // Tabs that do not fit one row wrap into more rows, and the page area gives them the room;
+    // off, the row scrolls and hides the tabs past its end.
+    bool MultiLine() const { return FMultiLine; }
+    void SetMultiLine(bool value);
 
     // The user chose another page (not fired when code sets it).
     TNotifyHandler OnChange;
@@ -54,6 +58,7 @@ private:
     void ShowActivePage();
     std::vector<TTabSheet *> FPages;
     TTabSheet *FActivePage = nullptr;
+    bool FMultiLine = false;
 };
 
 // One page of a page control; the controls of the page are its children.
@@ -91,6 +96,7 @@ struct TPageControlArgs {
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;
     bool Enabled = true, Visible = true;
+    bool MultiLine = false;
     TNotifyHandler OnChange{};
 };
 

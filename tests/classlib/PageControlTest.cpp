@@ -146,6 +146,25 @@ TEST(PageControl, AControlPlacedOnASheetWithoutWindowKeepsItsAnchors) {
     EXPECT_EQ(area.bottom - (button->Top() + button->Height()), 180 - 165);
 }
 
+// Tabs that do not fit one row: a multi-line control wraps them and gives the sheets the rest,
+// and switched back it keeps one row that scrolls.
+TEST(PageControl, MultiLineTabsWrapAndTheSheetsMakeRoom) {
+    TPagesForm f;
+    f.Sheets[2]->SetCaption(L"A title far too long to share one row with the others");
+    f.Pages->SetMultiLine(true);
+    f.Show();
+    auto rows = [&f] { return SendMessageW(f.Pages->Handle(), TCM_GETROWCOUNT, 0, 0); };
+    auto sheetTop = [&f] { return f.Sheets[0]->Top(); };
+    EXPECT_GT(rows(), 1);
+    const int wrapped = sheetTop();
+    RECT tab;
+    SendMessageW(f.Pages->Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&tab));
+    EXPECT_GE(wrapped, static_cast<int>(tab.bottom)) << "the sheet starts below every row";
+    f.Pages->SetMultiLine(false);
+    EXPECT_EQ(rows(), 1);
+    EXPECT_LT(sheetTop(), wrapped);
+}
+
 // The sheets' windows in their order under the page control (those that exist).
 std::vector<TTabSheet *> SheetWindowOrder(TPagesForm &f) {
     std::vector<TTabSheet *> order;
