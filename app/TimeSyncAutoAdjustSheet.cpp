@@ -113,6 +113,15 @@ void TTimeSyncAutoAdjustSheet::ApplyStates(const TTimeSyncControlStates &s) {
 void TTimeSyncAutoAdjustSheet::Arrange() {
     const TDialogUnits du(Page);
     PlaceAfterCaption(lbEvery, edAdjustPeriod, du.X(1));
-    PlaceAfterCaption(cbDialUp, btnDialupSettings, du.X(TDialogLayout::Spacing));
+    // The settings button follows the check box's caption on its row while it fits there, and
+    // stands under the caption otherwise.
+    const int rowTop = cbDialUp->Top() - du.Y(2);
+    btnDialupSettings->SetTop(rowTop);
     FitToCaptions({btnDialupSettings});
+    const int right = PlaceAfterCaption(cbDialUp, btnDialupSettings, du.X(TDialogLayout::Spacing));
+    if (right > Tab->ClientWidth() - du.X(TDialogLayout::Margin))
+        btnDialupSettings->SetBounds(cbDialUp->Left() + du.X(Indent),
+                                     rowTop +
+                                         du.Y(TDialogLayout::ButtonHeight + TDialogLayout::Spacing),
+                                     btnDialupSettings->Width(), btnDialupSettings->Height());
 }

@@ -93,6 +93,9 @@ TTimeSyncConnectionSheet::TTimeSyncConnectionSheet(TTimeSyncOptions &page)
                                      .Name = L"btnBalMore",
                                      .Hint = L"When the balloon tip shows.",
                                      .OnClick = [](TObject *) { EditBalloonOptions(); }});
+    FWarnTop = edWarnPeriod->Top();
+    FBalloonRowTop = row(1);
+    FBackgroundHeight = BackgroundGroup->Height();
 }
 
 void TTimeSyncConnectionSheet::Load(const TSyncCfg &syncCfg, const TAdvancedCfg &advancedCfg) {
@@ -140,7 +143,18 @@ void TTimeSyncConnectionSheet::Arrange() {
     const int gap = du.X(TDialogLayout::Spacing);
     PlaceAfterCaption(lbTimeOut, edTimeOutPeriod, gap);
     PlaceAfterCaption(ApplyCustomOffsetCheck, CustomOffsetEdit, gap);
-    PlaceAfterCaption(chkTSWarn30, edWarnPeriod, gap);
+    // The warning's period follows its check box's caption while it fits in the group, and
+    // otherwise takes a row of its own under the caption; the balloon's row moves down then.
+    edWarnPeriod->SetTop(FWarnTop);
+    const bool ownRow = PlaceAfterCaption(chkTSWarn30, edWarnPeriod, gap) >
+                        BackgroundGroup->ClientWidth() - du.X(GroupLeft);
+    const int down = ownRow ? du.Y(RowStep) : 0;
+    if (ownRow)
+        edWarnPeriod->SetBounds(chkTSWarn30->Left() + du.X(Indent), FBalloonRowTop,
+                                edWarnPeriod->Width(), edWarnPeriod->Height());
+    BackgroundGroup->SetHeight(FBackgroundHeight + down);
+    chkShowBalloon->SetTop(FBalloonRowTop + du.Y(3) + down);
+    btnBalMore->SetTop(FBalloonRowTop + down);
     PlaceAfterCaption(chkShowBalloon, btnBalMore, gap);
     FitToCaptions({btnBalMore});
 }
