@@ -3,6 +3,7 @@
 #include "classlib/DialogLayout.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "controls/CheckBoxEx.h"
 #include "foundation/Localizer.h"
 #include "framework/AppShortcuts.h"
 #include "framework/ShortcutSettingFrame.h"
@@ -91,6 +92,20 @@ TEditShortCutDialog::TEditShortCutDialog(TComponent *owner) : TMyGenericForm(own
         DescriptionLabel->SetBounds(left, DescriptionLabel->Top(), right - left,
                                     DescriptionLabel->Height());
     };
+}
+
+void TEditShortCutDialog::DoShow() {
+    const int title =
+        CheckBoxSizeForText(TextExtent(CheckBox1->Font().Handle(), CheckBox1->Caption()),
+                            GetCheckMarkSize(), GetSystemMetrics(SM_CYBORDER))
+            .cx;
+    if (title > CheckBox1->Width()) CheckBox1->SetWidth(title);
+    const int keys = ShortcutSettingFrame1->Arrange();
+    WidenDialog(*this, keys - ShortcutSettingFrame1->Width(),
+                {PageControl1, GroupBox1, ShortcutSettingFrame1, DescriptionLabel},
+                {btnOk, btnCancel, btnHelp});
+    ShortcutSettingFrame1->Arrange();
+    TMyGenericForm::DoShow();
 }
 
 void TEditShortCutDialog::EnabledClicked() {

@@ -30,6 +30,11 @@ public:
     TButton *btnCancel;
     TButton *btnHelp;
 
+protected:
+    // The captions come with the language and the font: the boxes take the room they need,
+    // and the dialog widens when the keys' row needs more than it has.
+    void DoShow() override;
+
 private:
     void EnabledClicked();
 };

@@ -3,11 +3,14 @@
 #include "classlib/DialogLayout.h"
 #include "classlib/HotKey.h"
 #include "classlib/StdCtrls.h"
+#include "controls/CheckBoxEx.h"
 #include "controls/ControlFunctions.h"
 #include "foundation/Localizer.h"
 #include "framework/AppShortcuts.h"
 
 #include <commctrl.h>
+
+#include <algorithm>
 
 const TClassInfo &TShortcutSettingFrame::StaticClassInfo() {
     static const TClassInfo info = TClassInfoBuilder<TShortcutSettingFrame>(
@@ -20,7 +23,7 @@ TShortcutSettingFrame::TShortcutSettingFrame(TComponent *owner) : TFrame(owner) 
     TDialogLayout layout(*this, 200, 0);
     const TDialogUnits &u = layout.Units();
     const TBounds row = layout.Row(TDialogLayout::EditHeight);
-    const int boxWidth = u.X(34);
+    const int boxWidth = FBoxWidth = u.X(34);
     const int boxTop = row.Top + (row.Height - u.Y(TDialogLayout::CheckHeight)) / 2;
     auto box = [&](int i, const wchar_t *name, const wchar_t *caption) {
         return new TCheckBox(this, {.Parent = this,
@@ -45,12 +48,27 @@ TShortcutSettingFrame::TShortcutSettingFrame(TComponent *owner) : TFrame(owner) 
                .InvalidCombinations = withModifiers,
                .ReplacementModifiers = 0,
                .OnChange = [this](TObject *) { Changed(); }});
+    FLeastKeyWidth = HotKey1->Width();
     layout.FitContainer();
     // The frame is made at run time, so it translates itself.
     NewLocalizer1 = new TNewLocalizer(this);
     NewLocalizer1->SetName(L"NewLocalizer1");
     NewLocalizer1->SetDesignOwnerName(L"ShortcutSettingFrame");
     NewLocalizer1->SetForceFrameSave(true);
+}
+
+int TShortcutSettingFrame::Arrange() {
+    int left = chkShift->Left();
+    for (TCheckBox *box : {chkShift, chkCtrl, chkAlt, chkWin}) {
+        const int needed = CheckBoxSizeForText(TextExtent(box->Font().Handle(), box->Caption()),
+                                               GetCheckMarkSize(), GetSystemMetrics(SM_CYBORDER))
+                               .cx;
+        box->SetBounds(left, box->Top(), std::max(FBoxWidth, needed), box->Height());
+        left += box->Width();
+    }
+    HotKey1->SetBounds(left, HotKey1->Top(), std::max(ClientWidth() - left, FLeastKeyWidth),
+                       HotKey1->Height());
+    return left + FLeastKeyWidth;
 }
 
 TShortCut TShortcutSettingFrame::ShortCut() {

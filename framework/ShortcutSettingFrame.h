@@ -21,6 +21,11 @@ public:
     THotKey *HotKey1;
     TNewLocalizer *NewLocalizer1;
 
+    // The four boxes side by side, each at least as wide as its caption needs, and the key box
+    // after them to the frame's right edge; the width the frame needs for that with a key box
+    // of its least width.
+    int Arrange();
+
     // The key of the key box with the modifiers of the four boxes; setting it fills the boxes
     // without OnChange.
     TShortCut ShortCut();
@@ -35,6 +40,7 @@ protected:
 
 private:
     void Changed();
+    int FBoxWidth = 0, FLeastKeyWidth = 0; // as designed
     // Every control follows the frame's enabled state; the key box shows it in its colour.
     void ChildrenFollow(bool enabled);
     bool FUpdating = false;
