@@ -70,6 +70,8 @@ TLangOptionsPageFrame::TLangOptionsPageFrame(TComponent *owner) : TOptionsPageFr
 }
 
 void TLangOptionsPageFrame::PageShown() {
+    // The button keeps its right edge and grows to its caption in the language shown.
+    FitButtonRow({Button1}, 0);
     if (FLanguagesRead) return;
     if (TGlobalLocalizer *global = Localizer()->GetGlobalLocalizer()) {
         global->RefreshLanguages();
