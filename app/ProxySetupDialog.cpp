@@ -133,14 +133,8 @@ void TProxySetupDialog::Arrange() {
                          {lbPassword, PasswordEdit}},
                         gap);
     AlignLabelledColumn({{lbHttpHost, edHttpProxyHost}, {lbHttpPort, edHttpProxyPort, false}}, gap);
-    // The prompt that stands for a saved password shows whole, in its italics, inside the
-    // edit's frame and margins.
-    TFont italic;
-    italic.Assign(PasswordEdit->Font());
-    italic.SetStyle(fsItalic);
-    const int prompt = TextExtent(italic.Handle(), GetLocalizedText(ChangeSavedPassPrompt)).cx +
-                       2 * GetSystemMetrics(SM_CXEDGE) + 2 * gap;
-    WidenDialog(*this, prompt - PasswordEdit->Width(),
+    // The prompt that stands for a saved password shows whole.
+    WidenDialog(*this, PasswordEdit->PromptWidth() - PasswordEdit->Width(),
                 {PageControl1, SocksGroup, HttpGroup, lbSocksInfo, lbHttpInfo, AuthGroupBox,
                  ProxyHostEdit, UsernameEdit, PasswordEdit, edHttpProxyHost},
                 {OKBtn, CancelBtn, HelpBtn});

@@ -1,5 +1,7 @@
 #include "MyPasswordEdit.h"
 
+#include "classlib/DialogLayout.h"
+#include "classlib/Graphics.h"
 #include "classlib/Themes.h"
 #include "foundation/LanguageConsts.h"
 
@@ -90,6 +92,14 @@ void TMyPasswordEdit::SetPasswordState(TMyPasswordEditState value) {
     FState = value;
     FKeptText.clear();
     UpdateDisplay(true);
+}
+
+int TMyPasswordEdit::PromptWidth() {
+    TFont italic;
+    italic.Assign(Font());
+    italic.SetStyle(fsItalic);
+    return TextExtent(italic.Handle(), GetLocalizedText(ChangeSavedPassPrompt)).cx +
+           2 * GetSystemMetrics(SM_CXEDGE) + 2 * TDialogUnits(*this).X(TDialogLayout::Spacing);
 }
 
 void TMyPasswordEdit::SetPasswordChar(wchar_t value) {

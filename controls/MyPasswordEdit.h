@@ -37,6 +37,9 @@ public:
     // and "*").
     wchar_t PasswordChar() const { return FMaskChar; }
     void SetPasswordChar(wchar_t value);
+    // The width that shows the prompt standing for a saved password whole, in its italics,
+    // inside the edit's frame and margins, in the program's language.
+    int PromptWidth();
 
 protected:
     void CreateParams(TCreateParams &params) override;

@@ -2,6 +2,7 @@
 // pickers and the radio controls, each on a small form translated by its own localizer.
 #include "Screenshots.h"
 
+#include "app/DialogArrange.h"
 #include "classlib/DialogLayout.h"
 #include "controls/EditTimeFrame.h"
 #include "controls/FloatEdit.h"
@@ -11,6 +12,10 @@
 #include "controls/RadioButtonEx.h"
 #include "controls/RadioGroupEx.h"
 #include "foundation/Localizer.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -32,14 +37,42 @@ protected:
                           {.Parent = this, .Bounds = bounds, .Caption = caption, .Name = name});
     }
     // A label right of a control (its unit), centred on it.
-    TLabel *After(const TWinControl *control, int gap, const wchar_t *name,
-                  const wchar_t *caption) {
+    TLabel *After(TWinControl *control, int gap, const wchar_t *name, const wchar_t *caption) {
         TLabel *label =
             Label({control->Left() + control->Width() + gap, control->Top(), 0, 0}, name, caption);
         label->SetTop(control->Top() + (control->Height() - label->Height()) / 2);
+        FAfter.push_back({control, label});
         return label;
     }
+    // A label of the form's column and the control it names.
+    void Pair(TLabel *label, TWinControl *control) { FColumn.push_back({label, control, false}); }
+    // The captions come with the language: the column of controls moves right when a label
+    // needs more room, the labels behind the controls follow, and the form widens to show
+    // them all.
+    void DoShow() override {
+        const TDialogUnits du(*this);
+        const int gap = du.X(TDialogLayout::Spacing);
+        int missing = 0;
+        for (const TLabelledControl &row : FColumn)
+            missing = std::max(missing, row.Label->Left() + CaptionExtent(row.Label) + gap -
+                                            row.Control->Left());
+        if (missing > 0)
+            for (const TLabelledControl &row : FColumn)
+                row.Control->SetLeft(row.Control->Left() + missing);
+        for (auto [control, label] : FAfter)
+            label->SetLeft(control->Left() + control->Width() + gap);
+        int right = 0;
+        for (int i = 0; i < ControlCount(); ++i)
+            right = std::max(right, Controls(i)->Left() + Controls(i)->Width());
+        if (right + du.X(TDialogLayout::Margin) > ClientWidth())
+            SetClientWidth(right + du.X(TDialogLayout::Margin));
+        TForm::DoShow();
+    }
     TNewLocalizer *Localizer;
+
+private:
+    std::vector<TLabelledControl> FColumn;
+    std::vector<std::pair<TWinControl *, TLabel *>> FAfter;
 };
 
 class TNumericEditorsForm : public TEditorForm {
@@ -49,14 +82,15 @@ public:
         TDialogLayout layout(*this, 240);
         const int gap = layout.Units().X(TDialogLayout::Spacing);
         auto age = layout.LabelAndControl(100);
-        Label(age.Label, L"lblAge", L"&Delete entries older than");
+        TLabel *lblAge = Label(age.Label, L"lblAge", L"&Delete entries older than");
         age.Control.Width = layout.Units().X(30);
         auto *days = new TNumericEdit(
             this,
             {.Parent = this, .Bounds = age.Control, .MinValue = 1, .MaxValue = 999, .Value = 30});
+        Pair(lblAge, days);
         After(days, gap, L"lblDays", L"days");
         auto size = layout.LabelAndControl(100);
-        Label(size.Label, L"lblSize", L"&Largest log file:");
+        TLabel *lblSize = Label(size.Label, L"lblSize", L"&Largest log file:");
         size.Control.Width = layout.Units().X(40);
         auto *kb = new TNumericEdit(this, {.Parent = this,
                                            .Bounds = size.Control,
@@ -64,27 +98,29 @@ public:
                                            .MaxValue = 30000,
                                            .Value = 0,
                                            .HideZero = true});
+        Pair(lblSize, kb);
         After(kb, gap, L"lblKb", L"KB (empty: no limit)");
         auto spacing = layout.LabelAndControl(100);
-        Label(spacing.Label, L"lblSpacing", L"Line &spacing:");
+        TLabel *lblSpacing = Label(spacing.Label, L"lblSpacing", L"Line &spacing:");
         spacing.Control.Width = layout.Units().X(40);
-        new TFloatEdit(this, {.Parent = this,
-                              .Bounds = spacing.Control,
-                              .UseMinValue = true,
-                              .MinValue = 0.5,
-                              .Increment = 0.5,
-                              .RoundIncrement = true,
-                              .Precision = 1,
-                              .FixedFormat = true,
-                              .Value = 1.5});
+        auto *lines = new TFloatEdit(this, {.Parent = this,
+                                            .Bounds = spacing.Control,
+                                            .UseMinValue = true,
+                                            .MinValue = 0.5,
+                                            .Increment = 0.5,
+                                            .RoundIncrement = true,
+                                            .Precision = 1,
+                                            .FixedFormat = true,
+                                            .Value = 1.5});
+        Pair(lblSpacing, lines);
         auto indent = layout.LabelAndControl(100);
-        Label(indent.Label, L"lblIndent", L"&Indent, cm:");
+        TLabel *lblIndent = Label(indent.Label, L"lblIndent", L"&Indent, cm:");
         indent.Control.Width = layout.Units().X(40);
-        new TFloatEdit(this, {.Parent = this,
-                              .Bounds = indent.Control,
-                              .MinValue = -10,
-                              .Increment = 0.25,
-                              .Value = -1.25});
+        Pair(lblIndent, new TFloatEdit(this, {.Parent = this,
+                                              .Bounds = indent.Control,
+                                              .MinValue = -10,
+                                              .Increment = 0.25,
+                                              .Value = -1.25}));
         layout.FitContainer();
     }
 };
@@ -95,20 +131,20 @@ public:
         : TEditorForm(owner, L"DurationEditorsForm", L"Time spans") {
         TDialogLayout layout(*this, 230);
         auto period = layout.LabelAndControl(130);
-        Label(period.Label, L"lblPeriod", L"&Synchronize every");
-        new TEditTimeFrame(this, {.Parent = this,
-                                  .Bounds = {period.Control.Left, period.Control.Top, 0, 0},
-                                  .Name = L"frPeriod",
-                                  .Duration = durHours,
-                                  .Value = 12});
+        Pair(Label(period.Label, L"lblPeriod", L"&Synchronize every"),
+             new TEditTimeFrame(this, {.Parent = this,
+                                       .Bounds = {period.Control.Left, period.Control.Top, 0, 0},
+                                       .Name = L"frPeriod",
+                                       .Duration = durHours,
+                                       .Value = 12}));
         auto warn = layout.LabelAndControl(130);
-        Label(warn.Label, L"lblWarn", L"&Warn at a difference above");
-        new TEditTimeFrame(this, {.Parent = this,
-                                  .Bounds = {warn.Control.Left, warn.Control.Top, 0, 0},
-                                  .Name = L"frWarn",
-                                  .Value = 30});
+        Pair(Label(warn.Label, L"lblWarn", L"&Warn at a difference above"),
+             new TEditTimeFrame(this, {.Parent = this,
+                                       .Bounds = {warn.Control.Left, warn.Control.Top, 0, 0},
+                                       .Name = L"frWarn",
+                                       .Value = 30}));
         auto timeOut = layout.LabelAndControl(130);
-        Label(timeOut.Label, L"lblTimeOut", L"Query &time-out:");
+        TLabel *lblTimeOut = Label(timeOut.Label, L"lblTimeOut", L"Query &time-out:");
         auto *disabled = new TEditTimeFrame(
             this, {.Parent = this,
                    .Bounds = {timeOut.Control.Left, timeOut.Control.Top, 0, 0},
@@ -118,6 +154,7 @@ public:
                    .Duration = durSeconds,
                    .Value = 3});
         disabled->SetEnabled(false);
+        Pair(lblTimeOut, disabled);
         layout.FitContainer();
     }
 };
@@ -128,18 +165,32 @@ public:
         : TEditorForm(owner, L"PasswordEditForm", L"Password edit") {
         TDialogLayout layout(*this, 290);
         auto saved = layout.LabelAndControl(60);
-        Label(saved.Label, L"lblSaved", L"&Password:");
-        auto *held = new TMyPasswordEdit(this, {.Parent = this, .Bounds = saved.Control});
-        held->SetPassword(L"saved");
+        TLabel *lblSaved = Label(saved.Label, L"lblSaved", L"&Password:");
+        Held = new TMyPasswordEdit(this, {.Parent = this, .Bounds = saved.Control});
+        Held->SetPassword(L"saved");
+        Pair(lblSaved, Held);
         auto typed = layout.LabelAndControl(60);
-        Label(typed.Label, L"lblTyped", L"&New password:");
-        auto *entry = new TMyPasswordEdit(this, {.Parent = this, .Bounds = typed.Control});
-        entry->SetPasswordState(psUserEntry);
+        TLabel *lblTyped = Label(typed.Label, L"lblTyped", L"&New password:");
+        Entry = new TMyPasswordEdit(this, {.Parent = this, .Bounds = typed.Control});
+        Entry->SetPasswordState(psUserEntry);
+        Pair(lblTyped, Entry);
         layout.FitContainer();
         // The box with the focus is the one being typed in; the other keeps its prompt.
-        SetActiveControl(entry);
-        OnShow = [entry](TObject *) { SetWindowTextW(entry->Handle(), L"secret"); };
+        SetActiveControl(Entry);
+        OnShow = [this](TObject *) { SetWindowTextW(Entry->Handle(), L"secret"); };
     }
+
+protected:
+    // Both boxes as wide as the prompt of the saved password needs.
+    void DoShow() override {
+        const int width = std::max(Held->Width(), Held->PromptWidth());
+        Held->SetWidth(width);
+        Entry->SetWidth(width);
+        TEditorForm::DoShow();
+    }
+
+private:
+    TMyPasswordEdit *Held, *Entry;
 };
 class TDateTimePickersForm : public TEditorForm {
 public:
