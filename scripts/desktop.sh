@@ -14,6 +14,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 WINE64=${WINE64:-/usr/lib/wine/wine64}
 WINESERVER=/usr/lib/wine/wineserver
 log="$dir/wine.log"
+source "$(dirname "$0")/wine-state.sh"
 
 stop() {
   if [ -d "$WINEPREFIX" ]; then
@@ -48,6 +49,8 @@ start)
   rm -f "$displayfile"
   # Every Wine process inherits these descriptors: keep them off CTest's pipes.
   "$WINESERVER" -p </dev/null >>"$log" 2>&1
+  # For cmake/wine-run.sh, which tells whether these servers lived when a program died.
+  wine_note_servers "$(cat "$dir/xvfb.pid")"
   "$WINE64" wineboot </dev/null >>"$log" 2>&1
   "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     </dev/null >>"$log" 2>&1
