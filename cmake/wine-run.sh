@@ -1,6 +1,7 @@
 #!/bin/bash
-# Runs a Windows program under 64-bit Wine for CTest. The caller (scripts/test.sh) sets
-# WINEPREFIX, DISPLAY and the other Wine variables; defaults keep a manual run quiet.
+# Runs a Windows program under 64-bit Wine for CTest, without address-space randomisation. The
+# caller (scripts/test.sh) sets WINEPREFIX, DISPLAY and the other Wine variables; defaults keep
+# a manual run quiet.
 # Exit status, standard output and standard error pass through as they are. A program that
 # fails without a byte on standard output (Wine failed, or the process died before its first
 # line) also gets a report on standard error: status, time, desktop, and whether the desktop's
@@ -25,13 +26,15 @@ if [ -n "${ORVIX_DISPLAY_FILE:-}" ] && [ -s "$ORVIX_DISPLAY_FILE" ]; then
   read -r DISPLAY <"$ORVIX_DISPLAY_FILE"
   export DISPLAY
 fi
-WINE=${WINE64:-/usr/lib/wine/wine64}
+source "${BASH_SOURCE[0]%/*}/../scripts/wine-state.sh"
+# Wine without address-space randomisation (see unrandomised); scripts/test.sh runs everything so.
+wine=("${WINE64:-/usr/lib/wine/wine64}")
+unrandomised || wine=(setarch -R "${wine[@]}")
 # At a terminal the output is in sight (and keeps its colours): Wine takes this process over.
-[ -t 1 ] && exec "$WINE" "$@"
+[ -t 1 ] && exec "${wine[@]}" "$@"
 
 # What lived at the start: the prefix's Wine server and X server as scripts/desktop.sh noted them.
 started=$EPOCHREALTIME
-source "${BASH_SOURCE[0]%/*}/../scripts/wine-state.sh"
 server_pid= x_pid=
 read -r server_pid x_pid 2>/dev/null <"${WINEPREFIX:-$HOME/.wine}/servers.pid"
 # Without a subshell: each process costs milliseconds.
@@ -57,7 +60,7 @@ for signal in TERM INT HUP; do trap "forward $signal" "$signal"; done
 exec {out}> >(relay)
 relay_pid=$!
 # Explicit stdin: a background command would otherwise read /dev/null.
-"$WINE" "$@" <&0 >&"$out" {out}>&- &
+"${wine[@]}" "$@" <&0 >&"$out" {out}>&- &
 wine_pid=$!
 exec {out}>&-
 [ -z "$stopped" ] || kill -s "$stopped" "$wine_pid" 2>/dev/null

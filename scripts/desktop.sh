@@ -7,6 +7,9 @@
 #                                 Wine server and desktop keeper
 #   desktop.sh stop DIR           ends every process of the prefix and its X server, removes it
 set -euo pipefail
+# Every Wine process of the desktop starts without address-space randomisation.
+source "$(dirname "$0")/wine-state.sh"
+unrandomised || exec setarch -R bash "$0" "$@"
 cmd=${1:?start|stop}
 dir=${2:?folder}
 export WINEPREFIX="$dir/prefix" WINEDEBUG=-all
@@ -14,7 +17,6 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 WINE64=${WINE64:-/usr/lib/wine/wine64}
 WINESERVER=/usr/lib/wine/wineserver
 log="$dir/wine.log"
-source "$(dirname "$0")/wine-state.sh"
 
 stop() {
   if [ -d "$WINEPREFIX" ]; then

@@ -1,7 +1,19 @@
-# The state of a Wine prefix's servers. Sourced by scripts/desktop.sh and scripts/wine-env.sh,
+# How Wine runs here and the state of a Wine prefix's servers. Sourced by scripts/test.sh and
+# scripts/desktop.sh, which run Wine unrandomised; by scripts/desktop.sh and scripts/wine-env.sh,
 # which note the pids of the prefix's Wine server and X server in PREFIX/servers.pid
-# (wine_note_servers), and by cmake/wine-run.sh when a program failed without a byte of output
-# (wine_report).
+# (wine_note_servers); and by cmake/wine-run.sh, which reports a program that failed without a
+# byte of output (wine_report).
+
+# unrandomised: this shell, and so every process it starts, runs without address-space
+# randomisation. Debian's wine64 comes without Wine's preloader, which keeps the low addresses
+# free for Wine; a kernel that places the heap anywhere in a gigabyte after wine64 (as here) now
+# and then puts it over 0x7ffe0000, where Wine maps the shared user data, and the program ends
+# at once with status 1 ("failed to map the shared user data", hidden by WINEDEBUG=-all): about
+# one start in 5,000. Unrandomised, the heap starts right after wine64, far below that page.
+unrandomised() {
+  local p=
+  read -r p </proc/self/personality && (((0x$p & 0x0040000) != 0))
+}
 
 # wine_server_pid PREFIX: the pid of the Wine server that holds the prefix's lock.
 wine_server_pid() {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Tests cmake/wine-run.sh: status, output and input pass through unchanged, a stop reaches the
-# program, and only a failure without output gets the report, which names the desktop and what
-# of it lives. A shell stands in for Wine where Wine itself does not matter.
+# Tests cmake/wine-run.sh: status, output and input pass through unchanged, the program starts
+# unrandomised, a stop reaches it, and only a failure without output gets the report, which names
+# the desktop and what of it lives. A shell stands in for Wine where Wine itself does not matter.
 #   wine-run-test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
@@ -51,6 +51,13 @@ grep -q 'status 137 is also what a kill with signal 9 leaves' < <(
 # A megabyte passes whole.
 size=$(WINE64=/bin/bash "$run" -c 'head -c 1048576 /dev/zero' </dev/null | wc -c)
 [ "$size" -eq 1048576 ] || fail "a megabyte came out as $size bytes"
+
+# The program starts without address-space randomisation, whether its caller has it or not
+# (see unrandomised in scripts/wine-state.sh).
+for caller in "" "setarch -R"; do
+  personality=$($caller env WINE64=/bin/bash "$run" -c 'cat /proc/self/personality' </dev/null)
+  (((0x$personality & 0x0040000) != 0)) || fail "randomised under \"$caller\": $personality"
+done
 
 # A stop of the launcher (a script's kill of its pid) ends the program and reports nothing.
 WINE64=/bin/bash "$run" -c 'echo $$ >"$0"; exec sleep 60' "$dir/program.pid" \
