@@ -1,13 +1,16 @@
 #!/bin/bash
 # Runs a Windows program under 64-bit Wine for CTest, without address-space randomisation. The
 # caller (scripts/test.sh) sets WINEPREFIX, DISPLAY and the other Wine variables; defaults keep
-# a manual run quiet.
+# a manual run quiet but for Wine's errors.
 # Exit status, standard output and standard error pass through as they are. A program that
 # fails without a byte on standard output (Wine failed, or the process died before its first
 # line) also gets a report on standard error: status, time, desktop, and whether the desktop's
 # Wine server and X server were alive (scripts/wine-state.sh). Nothing else would say why.
 # Plain bash, not through env: every process costs milliseconds on each of many starts.
-: "${WINEDEBUG:=-all}"
+# Wine's own errors are let through the quiet default: a whole test run brings a handful (from
+# tests that feed damaged pictures or set the clock), and they are all Wine says when a program
+# cannot start.
+[ "${WINEDEBUG:--all}" != -all ] || WINEDEBUG=-all,err+all
 : "${WINEDLLOVERRIDES:=mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d}"
 export WINEDEBUG WINEDLLOVERRIDES
 # A test that CTest gave a desktop of the pool (CTEST_RESOURCE_GROUP_0_DESKTOPS is "id:N,slots:1")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tests cmake/wine-run.sh: status, output and input pass through unchanged, the program starts
-# unrandomised, a stop reaches it, and only a failure without output gets the report, which names
-# the desktop and what of it lives. A shell stands in for Wine where Wine itself does not matter.
+# unrandomised with Wine's errors on, a stop reaches it, and only a failure without output gets
+# the report, which names the desktop and what of it lives. A shell stands in for Wine where Wine itself does not matter.
 #   wine-run-test.sh SOURCE_DIR
 set -uo pipefail
 src=$1
@@ -57,6 +57,14 @@ size=$(WINE64=/bin/bash "$run" -c 'head -c 1048576 /dev/zero' </dev/null | wc -c
 for caller in "" "setarch -R"; do
   personality=$($caller env WINE64=/bin/bash "$run" -c 'cat /proc/self/personality' </dev/null)
   (((0x$personality & 0x0040000) != 0)) || fail "randomised under \"$caller\": $personality"
+done
+
+# Wine's errors get through the quiet default; any other choice of the caller stays.
+for debug in "" -all "-all,err+all" "+relay,-all" "-all,warn+seh"; do
+  want=$debug
+  [ -n "$want" ] && [ "$want" != -all ] || want=-all,err+all
+  got=$(WINEDEBUG=$debug WINE64=/bin/bash "$run" -c 'echo "$WINEDEBUG"' </dev/null)
+  [ "$got" = "$want" ] || fail "WINEDEBUG \"$debug\" came through as \"$got\""
 done
 
 # A stop of the launcher (a script's kill of its pid) ends the program and reports nothing.
