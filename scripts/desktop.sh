@@ -7,6 +7,9 @@
 #                                 Wine server and desktop keeper
 #   desktop.sh stop DIR           ends every process of the prefix and its X server, removes it
 set -euo pipefail
+# Every Wine process of the desktop starts without address-space randomisation.
+source "$(dirname "$0")/wine-state.sh"
+unrandomised || exec setarch -R bash "$0" "$@"
 cmd=${1:?start|stop}
 dir=${2:?folder}
 export WINEPREFIX="$dir/prefix" WINEDEBUG=-all
@@ -48,6 +51,8 @@ start)
   rm -f "$displayfile"
   # Every Wine process inherits these descriptors: keep them off CTest's pipes.
   "$WINESERVER" -p </dev/null >>"$log" 2>&1
+  # For cmake/wine-run.sh, which tells whether these servers lived when a program died.
+  wine_note_servers "$(cat "$dir/xvfb.pid")"
   "$WINE64" wineboot </dev/null >>"$log" 2>&1
   "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     </dev/null >>"$log" 2>&1

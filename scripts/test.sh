@@ -6,6 +6,9 @@
 # retry is named at the end, since it hides a fault of the test or of the code.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Every Wine process of the run starts without address-space randomisation (see unrandomised).
+source "$root/scripts/wine-state.sh"
+unrandomised || exec setarch -R bash "$0" "$@"
 if [ -z "${ORVIX_SKIP_BUILD:-}" ]; then
   bash "$root/scripts/install-deps.sh"
   bash "$root/scripts/build.sh" x86_64

@@ -25,6 +25,9 @@ trap wine_cleanup EXIT
 
 # Every Wine process inherits these descriptors: keep them off the caller's pipes.
 "$WINESERVER" -p </dev/null >>"$_wine_log" 2>&1
+# For cmake/wine-run.sh, which tells whether these servers lived when a program died.
+source "$(dirname "${BASH_SOURCE[0]}")/wine-state.sh"
+wine_note_servers "$_xvfb_pid"
 # Plain wineboot creates the fresh prefix; "-i" on top of that would start a second
 # services.exe, and clients of the service manager would then reach either one at random.
 "$WINE64" wineboot </dev/null >>"$_wine_log" 2>&1
