@@ -2,8 +2,11 @@
 # Pictures every window of the programs under Wine and its own Xvfb (no display needed): one PNG
 # per window in English, build/screenshots/English/<window>.png, and again in each language
 # file of tests/programs/screenshots (build/screenshots/Russian/...). Arguments pick windows by
-# part of their name (scripts/screenshots.sh message). Fails when one window fails; its name
-# and the reason are printed.
+# part of their name (scripts/screenshots.sh message). Before its picture every window is
+# checked in every language, on each sheet it shows: a control past its parent's edge, controls
+# on top of each other, a caption wider than its control. Fails when one window fails or does
+# not fit; the window, the language, the control and the pixels are printed. The texts that a
+# translated picture still shows in English are listed at the end.
 #
 # Adding a window is one line in the file of its area under tests/programs/screenshots/
 # (ClassLibWindows.cpp, ControlsWindows.cpp, FrameworkWindows.cpp, AppWindows.cpp):
@@ -15,6 +18,9 @@
 # Pseudo.lng among them is made from the English run's texts, and a full run says when to renew it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+# Every Wine process of the run starts without address-space randomisation (see unrandomised).
+source "$root/scripts/wine-state.sh"
+unrandomised || exec setarch -R bash "$0" "$@"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" x86_64
 source "$root/scripts/wine-env.sh"
@@ -44,9 +50,10 @@ run() {
   rm -f "$template.lng" "$template.~ln"
   rm -rf "${out:?}/$language"
   mkdir -p "$out/$language"
-  # A window that never closes would hold the run: it ends after two minutes at most.
+  # A window that never closes would hold the run: it ends after two minutes at most. The
+  # launcher says why when the program ends with an error before it printed a thing.
   ORVIX_SCREENSHOT_DIR="$out/$language" LC_ALL=$(locale_of "$language") timeout 120 \
-    "$WINE64" "$program" "${args[@]}" "$@" </dev/null || status=$?
+    "$root/cmake/wine-run.sh" "$program" "${args[@]}" "$@" </dev/null || status=$?
   [ "$status" -ne 124 ] || echo "FAILED: the $language run did not end within two minutes"
   [ "$status" -ne 0 ] || [ ! -e "$template.lng" ] ||
     mv "$template.lng" "$out/$language/Template.lng"
@@ -61,16 +68,7 @@ done
 rc=0
 for language in "${languages[@]}"; do
   echo "== $language"
-  # Run once more after a failure, as the tests are: a Wine process now and then dies at
-  # start-up. A real fault fails both times; a pass on the retry is named.
-  if ! run "$language" "$@"; then
-    echo "== $language, once more"
-    if run "$language" "$@"; then
-      echo "The $language pictures were taken only on the retry."
-    else
-      rc=1
-    fi
-  fi
+  run "$language" "$@" || rc=1
 done
 # The pseudo-translation is made from the English texts of a full run: a committed one that is
 # not fails the run.
@@ -84,6 +82,17 @@ if [ $# -eq 0 ] && [ -e "$out/English/Template.lng" ]; then
     rc=1
   fi
 fi
+# Texts of the translated pictures that equal their English texts (names, host names, numbers
+# and key names aside).
+left=0
+for language in "${languages[@]}"; do
+  file="$out/$language/left-english.txt"
+  [ -s "$file" ] || continue
+  echo "Still English in the $language pictures:"
+  sed 's/^/  /' "$file"
+  left=1
+done
+[ "$left" -eq 1 ] || echo "No translated picture shows a text that is still English."
 # The pictures that the README shows.
 mkdir -p "$root/docs"
 for name in main-window sync-dialog-tested adjust-results options-exact-time-servers; do

@@ -61,6 +61,9 @@ struct TWatch {
 
 TWatch *Current = nullptr;
 
+// The texts of a translated run that are still English, one per line, beside its pictures.
+const wchar_t LeftEnglishFile[] = L"left-english.txt";
+
 BOOL CALLBACK AddVisible(HWND window, LPARAM list) {
     if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND> *>(list)->push_back(window);
     return TRUE;
@@ -262,11 +265,14 @@ int Run(int argc, wchar_t **argv) {
                 leftEnglish.push_back(shot.Name + L": " + text);
     }
     std::printf("%d pictures in %s, %d failed\n", taken, folder, failures);
+    // scripts/screenshots.sh lists them at the end of its run, for every language.
     if (!leftEnglish.empty()) {
-        std::printf("%d texts of the %s pictures are still their English texts:\n",
+        std::printf("%d texts of the %s pictures are still their English texts\n",
                     static_cast<int>(leftEnglish.size()), WideToUtf8(languageName).c_str());
+        std::string lines;
         for (const std::wstring &line : leftEnglish)
-            std::printf("  %s\n", WideToUtf8(line).c_str());
+            lines += WideToUtf8(line) + "\n";
+        WriteFileBytes(out + L"\\" + LeftEnglishFile, lines);
     }
     return failures || !taken ? 1 : 0;
 }
