@@ -1,9 +1,11 @@
 #include "DialogLayout.h"
 
 #include "classlib/Buttons.h"
+#include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -92,13 +94,35 @@ int ButtonWidthForCaption(TButton &button) {
     return std::max(needed, du.X(TDialogLayout::ButtonWidth));
 }
 
+bool ButtonCaptionFits(TButton &button, int width) {
+    if (width < 0) width = button.Width();
+    SIZE ideal{};
+    if (dynamic_cast<TBitBtn *>(&button) &&
+        button.Perform(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+        return ideal.cx <= width;
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, button.Font().Handle());
+    RECT r{0, 0, 0, 0};
+    DrawTextW(dc, button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    // The frame and the focus rectangle take a few pixels on each side.
+    return r.right - r.left + 2 * GetSystemMetrics(SM_CXEDGE) + 4 <= width;
+}
+
+int WidthShowingCaption(TButton &button, int width) {
+    return ButtonCaptionFits(button, width) ? width : ButtonWidthForCaption(button);
+}
+
 int FitButtonRow(const std::vector<TButton *> &row, int gap) {
     if (row.empty()) return 0;
     // A button keeps its place unless it grows or the one right of it grew into it.
     int limit = row.back()->Left() + row.back()->Width();
     for (auto it = row.rbegin(); it != row.rend(); ++it) {
         TButton *button = *it;
-        const int width = std::max(button->Width(), ButtonWidthForCaption(*button));
+        const int width = ButtonCaptionFits(*button)
+                              ? button->Width()
+                              : std::max(button->Width(), ButtonWidthForCaption(*button));
         const int right = std::min(button->Left() + button->Width(), limit);
         button->SetBounds(right - width, button->Top(), width, button->Height());
         limit = button->Left() - gap;
@@ -114,4 +138,108 @@ void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl 
         control->SetWidth(control->Width() + grow);
     for (TWinControl *control : move)
         control->SetLeft(control->Left() + grow);
+}
+
+namespace {
+
+bool Overlap(int top1, int bottom1, int top2, int bottom2) {
+    return top1 < bottom2 && top2 < bottom1;
+}
+
+// Parent grows with Form: every container from it up to the form stretches when the form does.
+bool WidensWithForm(TWinControl *parent, TWinControl &form) {
+    for (TWinControl *c = parent; c && c != &form; c = c->Parent()) {
+        const bool aligned =
+            c->Align() == alClient || c->Align() == alTop || c->Align() == alBottom;
+        const bool anchored = (c->Anchors() & (akLeft | akRight)) == (akLeft | akRight);
+        if (!aligned && !anchored && !dynamic_cast<TTabSheet *>(c)) return false;
+        if (!c->Parent()) return false;
+    }
+    return true;
+}
+
+void FitRow(TWinControl &form, TWinControl &parent, const std::vector<TButton *> &row) {
+    if (std::all_of(row.begin(), row.end(), [](TButton *b) { return ButtonCaptionFits(*b); }))
+        return;
+    const int top = row.front()->Top(), bottom = top + row.front()->Height();
+    const int rowLeft = row.front()->Left();
+    const int rowRight = row.back()->Left() + row.back()->Width();
+    const int rightMargin = parent.ClientWidth() - rowRight;
+    const unsigned anchors = row.back()->Anchors();
+    const bool toRight = ((anchors & akRight) && !(anchors & akLeft)) || rightMargin < rowLeft;
+    std::vector<int> widths, gaps;
+    int total = 0;
+    for (size_t i = 0; i < row.size(); ++i) {
+        TButton *b = row[i];
+        widths.push_back(ButtonCaptionFits(*b) ? b->Width()
+                                               : std::max(b->Width(), ButtonWidthForCaption(*b)));
+        total += widths.back();
+        if (i + 1 < row.size()) {
+            gaps.push_back(row[i + 1]->Left() - (b->Left() + b->Width()));
+            total += gaps.back();
+        }
+    }
+    // The nearest control beside the row, on the side it grows to.
+    int limit = toRight ? 0 : parent.ClientWidth();
+    const int gap = TDialogUnits(parent).X(TDialogLayout::Spacing);
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl *c = parent.Controls(i);
+        if (!c->Visible() || std::find(row.begin(), row.end(), c) != row.end() ||
+            !Overlap(top, bottom, c->Top(), c->Top() + c->Height()))
+            continue;
+        if (toRight && c->Left() + c->Width() <= rowLeft)
+            limit = std::max(limit, c->Left() + c->Width() + gap);
+        else if (!toRight && c->Left() >= rowRight)
+            limit = std::min(limit, c->Left() - gap);
+    }
+    const int missing = toRight ? limit - (rowRight - total) : rowLeft + total - limit;
+    if (missing > 0 && WidensWithForm(&parent, form))
+        form.SetClientWidth(form.ClientWidth() + missing);
+    int x = toRight ? parent.ClientWidth() - rightMargin : rowLeft;
+    if (toRight)
+        for (size_t i = row.size(); i-- > 0;) {
+            row[i]->SetBounds(x - widths[i], row[i]->Top(), widths[i], row[i]->Height());
+            if (i > 0) x -= widths[i] + gaps[i - 1];
+        }
+    else
+        for (size_t i = 0; i < row.size(); ++i) {
+            row[i]->SetBounds(x, row[i]->Top(), widths[i], row[i]->Height());
+            if (i < gaps.size()) x += widths[i] + gaps[i];
+        }
+}
+
+void FitRowsUnder(TWinControl &form, TWinControl &parent) {
+    std::vector<TButton *> buttons;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl *c = parent.Controls(i);
+        // A sheet not shown now shows its buttons later.
+        if (!c->Visible() && !dynamic_cast<TTabSheet *>(c)) continue;
+        if (auto *b = dynamic_cast<TButton *>(c)) buttons.push_back(b);
+        if (c->ControlCount() > 0) FitRowsUnder(form, *c);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](TButton *a, TButton *b) {
+        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    // Buttons side by side, a few dialog units apart, make a row.
+    const int apart = TDialogUnits(parent).X(12);
+    std::vector<TButton *> row;
+    for (TButton *b : buttons) {
+        if (!row.empty()) {
+            TButton *last = row.back();
+            const bool beside = std::abs(b->Top() - last->Top()) <= 2 &&
+                                b->Left() - (last->Left() + last->Width()) <= apart;
+            if (!beside) {
+                FitRow(form, parent, row);
+                row.clear();
+            }
+        }
+        row.push_back(b);
+    }
+    if (!row.empty()) FitRow(form, parent, row);
+}
+
+} // namespace
+
+void FitButtonRows(TWinControl &form) {
+    FitRowsUnder(form, form);
 }

@@ -91,6 +91,14 @@ class TButton;
 // button width. No window is made for the asking.
 int ButtonWidthForCaption(TButton &button);
 
+// The button shows its caption whole: the caption, its frame and focus rectangle within its
+// width (an owner-drawn button tells the size it needs through BCM_GETIDEALSIZE), or within
+// Width when one is given.
+bool ButtonCaptionFits(TButton &button, int width = -1);
+// Width when the button's caption fits in it, and ButtonWidthForCaption otherwise: for a layout
+// that gives its buttons a width of its own.
+int WidthShowingCaption(TButton &button, int width);
+
 // A row of push buttons, left to right, that keeps its right end where its last button ends:
 // each button grows to ButtonWidthForCaption (none shrinks), and one that grows pushes those
 // left of it along, at least Gap pixels apart; the others keep their places. Returns the left
@@ -102,3 +110,11 @@ int FitButtonRow(const std::vector<TButton *> &row, int gap);
 // (those at the right edge, the buttons) move along.
 void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl *> stretch,
                  std::initializer_list<TWinControl *> move);
+
+// Every row of push buttons under Form (buttons side by side on one parent) in which a caption
+// does not fit is laid out again: its buttons grow to their captions, and the row keeps the end
+// it is aligned to (its right end when it is anchored there or nearer to it). When the row would
+// then reach another control beside it, or its parent's edge, the form widens by what is
+// missing, as far as the row's parent widens with the form. A row whose captions fit is left as
+// it is. Forms do this as they are shown, so that a translation's longer words show whole.
+void FitButtonRows(TWinControl &form);

@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "classlib/Application.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/Menus.h"
 #include "classlib/SysUtils.h"
 
@@ -237,6 +238,8 @@ void TCustomForm::SetVisible(bool value) {
         HWND owner = OwnerWindow();
         if (GetWindow(Handle(), GW_OWNER) != owner)
             SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
+        // A translation's longer captions: the buttons grow before the form takes its place.
+        FitButtonRows(*this);
         PlaceOnFirstShow();
         DoShow();
         TWinControl::SetVisible(true);

@@ -4,8 +4,11 @@
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/StdCtrls.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -95,6 +98,48 @@ TEST(DialogLayout, AnchoredControlsKeepTheDistancesOfTheFittedSize) {
             EXPECT_EQ(list->Height(), listPlaced.bottom - listPlaced.top + grow) << least;
             EXPECT_EQ(button->Left(), buttonPlaced.left + grow) << least;
             EXPECT_EQ(button->Top(), buttonPlaced.top + grow) << least;
+        }
+    }
+}
+
+// A dialog with a check box left of its OK and Cancel row, shown in a language whose texts are
+// longer: the buttons grow to their captions from the row's right end, and where the row would
+// reach the check box the dialog widens instead. A row whose captions fit keeps its place.
+TEST(FitButtonRows, ButtonsGrowToTheirCaptionsAndTheDialogMakesRoom) {
+    struct {
+        const wchar_t *Name, *Ok, *Cancel;
+        bool Grows, Widens;
+    } cases[] = {
+        {L"fits", L"OK", L"Cancel", false, false},
+        {L"longer", L"OK", L"Cancel the whole thing", true, false},
+        {L"much longer", L"Accept every change made", L"Cancel every change made", true, true},
+    };
+    for (auto &c : cases) {
+        TForm form(nullptr);
+        TDialogLayout layout(form, 200);
+        const std::vector<TBounds> row = layout.ButtonRow(2);
+        auto *box = new TCheckBox(&form, {.Parent = &form,
+                                          .Bounds = {layout.Units().X(7), row[0].Top, 70, 17},
+                                          .Caption = L"Again"});
+        auto *ok = new TButton(&form, {.Parent = &form, .Bounds = row[0], .Caption = c.Ok});
+        auto *cancel = new TButton(&form, {.Parent = &form,
+                                           .Bounds = row[1],
+                                           .Caption = c.Cancel,
+                                           .Anchors = akRight | akBottom});
+        layout.FitContainer();
+        const int width = form.ClientWidth(), rightMargin = width - row[1].Left - row[1].Width;
+        form.Show();
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.Name)));
+        EXPECT_TRUE(ButtonCaptionFits(*ok));
+        EXPECT_TRUE(ButtonCaptionFits(*cancel));
+        EXPECT_EQ(cancel->Width() > row[1].Width, c.Grows);
+        EXPECT_EQ(form.ClientWidth() > width, c.Widens);
+        EXPECT_EQ(form.ClientWidth() - cancel->Left() - cancel->Width(), rightMargin)
+            << "the row keeps its right end";
+        EXPECT_GE(cancel->Left(), ok->Left() + ok->Width()) << "no button covers another";
+        EXPECT_GT(ok->Left(), box->Left() + box->Width()) << "the row stays clear of the box";
+        if (!c.Grows) {
+            EXPECT_EQ(ok->Left(), row[0].Left);
         }
     }
 }
