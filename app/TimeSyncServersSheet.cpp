@@ -220,12 +220,21 @@ void TTimeSyncServersSheet::ApplyStates(const TTimeSyncControlStates &s) {
 void TTimeSyncServersSheet::Arrange() {
     const TDialogUnits du(Page);
     const int gap = du.X(TDialogLayout::Spacing);
-    PlaceAfterCaption(cbUseProxy, btnProxySetup, gap);
     AlignLabelledColumn(
         {{lbLocalServerHost, edLocalServerHost}, {lbLocalServerPort, edLocalServerPort, false}},
         gap);
     FitToCaptions({btnProxySetup, btnCustomize, btnSync, btnTest});
     btnSync->SetLeft(btnTest->Left() - gap - btnSync->Width());
+    // The proxy's box and button share the bottom row of the list with Customize while they
+    // fit beside it; otherwise they take a row of their own above it, and the list gives it.
+    const int bh = du.Y(TDialogLayout::ButtonHeight), spacing = du.Y(TDialogLayout::Spacing);
+    const int bottomRow = InetServersList->ClientHeight() - bh;
+    for (int proxyRow : {bottomRow, bottomRow - bh - spacing}) {
+        btnProxySetup->SetTop(proxyRow);
+        cbUseProxy->SetTop(proxyRow + du.Y(2));
+        TimeServersFrame1->SetHeight(proxyRow - spacing - TimeServersFrame1->Top());
+        if (PlaceAfterCaption(cbUseProxy, btnProxySetup, gap) + gap <= btnCustomize->Left()) break;
+    }
 }
 
 TRefusedEntry TTimeSyncServersSheet::RefusedEntry() const {

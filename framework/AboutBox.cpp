@@ -162,6 +162,18 @@ void TAboutForm::DoShow() {
     // The buttons grow to their captions, which come with the language and the font.
     FitButtonRow({Button2, Button4}, Button4->Left() - (Button2->Left() + Button2->Width()));
     FitProgramName();
+    // A notice or address that a translation makes longer than the box is shown a point
+    // smaller at a time until it fits, as the name is.
+    const int ppi = PixelsPerInch();
+    for (TURLLabel *label : {MainURL, URLLabel1}) {
+        if (!label->Visible()) continue;
+        const int points =
+            FitNamePoints(label->Font().Size(ppi), ClientWidth() - Label1->Left(), [&](int size) {
+                label->Font().SetSize(size, ppi);
+                return label->Left() + label->Width();
+            });
+        label->Font().SetSize(points, ppi);
+    }
     SetHint(AboutHint);
     RECT area;
     GetMonitorWorkArea(FDefaultMonitor ? FDefaultMonitor

@@ -285,11 +285,14 @@ void THelpViewForm::LayoutSearchSheet() {
     top += line;
     SearchKeywordsEdit->Place({margin, top, width, units.Y(12)});
     top += units.Y(12) + gap;
-    FindButton->Place({margin + width - buttonWidth, top, buttonWidth, buttonHeight});
+    // A translation's longer caption widens its button to the left.
+    const int findWidth = WidthShowingCaption(*FindButton, buttonWidth);
+    FindButton->Place({margin + width - findWidth, top, findWidth, buttonHeight});
     top += buttonHeight + 2 * gap;
     SelectLabel->Place({margin, top, 0, 0});
     top += line;
     const int bottom = std::max<int>(area.bottom - margin - buttonHeight - gap, top + line);
     ListBox1->Place({margin, top, width, bottom - top});
-    ShowButton->Place({margin + width - buttonWidth, bottom + gap, buttonWidth, buttonHeight});
+    const int showWidth = WidthShowingCaption(*ShowButton, buttonWidth);
+    ShowButton->Place({margin + width - showWidth, bottom + gap, showWidth, buttonHeight});
 }

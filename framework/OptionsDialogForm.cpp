@@ -3,6 +3,7 @@
 #include "classlib/Application.h"
 #include "classlib/Canvas.h"
 #include "classlib/ClassRegistry.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
@@ -265,6 +266,8 @@ TOptionsPageFrame *TOptionsDlgNew3::CreatePageFrame(int index, bool init) {
     frame->SetAlign(alClient);
     frame->SetParent(sheet);
     frame->FinishLoad();
+    // The page's buttons show their translated captions whole, as the form's do.
+    FitButtonRows(*this);
     FFrames.push_back(frame);
     sheet->SetTag(static_cast<intptr_t>(FFrames.size()) - 1);
     if (init) InitFrame(frame);
@@ -383,6 +386,21 @@ void TOptionsDlgNew3::DrawListItem(const TDrawItemEventArgs &args) {
     FLastItemWidth = itemWidth;
 }
 
+void TOptionsDlgNew3::FitListToTitles() {
+    int widest = 0;
+    for (const TOptionsPage2 *entry : FEntries)
+        widest = std::max<int>(widest, TextExtent(ListBox1->Font().Handle(), entry->Title()).cx);
+    const int missing = widest + 2 * Gap - ListBox1->ClientWidth();
+    if (missing <= 0) return;
+    // The form widens by what the list lacks; the pages keep their width beside it.
+    FExtraWidth += missing;
+    SetMinClientSize(FMinClientWidth + missing, FMinClientHeight);
+    SetClientWidth(ClientWidth() + missing);
+    ListBox1->SetWidth(ListBox1->Width() + missing);
+    PageControl1->SetBounds(PageControl1->Left() + missing, PageControl1->Top(),
+                            PageControl1->Width() - missing, PageControl1->Height());
+}
+
 void TOptionsDlgNew3::FormKeyDown(TKeyEventArgs &args) {
     if ((args.Key != VK_NEXT && args.Key != VK_PRIOR) || args.Shift != ssCtrl) return;
     const int count = PageCount();
@@ -416,6 +434,7 @@ void TOptionsDlgNew3::FormShow() {
         ReleaseDC(ListBox1->Handle(), dc);
         ListBox1->SetItemHeight(a.cy + 44);
     }
+    FitListToTitles();
     const std::wstring prefix = FDialog->Name();
     std::wstring title = AppIni->ReadString(L"Config", prefix + L".Active page", L"");
     std::wstring frameClass = AppIni->ReadString(L"Config", prefix + L".Active page class", L"");

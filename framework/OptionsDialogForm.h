@@ -89,6 +89,8 @@ private:
     void DrawListItem(const TDrawItemEventArgs &args);
     void FormKeyDown(TKeyEventArgs &args);
     void FormCloseQuery(bool &canClose);
+    // A title that a translation makes longer than the list widens it, and the form with it.
+    void FitListToTitles();
     void FormShow();
     void FormHide();
     void FormClose(TCloseAction &action);
