@@ -132,8 +132,10 @@ bool OverlapByDesign(HWND a, HWND b, const RECT &common) {
         if (IsGroupBox(first) &&
             (Inside(ScreenRect(other), ScreenRect(first)) || IsTitleOf(other, first)))
             return true;
+        // The up-down sits on its buddy's left or right edge, sharing its border.
         if (IsClass(first, UPDOWN_CLASSW) &&
-            reinterpret_cast<HWND>(SendMessageW(first, UDM_GETBUDDY, 0, 0)) == other)
+            reinterpret_cast<HWND>(SendMessageW(first, UDM_GETBUDDY, 0, 0)) == other &&
+            common.right - common.left <= 3)
             return true;
     }
     return false;
@@ -268,8 +270,36 @@ void CheckComboItems(std::vector<TFitFault> &found, HWND window) {
     }
 }
 
+// A list that draws its own items (the options' categories) draws their texts in its width.
+void CheckListItems(std::vector<TFitFault> &found, HWND window) {
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    if (!(style & LBS_HASSTRINGS) || !(style & (LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE)))
+        return;
+    RECT client;
+    GetClientRect(window, &client);
+    const int count = static_cast<int>(SendMessageW(window, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        const LRESULT length = SendMessageW(window, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+        if (length <= 0) continue;
+        std::wstring item(static_cast<size_t>(length) + 1, L'\0');
+        SendMessageW(window, LB_GETTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(item.data()));
+        item.resize(static_cast<size_t>(length));
+        const int width = TextSize(window, item, DT_SINGLELINE | DT_NOPREFIX, 0).cx + 4;
+        if (width > client.right)
+            found.push_back({Describe(window),
+                             L"its item '" + item + L"' wider than the list by " +
+                                 std::to_wstring(width - client.right) + L" px",
+                             width - static_cast<int>(client.right)});
+    }
+}
+
 // Why Window's caption does not fit it, if it does not.
 void CheckCaption(std::vector<TFitFault> &found, HWND window) {
+    if (IsClass(window, WC_LISTBOXW)) {
+        CheckListItems(found, window);
+        return;
+    }
     if (IsClass(window, WC_TABCONTROLW)) {
         CheckTabs(found, window);
         return;

@@ -22,14 +22,15 @@ struct TFitFault {
 // - two sibling controls that overlap, unless they lie so by design: a group box and a control
 //   wholly inside it (its contents, when they are its siblings), a group box and a check box or
 //   radio button that is its title (within its width, the middle on the frame's top edge), an
-//   up-down control and its buddy, and two controls whose overlap is one pixel across (they
-//   share a border line);
+//   up-down control on its buddy's edge, and two controls whose overlap is one pixel across
+//   (they share a border line);
 // - a caption wider than its control: push buttons (an owner-drawn one tells its size through
 //   BCM_GETIDEALSIZE), labels that do not wrap, check boxes, radio buttons, group titles and
 //   the tabs of a tab control; a label that wraps may not need more lines than it shows. A text
 //   that the control shortens with an ellipsis by design is not measured;
 // - the text of a one-line edit that the edit cuts off (a prompt that a password edit shows,
-//   or a long entry), and an item of a drop-down list wider than the box shows it.
+//   or a long entry), an item of a drop-down list wider than the box shows it, and an item of
+//   a list that draws its own items wider than the list.
 std::vector<TFitFault> WindowFitFaults(HWND top);
 
 // The same on every sheet of every page control that Top shows: each sheet is made the active

@@ -1,6 +1,8 @@
 // Windows of app/: one line per window, see Screenshots.h.
 #include "Screenshots.h"
 
+#include "PictureForm.h"
+
 #include "app/ActiveServerLists.h"
 #include "app/AdjustResultsDialog.h"
 #include "app/BiasEditFrame.h"
@@ -33,9 +35,9 @@
 namespace {
 
 // The clock offset editor beside its label, as the options put it.
-class TOffsetEditorForm : public TForm {
+class TOffsetEditorForm : public TPictureForm {
 public:
-    explicit TOffsetEditorForm(TComponent *owner) : TForm(owner) {
+    explicit TOffsetEditorForm(TComponent *owner) : TPictureForm(owner) {
         SetName(L"OffsetEditorForm");
         SetCaption(L"Clock offset");
         SetBorderStyle(bsDialog);
@@ -43,12 +45,13 @@ public:
         (new TNewLocalizer(this))->SetName(L"Localizer");
         TDialogLayout layout(*this, 190);
         auto row = layout.LabelAndControl(100);
-        new TLabel(this, {.Parent = this,
-                          .Bounds = row.Label,
-                          .Caption = L"Custom clock &offset:",
-                          .Name = L"lblOffset"});
+        auto *label = new TLabel(this, {.Parent = this,
+                                        .Bounds = row.Label,
+                                        .Caption = L"Custom clock &offset:",
+                                        .Name = L"lblOffset"});
         row.Control.Width = 0; // its own width
-        new TBiasEditFrame(this, {.Parent = this, .Bounds = row.Control, .Minutes = -90});
+        Pair(label,
+             new TBiasEditFrame(this, {.Parent = this, .Bounds = row.Control, .Minutes = -90}));
         layout.FitContainer();
     }
 };

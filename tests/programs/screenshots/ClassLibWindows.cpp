@@ -2,6 +2,8 @@
 // come out black) and a form of every control wrapper, built from creation arguments.
 #include "Screenshots.h"
 
+#include "PictureForm.h"
+
 #include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
 #include "classlib/ExtCtrls.h"
@@ -49,9 +51,9 @@ private:
 const TWindowShot MenuBar(L"menu-bar", [] { return ShownForm<TMenuBarForm>(); });
 
 // The control wrappers, laid out in dialog units; the pages are pictured one after the other.
-class TWrappersForm : public TForm {
+class TWrappersForm : public TPictureForm {
 public:
-    explicit TWrappersForm(TComponent *owner) : TForm(owner) {
+    explicit TWrappersForm(TComponent *owner) : TPictureForm(owner) {
         SetName(L"WrappersForm");
         SetCaption(L"Time server");
         SetBorderStyle(bsDialog);
@@ -59,29 +61,31 @@ public:
         (new TNewLocalizer(this))->SetName(L"Localizer");
         TDialogLayout layout(*this, 230);
         auto name = layout.LabelAndControl(60);
-        new TLabel(
-            this, {.Parent = this, .Bounds = name.Label, .Caption = L"&Name:", .Name = L"lblName"});
-        new TEdit(this, {.Parent = this,
-                         .Bounds = name.Control,
-                         .Text = L"ptbtime1.ptb.de",
-                         .Name = L"edName"});
+        Pair(new TLabel(
+                 this,
+                 {.Parent = this, .Bounds = name.Label, .Caption = L"&Name:", .Name = L"lblName"}),
+             new TEdit(this, {.Parent = this,
+                              .Bounds = name.Control,
+                              .Text = L"ptbtime1.ptb.de",
+                              .Name = L"edName"}));
         auto kind = layout.LabelAndControl(60);
-        new TLabel(this, {.Parent = this,
-                          .Bounds = kind.Label,
-                          .Caption = L"&Protocol:",
-                          .Name = L"lblProtocol"});
-        new TComboBox(this, {.Parent = this,
-                             .Bounds = kind.Control,
-                             .Name = L"cbProtocol",
-                             .Style = csDropDownList,
-                             .Items = {L"SNTP (UDP)", L"DayTime (TCP)"},
-                             .ItemIndex = 0});
+        Pair(new TLabel(this, {.Parent = this,
+                               .Bounds = kind.Label,
+                               .Caption = L"&Protocol:",
+                               .Name = L"lblProtocol"}),
+             new TComboBox(this, {.Parent = this,
+                                  .Bounds = kind.Control,
+                                  .Name = L"cbProtocol",
+                                  .Style = csDropDownList,
+                                  .Items = {L"SNTP (UDP)", L"DayTime (TCP)"},
+                                  .ItemIndex = 0}));
         auto port = layout.LabelAndControl(60);
-        new TLabel(
+        auto *lblPort = new TLabel(
             this, {.Parent = this, .Bounds = port.Label, .Caption = L"P&ort:", .Name = L"lblPort"});
         port.Control.Width = layout.Units().X(45);
         auto *portEdit =
             new TEdit(this, {.Parent = this, .Bounds = port.Control, .Name = L"edPort"});
+        Pair(lblPort, portEdit);
         new TUpDown(this, {.Parent = this,
                            .Associate = portEdit,
                            .Min = 1,

@@ -1,6 +1,8 @@
 // Windows of controls/: the message dialogs, the open dialog and a form of the small controls.
 #include "Screenshots.h"
 
+#include "PictureForm.h"
+
 #include "app/SyncReports.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
@@ -51,9 +53,9 @@ std::nullptr_t ShownOpenDialog(bool placesBar) {
 }
 
 // The small controls together, translated through the form's localizer.
-class TControlsForm : public TForm {
+class TControlsForm : public TPictureForm {
 public:
-    explicit TControlsForm(TComponent *owner) : TForm(owner) {
+    explicit TControlsForm(TComponent *owner) : TPictureForm(owner) {
         SetName(L"ControlsForm");
         SetCaption(L"Controls");
         SetBorderStyle(bsDialog);
@@ -63,15 +65,17 @@ public:
         (new TNewLocalizer(this))->SetName(L"Localizer");
 
         auto *group = Add<TGroupBoxEx>(this, L"grpServer", L"Time server", {10, 8, 360, 84});
-        Add<TLabelEx>(group, L"lblHost", L"Host:", {12, 24, 0, 0});
+        auto *lblHost = Add<TLabelEx>(group, L"lblHost", L"Host:", {12, 24, 0, 0});
         auto *host = Add<TMyStaticText>(group, L"", L"time.nist.gov", {110, 24, 200, 17});
         host->Font().SetStyle(fsBold);
-        Add<TLabelEx>(group, L"lblLog", L"Log file:", {12, 52, 0, 0});
+        Pair(lblHost, host);
+        auto *lblLog = Add<TLabelEx>(group, L"lblLog", L"Log file:", {12, 52, 0, 0});
         auto *path =
             Add<TLabelEx>(group, L"", L"C:\\Program Files\\Orvix\\Logs\\Synchronization\\orvix.log",
                           {110, 52, 236, 15});
         path->SetAutoSize(false);
         path->SetShowPath(true);
+        Pair(lblLog, path);
 
         Add<TCheckBoxEx>(this, L"chkAutoSync", L"&Synchronize the clock automatically",
                          {12, 104, 0, 0})

@@ -2,7 +2,7 @@
 // pickers and the radio controls, each on a small form translated by its own localizer.
 #include "Screenshots.h"
 
-#include "app/DialogArrange.h"
+#include "PictureForm.h"
 #include "classlib/DialogLayout.h"
 #include "controls/EditTimeFrame.h"
 #include "controls/FloatEdit.h"
@@ -14,15 +14,14 @@
 #include "foundation/Localizer.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 
 namespace {
 
 // A dialog-like form laid out in dialog units, with its localizer.
-class TEditorForm : public TForm {
+class TEditorForm : public TPictureForm {
 public:
-    TEditorForm(TComponent *owner, const wchar_t *name, const wchar_t *caption) : TForm(owner) {
+    TEditorForm(TComponent *owner, const wchar_t *name, const wchar_t *caption)
+        : TPictureForm(owner) {
         SetName(name);
         SetCaption(caption);
         SetBorderStyle(bsDialog);
@@ -41,38 +40,10 @@ protected:
         TLabel *label =
             Label({control->Left() + control->Width() + gap, control->Top(), 0, 0}, name, caption);
         label->SetTop(control->Top() + (control->Height() - label->Height()) / 2);
-        FAfter.push_back({control, label});
+        Behind(control, label);
         return label;
     }
-    // A label of the form's column and the control it names.
-    void Pair(TLabel *label, TWinControl *control) { FColumn.push_back({label, control, false}); }
-    // The captions come with the language: the column of controls moves right when a label
-    // needs more room, the labels behind the controls follow, and the form widens to show
-    // them all.
-    void DoShow() override {
-        const TDialogUnits du(*this);
-        const int gap = du.X(TDialogLayout::Spacing);
-        int missing = 0;
-        for (const TLabelledControl &row : FColumn)
-            missing = std::max(missing, row.Label->Left() + CaptionExtent(row.Label) + gap -
-                                            row.Control->Left());
-        if (missing > 0)
-            for (const TLabelledControl &row : FColumn)
-                row.Control->SetLeft(row.Control->Left() + missing);
-        for (auto [control, label] : FAfter)
-            label->SetLeft(control->Left() + control->Width() + gap);
-        int right = 0;
-        for (int i = 0; i < ControlCount(); ++i)
-            right = std::max(right, Controls(i)->Left() + Controls(i)->Width());
-        if (right + du.X(TDialogLayout::Margin) > ClientWidth())
-            SetClientWidth(right + du.X(TDialogLayout::Margin));
-        TForm::DoShow();
-    }
     TNewLocalizer *Localizer;
-
-private:
-    std::vector<TLabelledControl> FColumn;
-    std::vector<std::pair<TWinControl *, TLabel *>> FAfter;
 };
 
 class TNumericEditorsForm : public TEditorForm {
