@@ -75,39 +75,43 @@ void TDialogLayout::FitContainer() {
     FContainer.SetClientHeight(client.cy);
 }
 
-int ButtonWidthForCaption(TButton &button) {
-    const TDialogUnits du(button);
-    int needed = 0;
-    SIZE ideal{};
-    if (dynamic_cast<TBitBtn *>(&button) &&
-        button.Perform(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
-        needed = ideal.cx + du.X(4);
-    } else {
-        HDC dc = GetDC(nullptr);
-        HGDIOBJ old = SelectObject(dc, button.Font().Handle());
-        RECT r{0, 0, 0, 0};
-        DrawTextW(dc, button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-        SelectObject(dc, old);
-        ReleaseDC(nullptr, dc);
-        needed = r.right - r.left + du.X(12);
-    }
-    return std::max(needed, du.X(TDialogLayout::ButtonWidth));
-}
+namespace {
 
-bool ButtonCaptionFits(TButton &button, int width) {
-    if (width < 0) width = button.Width();
+// The room Button's caption takes: an owner-drawn button tells its ideal width, frame and image
+// included; a plain one's is the width of its text alone.
+struct TCaptionRoom {
+    int Width;
+    bool Ideal;
+};
+
+TCaptionRoom CaptionRoom(TButton &button) {
     SIZE ideal{};
     if (dynamic_cast<TBitBtn *>(&button) &&
         button.Perform(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
-        return ideal.cx <= width;
+        return {static_cast<int>(ideal.cx), true};
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, button.Font().Handle());
     RECT r{0, 0, 0, 0};
     DrawTextW(dc, button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    // The frame and the focus rectangle take a few pixels on each side.
-    return r.right - r.left + 2 * GetSystemMetrics(SM_CXEDGE) + 4 <= width;
+    return {static_cast<int>(r.right - r.left), false};
+}
+
+} // namespace
+
+int ButtonWidthForCaption(TButton &button) {
+    const TDialogUnits du(button);
+    const TCaptionRoom room = CaptionRoom(button);
+    const int needed = room.Width + du.X(room.Ideal ? 4 : 12);
+    return std::max(needed, du.X(TDialogLayout::ButtonWidth));
+}
+
+bool ButtonCaptionFits(TButton &button, int width) {
+    if (width < 0) width = button.Width();
+    const TCaptionRoom room = CaptionRoom(button);
+    // A plain button's frame and focus rectangle take a few pixels on each side.
+    return room.Width + (room.Ideal ? 0 : 2 * GetSystemMetrics(SM_CXEDGE) + 4) <= width;
 }
 
 int WidthShowingCaption(TButton &button, int width) {

@@ -4,6 +4,7 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "support/WindowText.h"
 
 #include <commctrl.h>
 
@@ -12,31 +13,14 @@
 
 namespace {
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-bool IsClass(HWND window, const wchar_t *name) {
-    return _wcsicmp(ClassOf(window).c_str(), name) == 0;
-}
-
-std::wstring TextOf(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 // The control as the code knows it: its class and name when it is one of ours.
 std::wstring Describe(HWND window) {
-    std::wstring kind = ClassOf(window);
+    std::wstring kind = WindowClassName(window);
     if (TWinControl *control = TWinControl::FindControl(window)) {
         kind = control->ClassName();
         if (!control->Name().empty()) kind += L" " + control->Name();
     }
-    const std::wstring text = TextOf(window);
+    const std::wstring text = WindowText(window);
     return text.empty() ? kind : kind + L" '" + text + L"'";
 }
 
@@ -88,7 +72,7 @@ SIZE TextSize(HWND window, const std::wstring &text, UINT flags, int width) {
 }
 
 bool IsGroupBox(HWND window) {
-    if (IsClass(window, WC_BUTTONW))
+    if (IsWindowClass(window, WC_BUTTONW))
         return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
     return dynamic_cast<TGroupBox *>(TWinControl::FindControl(window)) != nullptr;
 }
@@ -99,7 +83,7 @@ bool Inside(const RECT &inner, const RECT &outer) {
 }
 
 bool IsCheckBoxOrRadio(HWND window) {
-    if (!IsClass(window, WC_BUTTONW)) return false;
+    if (!IsWindowClass(window, WC_BUTTONW)) return false;
     switch (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) {
     case BS_CHECKBOX:
     case BS_AUTOCHECKBOX:
@@ -133,7 +117,7 @@ bool OverlapByDesign(HWND a, HWND b, const RECT &common) {
             (Inside(ScreenRect(other), ScreenRect(first)) || IsTitleOf(other, first)))
             return true;
         // The up-down sits on its buddy's left or right edge, sharing its border.
-        if (IsClass(first, UPDOWN_CLASSW) &&
+        if (IsWindowClass(first, UPDOWN_CLASSW) &&
             reinterpret_cast<HWND>(SendMessageW(first, UDM_GETBUDDY, 0, 0)) == other &&
             common.right - common.left <= 3)
             return true;
@@ -296,29 +280,29 @@ void CheckListItems(std::vector<TFitFault> &found, HWND window) {
 
 // Why Window's caption does not fit it, if it does not.
 void CheckCaption(std::vector<TFitFault> &found, HWND window) {
-    if (IsClass(window, WC_LISTBOXW)) {
+    if (IsWindowClass(window, WC_LISTBOXW)) {
         CheckListItems(found, window);
         return;
     }
-    if (IsClass(window, WC_TABCONTROLW)) {
+    if (IsWindowClass(window, WC_TABCONTROLW)) {
         CheckTabs(found, window);
         return;
     }
-    if (IsClass(window, WC_COMBOBOXW)) {
+    if (IsWindowClass(window, WC_COMBOBOXW)) {
         CheckComboItems(found, window);
         return;
     }
-    const std::wstring text = TextOf(window);
+    const std::wstring text = WindowText(window);
     if (text.empty()) return;
-    if (IsClass(window, WC_STATICW)) {
+    if (IsWindowClass(window, WC_STATICW)) {
         CheckStatic(found, window, text);
         return;
     }
-    if (IsClass(window, WC_BUTTONW)) {
+    if (IsWindowClass(window, WC_BUTTONW)) {
         CheckButton(found, window, text);
         return;
     }
-    if (IsClass(window, WC_EDITW)) {
+    if (IsWindowClass(window, WC_EDITW)) {
         CheckEdit(found, window, text);
         return;
     }

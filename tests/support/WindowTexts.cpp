@@ -1,38 +1,22 @@
 #include "WindowTexts.h"
 
 #include "classlib/Controls.h"
+#include "support/WindowText.h"
 
 #include <commctrl.h>
 #include <richedit.h>
 
 namespace {
 
-std::wstring ClassOf(HWND window) {
-    wchar_t name[64] = L"";
-    GetClassNameW(window, name, 64);
-    return name;
-}
-
-bool IsClass(HWND window, const wchar_t *name) {
-    return _wcsicmp(ClassOf(window).c_str(), name) == 0;
-}
-
-std::wstring WindowText(HWND window) {
-    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
-    text.resize(
-        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
-
 std::wstring Describe(HWND window) {
     if (TWinControl *control = TWinControl::FindControl(window))
         return control->Name().empty() ? control->ClassName()
                                        : control->ClassName() + L" " + control->Name();
-    return ClassOf(window);
+    return WindowClassName(window);
 }
 
 bool IsRichEdit(HWND window) {
-    const std::wstring cls = ClassOf(window);
+    const std::wstring cls = WindowClassName(window);
     return _wcsnicmp(cls.c_str(), L"RichEdit", 8) == 0;
 }
 
@@ -47,21 +31,21 @@ public:
 
     void Window(HWND window) {
         const std::wstring where = Describe(window);
-        if (IsClass(window, WC_EDITW) || IsClass(window, WC_LISTVIEWW) ||
-            IsClass(window, WC_LISTBOXW) || IsClass(window, L"msctls_updown32") ||
-            IsClass(window, L"msctls_progress32"))
+        if (IsWindowClass(window, WC_EDITW) || IsWindowClass(window, WC_LISTVIEWW) ||
+            IsWindowClass(window, WC_LISTBOXW) || IsWindowClass(window, L"msctls_updown32") ||
+            IsWindowClass(window, L"msctls_progress32"))
             return;
         if (IsRichEdit(window))
             Paragraphs(window, where);
-        else if (IsClass(window, WC_TABCONTROLW))
+        else if (IsWindowClass(window, WC_TABCONTROLW))
             Tabs(window, where);
-        else if (IsClass(window, WC_HEADERW))
+        else if (IsWindowClass(window, WC_HEADERW))
             Headers(window, where);
-        else if (IsClass(window, WC_TREEVIEWW))
+        else if (IsWindowClass(window, WC_TREEVIEWW))
             TreeRows(window, where);
-        else if (IsClass(window, TOOLBARCLASSNAMEW))
+        else if (IsWindowClass(window, TOOLBARCLASSNAMEW))
             ToolButtons(window, where);
-        else if (IsClass(window, STATUSCLASSNAMEW))
+        else if (IsWindowClass(window, STATUSCLASSNAMEW))
             Panels(window, where);
         else
             Add(WindowText(window), where);

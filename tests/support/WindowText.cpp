@@ -1,0 +1,20 @@
+#include "support/WindowText.h"
+
+#include <iterator>
+
+std::wstring WindowClassName(HWND window) {
+    wchar_t name[64] = L"";
+    GetClassNameW(window, name, static_cast<int>(std::size(name)));
+    return name;
+}
+
+bool IsWindowClass(HWND window, const wchar_t *name) {
+    return _wcsicmp(WindowClassName(window).c_str(), name) == 0;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+// A window's class name and text, read as the fit check and the English-text check see them.
+std::wstring WindowClassName(HWND window);
+bool IsWindowClass(HWND window, const wchar_t *name); // case-insensitive, as the system compares
+std::wstring WindowText(HWND window);
