@@ -1,6 +1,7 @@
 #include "DialogLayout.h"
 
 #include "classlib/Buttons.h"
+#include "classlib/Handles.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 
@@ -89,12 +90,11 @@ TCaptionRoom CaptionRoom(TButton &button) {
     if (dynamic_cast<TBitBtn *>(&button) &&
         button.Perform(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
         return {static_cast<int>(ideal.cx), true};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, button.Font().Handle());
+    const TScreenDC dc;
+    HGDIOBJ old = SelectObject(dc.Get(), button.Font().Handle());
     RECT r{0, 0, 0, 0};
-    DrawTextW(dc, button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
+    DrawTextW(dc.Get(), button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc.Get(), old);
     return {static_cast<int>(r.right - r.left), false};
 }
 
@@ -124,9 +124,7 @@ int FitButtonRow(const std::vector<TButton *> &row, int gap) {
     int limit = row.back()->Left() + row.back()->Width();
     for (auto it = row.rbegin(); it != row.rend(); ++it) {
         TButton *button = *it;
-        const int width = ButtonCaptionFits(*button)
-                              ? button->Width()
-                              : std::max(button->Width(), ButtonWidthForCaption(*button));
+        const int width = WidthShowingCaption(*button, button->Width());
         const int right = std::min(button->Left() + button->Width(), limit);
         button->SetBounds(right - width, button->Top(), width, button->Height());
         limit = button->Left() - gap;
@@ -175,8 +173,7 @@ void FitRow(TWinControl &form, TWinControl &parent, const std::vector<TButton *>
     int total = 0;
     for (size_t i = 0; i < row.size(); ++i) {
         TButton *b = row[i];
-        widths.push_back(ButtonCaptionFits(*b) ? b->Width()
-                                               : std::max(b->Width(), ButtonWidthForCaption(*b)));
+        widths.push_back(WidthShowingCaption(*b, b->Width()));
         total += widths.back();
         if (i + 1 < row.size()) {
             gaps.push_back(row[i + 1]->Left() - (b->Left() + b->Width()));

@@ -1,5 +1,6 @@
 #include "MyButtons.h"
 
+#include "classlib/Handles.h"
 #include "classlib/Themes.h"
 #include "controls/ControlFunctions.h"
 #include "foundation/WinUtils.h"
@@ -277,17 +278,16 @@ TMyActionBitBtn::TContent TMyActionBitBtn::Measure(HDC dc, int width, UINT readi
 // The size that shows the image and the whole caption: what the button draws them in, around
 // them as it lays them out.
 SIZE TMyActionBitBtn::IdealSize() {
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ oldFont = SelectObject(dc, Font().Handle());
-    const TContent parts = Measure(dc, 0, UseRightToLeftReading() ? DT_RTLREADING : 0);
-    SelectObject(dc, oldFont);
+    const TScreenDC dc;
+    HGDIOBJ oldFont = SelectObject(dc.Get(), Font().Handle());
+    const TContent parts = Measure(dc.Get(), 0, UseRightToLeftReading() ? DT_RTLREADING : 0);
+    SelectObject(dc.Get(), oldFont);
     RECT content{0, 0, 100, 100};
     const RECT bounds = content;
     if (!HandleAllocated() || !ThemeServices::Enabled() ||
-        !ThemeServices::PartContentRect(Handle(), dc, L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL, bounds,
-                                        content))
+        !ThemeServices::PartContentRect(Handle(), dc.Get(), L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL,
+                                        bounds, content))
         InflateRect(&content, -4, -4);
-    ReleaseDC(nullptr, dc);
     const int frameX = bounds.right - (content.right - content.left);
     const int frameY = bounds.bottom - (content.bottom - content.top);
     const bool both = parts.Images && parts.CaptionSize.cx > 0;
