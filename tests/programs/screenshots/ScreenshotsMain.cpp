@@ -16,6 +16,7 @@
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "support/Screenshot.h"
+#include "support/SettingsKey.h"
 #include "support/TestUtils.h"
 #include "support/WindowFit.h"
 #include "support/WindowTexts.h"
@@ -204,6 +205,9 @@ int Run(int argc, wchar_t **argv) {
         return 2;
     }
 
+    // Settings of a run of its own: what an earlier run or language saved (a dialog's size, a
+    // column's width) would otherwise shape these pictures, and hide what does not fit.
+    const TTestSettingsKey settings(L"Screenshots");
     TComponent module(nullptr);
     auto *localizer = new TGlobalLocalizer(&module);
     if (!language.empty()) {
