@@ -6,6 +6,8 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <iterator>
+
 namespace {
 
 std::wstring Describe(HWND window) {
@@ -55,7 +57,8 @@ public:
         const int count = GetMenuItemCount(menu);
         for (int i = 0; i < count; ++i) {
             wchar_t text[256] = L"";
-            if (GetMenuStringW(menu, static_cast<UINT>(i), text, 256, MF_BYPOSITION)) {
+            if (GetMenuStringW(menu, static_cast<UINT>(i), text, static_cast<int>(std::size(text)),
+                               MF_BYPOSITION)) {
                 std::wstring item = text;
                 Add(item.substr(0, item.find(L'\t')), where);
             }
@@ -81,7 +84,7 @@ private:
             TCITEMW item{};
             item.mask = TCIF_TEXT;
             item.pszText = text;
-            item.cchTextMax = 256;
+            item.cchTextMax = static_cast<int>(std::size(text));
             if (SendMessageW(window, TCM_GETITEMW, static_cast<WPARAM>(i),
                              reinterpret_cast<LPARAM>(&item)))
                 Add(text, where);
@@ -95,7 +98,7 @@ private:
             HDITEMW item{};
             item.mask = HDI_TEXT;
             item.pszText = text;
-            item.cchTextMax = 256;
+            item.cchTextMax = static_cast<int>(std::size(text));
             if (SendMessageW(window, HDM_GETITEMW, static_cast<WPARAM>(i),
                              reinterpret_cast<LPARAM>(&item)))
                 Add(text, where);
@@ -114,7 +117,7 @@ private:
             item.mask = TVIF_TEXT;
             item.hItem = row;
             item.pszText = text;
-            item.cchTextMax = 256;
+            item.cchTextMax = static_cast<int>(std::size(text));
             if (SendMessageW(window, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&item)))
                 Add(text, where);
         }
@@ -128,10 +131,14 @@ private:
                               reinterpret_cast<LPARAM>(&button)) ||
                 (button.fsStyle & BTNS_SEP))
                 continue;
-            wchar_t text[256] = L"";
-            if (SendMessageW(window, TB_GETBUTTONTEXTW, static_cast<WPARAM>(button.idCommand),
-                             reinterpret_cast<LPARAM>(text)) > 0)
-                Add(text, where);
+            // The toolbar takes no buffer size: it is asked for the length first.
+            const auto id = static_cast<WPARAM>(button.idCommand);
+            const LRESULT length = SendMessageW(window, TB_GETBUTTONTEXTW, id, 0);
+            if (length <= 0) continue;
+            std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+            SendMessageW(window, TB_GETBUTTONTEXTW, id, reinterpret_cast<LPARAM>(text.data()));
+            text.resize(static_cast<size_t>(length));
+            Add(text, where);
         }
     }
 
