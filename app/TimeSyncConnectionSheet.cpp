@@ -93,9 +93,6 @@ TTimeSyncConnectionSheet::TTimeSyncConnectionSheet(TTimeSyncOptions &page)
                                      .Name = L"btnBalMore",
                                      .Hint = L"When the balloon tip shows.",
                                      .OnClick = [](TObject *) { EditBalloonOptions(); }});
-    FWarnTop = edWarnPeriod->Top();
-    FBalloonRowTop = row(1);
-    FBackgroundHeight = BackgroundGroup->Height();
 }
 
 void TTimeSyncConnectionSheet::Load(const TSyncCfg &syncCfg, const TAdvancedCfg &advancedCfg) {
@@ -145,16 +142,19 @@ void TTimeSyncConnectionSheet::Arrange() {
     PlaceAfterCaption(ApplyCustomOffsetCheck, CustomOffsetEdit, gap);
     // The warning's period follows its check box's caption while it fits in the group, and
     // otherwise takes a row of its own under the caption; the balloon's row moves down then.
-    edWarnPeriod->SetTop(FWarnTop);
+    // The rows as laid out, in the units of the font the sheet has now (scaled or not).
+    const int warnTop = du.Y(GroupTop), balloonRowTop = du.Y(GroupTop + RowStep);
+    const int backgroundHeight = du.Y(GroupTop + 2 * RowStep + 2);
+    edWarnPeriod->SetTop(warnTop);
     const bool ownRow = PlaceAfterCaption(chkTSWarn30, edWarnPeriod, gap) >
                         BackgroundGroup->ClientWidth() - du.X(GroupLeft);
     const int down = ownRow ? du.Y(RowStep) : 0;
     if (ownRow)
-        edWarnPeriod->SetBounds(chkTSWarn30->Left() + du.X(Indent), FBalloonRowTop,
+        edWarnPeriod->SetBounds(chkTSWarn30->Left() + du.X(Indent), balloonRowTop,
                                 edWarnPeriod->Width(), edWarnPeriod->Height());
-    BackgroundGroup->SetHeight(FBackgroundHeight + down);
-    chkShowBalloon->SetTop(FBalloonRowTop + du.Y(3) + down);
-    btnBalMore->SetTop(FBalloonRowTop + down);
+    BackgroundGroup->SetHeight(backgroundHeight + down);
+    chkShowBalloon->SetTop(balloonRowTop + du.Y(3) + down);
+    btnBalMore->SetTop(balloonRowTop + down);
     PlaceAfterCaption(chkShowBalloon, btnBalMore, gap);
     FitToCaptions({btnBalMore});
 }

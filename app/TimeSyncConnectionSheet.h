@@ -28,9 +28,4 @@ public:
     TCheckBoxEx *ApplyCustomOffsetCheck, *chkShowAnim, *chkTSWarn30, *chkShowBalloon;
     TBiasEditFrame *CustomOffsetEdit;
     TButton *btnBalMore;
-
-private:
-    // The background group's rows as laid out, for the warning's period to take a row of its
-    // own when it does not fit beside its check box.
-    int FWarnTop = 0, FBalloonRowTop = 0, FBackgroundHeight = 0;
 };

@@ -57,6 +57,13 @@ int TSizeConstraints::ClampHeight(int height) const {
     return std::max(height, FMinHeight);
 }
 
+void TSizeConstraints::ScaleBy(int m, int d) {
+    FMinWidth = MulDiv(FMinWidth, m, d);
+    FMaxWidth = MulDiv(FMaxWidth, m, d);
+    FMinHeight = MulDiv(FMinHeight, m, d);
+    FMaxHeight = MulDiv(FMaxHeight, m, d);
+}
+
 void TSizeConstraints::Assign(const TPersistent *source) {
     auto *other = dynamic_cast<const TSizeConstraints *>(source);
     if (!other) return TPersistent::Assign(source);
@@ -230,13 +237,72 @@ void TWinControl::AlignControls() {
 }
 
 void TWinControl::ScaleBy(int m, int d) {
-    if (m == d) return;
-    FAligning = true;
-    SetBounds(MulDiv(FLeft, m, d), MulDiv(FTop, m, d), MulDiv(FWidth, m, d), MulDiv(FHeight, m, d));
-    FAligning = false;
-    if (!FParentFont) FFont.SetHeight(MulDiv(FFont.Height(), m, d));
+    if (m == d || m <= 0 || d <= 0) return;
+    ScaleNumbers(m, d);
+    ApplyScaledBounds();
+    // Fonts last: a control that sizes itself to its text does so in its scaled place.
+    ScaleFonts(m, d);
+}
+
+// Scales each right or bottom edge from its own scaled left or top plus its scaled size, so
+// that a control and its anchor base agree to the pixel.
+static RECT ScaledRect(const RECT &r, int m, int d) {
+    const int left = MulDiv(r.left, m, d), top = MulDiv(r.top, m, d);
+    return {left, top, left + MulDiv(r.right - r.left, m, d), top + MulDiv(r.bottom - r.top, m, d)};
+}
+
+void TWinControl::ScaleNumbers(int m, int d) {
+    if (!FParent && FHandle) {
+        // A shown top-level window: its frame comes from the system, its client area scales.
+        RECT client;
+        GetClientRect(FHandle, &client);
+        FWidth += MulDiv(client.right, m, d) - client.right;
+        FHeight += MulDiv(client.bottom, m, d) - client.bottom;
+    } else {
+        const RECT r = ScaledRect(BoundsRect(), m, d);
+        if (FParent) {
+            FLeft = r.left;
+            FTop = r.top;
+        }
+        FWidth = r.right - r.left;
+        FHeight = r.bottom - r.top;
+    }
+    if (FClientWidth >= 0) FClientWidth = MulDiv(FClientWidth, m, d);
+    if (FClientHeight >= 0) FClientHeight = MulDiv(FClientHeight, m, d);
+    if (FAnchorParent.cx >= 0) {
+        FAnchorBase = ScaledRect(FAnchorBase, m, d);
+        FAnchorParent = {MulDiv(FAnchorParent.cx, m, d), MulDiv(FAnchorParent.cy, m, d)};
+    }
+    FConstraints.ScaleBy(m, d);
+    ChangeScale(m, d);
     for (TWinControl *child : FControls)
-        child->ScaleBy(m, d);
+        child->ScaleNumbers(m, d);
+}
+
+void TWinControl::ScaleFonts(int m, int d) {
+    // A control that follows its parent's font has it scaled already (or gets it when its
+    // parent's changes); a form follows no one.
+    if (!FParentFont || !FParent) {
+        const bool parentFont = FParentFont;
+        FSyncingFont = true;
+        FFont.SetHeight(MulDiv(FFont.Height(), m, d));
+        FSyncingFont = false;
+        FParentFont = parentFont;
+    }
     for (TWinControl *child : FControls)
-        child->RememberAnchorBase();
+        child->ScaleFonts(m, d);
+}
+
+// Puts the scaled numbers into the windows, parents first: a parent's new size aligns its
+// children from their scaled anchor bases, which are where they belong already.
+void TWinControl::ApplyScaledBounds() {
+    if (FHandle) {
+        FAligning = true;
+        SetWindowPos(FHandle, nullptr, FLeft, FTop, FWidth, FHeight,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+        FAligning = false;
+    }
+    for (TWinControl *child : FControls)
+        child->ApplyScaledBounds();
+    AlignControls();
 }

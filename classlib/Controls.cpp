@@ -162,6 +162,9 @@ const TClassInfo &TWinControl::StaticClassInfo() {
 
 TWinControl::TWinControl(TComponent *owner)
     : TComponent(owner), FControlId(static_cast<int>(AllocateCommandId())) {
+    // Controls are laid out at 96 pixels per inch and scaled with their form; the system's
+    // font, at the screen's pixels per inch, goes back to that design size.
+    FFont.SetHeight(MulDiv(FFont.Height(), 96, ScreenPixelsPerInch()));
     FFont.OnChange = [this](TFont *) {
         if (!FSyncingFont) FParentFont = false;
         FontChanged();

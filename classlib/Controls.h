@@ -157,6 +157,9 @@ public:
     void SetMaxHeight(int value);
     int ClampWidth(int width) const;
     int ClampHeight(int height) const;
+    // Multiplies the limits by m/d (DPI scaling) without applying them: the control that owns
+    // them applies them with its scaled bounds.
+    void ScaleBy(int m, int d);
     void Assign(const TPersistent *source) override;
     TNotifyHandler OnChange;
 
@@ -275,8 +278,11 @@ public:
     // area has Client's size: a layout placed them for that size, which the control gets next
     // (the size it had while they were placed does not count).
     void SetAnchorBase(SIZE client);
-    // Multiplies positions, sizes and own fonts by m/d, children included (DPI scaling).
-    virtual void ScaleBy(int m, int d);
+    // Multiplies positions, sizes, size limits and own fonts by m/d, children included (DPI
+    // scaling): every number first, then the windows, parents first, so that no anchor or
+    // alignment works on a half-scaled layout, then the fonts. A top-level form keeps its place
+    // and its frame; its client area scales.
+    void ScaleBy(int m, int d);
 
     const std::wstring &Caption() const { return FText; }
     void SetCaption(const std::wstring &value);
@@ -381,6 +387,9 @@ protected:
     // After Enabled changed (controls made of inner controls pass it on).
     virtual void EnabledChanged() {}
     virtual void AlignControls();
+    // Scales what a derived control keeps in pixels of its own (column widths, margins, remembered
+    // positions); ScaleBy calls it before any window moves.
+    virtual void ChangeScale(int, int) {}
     // Fills the rectangle of this control in dc with what its parent paints there.
     void PaintParentBackground(HDC dc);
     HBRUSH ColorBrush() { return FBrush.Get(FColor); }
@@ -426,6 +435,9 @@ private:
     void UpdateBoundsFromWindow();
     void KeepSiblingOrder();
     void RememberAnchorBase();
+    void ScaleNumbers(int m, int d);
+    void ScaleFonts(int m, int d);
+    void ApplyScaledBounds();
     void SyncParentFont();
     void SyncParentColor();
     void UpdateShowing();

@@ -9,6 +9,16 @@ COLORREF ColorToRGB(TColor color) {
     return static_cast<COLORREF>(color);
 }
 
+int ScreenPixelsPerInch() {
+    static const int ppi = [] {
+        HDC dc = GetDC(nullptr);
+        const int value = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
+        if (dc) ReleaseDC(nullptr, dc);
+        return value > 0 ? value : 96;
+    }();
+    return ppi;
+}
+
 TFont::TFont() {
     // The system's message font is what dialogs of this desktop use.
     NONCLIENTMETRICSW ncm{};

@@ -57,6 +57,8 @@ constexpr TColor clInfoBk = SysColor(COLOR_INFOBK);
 
 // The RGB value a colour stands for now.
 COLORREF ColorToRGB(TColor color);
+// The screen's pixels per inch (LOGPIXELSY), read once.
+int ScreenPixelsPerInch();
 
 enum TFontStyle : unsigned { fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrikeOut = 8 };
 

@@ -855,3 +855,10 @@ LRESULT TCustomListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     }
     return TWinControl::WndProc(msg, wp, lp);
 }
+
+void TCustomListView::ChangeScale(int m, int d) {
+    // Negative widths ask the system to size the column; they stay.
+    for (int i = 0; i < FColumns.Count(); ++i)
+        if (TListColumn *column = FColumns.Items(i); column->Width() > 0)
+            column->SetWidth(MulDiv(column->Width(), m, d));
+}

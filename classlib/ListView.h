@@ -234,6 +234,7 @@ protected:
     void CreateParams(TCreateParams &params) override;
     void CreateWndDone() override;
     void DestroyWnd() override;
+    void ChangeScale(int m, int d) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Notification(TComponent *component, TOperation operation) override;
     // The extended styles (LVS_EX_*) of the window; UpdateExtendedStyles gives them again.

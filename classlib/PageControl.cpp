@@ -148,6 +148,11 @@ void TPageControl::AlignControls() {
                         std::max<int>(area.bottom - area.top, 0));
 }
 
+void TPageControl::FontChanged() {
+    TWinControl::FontChanged();
+    AlignControls();
+}
+
 LRESULT TPageControl::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == CN_NOTIFY) {
         switch (reinterpret_cast<NMHDR *>(lp)->code) {

@@ -47,6 +47,8 @@ protected:
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void AlignControls() override;
+    // The tabs' height follows the font, and the pages' area with it.
+    void FontChanged() override;
 
 private:
     friend class TTabSheet;

@@ -24,6 +24,7 @@ public:
     TNotifyHandler OnMoved;
 
 protected:
+    void ChangeScale(int m, int d) override { FMinSize = MulDiv(FMinSize, m, d); }
     void Paint(HDC dc) override;
     void MouseDown(const TMouseEventArgs &args) override;
     void MouseMove(const TMouseMoveEventArgs &args) override;

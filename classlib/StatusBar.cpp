@@ -197,3 +197,10 @@ void TStatusBar::SetSizeGrip(bool value) {
     FSizeGrip = value;
     RecreateWnd();
 }
+
+void TStatusBar::ChangeScale(int m, int d) {
+    // A negative width (the last panel's, up to the right edge) stays.
+    for (int i = 0; i < FPanels.Count(); ++i)
+        if (TStatusPanel *panel = FPanels.Items(i); panel->Width() > 0)
+            panel->SetWidth(MulDiv(panel->Width(), m, d));
+}

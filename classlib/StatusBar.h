@@ -65,6 +65,7 @@ protected:
     void CreateParams(TCreateParams &params) override;
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void ChangeScale(int m, int d) override;
 
 private:
     friend class TStatusPanels;

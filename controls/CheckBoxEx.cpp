@@ -16,6 +16,13 @@ SIZE GetCheckMarkSize() {
             if (GetObjectW(bmp, sizeof(info), &info)) s = {info.bmWidth / 4, info.bmHeight / 3};
             DeleteObject(bmp);
         }
+        // The system draws the box at the screen's scale, whatever the bitmap's size.
+        if (HDC dc = GetDC(nullptr)) {
+            const int dpi = GetDeviceCaps(dc, LOGPIXELSX);
+            ReleaseDC(nullptr, dc);
+            s.cx = std::max<LONG>(s.cx, MulDiv(13, dpi, 96));
+            s.cy = std::max<LONG>(s.cy, MulDiv(13, dpi, 96));
+        }
         return s;
     }();
     return size;

@@ -131,26 +131,6 @@ TCustomForm *GetParentFormOf(TComponent *component) {
 
 void ScaleFrameToOwnerForm(TFrame *frame) {
     int m = 1, d = 1;
-    if (!frame || !GetFormDesignScale(frame->Owner(), m, d)) return;
-    // The limits would stop the scaling half-way; they follow it, even when it fails.
-    TSizeConstraints &limits = frame->Constraints();
-    const int minWidth = limits.MinWidth(), maxWidth = limits.MaxWidth();
-    const int minHeight = limits.MinHeight(), maxHeight = limits.MaxHeight();
-    limits.SetMinWidth(0);
-    limits.SetMaxWidth(0);
-    limits.SetMinHeight(0);
-    limits.SetMaxHeight(0);
-    auto restore = [&] {
-        limits.SetMinHeight(MulDiv(minHeight, m, d));
-        limits.SetMinWidth(MulDiv(minWidth, m, d));
-        limits.SetMaxHeight(MulDiv(maxHeight, m, d));
-        limits.SetMaxWidth(MulDiv(maxWidth, m, d));
-    };
-    try {
-        frame->ScaleBy(m, d);
-    } catch (...) {
-        restore();
-        throw;
-    }
-    restore();
+    // ScaleBy takes the size limits along with the bounds.
+    if (frame && GetFormDesignScale(frame->Owner(), m, d)) frame->ScaleBy(m, d);
 }

@@ -57,6 +57,11 @@ TShortcutSettingFrame::TShortcutSettingFrame(TComponent *owner) : TFrame(owner) 
     NewLocalizer1->SetForceFrameSave(true);
 }
 
+void TShortcutSettingFrame::ChangeScale(int m, int d) {
+    FBoxWidth = MulDiv(FBoxWidth, m, d);
+    FLeastKeyWidth = MulDiv(FLeastKeyWidth, m, d);
+}
+
 int TShortcutSettingFrame::Arrange() {
     int left = chkShift->Left();
     for (TCheckBox *box : {chkShift, chkCtrl, chkAlt, chkWin}) {

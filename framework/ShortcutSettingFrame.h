@@ -37,6 +37,7 @@ public:
 protected:
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void ChangeScale(int m, int d) override;
 
 private:
     void Changed();

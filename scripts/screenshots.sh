@@ -8,6 +8,10 @@
 # not fit; the window, the language, the control and the pixels are printed. The texts that a
 # translated picture still shows in English are listed at the end.
 #
+# ORVIX_DPI=N takes them at N pixels per inch (96 to 240; 120 is 125 % display scaling, 144 is
+# 150 %) into build/screenshots-<N>dpi; ORVIX_LANGUAGES="English Russian" takes only those
+# languages.
+#
 # Adding a window is one line in the file of its area under tests/programs/screenshots/
 # (ClassLibWindows.cpp, ControlsWindows.cpp, FrameworkWindows.cpp, AppWindows.cpp):
 #
@@ -26,7 +30,10 @@ bash "$root/scripts/build.sh" x86_64
 source "$root/scripts/wine-env.sh"
 
 program="$root/build/x86_64/screenshots/screenshots.exe"
+# Each DPI (ORVIX_DPI, see scripts/wine-env.sh) has a folder of its own.
+dpi=${ORVIX_DPI:-96}
 out="$root/build/screenshots"
+[ "$dpi" -eq 96 ] || out="$root/build/screenshots-${dpi}dpi"
 rm -rf "$out"
 
 # Wine's own dialogs (the open dialog) follow the locale of the process.
@@ -65,6 +72,15 @@ languages=(English)
 for file in "$root"/tests/programs/screenshots/*.lng; do
   [ -e "$file" ] && languages+=("$(basename "$file" .lng)")
 done
+# ORVIX_LANGUAGES="English Pseudo" takes only those (the translated runs compare their texts
+# with the English run's, so English comes along).
+if [ -n "${ORVIX_LANGUAGES:-}" ]; then
+  chosen=()
+  for language in "${languages[@]}"; do
+    [[ " $ORVIX_LANGUAGES English " != *" $language "* ]] || chosen+=("$language")
+  done
+  languages=("${chosen[@]}")
+fi
 rc=0
 for language in "${languages[@]}"; do
   echo "== $language"
@@ -72,13 +88,13 @@ for language in "${languages[@]}"; do
 done
 # The pseudo-translation is made from the English texts of a full run: a committed one that is
 # not fails the run.
-if [ $# -eq 0 ] && [ -e "$out/English/Template.lng" ]; then
+if [ $# -eq 0 ] && [ -z "${ORVIX_LANGUAGES:-}" ] && [ -e "$out/English/Template.lng" ]; then
   python3 "$root/scripts/pseudo-translation.py" -o "$out/Pseudo.lng" \
     "$out/English/Template.lng" "$root/data/Default.lng"
   if ! cmp -s "$out/Pseudo.lng" "$root/tests/programs/screenshots/Pseudo.lng"; then
     diff "$root/tests/programs/screenshots/Pseudo.lng" "$out/Pseudo.lng" | head -20 || true
     echo "FAILED: tests/programs/screenshots/Pseudo.lng is not made from the English texts of" \
-      "these pictures; renew it: cp build/screenshots/Pseudo.lng tests/programs/screenshots/"
+      "these pictures; renew it: cp ${out#"$root"/}/Pseudo.lng tests/programs/screenshots/"
     rc=1
   fi
 fi
@@ -93,11 +109,13 @@ for language in "${languages[@]}"; do
   left=1
 done
 [ "$left" -eq 1 ] || echo "No translated picture shows a text that is still English."
-# The pictures that the README shows.
-mkdir -p "$root/docs"
-for name in main-window sync-dialog-tested adjust-results options-exact-time-servers; do
-  [ ! -e "$out/English/$name.png" ] ||
-    convert-im6.q16 "$out/English/$name.png" -strip -define png:compression-level=9 \
-      "$root/docs/$name.png"
-done
+# The pictures that the README shows, at 96 DPI.
+if [ "$dpi" -eq 96 ]; then
+  mkdir -p "$root/docs"
+  for name in main-window sync-dialog-tested adjust-results options-exact-time-servers; do
+    [ ! -e "$out/English/$name.png" ] ||
+      convert-im6.q16 "$out/English/$name.png" -strip -define png:compression-level=9 \
+        "$root/docs/$name.png"
+  done
+fi
 exit "$rc"

@@ -268,7 +268,8 @@ int Run(int argc, wchar_t **argv) {
                  TextsLeftEnglish(englishFolder + L"\\" + shot.Name + L".texts", result.Texts))
                 leftEnglish.push_back(shot.Name + L": " + text);
     }
-    std::printf("%d pictures in %s, %d failed\n", taken, folder, failures);
+    std::printf("%d pictures in %s at %d DPI, %d failed\n", taken, folder, Screen->PixelsPerInch(),
+                failures);
     // scripts/screenshots.sh lists them at the end of its run, for every language.
     if (!leftEnglish.empty()) {
         std::printf("%d texts of the %s pictures are still their English texts\n",

@@ -1,0 +1,150 @@
+// DPI scaling: a form built at 96 pixels per inch and scaled by N/96 has the layout it has at 96
+// pixels per inch, times N/96, whether its windows exist yet or not: anchored and aligned
+// children, sheets without windows, size limits and fonts.
+#include "classlib/Application.h"
+#include "classlib/ExtCtrls.h"
+#include "classlib/Lists.h"
+#include "classlib/PageControl.h"
+#include "classlib/StdCtrls.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A dialog in the usual shape: a header panel on top, a page control filling the rest with a
+// list anchored on all sides and a button anchored at the bottom right of each sheet, and OK
+// and Cancel anchored at the form's bottom right.
+struct TScaledForm {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    std::vector<TWinControl *> Controls;
+
+    TScaledForm() {
+        TForm &form = *Form;
+        form.SetClientWidth(400);
+        form.SetClientHeight(300);
+        form.Constraints().SetMinWidth(300);
+        auto add = [this](TWinControl *control) {
+            Controls.push_back(control);
+            return control;
+        };
+        auto *header = add(new TPanel(
+            &form,
+            {.Parent = &form, .Bounds = {0, 0, 400, 40}, .Caption = L"Header", .Align = alTop}));
+        add(new TLabel(&form, {.Parent = header, .Bounds = {8, 12, 120, 16}, .Caption = L"Time"}));
+        auto *bottom = add(new TPanel(&form, {.Parent = &form,
+                                              .Bounds = {0, 260, 400, 40},
+                                              .Align = alBottom,
+                                              .BevelOuter = bvNone}));
+        const unsigned rightBottom = akRight | akBottom;
+        add(new TButton(&form, {.Parent = bottom,
+                                .Bounds = {232, 8, 75, 25},
+                                .Caption = L"OK",
+                                .Anchors = rightBottom}));
+        add(new TButton(&form, {.Parent = bottom,
+                                .Bounds = {316, 8, 75, 25},
+                                .Caption = L"Cancel",
+                                .Anchors = rightBottom}));
+        auto *pages = new TPageControl(&form, {.Parent = &form, .Align = alClient});
+        add(pages);
+        for (const wchar_t *caption : {L"First", L"Second"}) {
+            auto *sheet = new TTabSheet(&form, {.PageControl = pages, .Caption = caption});
+            add(sheet);
+            const RECT area = sheet->ClientRect();
+            add(new TListBox(&form, {.Parent = sheet,
+                                     .Bounds = {8, 8, area.right - 16, area.bottom - 49},
+                                     .Anchors = akLeft | akTop | akRight | akBottom}));
+            add(new TButton(&form, {.Parent = sheet,
+                                    .Bounds = {area.right - 83, area.bottom - 33, 75, 25},
+                                    .Caption = L"Test",
+                                    .Anchors = rightBottom}));
+        }
+    }
+};
+
+std::string Describe(size_t index, TWinControl *control) {
+    return "control " + std::to_string(index) + " " + testing::PrintToString(control->Caption());
+}
+
+enum class TWhen { Loaded, Shown, LoadedThenShown };
+
+// Where a control lies in its parent: its distances to the parent's client edges.
+RECT Distances(TWinControl *control) {
+    const RECT b = control->BoundsRect(), area = control->Parent()->ClientRect();
+    return {b.left, b.top, area.right - b.right, area.bottom - b.bottom};
+}
+
+// Every control of a form built at 96 pixels per inch against the same form scaled by m/96:
+// its distances to the edges it is held at, and its size where it is not held, within two
+// pixels of those at 96 times m/96. A sheet's place is the page control's page area, which
+// the system gives (the tabs' height follows the font, the borders do not scale).
+void ExpectScaled(int m, TWhen when) {
+    TScaledForm design, scaled;
+    if (when == TWhen::Shown) {
+        design.Form->HandleNeeded();
+        scaled.Form->HandleNeeded();
+    }
+    const int designFont = scaled.Form->Font().Height();
+    scaled.Form->ScaleBy(m, 96);
+    if (when == TWhen::LoadedThenShown) {
+        design.Form->HandleNeeded();
+        scaled.Form->HandleNeeded();
+    }
+    const char *names[] = {"loaded", "shown", "loaded, then shown"};
+    for (size_t i = 0; i < design.Controls.size(); ++i) {
+        TWinControl *d = design.Controls[i], *s = scaled.Controls[i];
+        if (dynamic_cast<TTabSheet *>(s)) continue;
+        const RECT want = Distances(d), got = Distances(s);
+        SCOPED_TRACE(testing::Message() << "at " << m << " DPI, " << names[static_cast<int>(when)]
+                                        << ": " << Describe(i, s));
+        // The edges it is anchored to (an aligned control is held at all four), and the size it
+        // keeps between edges that it is not held at.
+        const unsigned anchors =
+            s->Align() != alNone ? akLeft | akTop | akRight | akBottom : s->Anchors();
+        auto expectHeld = [&](bool held, int got, int want) {
+            if (held) {
+                EXPECT_NEAR(got, MulDiv(want, m, 96), 2);
+            }
+        };
+        expectHeld(anchors & akLeft, got.left, want.left);
+        expectHeld(anchors & akTop, got.top, want.top);
+        expectHeld(anchors & akRight, got.right, want.right);
+        expectHeld(anchors & akBottom, got.bottom, want.bottom);
+        expectHeld((anchors & (akLeft | akRight)) != (akLeft | akRight), s->Width(), d->Width());
+        expectHeld((anchors & (akTop | akBottom)) != (akTop | akBottom), s->Height(), d->Height());
+    }
+    EXPECT_NEAR(scaled.Form->ClientWidth(), MulDiv(design.Form->ClientWidth(), m, 96), 1);
+    EXPECT_NEAR(scaled.Form->ClientHeight(), MulDiv(design.Form->ClientHeight(), m, 96), 1);
+    EXPECT_EQ(scaled.Form->Constraints().MinWidth(), MulDiv(300, m, 96));
+    EXPECT_EQ(scaled.Form->Font().Height(), MulDiv(designFont, m, 96));
+    // Controls that follow the form's font follow its scaled font.
+    EXPECT_EQ(scaled.Controls[1]->Font().Height(), scaled.Form->Font().Height());
+}
+
+TEST(ScaleBy, EveryControlKeepsItsLayoutTimesTheScale) {
+    for (int dpi : {120, 144, 192})
+        for (TWhen when : {TWhen::Loaded, TWhen::Shown, TWhen::LoadedThenShown})
+            ExpectScaled(dpi, when);
+}
+
+// Scaling up and back down again gives the layout it started from.
+TEST(ScaleBy, UpAndDownAgainIsWhereItStarted) {
+    TScaledForm design, scaled;
+    design.Form->HandleNeeded();
+    scaled.Form->HandleNeeded();
+    scaled.Form->ScaleBy(144, 96);
+    scaled.Form->ScaleBy(96, 144);
+    for (size_t i = 0; i < design.Controls.size(); ++i) {
+        SCOPED_TRACE(Describe(i, scaled.Controls[i]));
+        const RECT want = Distances(design.Controls[i]), got = Distances(scaled.Controls[i]);
+        EXPECT_NEAR(got.left, want.left, 2);
+        EXPECT_NEAR(got.top, want.top, 2);
+        EXPECT_NEAR(got.right, want.right, 2);
+        EXPECT_NEAR(got.bottom, want.bottom, 2);
+    }
+}
+
+} // namespace
