@@ -239,7 +239,11 @@ void TWinControl::AlignControls() {
 void TWinControl::ScaleBy(int m, int d) {
     if (m == d || m <= 0 || d <= 0) return;
     ScaleNumbers(m, d);
+    // A control scaled into a parent that keeps its scale (a frame loaded into a scaled form)
+    // is anchored from its new bounds in that parent, and aligned there again.
+    if (FParent) RememberAnchorBase();
     ApplyScaledBounds();
+    if (FParent && FAlign != alNone) FParent->AlignControls();
     // Fonts last: a control that sizes itself to its text does so in its scaled place.
     ScaleFonts(m, d);
 }

@@ -3,6 +3,7 @@
 // children, sheets without windows, size limits and fonts.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Forms.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
@@ -145,6 +146,29 @@ TEST(ScaleBy, UpAndDownAgainIsWhereItStarted) {
         EXPECT_NEAR(got.right, want.right, 2);
         EXPECT_NEAR(got.bottom, want.bottom, 2);
     }
+}
+
+// A frame made at 96 pixels per inch after its form was scaled (an options page), aligned to
+// fill a sheet, is scaled on its own: it fills the sheet, not the sheet's size scaled once more,
+// and its children keep their distances to its edges times the scale.
+TEST(ScaleBy, AFrameScaledIntoAScaledFormFillsItsPlace) {
+    TScaledForm scaled;
+    scaled.Form->HandleNeeded();
+    scaled.Form->ScaleBy(144, 96);
+    auto *sheet = dynamic_cast<TTabSheet *>(scaled.Controls[6]);
+    ASSERT_NE(sheet, nullptr);
+    auto *frame = new TFrame(scaled.Form.get());
+    frame->SetBounds(0, 0, 200, 100);
+    auto *group = new TGroupBox(
+        frame, {.Parent = frame, .Bounds = {8, 8, 184, 60}, .Anchors = akLeft | akTop | akRight});
+    frame->SetAlign(alClient);
+    frame->SetParent(sheet);
+    frame->ScaleBy(144, 96);
+    EXPECT_EQ(frame->Width(), sheet->ClientWidth());
+    EXPECT_EQ(frame->Height(), sheet->ClientHeight());
+    EXPECT_EQ(group->Left(), 12);
+    EXPECT_NEAR(frame->ClientWidth() - (group->Left() + group->Width()), 12, 1);
+    EXPECT_EQ(group->Height(), 90);
 }
 
 } // namespace
