@@ -63,11 +63,13 @@ TCustomForm::~TCustomForm() {
 
 void TCustomForm::FinishLoad() {
     BeginLoading();
-    EndLoading();
+    // Scaled before its components finish loading, so that what they lay out from measured
+    // texts (a translation's captions) is measured in the fonts the form shows.
     if (FScaled && Screen->PixelsPerInch() != FPixelsPerInch) {
         ScaleBy(Screen->PixelsPerInch(), FPixelsPerInch);
         FPixelsPerInch = Screen->PixelsPerInch();
     }
+    EndLoading();
     FCreated = true;
     if (OnCreate) OnCreate(this);
 }

@@ -57,11 +57,12 @@ run() {
   rm -f "$template.lng" "$template.~ln"
   rm -rf "${out:?}/$language"
   mkdir -p "$out/$language"
-  # A window that never closes would hold the run: it ends after two minutes at most. The
+  # A window that never closes would hold the run: it ends after ten minutes at most (a run
+  # takes one to three on two busy cores). The
   # launcher says why when the program ends with an error before it printed a thing.
-  ORVIX_SCREENSHOT_DIR="$out/$language" LC_ALL=$(locale_of "$language") timeout 120 \
+  ORVIX_SCREENSHOT_DIR="$out/$language" LC_ALL=$(locale_of "$language") timeout 600 \
     "$root/cmake/wine-run.sh" "$program" "${args[@]}" "$@" </dev/null || status=$?
-  [ "$status" -ne 124 ] || echo "FAILED: the $language run did not end within two minutes"
+  [ "$status" -ne 124 ] || echo "FAILED: the $language run did not end within ten minutes"
   [ "$status" -ne 0 ] || [ ! -e "$template.lng" ] ||
     mv "$template.lng" "$out/$language/Template.lng"
   rm -f "$template.lng" "$template.~ln"
