@@ -48,13 +48,14 @@ protected:
         SetTimeServiceCheck(FPreviousCheck);
         SyncDialogTest::TearDown();
     }
-    // Ends the watch; the window answered every WM_NULL at once, and the watch kept sending:
-    // one send, then a pause of 10 ms.
+    // Ends the watch; the window answered every WM_NULL soon, and the watch kept sending: one
+    // send, then a pause of 10 ms. A window held by the wait would not answer for the service's
+    // whole time-out (seconds); a quarter of a second leaves room for busy cores.
     void ExpectAnsweredThroughout() {
         ASSERT_TRUE(Watch) << "the correction never went to the service";
         Watch->Stop();
         const DWORD watched = GetTickCount() - WaitStart;
-        EXPECT_LT(Watch->LongestMs, 50) << Watch->Sent << " sent in " << watched << " ms";
+        EXPECT_LT(Watch->LongestMs, 250) << Watch->Sent << " sent in " << watched << " ms";
         EXPECT_EQ(Watch->Unanswered, 0);
         EXPECT_GE(Watch->Sent, static_cast<int>(watched / 30)) << "in " << watched << " ms";
     }

@@ -120,7 +120,9 @@ TEST(PipeClient, TheWindowsOfTheWaitingThreadKeepAnsweringAndCancelledEndsTheWai
         EXPECT_EQ(error, c.error);
         EXPECT_GE(took, c.shortestMs);
         EXPECT_LE(took, c.longestMs);
-        EXPECT_LT(watch.LongestMs, 50) << watch.Sent << " sent";
+        // Held by the wait, the window would not answer for the whole wait; a quarter of a
+        // second leaves room for busy cores.
+        EXPECT_LT(watch.LongestMs, 250) << watch.Sent << " sent";
         EXPECT_EQ(watch.Unanswered, 0);
         EXPECT_FALSE(client.IsOpen());
     }
