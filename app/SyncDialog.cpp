@@ -180,7 +180,8 @@ void TSyncDialog::BuildWindow() {
     // Anchored once the window has its size, so that they keep these distances from its edges.
     MainLabel->SetAnchors(akLeft | akTop | akRight);
     Label29->SetAnchors(akLeft | akTop | akRight);
-    Label29->OnResize = [this](TObject *) { FitInstruction(); };
+    // After the anchors have placed the label and the list at the new width.
+    OnResize = [this](TObject *) { FitInstruction(); };
     TsListView1->SetAnchors(akLeft | akTop | akRight | akBottom);
     ProgressBar->SetAnchors(akLeft | akRight | akBottom);
     for (TButton *button : {Button1, Button2, Button3})
