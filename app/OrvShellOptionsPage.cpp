@@ -50,7 +50,6 @@ TOrvShellOptionsPageFrame::TOrvShellOptionsPageFrame(TComponent *owner)
     GroupBox2 = new TGroupBox(
         this, {.Parent = GroupBox1,
                .Bounds = {InnerLeft, InnerTop, GroupBox1->Width() - 2 * InnerLeft, InnerHeight},
-               .Caption = L" ",
                .Name = L"GroupBox2"});
     const int frameLine = TextExtent(GroupBox2->Font().Handle(), L"0").cy / 2 - 1;
     chkRunAtStartup->SetBounds(HeadingLeft, InnerTop + frameLine - chkRunAtStartup->Height() / 2,

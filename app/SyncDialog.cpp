@@ -5,6 +5,7 @@
 #include "classlib/ActnList.h"
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
+#include "classlib/Handles.h"
 #include "classlib/ProgressBar.h"
 #include "classlib/StatusBar.h"
 #include "classlib/StdCtrls.h"
@@ -147,7 +148,7 @@ void TSyncDialog::BuildWindow() {
          .Bounds = layout.Row(TDialogLayout::LabelHeight),
          .Caption = L"List of time servers to be used for operation. Press Go button to start.",
          .Name = L"Label29",
-         .EllipsisPosition = epEndEllipsis});
+         .WordWrap = true});
     TsListView1 =
         new TTsListView(this, {.Parent = this,
                                .Bounds = layout.Row(110),
@@ -179,6 +180,8 @@ void TSyncDialog::BuildWindow() {
     // Anchored once the window has its size, so that they keep these distances from its edges.
     MainLabel->SetAnchors(akLeft | akTop | akRight);
     Label29->SetAnchors(akLeft | akTop | akRight);
+    // After the anchors have placed the label and the list at the new width.
+    OnResize = [this](TObject *) { FitInstruction(); };
     TsListView1->SetAnchors(akLeft | akTop | akRight | akBottom);
     ProgressBar->SetAnchors(akLeft | akRight | akBottom);
     for (TButton *button : {Button1, Button2, Button3})
@@ -242,8 +245,26 @@ void TSyncDialog::FormCreate() {
     }
 }
 
+void TSyncDialog::FitInstruction() {
+    // The instruction is read whole: it takes the lines it needs at its width, and the list
+    // below gives up the room.
+    RECT r{0, 0, Label29->Width(), 0};
+    {
+        const TScreenDC dc;
+        HGDIOBJ old = SelectObject(dc.Get(), Label29->Font().Handle());
+        DrawTextW(dc.Get(), Label29->Caption().c_str(), -1, &r, DT_CALCRECT | DT_WORDBREAK);
+        SelectObject(dc.Get(), old);
+    }
+    const int grow = static_cast<int>(r.bottom) - Label29->Height();
+    if (grow == 0) return;
+    Label29->SetHeight(Label29->Height() + grow);
+    TsListView1->SetBounds(TsListView1->Left(), TsListView1->Top() + grow, TsListView1->Width(),
+                           TsListView1->Height() - grow);
+}
+
 void TSyncDialog::FormShow(TObject *sender) {
     TClockGenForm::FormShow(sender);
+    FitInstruction();
     UpdateActions();
     if (StatusBar1->Panels().Count() > 0) StatusBar1->Panels().Items(0)->SetText(L"");
     TsListView1->SetFocus();

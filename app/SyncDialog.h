@@ -163,6 +163,7 @@ protected:
 private:
     // ---- window ----
     void BuildWindow();
+    void FitInstruction();
     void FormCreate();
     void UpdateActions();
     void CancelExecute();

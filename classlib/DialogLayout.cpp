@@ -160,6 +160,15 @@ bool WidensWithForm(TWinControl *parent, TWinControl &form) {
     return true;
 }
 
+// Widening the form moves the row's end away from Neighbour, beside it in the way: a row that
+// grows to the left keeps its distance to the right edge, so only a neighbour whose right edge
+// stays makes room; a row that grows to the right stays, so only a neighbour that moves with
+// the right edge does. A neighbour that moves as the row does is no reason to widen.
+bool WideningMakesRoom(const TWinControl &neighbour, bool rowGrowsLeft) {
+    const unsigned anchors = neighbour.Anchors();
+    return rowGrowsLeft ? !(anchors & akRight) : (anchors & akRight) && !(anchors & akLeft);
+}
+
 void FitRow(TWinControl &form, TWinControl &parent, const std::vector<TButton *> &row) {
     if (std::all_of(row.begin(), row.end(), [](TButton *b) { return ButtonCaptionFits(*b); }))
         return;
@@ -180,13 +189,14 @@ void FitRow(TWinControl &form, TWinControl &parent, const std::vector<TButton *>
             total += gaps.back();
         }
     }
-    // The nearest control beside the row, on the side it grows to.
+    // The nearest control beside the row, on the side it grows to, that a wider form moves away.
     int limit = toRight ? 0 : parent.ClientWidth();
     const int gap = TDialogUnits(parent).X(TDialogLayout::Spacing);
     for (int i = 0; i < parent.ControlCount(); ++i) {
         TWinControl *c = parent.Controls(i);
         if (!c->Visible() || std::find(row.begin(), row.end(), c) != row.end() ||
-            !Overlap(top, bottom, c->Top(), c->Top() + c->Height()))
+            !Overlap(top, bottom, c->Top(), c->Top() + c->Height()) ||
+            !WideningMakesRoom(*c, toRight))
             continue;
         if (toRight && c->Left() + c->Width() <= rowLeft)
             limit = std::max(limit, c->Left() + c->Width() + gap);

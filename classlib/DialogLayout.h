@@ -115,6 +115,8 @@ void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl 
 // does not fit is laid out again: its buttons grow to their captions, and the row keeps the end
 // it is aligned to (its right end when it is anchored there or nearer to it). When the row would
 // then reach another control beside it, or its parent's edge, the form widens by what is
-// missing, as far as the row's parent widens with the form. A row whose captions fit is left as
-// it is. Forms do this as they are shown, so that a translation's longer words show whole.
+// missing, as far as the row's parent widens with the form and only where widening moves that
+// control away from the row (not one anchored to move along with it). A row whose captions fit
+// is left as it is. Forms do this as they are shown, so that a translation's longer words show
+// whole.
 void FitButtonRows(TWinControl &form);

@@ -44,6 +44,8 @@ TEditShortCutDialog::TEditShortCutDialog(TComponent *owner) : TMyGenericForm(own
                           .Bounds = {left + u.X(34), u.Y(6), width - u.X(34), u.Y(8)},
                           .Name = L"DescriptionLabel",
                           .EllipsisPosition = epEndEllipsis});
+    // The action's description as the list of shortcuts shows it: data, "&" included.
+    DescriptionLabel->SetShowAccelChar(false);
     GroupBox1 = new TGroupBox(
         this,
         {.Parent = TabSheet1, .Bounds = {left, u.Y(20), width, u.Y(52)}, .Name = L"GroupBox1"});

@@ -104,23 +104,35 @@ TEST(DialogLayout, AnchoredControlsKeepTheDistancesOfTheFittedSize) {
 
 // A dialog with a check box left of its OK and Cancel row, shown in a language whose texts are
 // longer: the buttons grow to their captions from the row's right end, and where the row would
-// reach the check box the dialog widens instead. A row whose captions fit keeps its place.
+// reach the check box the dialog widens instead, unless the box moves with the row's end (a
+// wider dialog would not part them). A row whose captions fit keeps its place.
 TEST(FitButtonRows, ButtonsGrowToTheirCaptionsAndTheDialogMakesRoom) {
+    const wchar_t *longer = L"Cancel the whole thing";
     struct {
         const wchar_t *Name, *Ok, *Cancel;
+        int BoxWidth;
+        unsigned BoxAnchors;
         bool Grows, Widens;
     } cases[] = {
-        {L"fits", L"OK", L"Cancel", false, false},
-        {L"longer", L"OK", L"Cancel the whole thing", true, false},
-        {L"much longer", L"Accept every change made", L"Cancel every change made", true, true},
+        {L"fits", L"OK", L"Cancel", 70, akLeft | akTop, false, false},
+        {L"longer", L"OK", longer, 70, akLeft | akTop, true, false},
+        {L"much longer", L"Accept every change made", L"Cancel every change made", 70,
+         akLeft | akTop, true, true},
+        {L"longer, by a wide box", L"OK", longer, 130, akLeft | akTop, true, true},
+        {L"longer, by a wide box that moves along", L"OK", longer, 130, akRight | akTop, true,
+         false},
+        {L"longer, by a wide box that stretches", L"OK", longer, 130, akLeft | akRight, true,
+         false},
     };
     for (auto &c : cases) {
         TForm form(nullptr);
         TDialogLayout layout(form, 200);
         const std::vector<TBounds> row = layout.ButtonRow(2);
-        auto *box = new TCheckBox(&form, {.Parent = &form,
-                                          .Bounds = {layout.Units().X(7), row[0].Top, 70, 17},
-                                          .Caption = L"Again"});
+        auto *box =
+            new TCheckBox(&form, {.Parent = &form,
+                                  .Bounds = {layout.Units().X(7), row[0].Top, c.BoxWidth, 17},
+                                  .Caption = L"Again",
+                                  .Anchors = c.BoxAnchors});
         auto *ok = new TButton(&form, {.Parent = &form, .Bounds = row[0], .Caption = c.Ok});
         auto *cancel = new TButton(&form, {.Parent = &form,
                                            .Bounds = row[1],
@@ -137,7 +149,9 @@ TEST(FitButtonRows, ButtonsGrowToTheirCaptionsAndTheDialogMakesRoom) {
         EXPECT_EQ(form.ClientWidth() - cancel->Left() - cancel->Width(), rightMargin)
             << "the row keeps its right end";
         EXPECT_GE(cancel->Left(), ok->Left() + ok->Width()) << "no button covers another";
-        EXPECT_GT(ok->Left(), box->Left() + box->Width()) << "the row stays clear of the box";
+        if (!(c.BoxAnchors & akRight)) {
+            EXPECT_GT(ok->Left(), box->Left() + box->Width()) << "the row stays clear of the box";
+        }
         if (!c.Grows) {
             EXPECT_EQ(ok->Left(), row[0].Left);
         }

@@ -9,6 +9,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -157,9 +158,14 @@ TEST(PageControl, MultiLineTabsWrapAndTheSheetsMakeRoom) {
     auto sheetTop = [&f] { return f.Sheets[0]->Top(); };
     EXPECT_GT(rows(), 1);
     const int wrapped = sheetTop();
-    RECT tab;
-    SendMessageW(f.Pages->Handle(), TCM_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&tab));
-    EXPECT_GE(wrapped, static_cast<int>(tab.bottom)) << "the sheet starts below every row";
+    // The row of the selected tab moves next to the sheet: any tab may be in the lowest row.
+    int lowestRow = 0;
+    for (size_t i = 0; i < f.Sheets.size(); ++i) {
+        RECT tab;
+        SendMessageW(f.Pages->Handle(), TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tab));
+        lowestRow = std::max(lowestRow, static_cast<int>(tab.bottom));
+    }
+    EXPECT_GE(wrapped, lowestRow) << "the sheet starts below every row";
     f.Pages->SetMultiLine(false);
     EXPECT_EQ(rows(), 1);
     EXPECT_LT(sheetTop(), wrapped);

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -75,16 +76,65 @@ TEST_F(WindowFit, FindsWhatIsCutOrCovered) {
         const RECT panel = Panel->BoundsRect(), button = Button->BoundsRect();
         c.Break();
         const std::vector<TFitFault> faults = WindowFitFaults(Form->Handle());
-        ASSERT_FALSE(faults.empty()) << c.Name;
-        EXPECT_NE(faults.front().Text().find(c.Expected), std::wstring::npos)
-            << c.Name << ": " << testing::PrintToString(faults.front().Text());
-        EXPECT_GT(faults.front().Pixels, 0) << c.Name;
+        const auto found = std::find_if(faults.begin(), faults.end(), [&](const TFitFault &f) {
+            return f.Text().find(c.Expected) != std::wstring::npos;
+        });
+        ASSERT_NE(found, faults.end()) << c.Name << ": " << testing::PrintToString(Faults());
+        EXPECT_GT(found->Pixels, 0) << c.Name;
         Panel->SetBounds(panel.left, panel.top, panel.right - panel.left, panel.bottom - panel.top);
         Button->SetBounds(button.left, button.top, button.right - button.left,
                           button.bottom - button.top);
         Button->SetCaption(L"Go");
         Group->SetCaption(L"");
         EXPECT_EQ(Faults(), L"") << c.Name << " is mended";
+    }
+}
+
+// What lies so by design is let alone only where it is designed so: an ellipsis on data, and a
+// check box as the title of a group that has no caption of its own.
+TEST_F(WindowFit, ExemptsOnlyWhatIsSoByDesign) {
+    Show();
+    const wchar_t *longText = L"A text far longer than the label that shows it on the form";
+    auto label = [&](TEllipsisPosition ellipsis, bool showAccelChar) {
+        auto *l = new TLabel(Form.get(), {.Parent = Form.get(),
+                                          .Bounds = {220, 10, 60, 13},
+                                          .Caption = longText,
+                                          .Name = L"lblCut",
+                                          .EllipsisPosition = ellipsis});
+        l->SetShowAccelChar(showAccelChar);
+        return l;
+    };
+    struct {
+        const wchar_t *Name;
+        std::function<TWinControl *()> Make; // what is added; nullptr when nothing is
+        const wchar_t *Expected;             // nullptr: no fault
+    } cases[] = {
+        {L"an instruction cut with an ellipsis", [&] { return label(epEndEllipsis, true); },
+         L"TLabel lblCut"},
+        {L"an instruction cut at a word", [&] { return label(epWordEllipsis, true); },
+         L"TLabel lblCut"},
+        {L"data cut with an ellipsis", [&] { return label(epEndEllipsis, false); }, nullptr},
+        {L"a path shortened", [&] { return label(epPathEllipsis, true); }, nullptr},
+        {L"a check box over a group's own caption",
+         [&]() -> TWinControl * {
+             Group->SetCaption(L"Server");
+             return nullptr;
+         },
+         L"lies over"},
+    };
+    for (auto &c : cases) {
+        std::unique_ptr<TWinControl> added(c.Make());
+        Application->ProcessMessages();
+        const std::wstring faults = Faults();
+        if (c.Expected)
+            EXPECT_NE(faults.find(c.Expected), std::wstring::npos)
+                << testing::PrintToString(std::wstring(c.Name)) << ": "
+                << testing::PrintToString(faults);
+        else
+            EXPECT_EQ(faults, L"") << testing::PrintToString(std::wstring(c.Name));
+        added.reset();
+        Group->SetCaption(L"");
+        EXPECT_EQ(Faults(), L"") << testing::PrintToString(std::wstring(c.Name)) << " is mended";
     }
 }
 

@@ -97,11 +97,11 @@ bool IsCheckBoxOrRadio(HWND window) {
     }
 }
 
-// A check box or radio button that stands in for a group's title: within the group's width,
-// with its middle in the band where the group draws its title (a line of its font from the
-// top), so that it sits on the frame's top edge.
+// A check box or radio button that stands in for the title of a group that has none of its own:
+// within the group's width, with its middle in the band where the group draws its title (a line
+// of its font from the top), so that it sits on the frame's top edge.
 bool IsTitleOf(HWND box, HWND group) {
-    if (!IsCheckBoxOrRadio(box)) return false;
+    if (!IsCheckBoxOrRadio(box) || !WindowText(group).empty()) return false;
     const RECT b = ScreenRect(box), g = ScreenRect(group);
     const int middle = (b.top + b.bottom) / 2;
     return b.left >= g.left && b.right <= g.right && middle >= g.top &&
@@ -140,11 +140,19 @@ void NeedRoom(std::vector<TFitFault> &found, HWND window, int needed, int room,
                          needed - room});
 }
 
+// A label that shortens data with an ellipsis by design: a path, or a text it shows as it is
+// ("&" included), such as a host name or a description. The window's own texts (an instruction,
+// a caption) let "&" mark a key, and an ellipsis would hide a part the user needs.
+bool ShortensData(LONG style) {
+    const LONG ellipsis = style & SS_ELLIPSISMASK;
+    return ellipsis == SS_PATHELLIPSIS || (ellipsis && (style & SS_NOPREFIX));
+}
+
 void CheckStatic(std::vector<TFitFault> &found, HWND window, const std::wstring &text) {
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     const LONG type = style & SS_TYPEMASK;
-    if ((style & SS_ELLIPSISMASK) || (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT &&
-                                      type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE))
+    if (ShortensData(style) || (type != SS_LEFT && type != SS_CENTER && type != SS_RIGHT &&
+                                type != SS_LEFTNOWORDWRAP && type != SS_SIMPLE))
         return;
     RECT client;
     GetClientRect(window, &client);

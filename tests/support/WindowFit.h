@@ -20,14 +20,16 @@ struct TFitFault {
 // - a control that reaches past its parent's client area (the parent cuts it off); the parts
 //   of the system's own controls are placed by the system and are not checked;
 // - two sibling controls that overlap, unless they lie so by design: a group box and a control
-//   wholly inside it (its contents, when they are its siblings), a group box and a check box or
-//   radio button that is its title (within its width, the middle on the frame's top edge), an
+//   wholly inside it (its contents, when they are its siblings), a group box without a caption
+//   and a check box or radio button that is its title (within its width, the middle on the
+//   frame's top edge), an
 //   up-down control on its buddy's edge, and two controls whose overlap is one pixel across
 //   (they share a border line);
 // - a caption wider than its control: push buttons (an owner-drawn one tells its size through
 //   BCM_GETIDEALSIZE), labels that do not wrap, check boxes, radio buttons, group titles and
-//   the tabs of a tab control; a label that wraps may not need more lines than it shows. A text
-//   that the control shortens with an ellipsis by design is not measured;
+//   the tabs of a tab control; a label that wraps may not need more lines than it shows. A
+//   label that shortens data with an ellipsis is not measured: a path, or a text it shows as it
+//   is (no "&" access key), such as a host name. Any other text is measured, ellipsis or not;
 // - the text of a one-line edit that the edit cuts off (a prompt that a password edit shows,
 //   or a long entry), an item of a drop-down list wider than the box shows it, and an item of
 //   a list that draws its own items wider than the list.
