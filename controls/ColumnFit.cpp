@@ -30,3 +30,20 @@ std::vector<int> FitColumnWidths(const std::vector<int> &widths, const std::vect
         }
     return fitted;
 }
+
+std::vector<int> FitColumnsToNeeds(const std::vector<TColumnNeeds> &needs, int available) {
+    const size_t count = needs.size();
+    std::vector<int> data(count), header(count), all(count);
+    for (size_t i = 0; i < count; ++i) {
+        data[i] = std::max(needs[i].Data, 0);
+        header[i] = std::max(data[i], needs[i].Header);
+        all[i] = std::max(header[i], needs[i].Designed);
+    }
+    std::vector<int> given(count, 0);
+    for (const std::vector<int> *round : {&data, &header, &all}) {
+        if (std::accumulate(round->begin(), round->end(), int64_t{0}) > available)
+            return FitColumnWidths(*round, given, std::max(available, 0));
+        given = *round;
+    }
+    return given;
+}
