@@ -21,7 +21,8 @@ struct TColumnNeeds {
 
 // Widths that fit into Available pixels, handed out in rounds: every column's data first, then
 // every header, then the designed widths (a column never gets less than an earlier round gave it,
-// so a wide header only takes room that its neighbours' data leaves). The first round that does
-// not fit is shared in proportion to what each column still lacks. All of them fit: each column
-// gets the most it asks for.
+// so a wide header only takes room that its neighbours' data leaves). Where not even the data
+// fits, the columns share under one cap: short cells show whole and the longest are cut. A later
+// round that does not fit is shared in proportion to what each column still lacks. All of them
+// fit: each column gets the most it asks for.
 std::vector<int> FitColumnsToNeeds(const std::vector<TColumnNeeds> &needs, int available);

@@ -54,8 +54,10 @@ TEST(ColumnFit, DataComesFirstThenHeadersThenTheDesign) {
         // 50 pixels short of the headers: Location, Ping and Protocols lack 50, 40 and 20 above
         // their data and give 23, 18 and 9; Host keeps its host names whole.
         {"a wide header gives way to data", servers, 350, {110, 117, 62, 61}},
-        // Not even the data fits: every column gets a share of its data.
-        {"the data does not fit", servers, 200, {75, 62, 28, 35}},
+        // Not even the data fits: the short cells stay whole, the longest share a cap of 55.
+        {"the data does not fit", servers, 200, {55, 55, 40, 50}},
+        {"the data does not fit by a little", servers, 280, {100, 90, 40, 50}},
+        {"the cap's rounding", {{90, 0, 0}, {90, 0, 0}, {10, 0, 0}}, 101, {46, 45, 10}},
         {"data wider than designed", {{200, 40, 150}, {30, 40, 50}}, 300, {200, 50}},
         {"no data yet", {{0, 40, 150}, {0, 140, 175}}, 200, {55, 145}},
         {"nothing", {}, 10, {}},
