@@ -1,6 +1,8 @@
 #include "TsListView.h"
 
 #include "app/ServerEditDialog.h"
+#include "classlib/Application.h"
+#include "classlib/Graphics.h"
 #include "classlib/DialogLayout.h"
 #include "controls/ColumnFit.h"
 #include "controls/DialogsEx.h"
@@ -14,7 +16,7 @@
 namespace {
 
 enum : int { ColHost, ColLocation, ColPing, ColProtocols };
-// Pixels, as designed; FitDesignedColumns fits them to a narrower list.
+// Pixels at 96 pixels per inch, as designed; FitColumns fits them to the list and its data.
 constexpr int DesignedWidths[] = {150, 175, 85, 95};
 
 int CompareHostNames(const std::wstring &a, const std::wstring &b) {
@@ -62,11 +64,7 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
                        result = ComparePingTimes(sa ? sa->GetPingTime() : PingTimeNotMeasured,
                                                  sb ? sb->GetPingTime() : PingTimeNotMeasured);
                    },
-               .OnListViewReady =
-                   [this](TObject *) {
-                       FitDesignedColumns();
-                       Refresh();
-                   }});
+               .OnListViewReady = [this](TObject *) { Refresh(); }});
     ListViewEx1->SetColor(Color());
     ListViewEx1->OnCustomDraw = [this](TObject *sender, TLVCustomDrawEventArgs &args) {
         CustomDraw(sender, args);
@@ -106,23 +104,68 @@ void TTsListView::ColorChanged() {
     if (ListViewEx1) ListViewEx1->SetColor(Color());
 }
 
-void TTsListView::FitDesignedColumns() {
+TFont &TTsListView::BoldFont() {
+    // The bold font follows the list's font, made again only when that changed.
+    if (HFONT font = ListViewEx1->Font().Handle(); font != FBoldFrom) {
+        FBoldFont.Assign(ListViewEx1->Font());
+        FBoldFont.SetStyle(fsBold);
+        FBoldFrom = font;
+    }
+    return FBoldFont;
+}
+
+std::vector<int> TTsListView::ColumnWidths() const {
+    std::vector<int> widths;
+    const TListColumns &columns = ListViewEx1->Columns();
+    for (int i = 0; i < columns.Count(); ++i)
+        widths.push_back(columns.Items(i)->Width());
+    return widths;
+}
+
+void TTsListView::FitColumns() {
     TListColumns &columns = ListViewEx1->Columns();
-    if (!ListViewEx1->HandleAllocated() ||
-        columns.Count() != static_cast<int>(std::size(DesignedWidths)))
-        return;
+    const int count = static_cast<int>(std::size(DesignedWidths));
+    if (!ListViewEx1->HandleAllocated() || columns.Count() != count) return;
+    // Widths the user set or the store gave are kept: only the design or our own last fit is
+    // ours to change.
+    const int ppi = Screen->PixelsPerInch();
+    std::vector<int> designed, scaled;
+    for (int width : DesignedWidths) {
+        designed.push_back(width);
+        scaled.push_back(MulDiv(width, ppi, 96));
+    }
+    const std::vector<int> shown = ColumnWidths();
+    if (shown != designed && shown != scaled && shown != FFittedWidths) return;
     const HWND list = ListViewEx1->Handle();
-    // A header needs its text, a character's width on either side and, sorted, room for the mark.
+    // A text needs a character's width on either side; a sorted header also its mark.
     const int padding = 2 * TDialogUnits(*ListViewEx1).BaseX();
-    std::vector<int> widths, least;
-    for (int i = 0; i < columns.Count(); ++i) {
-        TListColumn *column = columns.Items(i);
-        if (column->Width() != DesignedWidths[i]) return;
-        widths.push_back(column->Width());
-        const int text = static_cast<int>(SendMessageW(
-            list, LVM_GETSTRINGWIDTHW, 0, reinterpret_cast<LPARAM>(column->Caption().c_str())));
-        least.push_back(text + padding +
-                        (i == ListViewEx1->SortColumn() ? GetSystemMetrics(SM_CXSMICON) : 0));
+    std::vector<TColumnNeeds> needs(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const TListColumn *column = columns.Items(i);
+        needs[i].Header = TextExtent(ListViewEx1->Font().Handle(), column->Caption()).cx + padding +
+                          (i == ListViewEx1->SortColumn() ? GetSystemMetrics(SM_CXSMICON) : 0);
+        needs[i].Designed = scaled[static_cast<size_t>(i)];
+    }
+    const TListItems &items = ListViewEx1->Items();
+    for (int row = 0; row < items.Count(); ++row) {
+        const TListItem *item = items[row];
+        const TTimeServer *server = RowServer(item);
+        const bool bold = ServerRowLook(FCustomDrawScheme, server != nullptr,
+                                        server && SupportsProtocol(*server, SntpInUse()))
+                              .Bold;
+        const HFONT font = bold ? BoldFont().Handle() : ListViewEx1->Font().Handle();
+        for (int i = 0; i < count; ++i) {
+            const std::wstring &text = i == 0 ? item->Caption() : item->SubItem(i - 1);
+            needs[i].Data =
+                std::max(needs[i].Data, static_cast<int>(TextExtent(font, text).cx) + padding);
+        }
+    }
+    // The first column's cells start after the row's image.
+    if (items.Count() > 0) {
+        RECT bounds{LVIR_BOUNDS, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
+        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
+        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
+        needs[0].Data += std::max<int>(label.left - bounds.left, 0);
     }
     RECT client;
     GetClientRect(list, &client);
@@ -130,16 +173,18 @@ void TTsListView::FitDesignedColumns() {
     int available = client.right;
     if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL))
         available -= GetSystemMetrics(SM_CXVSCROLL);
-    const std::vector<int> fitted = FitColumnWidths(widths, least, available);
-    for (int i = 0; i < columns.Count(); ++i)
-        if (fitted[static_cast<size_t>(i)] != widths[static_cast<size_t>(i)])
+    const std::vector<int> fitted = FitColumnsToNeeds(needs, available);
+    for (int i = 0; i < count; ++i)
+        if (fitted[static_cast<size_t>(i)] != shown[static_cast<size_t>(i)])
             columns.Items(i)->SetWidth(fitted[static_cast<size_t>(i)]);
+    FFittedWidths = ColumnWidths();
 }
 
 void TTsListView::LocalizeColumns() {
     const auto captions = ServerListColumnCaptions();
     for (int i = 0; i < static_cast<int>(captions.size()); ++i)
         ListViewEx1->SetColumnCaption(i, captions[static_cast<size_t>(i)]);
+    FitColumns();
 }
 
 void TTsListView::SetServers(TTimeServers *servers) {
@@ -212,6 +257,7 @@ void TTsListView::Refresh() {
         throw;
     }
     items.EndUpdate();
+    FitColumns();
 }
 
 void TTsListView::ShowServer(TListItem *item, const TTimeServer *server, bool makeVisible,
@@ -243,7 +289,9 @@ void TTsListView::ShowServer(TListItem *item, const TTimeServer *server, bool ma
 }
 
 void TTsListView::RefreshServer(const TTimeServer *server, bool makeVisible) {
-    if (server) ShowServer(RowOfHost(server->Host()), server, makeVisible, false);
+    if (!server) return;
+    ShowServer(RowOfHost(server->Host()), server, makeVisible, false);
+    FitColumns();
 }
 
 void TTsListView::RefreshAllRows() {
@@ -255,6 +303,7 @@ void TTsListView::RefreshAllRows() {
         if (TTimeServer *server = FServers->GetItem(i); TListItem *item = RowOfHost(server->Host()))
             ShowServer(item, server, false, false);
     ListViewEx1->Sort(true);
+    FitColumns();
 }
 
 bool TTsListView::SelectServer(const TTimeServer *server) {
@@ -431,12 +480,7 @@ void TTsListView::CustomDraw(TObject *, TLVCustomDrawEventArgs &args) {
     NMLVCUSTOMDRAW &draw = *args.Info;
     switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-        // The bold font follows the list's font, made again only when that changed.
-        if (HFONT font = ListViewEx1->Font().Handle(); font != FBoldFrom) {
-            FBoldFont.Assign(ListViewEx1->Font());
-            FBoldFont.SetStyle(fsBold);
-            FBoldFrom = font;
-        }
+        BoldFont();
         args.Result |= CDRF_NOTIFYITEMDRAW;
         break;
     case CDDS_ITEMPREPAINT: {
@@ -445,7 +489,7 @@ void TTsListView::CustomDraw(TObject *, TLVCustomDrawEventArgs &args) {
             RowServer(ListViewEx1->Items().Item(static_cast<int>(draw.nmcd.dwItemSpec)));
         const TServerRowLook look = ServerRowLook(FCustomDrawScheme, row != nullptr,
                                                   row && SupportsProtocol(*row, SntpInUse()));
-        TFont &font = look.Bold ? FBoldFont : ListViewEx1->Font();
+        TFont &font = look.Bold ? BoldFont() : ListViewEx1->Font();
         SelectObject(draw.nmcd.hdc, font.Handle());
         draw.clrText = ColorToRGB(look.Color);
         args.Result |= CDRF_NEWFONT;

@@ -113,10 +113,13 @@ protected:
     void ColorChanged() override;
 
 private:
-    // Columns that still have their designed widths fit the list, so that no horizontal scroll
-    // bar hides the last one where the list is narrower than the design; widths the user set
-    // or the store gave are kept.
-    void FitDesignedColumns();
+    // Columns that still have their designed widths (or the ones this gave them last) fit the
+    // list: its data whole first, then its headers, then the design, so that no horizontal
+    // scroll bar hides the last one; widths the user set or the store gave are kept.
+    void FitColumns();
+    std::vector<int> ColumnWidths() const;
+    // The list's font in bold, for the rows drawn bold.
+    TFont &BoldFont();
     // The row (none: a new one) shows Server, unless a filter hides it, which deletes the row.
     void ShowServer(TListItem *item, const TTimeServer *server, bool makeVisible,
                     bool clearSelection);
@@ -138,6 +141,7 @@ private:
     TDrawScheme FCustomDrawScheme = dsWithRed;
     TFont FBoldFont;
     HFONT FBoldFrom = nullptr;
+    std::vector<int> FFittedWidths;
 };
 
 struct TTsListViewArgs {

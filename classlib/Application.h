@@ -185,7 +185,11 @@ public:
     // Null removes the entry (a system id then shows its system cursor again).
     void SetCursors(TCursor id, HCURSOR cursor);
 
+    // The resolution the program lays itself out at: the system's.
     int PixelsPerInch();
+    // Pretends another resolution (0: the system's again). For tests only: nothing rescales
+    // what was laid out already.
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 0; }
     // The monitors as the system lists them now.
     std::vector<TMonitor> Monitors() const;
     RECT WorkAreaRect() const;

@@ -30,3 +30,52 @@ std::vector<int> FitColumnWidths(const std::vector<int> &widths, const std::vect
         }
     return fitted;
 }
+
+namespace {
+
+// Available pixels shared under one cap: each column gets its need or the cap, whichever is less,
+// so that short cells show whole and only the longest are cut. What the cap's rounding leaves
+// goes to the capped columns from the left.
+std::vector<int> ShareByCap(const std::vector<int> &needs, int available) {
+    std::vector<size_t> order(needs.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return needs[a] < needs[b]; });
+    std::vector<int> shared(needs.size(), 0);
+    int64_t left = available;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const int64_t others = static_cast<int64_t>(order.size() - k);
+        if (needs[order[k]] * others <= left) {
+            shared[order[k]] = needs[order[k]];
+            left -= needs[order[k]];
+            continue;
+        }
+        const int64_t cap = left / others;
+        int64_t rest = left - cap * others;
+        for (size_t i = 0; i < needs.size(); ++i)
+            if (std::find(order.begin() + static_cast<std::ptrdiff_t>(k), order.end(), i) !=
+                order.end()) {
+                shared[i] = static_cast<int>(cap + (rest > 0 ? 1 : 0));
+                if (rest > 0) --rest;
+            }
+        break;
+    }
+    return shared;
+}
+
+} // namespace
+
+std::vector<int> FitColumnsToNeeds(const std::vector<TColumnNeeds> &needs, int available) {
+    const size_t count = needs.size();
+    std::vector<int> data(count), header(count), all(count);
+    for (size_t i = 0; i < count; ++i) {
+        data[i] = std::max(needs[i].Data, 0);
+        header[i] = std::max(data[i], needs[i].Header);
+        all[i] = std::max(header[i], needs[i].Designed);
+    }
+    if (std::accumulate(data.begin(), data.end(), int64_t{0}) > available)
+        return ShareByCap(data, std::max(available, 0));
+    if (std::accumulate(header.begin(), header.end(), int64_t{0}) > available)
+        return FitColumnWidths(header, data, available);
+    return FitColumnWidths(all, header, available);
+}

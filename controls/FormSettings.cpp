@@ -1,6 +1,8 @@
 #include "FormSettings.h"
 
+#include "classlib/Application.h"
 #include "controls/FormPlacement.h"
+#include "controls/StoredPixels.h"
 #include "foundation/AppIni.h"
 #include "foundation/WindowUtils.h"
 
@@ -24,6 +26,16 @@ int ReadCoordinate(const std::wstring &section, const std::wstring &ident, int d
 
 int ReadSize(const std::wstring &section, const std::wstring &ident, int def) {
     return std::clamp(AppIni->ReadInteger(section, ident, def), 0, CoordinateLimit);
+}
+
+// A stored size in pixels of the screen's resolution now; Def when none is stored.
+int ReadStoredSize(const std::wstring &section, const std::wstring &prefix,
+                   const std::wstring &ident, int def) {
+    if (!AppIni->ValueExists(section, prefix + ident)) return def;
+    const int stored =
+        ScaleStoredPixels(ReadSize(section, prefix + ident, def),
+                          ReadStoredPixelsPerInch(section, prefix), Screen->PixelsPerInch());
+    return std::clamp(stored, 0, CoordinateLimit);
 }
 
 void SetBounds(TCustomForm *form, const RECT &r) {
@@ -88,8 +100,8 @@ bool LoadFormBounds(TCustomForm *form, const std::wstring &section, bool withSiz
         left = form->Left();
         top = form->Top();
     } else if (withSize) {
-        width = ReadSize(section, p + L".Width", width);
-        height = ReadSize(section, p + L".Height", height);
+        width = ReadStoredSize(section, p, L".Width", width);
+        height = ReadStoredSize(section, p, L".Height", height);
     }
     RECT r{left, top, left + width, top + height};
     if (validate) FitRectToNearestMonitor(RECT(r), true, r);
@@ -109,6 +121,7 @@ void SaveFormSize(TCustomForm *form, const std::wstring &section, const std::wst
     const RECT bounds = FormNormalBounds(form);
     AppIni->WriteInteger(section, p + L".Width", bounds.right - bounds.left);
     AppIni->WriteInteger(section, p + L".Height", bounds.bottom - bounds.top);
+    WriteStoredPixelsPerInch(section, p);
 }
 
 // The new size keeps the centre; an odd difference puts its extra pixel on the right or
@@ -118,8 +131,8 @@ void LoadFormSize(TCustomForm *form, const std::wstring &section, bool validate,
     const std::wstring p = PrefixOf(form, prefix);
     const RECT current = form->BoundsRect();
     HMONITOR monitor = validate ? MonitorFromRectNearest(current) : nullptr;
-    const int width = ReadSize(section, p + L".Width", form->Width());
-    const int height = ReadSize(section, p + L".Height", form->Height());
+    const int width = ReadStoredSize(section, p, L".Width", form->Width());
+    const int height = ReadStoredSize(section, p, L".Height", form->Height());
     RECT r;
     r.left = current.left - (width - form->Width()) / 2;
     r.top = current.top - (height - form->Height()) / 2;

@@ -1,7 +1,8 @@
 // A form's place and size, and a page control's page, in the settings store (AppIni). Values are
 // named Prefix + ".Left", ".Top", ".Width", ".Height" (an empty Prefix: the form's Name); missing
-// values read as the current ones, so nothing moves. A form is stored at the place and size it
-// has when restored, also while it is minimized or maximized.
+// values read as the current ones, so nothing moves. Sizes are stored with the screen's pixels per
+// inch and scaled to the one that reads them (StoredPixels.h). A form is stored at the place and
+// size it has when restored, also while it is minimized or maximized.
 #pragma once
 
 #include "classlib/Forms.h"

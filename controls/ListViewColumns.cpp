@@ -1,6 +1,8 @@
 #include "ListViewColumns.h"
 
+#include "classlib/Application.h"
 #include "classlib/SysUtils.h"
+#include "controls/StoredPixels.h"
 #include "foundation/AppIni.h"
 
 #include <algorithm>
@@ -81,6 +83,7 @@ void SaveListViewColumns(TCustomListView *listView, const std::wstring &section,
     TListViewColumnsState state;
     GetListViewColumnsState(listView, state);
     AppIni->WriteInteger(section, name + L".ColumnCount", state.Count);
+    WriteStoredPixelsPerInch(section, name);
     for (int i = 0; i < state.Count; ++i) {
         const std::wstring column = name + L".Column" + IntToStr(i);
         AppIni->WriteInteger(section, column, state.IDs[i]);
@@ -95,10 +98,15 @@ void LoadListViewColumns(TCustomListView *listView, const std::wstring &section,
     state.Count = std::clamp(AppIni->ReadInteger(section, name + L".ColumnCount", -1), -1,
                              listView->Columns().Count());
     if (state.Count < 0) return;
+    const int storedPpi = ReadStoredPixelsPerInch(section, name);
     for (int i = 0; i < state.Count; ++i) {
         const std::wstring column = name + L".Column" + IntToStr(i);
         state.IDs.push_back(AppIni->ReadInteger(section, column, -1));
-        state.Widths.push_back(AppIni->ReadInteger(section, column + L".Width", -1));
+        const int width = AppIni->ReadInteger(section, column + L".Width", -1);
+        // Out of range before scaling is out of range: the scaling must not bring it back.
+        state.Widths.push_back(width > MaxStoredColumnWidth
+                                   ? width
+                                   : ScaleStoredPixels(width, storedPpi, Screen->PixelsPerInch()));
     }
     SetListViewColumnsState(listView, state);
 }

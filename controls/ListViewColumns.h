@@ -27,7 +27,8 @@ void SetListViewColumnsState(TCustomListView *listView, const TListViewColumnsSt
 bool SameListViewColumnsState(const TListViewColumnsState &a, const TListViewColumnsState &b);
 
 // Values Prefix + ".ColumnCount", ".Column<i>" and ".Column<i>.Width" of Section of the program's
-// settings store; an empty Prefix is "<owner's name>.<list view's name>".
+// settings store; an empty Prefix is "<owner's name>.<list view's name>". Widths are stored with
+// the screen's pixels per inch and scaled to the one that reads them (StoredPixels.h).
 void SaveListViewColumns(TCustomListView *listView, const std::wstring &section,
                          const std::wstring &prefix);
 void LoadListViewColumns(TCustomListView *listView, const std::wstring &section,

@@ -197,6 +197,9 @@ void TOptionsDlgNew3::FormCreate() {
         btnCancel->SetLeft(btnHelp->Left());
     }
     Localized();
+    // Before the stored size is put back: that size holds the growth already.
+    ListBox1->HandleNeeded();
+    FitListToTitles();
 }
 
 void TOptionsDlgNew3::BuildPages() {
@@ -390,15 +393,21 @@ void TOptionsDlgNew3::FitListToTitles() {
     int widest = 0;
     for (const TOptionsPage2 *entry : FEntries)
         widest = std::max<int>(widest, TextExtent(ListBox1->Font().Handle(), entry->Title()).cx);
-    const int missing = widest + 2 * Gap - ListBox1->ClientWidth();
-    if (missing <= 0) return;
-    // The form widens by what the list lacks; the pages keep their width beside it.
-    FExtraWidth += missing;
-    SetMinClientSize(FMinClientWidth + missing, FMinClientHeight);
-    SetClientWidth(ClientWidth() + missing);
-    ListBox1->SetWidth(ListBox1->Width() + missing);
-    PageControl1->SetBounds(PageControl1->Left() + missing, PageControl1->Top(),
-                            PageControl1->Width() - missing, PageControl1->Height());
+    // Measured against the list as designed, so that a form whose stored size already holds the
+    // growth does not grow again.
+    const int designed = ListBox1->ClientWidth() - FListGrowth;
+    const int growth = std::max(widest + 2 * MulDiv(Gap, PixelsPerInch(), 96) - designed, 0);
+    const int change = growth - FListGrowth;
+    if (change == 0) return;
+    FListGrowth = growth;
+    // The form changes with the list; the pages keep their width beside it.
+    FExtraWidth += change;
+    FMinClientWidth += change;
+    SetMinClientSize(0, 0);
+    SetClientWidth(ClientWidth() + change);
+    ListBox1->SetWidth(ListBox1->Width() + change);
+    PageControl1->SetBounds(PageControl1->Left() + change, PageControl1->Top(),
+                            PageControl1->Width() - change, PageControl1->Height());
 }
 
 void TOptionsDlgNew3::FormKeyDown(TKeyEventArgs &args) {

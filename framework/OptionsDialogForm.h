@@ -89,7 +89,8 @@ private:
     void DrawListItem(const TDrawItemEventArgs &args);
     void FormKeyDown(TKeyEventArgs &args);
     void FormCloseQuery(bool &canClose);
-    // A title that a translation makes longer than the list widens it, and the form with it.
+    // A title that a translation makes longer than the list widens it, and the form with it;
+    // a second call with the same titles changes nothing.
     void FitListToTitles();
     void FormShow();
     void FormHide();
@@ -111,5 +112,7 @@ private:
     int FExtraWidth = 0, FExtraHeight = 0;
     int FMinClientWidth = 412, FMinClientHeight = 206;
     int FLastItemWidth = 0;
+    // What the titles added to the list's designed width.
+    int FListGrowth = 0;
     bool FShown = false;
 };

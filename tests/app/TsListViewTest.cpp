@@ -1,12 +1,14 @@
 // The server list view: rows filtered and sorted by response time, rows that stay safe while a
 // dialog above the list frees the servers they came from, adding, editing and deleting
-// servers through the editor, and the designed columns fitted to a narrower list.
+// servers through the editor, and the designed columns fitted to a narrower list, its data
+// first.
 #include "DialogScript.h"
 
 #include "app/AdjustResultsDialog.h"
 #include "app/ServerEditDialog.h"
 #include "app/TsListView.h"
 #include "classlib/Edits.h"
+#include "classlib/Graphics.h"
 #include "controls/DialogsEx.h"
 #include "support/GuiObjects.h"
 #include "support/PostedMessages.h"
@@ -362,4 +364,23 @@ TEST_F(TsListView, DesignedColumnsFitANarrowerListAndOtherWidthsStay) {
     form.View->ListViewEx1->Columns().Items(1)->SetWidth(300);
     form.ShowNow();
     EXPECT_EQ(widths(form), (std::vector<int>{150, 300, 85, 95}));
+}
+
+// A header grown in translation takes only the room its neighbours' data leaves: the host names
+// show whole in a list too narrow for the designed columns.
+TEST_F(TsListView, AWideHeaderLeavesTheHostNamesWhole) {
+    TListForm form;
+    form.SetClientWidth(440);
+    AddServers(form.Servers, {{L"time1.example.net", true, false, 35}});
+    form.View->ListViewEx1->SetColumnCaption(1, L"[Location of the time server lorem ipsum]");
+    form.ShowNow();
+    TListItem *row = form.View->ListViewEx1->Items()[0];
+    const RECT label = row->DisplayRect(LVIR_LABEL);
+    const int text = TextExtent(form.View->ListViewEx1->Font().Handle(), L"time1.example.net").cx;
+    std::vector<int> shown;
+    for (int i = 0; i < 4; ++i)
+        shown.push_back(form.View->ListViewEx1->Columns().Items(i)->Width());
+    EXPECT_GE(label.right - label.left, text + 12)
+        << "label " << label.left << ".." << label.right << ", text " << text << ", widths "
+        << shown[0] << " " << shown[1] << " " << shown[2] << " " << shown[3];
 }

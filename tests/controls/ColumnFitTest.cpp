@@ -1,5 +1,6 @@
 // Column widths fitted into a list: nothing changes when they fit, the columns give up room in
-// proportion to what they have above their least width, and none goes below it.
+// proportion to what they have above their least width, and none goes below it; fitted to what
+// they ask for, the data comes before the headers and the headers before the designed widths.
 #include "controls/ColumnFit.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,42 @@ TEST(ColumnFit, ColumnsShrinkInProportionToTheirRoomAndNeverBelowTheirLeast) {
             EXPECT_EQ(fitted[i], std::min(c.Widths[i], std::max(c.Least[i], 0)))
                 << "a list that stays too wide has every column at its least";
         }
+    }
+}
+
+TEST(ColumnFit, DataComesFirstThenHeadersThenTheDesign) {
+    // A server list whose Location header grew in translation past its data.
+    const std::vector<TColumnNeeds> servers = {
+        {110, 40, 150}, {90, 140, 175}, {40, 80, 85}, {50, 70, 95}};
+    struct {
+        const char *Name;
+        std::vector<TColumnNeeds> Needs;
+        int Available;
+        std::vector<int> Fitted;
+    } cases[] = {
+        {"the design fits", servers, 505, {150, 175, 85, 95}},
+        {"room to spare", servers, 600, {150, 175, 85, 95}},
+        {"the headers fit exactly", servers, 400, {110, 140, 80, 70}},
+        // 50 pixels short of the headers: Location, Ping and Protocols lack 50, 40 and 20 above
+        // their data and give 23, 18 and 9; Host keeps its host names whole.
+        {"a wide header gives way to data", servers, 350, {110, 117, 62, 61}},
+        // Not even the data fits: the short cells stay whole, the longest share a cap of 55.
+        {"the data does not fit", servers, 200, {55, 55, 40, 50}},
+        {"the data does not fit by a little", servers, 280, {100, 90, 40, 50}},
+        {"the cap's rounding", {{90, 0, 0}, {90, 0, 0}, {10, 0, 0}}, 101, {46, 45, 10}},
+        {"data wider than designed", {{200, 40, 150}, {30, 40, 50}}, 300, {200, 50}},
+        {"no data yet", {{0, 40, 150}, {0, 140, 175}}, 200, {55, 145}},
+        {"nothing", {}, 10, {}},
+    };
+    for (const auto &c : cases) {
+        const std::vector<int> fitted = FitColumnsToNeeds(c.Needs, c.Available);
+        EXPECT_EQ(fitted, c.Fitted) << c.Name;
+        int data = 0;
+        for (const TColumnNeeds &n : c.Needs)
+            data += n.Data;
+        if (data > c.Available) continue;
+        for (size_t i = 0; i < fitted.size(); ++i)
+            EXPECT_GE(fitted[i], c.Needs[i].Data) << c.Name << ": data shown whole, column " << i;
     }
 }
 

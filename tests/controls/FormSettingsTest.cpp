@@ -1,13 +1,14 @@
 // A form's place and size in the settings: the position component restores and stores them,
 // a form closed minimized or maximized keeps its normal place, stored places off the screen
-// come back on it, sizes come back exactly, the initial size shares, and the stored page of a
-// page control.
+// come back on it, sizes come back exactly and at the resolution that reads them, the initial
+// size shares, and the stored page of a page control.
 #include "classlib/Application.h"
 #include "classlib/SysUtils.h"
 #include "controls/AppIniFormPos.h"
 #include "controls/FormSettings.h"
 #include "foundation/AppIni.h"
 #include "foundation/WindowUtils.h"
+#include "support/PretendResolution.h"
 #include "support/SettingsKey.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,44 @@ TEST_F(FormSettings, StoredSizeComesBackExactlyAroundTheCentre) {
         EXPECT_EQ(form.Height(), c.Height);
         EXPECT_EQ(form.Left(), c.Left) << c.Width;
         EXPECT_EQ(form.Top(), c.Top) << c.Height;
+    }
+}
+
+// A size is pixels of the resolution it was stored at: stored at 96 pixels per inch it comes back
+// half as large again at 144, and the reverse; a store from before the resolution was noted is at
+// 96. Both ways of reading it, with the place and without.
+TEST_F(FormSettings, StoredSizeFollowsTheResolution) {
+    struct {
+        const char *Name;
+        int Stored, Read; // pixels per inch; 0: none noted
+        SIZE Size, Expected;
+    } cases[] = {
+        {"96, read at 144", 96, 144, {400, 300}, {600, 450}},
+        {"144, read at 96", 144, 96, {600, 450}, {400, 300}},
+        {"none noted, read at 144", 0, 144, {400, 300}, {600, 450}},
+        {"120, read at 120", 120, 120, {500, 375}, {500, 375}},
+    };
+    TServerForm form([](TServerForm &f) { f.Pos->SetStoreSize(false); });
+    for (const auto &c : cases) {
+        {
+            TPretendResolution stored(c.Stored ? c.Stored : 96);
+            form.SetBounds(50, 60, c.Size.cx, c.Size.cy);
+            SaveFormBounds(&form, L"View state");
+        }
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"ServerForm.PixelsPerInch", 0),
+                  c.Stored ? c.Stored : 96)
+            << c.Name;
+        if (!c.Stored) AppIni->DeleteKey(L"View state", L"ServerForm.PixelsPerInch");
+        TPretendResolution read(c.Read);
+        form.SetBounds(50, 60, 100, 100);
+        LoadFormSize(&form, L"View state", false);
+        EXPECT_EQ(form.Width(), c.Expected.cx) << c.Name;
+        EXPECT_EQ(form.Height(), c.Expected.cy) << c.Name;
+        form.SetBounds(50, 60, 100, 100);
+        LoadFormBounds(&form, L"View state", true, L"", false);
+        const RECT expected{50, 60, 50 + c.Expected.cx, 60 + c.Expected.cy};
+        const RECT bounds = form.BoundsRect();
+        EXPECT_TRUE(EqualRect(&bounds, &expected)) << c.Name << ": the place stays as stored";
     }
 }
 

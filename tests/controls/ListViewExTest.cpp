@@ -1,8 +1,9 @@
 // The program's report list: header clicks sort with tie-breaks and a glyph, the view is
-// stored under "View" and comes back, a window made again keeps the live view, stored column
-// data is bounded, Space and clicks toggle three-state check boxes, dropped files arrive in
-// order, the shared check images outlive any one list, the cell text hook respects the
-// window's buffer, and rows leave room for the grid line the list draws below the text.
+// stored under "View" and comes back (its widths at the resolution that reads them), a window
+// made again keeps the live view, stored column data is bounded, Space and clicks toggle
+// three-state check boxes, dropped files arrive in order, the shared check images outlive any
+// one list, the cell text hook respects the window's buffer, and rows leave room for the grid
+// line the list draws below the text.
 #include "controls/ListViewEx.h"
 
 #include "classlib/Application.h"
@@ -11,6 +12,7 @@
 #include "foundation/AppIni.h"
 #include "ViewsTestSupport.h"
 #include "support/GuiInput.h"
+#include "support/PretendResolution.h"
 
 #include <gtest/gtest.h>
 
@@ -396,6 +398,40 @@ TEST(ListViewEx, StoredColumnDataIsBounded) {
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(f.List->Columns().Items(i)->Width(), c.Widths_[i]) << c.Name << " " << i;
         AppIni->EraseSection(L"View");
+    }
+}
+
+// Widths are pixels of the resolution they were stored at; a store from before the resolution
+// was noted is at 96 pixels per inch.
+TEST(ListViewEx, StoredWidthsFollowTheResolution) {
+    struct {
+        const char *Name;
+        int Stored, Read; // pixels per inch; 0: none noted
+        std::vector<int> Widths, Expected;
+    } cases[] = {
+        {"96, read at 144", 96, 144, {100, 60, 40}, {150, 90, 60}},
+        {"144, read at 96", 144, 96, {150, 90, 60}, {100, 60, 40}},
+        {"none noted, read at 144", 0, 144, {100, 60, 40}, {150, 90, 60}},
+        {"120, read at 120", 120, 120, {125, 75, 50}, {125, 75, 50}},
+    };
+    TServerList f;
+    for (const auto &c : cases) {
+        {
+            TPretendResolution stored(c.Stored ? c.Stored : 96);
+            for (int i = 0; i < 3; ++i)
+                f.List->Columns().Items(i)->SetWidth(c.Widths[i]);
+            SaveListViewColumns(f.List, L"View", Prefix);
+        }
+        EXPECT_EQ(AppIni->ReadInteger(L"View", Prefix + L".PixelsPerInch", 0),
+                  c.Stored ? c.Stored : 96)
+            << c.Name;
+        if (!c.Stored) AppIni->DeleteKey(L"View", Prefix + L".PixelsPerInch");
+        for (int i = 0; i < 3; ++i)
+            f.List->Columns().Items(i)->SetWidth(10);
+        TPretendResolution read(c.Read);
+        LoadListViewColumns(f.List, L"View", Prefix);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(f.List->Columns().Items(i)->Width(), c.Expected[i]) << c.Name << " " << i;
     }
 }
 

@@ -3,6 +3,7 @@
 // the pages, and the escaped hint of its page list.
 #include "classlib/Application.h"
 #include "classlib/ClassRegistry.h"
+#include "classlib/Graphics.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
@@ -330,6 +331,28 @@ TEST_F(OptionsDialog, TheFormIsMadeAheadOnTheFirstIdleAndSizedByTheInitialSize) 
         EXPECT_EQ(size.cx, c.Result.cx) << c.Width << "x" << c.Height;
         EXPECT_EQ(size.cy, c.Result.cy) << c.Width << "x" << c.Height;
     }
+}
+
+// The list widens for a title that does not fit, and the stored size holds that growth: a
+// showing that added it again on top would make the dialog creep wider each time.
+TEST_F(OptionsDialog, ATitleWiderThanTheListWidensItOnceAndTheSizeStaysOverShowings) {
+    const std::wstring wide = L"A page title far wider than the list of pages";
+    Dialog->Pages().Items(1)->SetTitle(wide);
+    std::vector<int> widths, stored;
+    int titleRoom = 0, titleWidth = 0;
+    for (int showing = 0; showing < 5; ++showing) {
+        RunModal({[&] {
+            widths.push_back(Form()->Width());
+            titleRoom = Form()->ListBox1->ClientWidth();
+            titleWidth = TextExtent(Form()->ListBox1->Font().Handle(), wide).cx;
+            PostButtonClick(Form()->btnCancel);
+        }});
+        stored.push_back(AppIni->ReadInteger(L"View state", L"OptionsDlgNew3.Width", -1));
+    }
+    EXPECT_GT(titleWidth, 112) << "the title is wider than the list as designed";
+    EXPECT_GE(titleRoom, titleWidth) << "the list shows the title whole";
+    EXPECT_EQ(widths, std::vector<int>(5, widths.front()));
+    EXPECT_EQ(stored, std::vector<int>(5, widths.front()));
 }
 
 TEST_F(OptionsDialog, ANonModalDialogIsFreedWhenClosedAndTakesItsStartPage) {
