@@ -35,7 +35,11 @@ struct TScaledForm {
         auto *header = add(new TPanel(
             &form,
             {.Parent = &form, .Bounds = {0, 0, 400, 40}, .Caption = L"Header", .Align = alTop}));
-        add(new TLabel(&form, {.Parent = header, .Bounds = {8, 12, 120, 16}, .Caption = L"Time"}));
+        // A label of a fixed size (one that sizes itself follows its text, not the scale).
+        add(new TLabel(&form, {.Parent = header,
+                               .Bounds = {8, 12, 120, 16},
+                               .Caption = L"Time",
+                               .EllipsisPosition = epEndEllipsis}));
         auto *bottom = add(new TPanel(&form, {.Parent = &form,
                                               .Bounds = {0, 260, 400, 40},
                                               .Align = alBottom,
