@@ -1,17 +1,19 @@
 #include "StdCtrls.h"
 
 #include "classlib/Forms.h"
+#include "classlib/ReadingOrder.h"
 #include "classlib/Themes.h"
 
 #include <vector>
 
 namespace {
 
-// A check box or radio button of a right-to-left text: some systems draw a button's text left
-// to right whatever the window's reading order, which scrambles a Hebrew caption with Latin
-// words in it; an embedding (RLE ... PDF) reads it right to left everywhere.
+// The text of a system control that draws it itself: some systems draw a button's or a
+// static's text left to right whatever the window's reading order, which scrambles a Hebrew
+// caption with Latin words or signed numbers in it; an embedding reads it right to left
+// everywhere.
 std::wstring ReadingOrderMarked(const std::wstring &text, bool rightToLeft) {
-    return rightToLeft && !text.empty() ? L"\u202B" + text + L"\u202C" : text;
+    return rightToLeft ? RightToLeftReadingText(text) : text;
 }
 
 } // namespace
@@ -339,7 +341,8 @@ void TGroupBox::Paint(HDC dc) {
         SetBkColor(dc, ColorToRGB(Color()));
         SetTextColor(dc, ColorToRGB(Font().Color()));
         SetBkMode(dc, OPAQUE);
-        DrawTextW(dc, Caption().c_str(), -1, &r, DT_SINGLELINE | DT_LEFT);
+        DrawTextW(dc, Caption().c_str(), -1, &r,
+                  DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0));
     }
 }
 
@@ -364,6 +367,10 @@ TLabel::TLabel(TComponent *owner, const TLabelArgs &args) : TLabel(owner) {
     ApplyControlArgs(*this, args);
     OnClick = args.OnClick;
     if (args.Parent) SetParent(args.Parent);
+}
+
+std::wstring TLabel::WindowText() const {
+    return ReadingOrderMarked(Caption(), UseRightToLeftReading());
 }
 
 void TLabel::CreateParams(TCreateParams &params) {
@@ -470,6 +477,10 @@ const TClassInfo &TStaticText::StaticClassInfo() {
 TStaticText::TStaticText(TComponent *owner) : TWinControl(owner) {
     SetParentColor(true);
     SetBounds(0, 0, 65, 17);
+}
+
+std::wstring TStaticText::WindowText() const {
+    return ReadingOrderMarked(Caption(), UseRightToLeftReading());
 }
 
 void TStaticText::CreateParams(TCreateParams &params) {

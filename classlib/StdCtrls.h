@@ -153,6 +153,7 @@ public:
     TNotifyHandler OnClick;
 
 protected:
+    std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void TextChanged() override;
@@ -179,6 +180,7 @@ public:
     void SetTransparent(bool value);
 
 protected:
+    std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
     void TextChanged() override { Invalidate(); }
 
