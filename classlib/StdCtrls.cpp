@@ -8,10 +8,9 @@
 
 namespace {
 
-// The text of a system control that draws it itself: some systems draw a button's or a
-// static's text left to right whatever the window's reading order, which scrambles a Hebrew
-// caption with Latin words or signed numbers in it; an embedding reads it right to left
-// everywhere.
+// A check box or radio button of a right-to-left text: some systems draw a button's text left
+// to right whatever the window's reading order, which scrambles a Hebrew caption with Latin
+// words or signed numbers in it; an embedding reads it right to left everywhere.
 std::wstring ReadingOrderMarked(const std::wstring &text, bool rightToLeft) {
     return rightToLeft ? RightToLeftReadingText(text) : text;
 }
@@ -369,10 +368,6 @@ TLabel::TLabel(TComponent *owner, const TLabelArgs &args) : TLabel(owner) {
     if (args.Parent) SetParent(args.Parent);
 }
 
-std::wstring TLabel::WindowText() const {
-    return ReadingOrderMarked(Caption(), UseRightToLeftReading());
-}
-
 void TLabel::CreateParams(TCreateParams &params) {
     TWinControl::CreateParams(params);
     params.WinClassName = L"STATIC";
@@ -477,10 +472,6 @@ const TClassInfo &TStaticText::StaticClassInfo() {
 TStaticText::TStaticText(TComponent *owner) : TWinControl(owner) {
     SetParentColor(true);
     SetBounds(0, 0, 65, 17);
-}
-
-std::wstring TStaticText::WindowText() const {
-    return ReadingOrderMarked(Caption(), UseRightToLeftReading());
 }
 
 void TStaticText::CreateParams(TCreateParams &params) {

@@ -153,7 +153,6 @@ public:
     TNotifyHandler OnClick;
 
 protected:
-    std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void TextChanged() override;
@@ -180,7 +179,6 @@ public:
     void SetTransparent(bool value);
 
 protected:
-    std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
     void TextChanged() override { Invalidate(); }
 

@@ -118,10 +118,10 @@ TEST(Label, RightToLeftReadingKeepsATextLabel) {
     }
 }
 
-// A check box, radio button, label or static text of a right-to-left reading order marks its
-// window's text as an embedding, so a system that draws them left to right still reads it right
-// to left; the control's own text stays as it was given.
-TEST(SystemDrawnText, RightToLeftReadingIsMarkedInTheWindowText) {
+// A check box or radio button of a right-to-left reading order marks its window's text as an
+// embedding, so a system that draws buttons left to right still reads it right to left; the
+// control's own text stays as it was given.
+TEST(ButtonText, RightToLeftReadingIsMarkedInTheWindowText) {
     auto windowText = [](TWinControl *c) {
         wchar_t text[64] = {};
         GetWindowTextW(c->Handle(), text, 64);
@@ -130,14 +130,9 @@ TEST(SystemDrawnText, RightToLeftReadingIsMarkedInTheWindowText) {
     auto form = std::make_unique<TForm>(nullptr);
     auto *check = new TCheckBox(form.get(), {.Parent = form.get(), .Caption = L"\u05D1-SNTP"});
     auto *radio = new TRadioButton(form.get(), {.Parent = form.get(), .Caption = L"\u05D1-UDP"});
-    auto *label = new TLabel(form.get(), {.Parent = form.get(), .Caption = L"\u05D1 NTP"});
-    auto *text = new TStaticText(form.get());
-    text->SetParent(form.get());
-    text->SetCaption(L"\u05D3 DayTime");
     form->FinishLoad();
     form->Show();
-    for (TWinControl *c : {static_cast<TWinControl *>(check), static_cast<TWinControl *>(radio),
-                           static_cast<TWinControl *>(label), static_cast<TWinControl *>(text)}) {
+    for (TWinControl *c : {static_cast<TWinControl *>(check), static_cast<TWinControl *>(radio)}) {
         const std::wstring caption = c->Caption();
         EXPECT_EQ(windowText(c), caption);
         c->SetBiDiMode(bdRightToLeft);
