@@ -367,5 +367,7 @@ void TSpeedButton::Paint(HDC dc) {
     DrawGlyph(dc, FGlyph, glyphRect, enabled);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextW(dc, Caption().c_str(), -1, &place.Text, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawTextW(dc, Caption().c_str(), -1, &place.Text,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE |
+                  (UseRightToLeftReading() ? DT_RTLREADING : 0));
 }

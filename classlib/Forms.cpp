@@ -3,6 +3,7 @@
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/Menus.h"
+#include "classlib/ReadingOrder.h"
 #include "classlib/SysUtils.h"
 
 #include <algorithm>
@@ -76,6 +77,10 @@ void TCustomForm::FinishLoad() {
 
 void TCustomForm::SetPixelsPerInch(int value) {
     if (value > 0) FPixelsPerInch = value;
+}
+
+std::wstring TCustomForm::WindowText() const {
+    return UseRightToLeftReading() ? RightToLeftReadingText(Caption()) : Caption();
 }
 
 void TCustomForm::CreateParams(TCreateParams &params) {

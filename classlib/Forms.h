@@ -107,6 +107,9 @@ public:
     std::function<void(TObject *, bool &)> OnCloseQuery;
 
 protected:
+    // The title, as an embedding where it reads right to left: some systems draw a title bar
+    // left to right whatever the window's reading order.
+    std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

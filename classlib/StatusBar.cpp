@@ -1,5 +1,7 @@
 #include "StatusBar.h"
 
+#include "classlib/ReadingOrder.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -110,8 +112,9 @@ void TStatusBar::UpdatePanels() {
     for (int i = 0; i < FPanels.Count(); ++i)
         UpdatePanelText(i);
     SendMessageW(wnd, SB_SIMPLE, FSimplePanel || FPanels.Count() == 0, 0);
-    const std::wstring simple = Fitted(FSimpleText, SB_SIMPLEID);
-    SendMessageW(wnd, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(simple.c_str()));
+    const std::wstring simple = Shown(Fitted(FSimpleText, SB_SIMPLEID));
+    SendMessageW(wnd, SB_SETTEXTW, SB_SIMPLEID | TextStyle(),
+                 reinterpret_cast<LPARAM>(simple.c_str()));
 }
 
 // A new width fits the texts again.
@@ -171,11 +174,21 @@ std::wstring TStatusBar::Fitted(const std::wstring &text, int panel) {
     return shown;
 }
 
+WPARAM TStatusBar::TextStyle() const {
+    return UseRightToLeftReading() ? SBT_RTLREADING : 0;
+}
+
+// Some systems draw a bar's text left to right whatever SBT_RTLREADING says: the embedding
+// reads it right to left there too.
+std::wstring TStatusBar::Shown(const std::wstring &fitted) const {
+    return UseRightToLeftReading() ? RightToLeftReadingText(fitted) : fitted;
+}
+
 void TStatusBar::UpdatePanelText(int index) {
     if (!HandleAllocated()) return;
     TStatusPanel *panel = FPanels.Items(index);
-    std::wstring text = AlignedText(Fitted(panel->Text(), index), panel->Alignment());
-    SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(index),
+    std::wstring text = AlignedText(Shown(Fitted(panel->Text(), index)), panel->Alignment());
+    SendMessageW(Handle(), SB_SETTEXTW, static_cast<WPARAM>(index) | TextStyle(),
                  reinterpret_cast<LPARAM>(text.c_str()));
 }
 
@@ -188,8 +201,9 @@ void TStatusBar::SetSimplePanel(bool value) {
 void TStatusBar::SetSimpleText(const std::wstring &value) {
     FSimpleText = value;
     if (!HandleAllocated()) return;
-    const std::wstring shown = Fitted(FSimpleText, SB_SIMPLEID);
-    SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(shown.c_str()));
+    const std::wstring shown = Shown(Fitted(FSimpleText, SB_SIMPLEID));
+    SendMessageW(Handle(), SB_SETTEXTW, SB_SIMPLEID | TextStyle(),
+                 reinterpret_cast<LPARAM>(shown.c_str()));
 }
 
 void TStatusBar::SetSizeGrip(bool value) {

@@ -74,6 +74,10 @@ private:
     // Text as it fits the panel (SB_SIMPLEID: the simple text): a text wider than the room is
     // cut after its last whole word that fits, with an ellipsis.
     std::wstring Fitted(const std::wstring &text, int panel);
+    // A fitted text as the bar gets it, and the style it is given with: right to left where the
+    // bar reads so.
+    std::wstring Shown(const std::wstring &fitted) const;
+    WPARAM TextStyle() const;
     TStatusPanels FPanels;
     bool FSimplePanel = false;
     std::wstring FSimpleText;

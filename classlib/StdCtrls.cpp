@@ -1,6 +1,7 @@
 #include "StdCtrls.h"
 
 #include "classlib/Forms.h"
+#include "classlib/ReadingOrder.h"
 #include "classlib/Themes.h"
 
 #include <vector>
@@ -9,9 +10,9 @@ namespace {
 
 // A check box or radio button of a right-to-left text: some systems draw a button's text left
 // to right whatever the window's reading order, which scrambles a Hebrew caption with Latin
-// words in it; an embedding (RLE ... PDF) reads it right to left everywhere.
+// words or signed numbers in it; an embedding reads it right to left everywhere.
 std::wstring ReadingOrderMarked(const std::wstring &text, bool rightToLeft) {
-    return rightToLeft && !text.empty() ? L"\u202B" + text + L"\u202C" : text;
+    return rightToLeft ? RightToLeftReadingText(text) : text;
 }
 
 } // namespace
@@ -339,7 +340,8 @@ void TGroupBox::Paint(HDC dc) {
         SetBkColor(dc, ColorToRGB(Color()));
         SetTextColor(dc, ColorToRGB(Font().Color()));
         SetBkMode(dc, OPAQUE);
-        DrawTextW(dc, Caption().c_str(), -1, &r, DT_SINGLELINE | DT_LEFT);
+        DrawTextW(dc, Caption().c_str(), -1, &r,
+                  DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0));
     }
 }
 

@@ -74,14 +74,15 @@ void TGroupBoxEx::PaintThemed(HDC dc) {
                                   Enabled() ? GBS_NORMAL_ : GBS_DISABLED_, frame, nullptr);
     RestoreDC(dc, saved);
     if (Caption().empty()) return;
+    const UINT flags = DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0);
     if (FUseCustomTitleColor) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ColorToRGB(FCustomTitleColor));
-        DrawTextW(dc, Caption().c_str(), -1, &caption, DT_SINGLELINE | DT_LEFT);
+        DrawTextW(dc, Caption().c_str(), -1, &caption, flags);
     } else {
         ThemeServices::DrawButtonText(Handle(), dc, BP_GROUPBOX_,
                                       Enabled() ? GBS_NORMAL_ : GBS_DISABLED_, Caption().c_str(),
-                                      DT_SINGLELINE | DT_LEFT, caption);
+                                      flags, caption);
     }
 }
 

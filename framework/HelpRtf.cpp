@@ -364,7 +364,10 @@ std::wstring BuildHelpRtf(const std::wstring &text, const THelpRtfStyle &style,
     rtf += L";}{\\f1\\fmodern\\fprq1\\fcharset" + charset + L" Courier New;}}{\\colortbl ";
     for (const THelpRtfColor &color : HelpRtfColors)
         rtf += ColorToRtfEntry(color) + L";";
-    rtf += L"}\\f0\\fs" + std::to_wstring(style.FontHalfPoints) + L"\\li150\\ri150 {";
+    rtf += L"}\\f0\\fs" + std::to_wstring(style.FontHalfPoints) + L"\\li150\\ri150";
+    // The body has no \pard: the direction holds for every paragraph.
+    if (style.RightToLeft) rtf += L"\\rtlpar\\qr";
+    rtf += L" {";
     if (style.InsertEmptyLine) rtf += L"\\par ";
     rtf.reserve(rtf.size() + body.size() + 16);
     rtf += body;

@@ -26,6 +26,7 @@ struct THelpRtfStyle {
     int Charset = 1;         // character set number of the font
     std::wstring FaceName = L"Segoe UI";
     std::wstring CurrentContext; // topic shown; links beginning with "." are relative to it
+    bool RightToLeft = false;    // every paragraph reads right to left, aligned on the right
 };
 
 // Colours of the rich text: default text, links, (unused), important, headers, (unused),

@@ -329,6 +329,7 @@ THelpRtfStyle THintHelpView::Style() {
     style.Charset = Font().Charset();
     style.FaceName = FFaceName;
     style.CurrentContext = FCurrentContext;
+    style.RightToLeft = UseRightToLeftReading();
     return style;
 }
 

@@ -183,6 +183,33 @@ TEST(StatusBarEx, ALongHintEndsAfterAWholeWord) {
     Screen->SetActiveForm(nullptr);
 }
 
+// A bar that reads right to left gives its texts that style and, for a system that draws them
+// left to right anyway, as an embedding that keeps a sign with its number; back to left to
+// right, both go.
+TEST(StatusBarEx, ReadsRightToLeftWhereItsLanguageDoes) {
+    TBarsForm f;
+    f.Show();
+    f.Status->Panels().Items(1)->SetText(L"\u05D0 +12 ms");
+    auto style = [&](int panel) {
+        return HIWORD(SendMessageW(f.Status->Handle(), SB_GETTEXTLENGTHW,
+                                   static_cast<WPARAM>(panel), 0)) &
+               SBT_RTLREADING;
+    };
+    for (TBiDiMode mode : {bdRightToLeft, bdLeftToRight}) {
+        f.Status->SetBiDiMode(mode);
+        const bool rtl = mode == bdRightToLeft;
+        EXPECT_EQ(BarText(f.Status, 1),
+                  rtl ? L"\u202B\u05D0 \u202A+12\u202C ms\u202C" : L"\u05D0 +12 ms");
+        EXPECT_EQ(style(1) != 0, rtl);
+        f.Status->SetSimplePanel(true);
+        f.Status->SetSimpleText(L"\u05D1 SNTP");
+        EXPECT_EQ(BarText(f.Status, 0), rtl ? L"\u202B\u05D1 SNTP\u202C" : L"\u05D1 SNTP");
+        EXPECT_EQ(style(0) != 0, rtl);
+        f.Status->SetSimplePanel(false);
+    }
+    Screen->SetActiveForm(nullptr);
+}
+
 TEST(ToolBarEx, ButtonsFollowTheirActions) {
     TBarsForm f;
     f.Show();

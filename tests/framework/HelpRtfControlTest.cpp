@@ -59,6 +59,15 @@ public:
         return buffer;
     }
 
+    // The paragraph format at a character position.
+    PARAFORMAT2 Paragraph(int at) const {
+        SendMessageW(FWindow, EM_SETSEL, static_cast<WPARAM>(at), static_cast<LPARAM>(at));
+        PARAFORMAT2 format{};
+        format.cbSize = sizeof(format);
+        SendMessageW(FWindow, EM_GETPARAFORMAT, 0, reinterpret_cast<LPARAM>(&format));
+        return format;
+    }
+
 private:
     HMODULE FLibrary = nullptr;
     HWND FWindow = nullptr;
@@ -119,4 +128,27 @@ TEST_F(HelpRtfControl, PlannedLinksSelectTheirTitlesInTheControl) {
         EXPECT_EQ(Edit.Range(link.Start, link.End + 1), link.Title);
     EXPECT_EQ(links[1].Title, L"\u0421\u043f\u0440\u0430\u0432\u043a\u0430 {x}");
     EXPECT_NE(Edit.Text().find(L"100%%% Aide"), std::wstring::npos);
+}
+
+// A help text of a right-to-left language reads right to left in the control, in each of its
+// paragraphs (the title and the lines after it), aligned on the right; others stay as they were.
+TEST_F(HelpRtfControl, EveryParagraphTakesTheTextsDirection) {
+    ASSERT_NE(Edit.Handle(), nullptr);
+    const std::wstring text =
+        L"\u05E2\u05D6\u05E8\u05D4\r\n\u05E9\u05E8\u05EA SNTP +3\r\n{\\b \u05D0}\r\nend";
+    for (bool rightToLeft : {false, true})
+        for (THelpRtfStyle style : {THelpRtfStyle(), Window}) {
+            style.RightToLeft = rightToLeft;
+            Edit.LoadRtf(BuildHelpRtf(text, style, nullptr));
+            const std::wstring shown = Edit.Text();
+            for (size_t at = 0;;) {
+                const PARAFORMAT2 format = Edit.Paragraph(static_cast<int>(at));
+                EXPECT_EQ((format.wEffects & PFE_RTLPARA) != 0, rightToLeft)
+                    << "paragraph at " << at << " own border " << style.DisplayOwnBorder;
+                EXPECT_EQ(format.wAlignment, rightToLeft ? PFA_RIGHT : PFA_LEFT) << at;
+                const size_t end = shown.find(L'\r', at);
+                if (end == std::wstring::npos || end + 1 >= shown.size()) break;
+                at = end + 1;
+            }
+        }
 }

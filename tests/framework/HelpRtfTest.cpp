@@ -133,6 +133,9 @@ TEST_F(HelpRtf, Document) {
     window.InsertEmptyLine = window.InsertLastEmptyLine = false;
     EXPECT_EQ(BuildHelpRtf(L"Hi", window, nullptr),
               head + L"\\f0\\fs19\\li150\\ri150 {{\\b\\fs38\\cf6 Hi}}}");
+    window.RightToLeft = true;
+    EXPECT_EQ(BuildHelpRtf(L"Hi", window, nullptr),
+              head + L"\\f0\\fs19\\li150\\ri150\\rtlpar\\qr {{\\b\\fs38\\cf6 Hi}}}");
 
     THelpRtfStyle odd;
     odd.FaceName = L"Odd}Font";
