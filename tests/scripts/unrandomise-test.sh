@@ -14,9 +14,11 @@ fail() {
   failures=$((failures + 1))
 }
 refusal="setarch: failed to set personality to $(uname -m): Operation not permitted"
-mkdir "$dir/refused"
+mkdir "$dir/refused" "$dir/allowed"
 printf '#!/bin/sh\necho "%s" >&2\nexit 1\n' "$refusal" >"$dir/refused/setarch"
 chmod +x "$dir/refused/setarch"
+# The system's own setarch, whatever the caller's PATH finds first.
+ln -s /usr/bin/setarch "$dir/allowed/setarch"
 
 # A script as test.sh is one: it starts a second (as test.sh starts desktop.sh) and a program
 # through the launcher; each prints its personality.
@@ -49,14 +51,18 @@ personalities() {
 }
 want='outer inner program launcher'
 
-# Allowed: everything runs unrandomised, silently.
-randomised bash "$dir/outer.sh"
-status=$?
-[ "$status" = 0 ] || fail "allowed: status $status: $(cat "$dir/err")"
-[ "$(cut -d' ' -f1 "$dir/out" | xargs)" = "$want" ] || fail "allowed: $(cat "$dir/out")"
-personalities 1 || fail "allowed, yet randomised: $(cat "$dir/out")"
-grep -qx 'launcher 5' "$dir/out" || fail "allowed: the program's status was lost"
-[ ! -s "$dir/err" ] || fail "allowed, yet said: $(cat "$dir/err")"
+# Allowed: everything runs unrandomised, silently (where this system allows it at all).
+if /usr/bin/setarch -R true 2>/dev/null; then
+  randomised env PATH="$dir/allowed:$PATH" bash "$dir/outer.sh"
+  status=$?
+  [ "$status" = 0 ] || fail "allowed: status $status: $(cat "$dir/err")"
+  [ "$(cut -d' ' -f1 "$dir/out" | xargs)" = "$want" ] || fail "allowed: $(cat "$dir/out")"
+  personalities 1 || fail "allowed, yet randomised: $(cat "$dir/out")"
+  grep -qx 'launcher 5' "$dir/out" || fail "allowed: the program's status was lost"
+  [ ! -s "$dir/err" ] || fail "allowed, yet said: $(cat "$dir/err")"
+else
+  echo "This system refuses setarch -R: only the refusal is tested."
+fi
 
 # Refused: everything runs randomised, and one line says so and why.
 randomised env PATH="$dir/refused:$PATH" bash "$dir/outer.sh"
