@@ -30,9 +30,9 @@ if [ -n "${ORVIX_DISPLAY_FILE:-}" ] && [ -s "$ORVIX_DISPLAY_FILE" ]; then
   export DISPLAY
 fi
 source "${BASH_SOURCE[0]%/*}/../scripts/wine-state.sh"
-# Wine without address-space randomisation (see unrandomised); scripts/test.sh runs everything so.
+# Wine without address-space randomisation (see unrandomise); scripts/test.sh runs everything so.
+unrandomise "$BASH" "$0" "$@"
 wine=("${WINE64:-/usr/lib/wine/wine64}")
-unrandomised || wine=(setarch -R "${wine[@]}")
 # At a terminal the output is in sight (and keeps its colours): Wine takes this process over.
 [ -t 1 ] && exec "${wine[@]}" "$@"
 

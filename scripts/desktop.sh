@@ -9,7 +9,7 @@
 set -euo pipefail
 # Every Wine process of the desktop starts without address-space randomisation.
 source "$(dirname "$0")/wine-state.sh"
-unrandomised || exec setarch -R bash "$0" "$@"
+unrandomise bash "$0" "$@"
 cmd=${1:?start|stop}
 dir=${2:?folder}
 export WINEPREFIX="$dir/prefix" WINEDEBUG=-all

@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 # Every Wine process of the run starts without address-space randomisation (see unrandomised).
 source "$root/scripts/wine-state.sh"
-unrandomised || exec setarch -R bash "$0" "$@"
+unrandomise bash "$0" "$@"
 if [ -z "${ORVIX_SKIP_BUILD:-}" ]; then
   bash "$root/scripts/install-deps.sh"
   bash "$root/scripts/build.sh" x86_64

@@ -1,8 +1,8 @@
-# How Wine runs here and the state of a Wine prefix's servers. Sourced by scripts/test.sh and
-# scripts/desktop.sh, which run Wine unrandomised; by scripts/desktop.sh and scripts/wine-env.sh,
-# which note the pids of the prefix's Wine server and X server in PREFIX/servers.pid
-# (wine_note_servers); and by cmake/wine-run.sh, which reports a program that failed without a
-# byte of output (wine_report).
+# How Wine runs here and the state of a Wine prefix's servers. Sourced by scripts/test.sh,
+# scripts/screenshots.sh, scripts/desktop.sh and cmake/wine-run.sh, which run Wine unrandomised
+# (unrandomise); by scripts/desktop.sh and scripts/wine-env.sh, which note the pids of the
+# prefix's Wine server and X server in PREFIX/servers.pid (wine_note_servers); and by
+# cmake/wine-run.sh, which reports a program that failed without a byte of output (wine_report).
 
 # unrandomised: this shell, and so every process it starts, runs without address-space
 # randomisation. Debian's wine64 comes without Wine's preloader, which keeps the low addresses
@@ -13,6 +13,21 @@
 unrandomised() {
   local p=
   read -r p </proc/self/personality && (((0x$p & 0x0040000) != 0))
+}
+
+# unrandomise COMMAND...: unless this shell runs unrandomised already, replaces it by COMMAND run
+# so (a script passes itself: unrandomise bash "$0" "$@"). Where the system refuses (a
+# container's seccomp profile refuses the personality: "Operation not permitted"), it returns
+# and the caller goes on randomised: one line says so, once for the whole run, since the
+# processes it starts learn of the refusal from ORVIX_RANDOMISED.
+unrandomise() {
+  local refusal
+  ! unrandomised || return 0
+  [ -z "${ORVIX_RANDOMISED:-}" ] || return 0
+  refusal=$(setarch -R true 2>&1) && exec setarch -R "$@"
+  export ORVIX_RANDOMISED=1
+  echo "Address randomisation stays on, this system refuses to turn it off" \
+    "(${refusal//$'\n'/ }): Wine may now and then fail to start a program." >&2
 }
 
 # wine_server_pid PREFIX: the pid of the Wine server that holds the prefix's lock.

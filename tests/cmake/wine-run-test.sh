@@ -53,11 +53,14 @@ size=$(WINE64=/bin/bash "$run" -c 'head -c 1048576 /dev/zero' </dev/null | wc -c
 [ "$size" -eq 1048576 ] || fail "a megabyte came out as $size bytes"
 
 # The program starts without address-space randomisation, whether its caller has it or not
-# (see unrandomised in scripts/wine-state.sh).
-for caller in "" "setarch -R"; do
-  personality=$($caller env WINE64=/bin/bash "$run" -c 'cat /proc/self/personality' </dev/null)
-  (((0x$personality & 0x0040000) != 0)) || fail "randomised under \"$caller\": $personality"
-done
+# (see unrandomise in scripts/wine-state.sh); where the system refuses that, the run goes on
+# randomised (tests/scripts/unrandomise-test.sh).
+if [ -z "${ORVIX_RANDOMISED:-}" ] && setarch -R true 2>/dev/null; then
+  for caller in "" "setarch -R"; do
+    personality=$($caller env WINE64=/bin/bash "$run" -c 'cat /proc/self/personality' </dev/null)
+    (((0x$personality & 0x0040000) != 0)) || fail "randomised under \"$caller\": $personality"
+  done
+fi
 
 # Wine's errors get through the quiet default; any other choice of the caller stays.
 for debug in "" -all "-all,err+all" "+relay,-all" "-all,warn+seh"; do
