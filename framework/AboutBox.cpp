@@ -14,7 +14,6 @@
 #include "foundation/FileUtils.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
-#include "foundation/StrUtilsEx.h"
 #include "foundation/VerInfo.h"
 #include "foundation/WindowUtils.h"
 #include "framework/ContextHelpEx.h"
@@ -95,7 +94,7 @@ TAboutForm::TAboutForm(TComponent *owner) : TForm(owner) {
 
     PopupMenu1 = NewLinkMenu(this);
     MainURL = new TURLLabel(this, {.Bounds = {16, 160, 0, 0},
-                                   .Caption = MakerNoticeTemplate,
+                                   .Caption = L"MainURL",
                                    .Name = L"MainURL",
                                    .Hint = MakerSiteHint});
     MainURL->Font().SetStyle(fsBold | fsUnderline);
@@ -125,8 +124,11 @@ TAboutForm::TAboutForm(TComponent *owner) : TForm(owner) {
                                  .ModalResult = mrOk});
     ContextHelpEx1 = new TContextHelpEx(this);
     ContextHelpEx1->SetName(L"ContextHelpEx1");
-    // Its buttons and hints follow the program's language ([AboutForm] of the language file).
-    (new TNewLocalizer(this))->SetName(L"NewLocalizer1");
+    // Its buttons and hints follow the program's language ([AboutForm] of the language file);
+    // the notice is the maker's, shared with the splash window, and keeps the years apart.
+    auto *localizer = new TNewLocalizer(this);
+    localizer->SetName(L"NewLocalizer1");
+    localizer->Filter().Add(L"-MainURL.Caption");
     OnCreate = [this](TObject *) { FormCreate(); };
 }
 
@@ -135,7 +137,7 @@ TBitmap *TAboutForm::LoadLogo() {
 }
 
 void TAboutForm::FormCreate() {
-    MainURL->SetCaption(SubstituteS(MainURL->Caption(), GetAppYearRange()));
+    MainURL->SetCaption(MakerNotice());
     if (TBitmap *logo = LoadLogo()) {
         Image1->Picture().SetGraphic(logo);
     } else {

@@ -81,7 +81,7 @@ TIntroForm::TIntroForm(TComponent *owner) : TForm(owner) {
     Label1->SetTransparent(true);
     Label1->Place({56, 10, 0, 0});
     Label1->SetParent(Panel1);
-    MainURL = NewLink(this, Panel1, L"MainURL", MakerNoticeTemplate, {56, 34, 0, 0});
+    MainURL = NewLink(this, Panel1, L"MainURL", L"MainURL", {56, 34, 0, 0});
     MainURL->Font().SetStyle(fsBold | fsUnderline);
     MainURL->SetNormalColor(Yellow);
     Panel2 = NewBand(this, L"Panel2", 263);
@@ -90,7 +90,7 @@ TIntroForm::TIntroForm(TComponent *owner) : TForm(owner) {
 }
 
 void TIntroForm::FormCreate() {
-    MainURL->SetCaption(SubstituteS(MainURL->Caption(), GetAppYearRange()));
+    MainURL->SetCaption(MakerNotice());
     std::wstring name = GetAppProductName();
     Label1->SetCaption((name.empty() ? L"Orvix" : name) + L" " + GetAppProductVersion());
     for (TURLLabel *label : {MainURL, URLLabel1})

@@ -3,12 +3,22 @@
 #include "classlib/Menus.h"
 #include "controls/URLLabel.h"
 #include "controls/WebLinks.h"
+#include "foundation/LanguageConsts.h"
+#include "foundation/StrUtilsEx.h"
+#include "foundation/VerInfo.h"
 #include "framework/HelpLinks.h"
 
-const wchar_t *const MakerNoticeTemplate = L"Copyright \u00A9 %s Pelmora Software";
 const wchar_t *const MakerSiteHint = L"Click to open the Pelmora Software web-site.";
 
 namespace {
+
+// "%s" stands for the years of the copyright.
+const wchar_t *const NoticeTemplate = L"Maker.Notice=Copyright \u00A9 %s Pelmora Software";
+
+const bool ConstantsRegistered = [] {
+    RegisterLanguageConstants({NoticeTemplate});
+    return true;
+}();
 
 TMenuItem *NewItem(TPopupMenu *menu, const wchar_t *name, const wchar_t *caption,
                    void (TURLLabel::*command)()) {
@@ -23,6 +33,10 @@ TMenuItem *NewItem(TPopupMenu *menu, const wchar_t *name, const wchar_t *caption
 }
 
 } // namespace
+
+std::wstring MakerNotice() {
+    return SubstituteS(GetLocalizedText(NoticeTemplate), GetAppYearRange());
+}
 
 std::wstring MakerSiteLink(const std::wstring &site) {
     std::wstring address;

@@ -7,8 +7,10 @@ class TComponent;
 class TPopupMenu;
 class TURLLabel;
 
-// The notice's caption: "%s" stands for the years of the copyright.
-extern const wchar_t *const MakerNoticeTemplate;
+// The maker's notice in the program's language, with the years of the copyright from the
+// version resource. One language constant for both windows: its "%s" keeps the years out of
+// the translation.
+std::wstring MakerNotice();
 // The hint of the labels that lead to the maker's site.
 extern const wchar_t *const MakerSiteHint;
 

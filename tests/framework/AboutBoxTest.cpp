@@ -58,12 +58,18 @@ TEST(AboutBox, ShowsNameVersionAndTheYearsOfTheVersionResource) {
     SaveWindowScreenshot(box->Handle(), L"about-box");
 }
 
-// A translator reaches the box's buttons through its own section of the language file.
-TEST(AboutBox, ItsButtonsFollowTheProgramLanguage) {
-    TTestLanguageFile russian(L"AboutRu", "[AboutForm]\nButton2.Caption=&Лицензия...\n");
+// A translator reaches the box's buttons through its own section of the language file, and its
+// notice through the maker's constant that the splash window shares: the years come from the
+// version resource, not from a notice with a year of its own in the box's section.
+TEST(AboutBox, ItsTextsFollowTheProgramLanguage) {
+    TTestLanguageFile russian(L"AboutRu", "[AboutForm]\nButton2.Caption=&Лицензия...\n"
+                                          "MainURL.Caption=\"Авторское право © 2020 Pelmora\"\n"
+                                          "[Maker]\nNotice=\"Авторское право © %s Pelmora\"\n");
     TGlobalLocalizer global(nullptr);
     global.SetActiveLanguage(russian.Name());
-    EXPECT_EQ(NewBox()->Button2->Caption(), L"&Лицензия...");
+    auto box = NewBox();
+    EXPECT_EQ(box->Button2->Caption(), L"&Лицензия...");
+    EXPECT_EQ(box->MainURL->Caption(), L"Авторское право \u00A9 2019-2026 Pelmora");
 }
 
 TEST(AboutBox, ProgramIconStandsInForAMissingLogo) {

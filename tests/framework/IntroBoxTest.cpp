@@ -67,13 +67,16 @@ TEST(SplashWindow, LongNameLosesTwoPointsOnce) {
     EXPECT_EQ(form.MainURL->Top(), notice - 2);
 }
 
-// The text added while loading is a language constant: a translator reaches it.
-TEST(SplashWindow, ItsLoadingTextFollowsTheProgramLanguage) {
-    TTestLanguageFile russian(L"IntroRu", "[IntroForm]\nLoading=\"%s \xE2\x80\x94 загрузка...\"\n");
+// The text added while loading and the maker's notice are language constants: a translator
+// reaches them, and the notice keeps the years of the version resource.
+TEST(SplashWindow, ItsTextsFollowTheProgramLanguage) {
+    TTestLanguageFile russian(L"IntroRu", "[IntroForm]\nLoading=\"%s \xE2\x80\x94 загрузка...\"\n"
+                                          "[Maker]\nNotice=\"Авторское право © %s Pelmora\"\n");
     TGlobalLocalizer global(nullptr);
     global.SetActiveLanguage(russian.Name());
     ShowSplashWindow(false);
     ASSERT_NE(SplashWindow(), nullptr);
     EXPECT_EQ(SplashWindow()->Label1->Caption(), L"Orvix 1.0 \u2014 загрузка...");
+    EXPECT_EQ(SplashWindow()->MainURL->Caption(), L"Авторское право \u00A9 2019-2026 Pelmora");
     HideSplashWindow(false, nullptr);
 }

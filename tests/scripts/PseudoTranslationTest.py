@@ -87,14 +87,12 @@ class PseudoText(unittest.TestCase):
                     [w for w in re.findall(r"[A-Za-z]{3,}", rest)
                      if w in english], result)
                 self.assertTrue(ACCENTED & set(result), result)
-                # The wording about a third longer, short texts more; never less than the
-                # brackets and two.
+                # The wording at least 30 % longer (the least any length grows); never less
+                # than the brackets and two.
                 wording = len(english) - sum(map(len, kept))
                 grown = len(result) - sum(map(len, kept))
                 self.assertGreaterEqual(grown, wording * 1.3, result)
                 self.assertGreaterEqual(grown, wording + 4, result)
-                if wording > 40:
-                    self.assertLessEqual(grown, wording * 1.5, result)
                 # Lines, leading and trailing blanks, a colon or "..." at the end.
                 self.assertEqual(len(lines_of(result)), len(lines_of(english)))
                 for theirs, ours in zip(lines_of(english), lines_of(result)):
@@ -105,6 +103,25 @@ class PseudoText(unittest.TestCase):
                         if theirs.endswith(end):
                             self.assertTrue(ours.endswith(end), ours)
                             break
+
+    def test_growth_is_graded_by_length(self):
+        # Characters of a plain line, and how much it grows at least (brackets aside), as
+        # translations grow: up to 10 by 100 %, to 20 by 80 %, to 30 by 60 %, to 50 by 40 %,
+        # longer by 30 %.
+        cases = [(1, 2), (2, 2), (6, 6), (10, 10), (11, 9), (20, 16), (21, 13), (30, 18),
+                 (31, 13), (50, 20), (51, 16), (200, 60)]
+        for length, least in cases:
+            with self.subTest(length=length):
+                english = ("word " * length)[:length - 1] + "x"
+                result = pseudo.pseudo_value("lbl.Caption", english)
+                grown = len(result) - len(english) - len("[]")
+                self.assertGreaterEqual(grown, least, result)
+                self.assertLessEqual(grown, least + 2, result)  # the filler ends on a letter
+                # A multi-line text grows line by line.
+                two = pseudo.pseudo_value("lbl.Caption", english + "\r\n" + english)
+                first, second = two.split("\r\n")
+                self.assertGreaterEqual(len(first) - len(english) - 1, least, two)
+                self.assertGreaterEqual(len(second) - len(english) - 1, least, two)
 
     def test_each_shown_text_is_in_brackets_before_its_ending(self):
         cases = [  # key, English, the shape of the result

@@ -10,12 +10,7 @@
 // Keeps the texts of one English picture in File, one per line.
 void SaveEnglishTexts(const std::wstring &file, const std::vector<TShownText> &texts);
 
-// The wording among Texts that the English picture kept in File shows too, as
+// The wording (IsWording) among Texts that the English picture kept in File shows too, as
 // "'text' (control)" lines; none when the English picture has no file.
 std::vector<std::wstring> TextsLeftEnglish(const std::wstring &file,
                                            const std::vector<TShownText> &texts);
-
-// False for a text that every language shows as it is: one without letters, a host name, an
-// address, a path or a file name, a key name ("Ctrl+Shift+S") or the name of the product, its
-// maker or a protocol.
-bool IsWording(const std::wstring &text);

@@ -30,6 +30,7 @@
 #include "framework/BalloonHint.h"
 #include "framework/BalloonWindow.h"
 #include "framework/ContextHelpEx.h"
+#include "framework/HelpExpand.h"
 #include "framework/HelpTopics.h"
 #include "framework/HelpViewForm.h"
 #include "framework/IntroBox.h"
@@ -50,13 +51,10 @@ const wchar_t *const ProgressText =
     L"Screenshots.ProgressText=Synchronizing the clock automatically";
 const wchar_t *const HelpPopupText =
     L"Screenshots.HelpPopup=Synchronize the clock with the time servers now.";
-// Words that the help of each language holds, so that the search finds topics in every language.
-const wchar_t *const HelpSearchWords = L"Screenshots.HelpSearch=tray icon";
 
 // Written into the template with the program's constants (-dumpconstants).
 const bool Registered = [] {
-    RegisterLanguageConstants(
-        {BalloonTitle, BalloonText, ProgressText, HelpPopupText, HelpSearchWords});
+    RegisterLanguageConstants({BalloonTitle, BalloonText, ProgressText, HelpPopupText});
     return true;
 }();
 
@@ -322,7 +320,9 @@ const TWindowShot HelpWindow(L"help-window",
                              [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
 const TWindowShot HelpSearch(L"help-search", [] {
     auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
-    holder->Search(GetLocalizedText(HelpSearchWords));
+    // Words that the help holds in any language, however its words are made: the title of a
+    // topic as the help of the language writes it.
+    holder->Search(GetHelpTopicTitle(FindHelpTopic(L"App.Main.Tray")));
     return holder;
 });
 const TWindowShot HelpPopup(L"help-popup", [] {
