@@ -248,11 +248,6 @@ void FitButtonRows(TWinControl &form) {
 
 namespace {
 
-bool Shown(TWinControl *c) {
-    // A sheet not shown now shows its controls later.
-    return c->Visible() || dynamic_cast<TTabSheet *>(c);
-}
-
 bool Both(unsigned anchors, unsigned pair) {
     return (anchors & pair) == pair;
 }
@@ -314,7 +309,7 @@ int WidenInParent(TWinControl &c, int width) {
         std::vector<TWinControl *> right;
         for (int i = 0; i < parent.ControlCount(); ++i) {
             TWinControl *s = parent.Controls(i);
-            if (s != &c && Shown(s) && s->Align() == alNone && s->Left() > c.Left() &&
+            if (s != &c && s->Visible() && s->Align() == alNone && s->Left() > c.Left() &&
                 Beside(s, &c))
                 right.push_back(s);
         }
@@ -325,20 +320,29 @@ int WidenInParent(TWinControl &c, int width) {
             TWinControl *Control;
             int Left, Width;
         };
-        std::vector<TMove> moves;
-        int reach = c.Left() + width, rightmost = reach, before = c.Left() + c.Width();
+        std::vector<TMove> moves{{&c, c.Left(), width}};
+        int rightmost = c.Left() + width, before = c.Left() + c.Width();
         for (TWinControl *s : right) {
             before = std::max(before, s->Left() + s->Width());
-            int left = s->Left(), w = s->Width();
-            if (left < reach + gap) {
-                const int shift = reach + gap - left;
-                left += shift;
-                // A stretching control gives up to half its width.
-                if (Both(s->Anchors(), akLeft | akRight) && w - shift >= s->Width() / 2) w -= shift;
+            // The nearest edge it must keep clear of: a control beside it on its left that
+            // grew or moved keeps the gap; the caption's own control, unchanged, only its edge.
+            int clear = s->Left();
+            for (const TMove &m : moves) {
+                if (!Beside(s, m.Control) || m.Control->Left() >= s->Left()) continue;
+                const bool changed = m.Left != m.Control->Left() ||
+                                     m.Left + m.Width > m.Control->Left() + m.Control->Width();
+                if (changed)
+                    clear = std::max(clear, m.Left + m.Width + gap);
+                else if (m.Control == &c)
+                    clear = std::max(clear, m.Left + m.Width);
             }
-            moves.push_back({s, left, w});
-            reach = left + w;
-            rightmost = std::max(rightmost, reach);
+            if (clear == s->Left()) continue;
+            const int shift = clear - s->Left();
+            int w = s->Width();
+            // A stretching control gives up to half its width.
+            if (Both(s->Anchors(), akLeft | akRight) && w - shift >= w / 2) w -= shift;
+            moves.push_back({s, clear, w});
+            rightmost = std::max(rightmost, clear + w);
         }
         const int client = parent.ClientWidth();
         const int limit = client - EdgeMargin(parent, client - before);
@@ -352,6 +356,7 @@ int WidenInParent(TWinControl &c, int width) {
         const int fitted = std::max(width - over, std::min(c.Width(), edge));
         c.SetWidth(fitted);
         for (const TMove &m : moves) {
+            if (m.Control == &c) continue;
             const int back =
                 m.Left > m.Control->Left() ? std::min(over, m.Left - m.Control->Left()) : 0;
             m.Control->SetBounds(m.Left - back, m.Control->Top(), m.Width, m.Control->Height());
@@ -374,7 +379,7 @@ int DeepenInParent(TWinControl &c, int height) {
         added = false;
         for (int i = 0; i < parent.ControlCount(); ++i) {
             TWinControl *s = parent.Controls(i);
-            if (s == &c || !Shown(s) || s->Top() < oldBottom ||
+            if (s == &c || !s->Visible() || s->Top() < oldBottom ||
                 std::find(below.begin(), below.end(), s) != below.end())
                 continue;
             if (std::any_of(spans.begin(), spans.end(),
@@ -469,8 +474,10 @@ void FitCaption(TWinControl &c) {
 
 void FitCaptionsUnder(TWinControl &parent) {
     std::vector<TWinControl *> children;
+    // Only what shows: a sheet not shown may not have followed its form's size yet, and fitting
+    // against its old size would widen the form by what it already has.
     for (int i = 0; i < parent.ControlCount(); ++i)
-        if (Shown(parent.Controls(i))) children.push_back(parent.Controls(i));
+        if (parent.Controls(i)->Visible()) children.push_back(parent.Controls(i));
     // Top down, so that a caption that grows pushes those below before they are fitted.
     std::stable_sort(children.begin(), children.end(), [](TWinControl *a, TWinControl *b) {
         return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();

@@ -167,6 +167,16 @@ std::vector<std::wstring> FitFaults(TForm &form) {
     return lines;
 }
 
+// Every control's bounds, in the order of the tree.
+std::vector<std::array<int, 4>> AllBounds(TWinControl &control) {
+    std::vector<std::array<int, 4>> bounds{
+        {control.Left(), control.Top(), control.Width(), control.Height()}};
+    for (int i = 0; i < control.ControlCount(); ++i)
+        for (auto b : AllBounds(*control.Controls(i)))
+            bounds.push_back(b);
+    return bounds;
+}
+
 // A wrapping label above a row of controls and a button anchored to the bottom.
 struct TLabelAboveRows {
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
@@ -213,14 +223,15 @@ TEST(FitCaptions, AWrappingLabelPushesTheRowsBelowItDown) {
     }
 }
 
-// A group of check boxes beside a list, with the group's width fixed: a long caption widens the
-// box, the group and the form, and the list beside the group moves along.
+// A group of check boxes beside a list and a button below it, with the group's width fixed: a
+// long caption widens the box, the group and the form, and the column beside the group moves
+// along as one; when the captions fit, nothing moves.
 struct TCheckBoxInGroup {
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TGroupBox *Group;
     TCheckBox *Box;
     TListBox *List;
-    TButton *Ok;
+    TButton *Add, *Ok;
 
     explicit TCheckBoxInGroup(const std::wstring &caption) {
         Form->SetClientWidth(300);
@@ -232,7 +243,9 @@ struct TCheckBoxInGroup {
                             {.Parent = Group, .Bounds = {10, 20, 130, 17}, .Caption = caption});
         new TCheckBox(Form.get(),
                       {.Parent = Group, .Bounds = {10, 45, 130, 17}, .Caption = L"Short"});
-        List = new TListBox(Form.get(), {.Parent = Form.get(), .Bounds = {170, 10, 120, 100}});
+        List = new TListBox(Form.get(), {.Parent = Form.get(), .Bounds = {170, 10, 120, 60}});
+        Add = new TButton(Form.get(),
+                          {.Parent = Form.get(), .Bounds = {170, 80, 75, 25}, .Caption = L"Add"});
         Ok = new TButton(Form.get(), {.Parent = Form.get(),
                                       .Bounds = {215, 125, 75, 25},
                                       .Caption = L"OK",
@@ -245,6 +258,7 @@ TEST(FitCaptions, ACheckBoxWidensItsGroupAndTheForm) {
     for (int words : {1, 8}) {
         SCOPED_TRACE(words);
         TCheckBoxInGroup dialog(Words(words));
+        const auto designed = AllBounds(*dialog.Form);
         dialog.Form->Show();
         const int need = dialog.Box->CaptionNeeds(0).cx;
         EXPECT_GE(dialog.Box->Width(), need);
@@ -252,6 +266,13 @@ TEST(FitCaptions, ACheckBoxWidensItsGroupAndTheForm) {
         EXPECT_EQ(dialog.Form->ClientWidth() > 300, need > 130);
         EXPECT_EQ(dialog.Box->Width() == 130, need <= 130) << "no caption widens what fits";
         EXPECT_GT(dialog.List->Left(), dialog.Group->Left() + dialog.Group->Width());
+        EXPECT_EQ(dialog.Add->Left(), dialog.List->Left());
+        if (need <= 130) {
+            // The form's frame comes with its window; its controls stay where they were.
+            const auto shown = AllBounds(*dialog.Form);
+            EXPECT_EQ(std::vector(shown.begin() + 1, shown.end()),
+                      std::vector(designed.begin() + 1, designed.end()));
+        }
         EXPECT_EQ(dialog.Form->ClientWidth() - dialog.Ok->Left() - dialog.Ok->Width(), 10)
             << "the anchored button follows the edge";
         EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
@@ -292,16 +313,6 @@ TEST(FitCaptions, ACaptionOnASheetThatCannotWidenWraps) {
     EXPECT_GE(dialog.Edit->Top(), dialog.Label->Top() + dialog.Label->Height());
     EXPECT_GE(dialog.Edit->Top() - dialog.Label->Top(), editGap);
     EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
-}
-
-// Every control's bounds, in the order of the tree.
-std::vector<std::array<int, 4>> AllBounds(TWinControl &control) {
-    std::vector<std::array<int, 4>> bounds{
-        {control.Left(), control.Top(), control.Width(), control.Height()}};
-    for (int i = 0; i < control.ControlCount(); ++i)
-        for (auto b : AllBounds(*control.Controls(i)))
-            bounds.push_back(b);
-    return bounds;
 }
 
 TEST(FitCaptions, ASecondShowingChangesNothing) {
