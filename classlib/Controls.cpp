@@ -725,3 +725,7 @@ void TWinControl::PaintParentBackground(HDC dc) {
     SendMessageW(parent, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
     SetViewportOrgEx(dc, old.x, old.y, nullptr);
 }
+
+SIZE TWinControl::CaptionNeeds(int) {
+    return {0, 0};
+}

@@ -1,5 +1,6 @@
 #include "DialogLayout.h"
 
+#include "classlib/Application.h"
 #include "classlib/Buttons.h"
 #include "classlib/Handles.h"
 #include "classlib/PageControl.h"
@@ -253,4 +254,253 @@ void FitRowsUnder(TWinControl &form, TWinControl &parent) {
 
 void FitButtonRows(TWinControl &form) {
     FitRowsUnder(form, form);
+}
+
+namespace {
+
+bool Both(unsigned anchors, unsigned pair) {
+    return (anchors & pair) == pair;
+}
+
+// The parent sets the control's width (or height): it fills the parent that way, by its
+// alignment or by anchors to both edges, or it is a sheet of a page control.
+bool WidthFromParent(TWinControl &c) {
+    if (dynamic_cast<TTabSheet *>(&c)) return true;
+    if (c.Align() != alNone)
+        return c.Align() == alClient || c.Align() == alTop || c.Align() == alBottom;
+    return Both(c.Anchors(), akLeft | akRight);
+}
+
+bool HeightFromParent(TWinControl &c) {
+    if (dynamic_cast<TTabSheet *>(&c)) return true;
+    if (c.Align() != alNone) return c.Align() != alTop && c.Align() != alBottom;
+    return Both(c.Anchors(), akTop | akBottom);
+}
+
+bool Across(const TWinControl *a, int left, int right) {
+    return a->Left() < right && left < a->Left() + a->Width();
+}
+
+bool Beside(const TWinControl *a, const TWinControl *b) {
+    return a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height();
+}
+
+int GrowWidth(TWinControl &c, int d);
+int GrowHeight(TWinControl &c, int d);
+
+// The form grows within the work area; its constraints hold it too (SetBounds).
+int GrowForm(TWinControl &form, int d, bool across) {
+    const RECT area = Screen->WorkAreaRect();
+    const int room =
+        across ? (area.right - area.left) - form.Width() : (area.bottom - area.top) - form.Height();
+    d = std::min(d, std::max(room, 0));
+    if (d <= 0) return 0;
+    const int before = across ? form.ClientWidth() : form.ClientHeight();
+    if (across)
+        form.SetClientWidth(before + d);
+    else
+        form.SetClientHeight(before + d);
+    return (across ? form.ClientWidth() : form.ClientHeight()) - before;
+}
+
+// The margin a control keeps from its parent's edge when it grows towards it: what it has now,
+// up to the layout's margin.
+int EdgeMargin(TWinControl &parent, int room) {
+    return std::clamp(room, 0, TDialogUnits(parent).X(TDialogLayout::Margin));
+}
+
+// C becomes Width wide in its parent. The controls beside it on the right that it would reach
+// move along (one that stretches between its anchors gives the room instead), and the parent
+// widens by what then passes its edge. Returns the width C gets.
+int WidenInParent(TWinControl &c, int width) {
+    TWinControl &parent = *c.Parent();
+    const int gap = TDialogUnits(parent).X(TDialogLayout::Spacing);
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::vector<TWinControl *> right;
+        for (int i = 0; i < parent.ControlCount(); ++i) {
+            TWinControl *s = parent.Controls(i);
+            if (s != &c && s->Visible() && s->Align() == alNone && s->Left() > c.Left() &&
+                Beside(s, &c))
+                right.push_back(s);
+        }
+        std::sort(right.begin(), right.end(),
+                  [](TWinControl *a, TWinControl *b) { return a->Left() < b->Left(); });
+        // Where each control of the row would go: left edges and widths.
+        struct TMove {
+            TWinControl *Control;
+            int Left, Width;
+        };
+        std::vector<TMove> moves{{&c, c.Left(), width}};
+        int rightmost = c.Left() + width, before = c.Left() + c.Width();
+        for (TWinControl *s : right) {
+            before = std::max(before, s->Left() + s->Width());
+            // The nearest edge it must keep clear of: a control beside it on its left that
+            // grew or moved keeps the gap; the caption's own control, unchanged, only its edge.
+            int clear = s->Left();
+            for (const TMove &m : moves) {
+                if (!Beside(s, m.Control) || m.Control->Left() >= s->Left()) continue;
+                const bool changed = m.Left != m.Control->Left() ||
+                                     m.Left + m.Width > m.Control->Left() + m.Control->Width();
+                if (changed)
+                    clear = std::max(clear, m.Left + m.Width + gap);
+                else if (m.Control == &c)
+                    clear = std::max(clear, m.Left + m.Width);
+            }
+            if (clear == s->Left()) continue;
+            const int shift = clear - s->Left();
+            int w = s->Width();
+            // A stretching control gives up to half its width.
+            if (Both(s->Anchors(), akLeft | akRight) && w - shift >= w / 2) w -= shift;
+            moves.push_back({s, clear, w});
+            rightmost = std::max(rightmost, clear + w);
+        }
+        const int client = parent.ClientWidth();
+        const int limit = client - EdgeMargin(parent, client - before);
+        if (rightmost > limit && attempt < 2) {
+            // Anchored controls move with the parent's edge: plan again once it has moved.
+            if (GrowWidth(parent, rightmost - limit) > 0) continue;
+        }
+        const int over = std::max(rightmost - std::max(limit, client), 0);
+        // Without the room, a control keeps its width unless that passes the parent's edge.
+        const int edge = std::max(limit, client) - c.Left();
+        const int fitted = std::max(width - over, std::min(c.Width(), edge));
+        c.SetWidth(fitted);
+        for (const TMove &m : moves) {
+            if (m.Control == &c) continue;
+            const int back =
+                m.Left > m.Control->Left() ? std::min(over, m.Left - m.Control->Left()) : 0;
+            m.Control->SetBounds(m.Left - back, m.Control->Top(), m.Width, m.Control->Height());
+        }
+        return c.Width();
+    }
+    return c.Width();
+}
+
+// C becomes Height high in its parent. The controls below it that it reaches, and those below
+// them, move down; one of them that stretches between its anchors gives the room, or else the
+// parent grows. Returns the height C gets.
+int DeepenInParent(TWinControl &c, int height) {
+    TWinControl &parent = *c.Parent();
+    const int d = height - c.Height(), oldBottom = c.Top() + c.Height();
+    if (d <= 0) return c.Height();
+    std::vector<TWinControl *> below;
+    std::vector<std::pair<int, int>> spans{{c.Left(), c.Left() + c.Width()}};
+    for (bool added = true; added;) {
+        added = false;
+        for (int i = 0; i < parent.ControlCount(); ++i) {
+            TWinControl *s = parent.Controls(i);
+            if (s == &c || !s->Visible() || s->Top() < oldBottom ||
+                std::find(below.begin(), below.end(), s) != below.end())
+                continue;
+            if (std::any_of(spans.begin(), spans.end(),
+                            [s](auto span) { return Across(s, span.first, span.second); })) {
+                below.push_back(s);
+                spans.push_back({s->Left(), s->Left() + s->Width()});
+                added = true;
+            }
+        }
+    }
+    int oldLowest = oldBottom;
+    for (TWinControl *s : below)
+        oldLowest = std::max(oldLowest, s->Top() + s->Height());
+    // A control that stretches down with its parent takes the growth out of its own height.
+    TWinControl *giver = nullptr;
+    for (TWinControl *s : below)
+        if (s->Align() == alNone && Both(s->Anchors(), akTop | akBottom) &&
+            s->Height() - d >= s->Height() / 2) {
+            giver = s;
+            break;
+        }
+    bool followsBottom = false;
+    for (TWinControl *s : below)
+        followsBottom = followsBottom || s->Align() == alBottom ||
+                        (s->Align() == alNone && (s->Anchors() & akBottom) && !giver);
+    const int client = parent.ClientHeight();
+    const int margin =
+        std::clamp(client - oldLowest, 0, TDialogUnits(parent).Y(TDialogLayout::Margin));
+    c.SetHeight(height);
+    int lowest = c.Top() + c.Height();
+    for (TWinControl *s : below) {
+        if (s->Align() != alNone) continue;
+        if (s == giver)
+            s->SetBounds(s->Left(), s->Top() + d, s->Width(), s->Height() - d);
+        else if (!(s->Anchors() & akBottom) || (giver && s->Top() < giver->Top()))
+            s->SetTop(s->Top() + d);
+        lowest = std::max(lowest, s->Top() + s->Height());
+    }
+    int grow = followsBottom ? d : lowest + margin - client;
+    if (giver) grow = lowest - client;
+    if (grow > 0) GrowHeight(parent, grow);
+    return c.Height();
+}
+
+// C grows by D pixels across (or down) as its place allows; returns how much it grew.
+int GrowWidth(TWinControl &c, int d) {
+    if (d <= 0) return 0;
+    if (!c.Parent()) return GrowForm(c, d, true);
+    const int before = c.Width();
+    if (c.Align() == alLeft || c.Align() == alRight) return 0; // a side pane keeps its width
+    if (WidthFromParent(c)) {
+        GrowWidth(*c.Parent(), d);
+        return c.Width() - before;
+    }
+    return WidenInParent(c, before + d) - before;
+}
+
+int GrowHeight(TWinControl &c, int d) {
+    if (d <= 0) return 0;
+    if (!c.Parent()) return GrowForm(c, d, false);
+    const int before = c.Height();
+    if (HeightFromParent(c)) {
+        GrowHeight(*c.Parent(), d);
+        return c.Height() - before;
+    }
+    return DeepenInParent(c, before + d) - before;
+}
+
+void FitCaption(TWinControl &c) {
+    SIZE need = c.CaptionNeeds(c.Width());
+    if (need.cx <= 0 && need.cy <= 0) return;
+    if (!c.CaptionWraps()) {
+        // Even a control as wide as its caption may reach past a neighbour or its parent.
+        if (WidthFromParent(c))
+            GrowWidth(c, need.cx - c.Width());
+        else if (c.Align() == alNone)
+            WidenInParent(c, std::max<int>(need.cx, c.Width()));
+        auto *label = dynamic_cast<TLabel *>(&c);
+        if (!label || need.cx <= c.Width()) return;
+        // No room across: the label's words go on more lines.
+        const int width = c.Width();
+        label->SetWordWrap(true);
+        c.SetWidth(width);
+        need = c.CaptionNeeds(width);
+    } else if (need.cx > c.Width()) {
+        // A word wider than the label.
+        GrowWidth(c, need.cx - c.Width());
+        need = c.CaptionNeeds(c.Width());
+    }
+    if (need.cy > c.Height()) GrowHeight(c, need.cy - c.Height());
+}
+
+void FitCaptionsUnder(TWinControl &parent) {
+    std::vector<TWinControl *> children;
+    // Only what shows: a sheet not shown may not have followed its form's size yet, and fitting
+    // against its old size would widen the form by what it already has.
+    for (int i = 0; i < parent.ControlCount(); ++i)
+        if (parent.Controls(i)->Visible()) children.push_back(parent.Controls(i));
+    // Top down, so that a caption that grows pushes those below before they are fitted.
+    std::stable_sort(children.begin(), children.end(), [](TWinControl *a, TWinControl *b) {
+        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    for (TWinControl *c : children) {
+        // A container's contents first: they may widen it before its own title is measured.
+        if (c->ControlCount() > 0) FitCaptionsUnder(*c);
+        FitCaption(*c);
+    }
+}
+
+} // namespace
+
+void FitCaptions(TWinControl &form) {
+    FitCaptionsUnder(form);
 }

@@ -120,3 +120,18 @@ void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl 
 // is left as it is. Forms do this as they are shown, so that a translation's longer words show
 // whole.
 void FitButtonRows(TWinControl &form);
+
+// Every caption under Form shows whole, and nothing is laid over another control for it:
+// labels, static texts, check boxes, radio buttons, group titles and an edit's prompt, as each
+// control tells what it needs (TWinControl::CaptionNeeds).
+// - A caption that wraps and needs more lines grows its control down; the controls below it
+//   (those it would reach, and those below them) move down with it, a control below that
+//   stretches between its anchors gives the room, and otherwise the parent grows, and so on up
+//   to the form.
+// - A one-line caption widens its control to the right: the controls beside it there move
+//   along, and where the parent's edge is reached, the parent widens (a sheet or a pane that
+//   fills its parent by widening that), up to the form, which stays within the screen's work
+//   area and its constraints. A label that still lacks room then wraps and grows down.
+// Nothing shrinks, so a second run changes nothing. Forms run this as they are shown and
+// when their language changes.
+void FitCaptions(TWinControl &form);

@@ -245,7 +245,8 @@ void TCustomForm::SetVisible(bool value) {
         HWND owner = OwnerWindow();
         if (GetWindow(Handle(), GW_OWNER) != owner)
             SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
-        // A translation's longer captions: the buttons grow before the form takes its place.
+        // A translation's longer captions take their room before the form takes its place.
+        FitCaptions(*this);
         FitButtonRows(*this);
         PlaceOnFirstShow();
         DoShow();

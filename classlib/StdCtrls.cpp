@@ -1,9 +1,11 @@
 #include "StdCtrls.h"
 
 #include "classlib/Forms.h"
+#include "classlib/Handles.h"
 #include "classlib/ReadingOrder.h"
 #include "classlib/Themes.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -140,6 +142,28 @@ LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return TWinControl::WndProc(msg, wp, lp);
 }
 
+namespace {
+
+// Text as DrawText lays it out in Font: one line, or wrapped at Width.
+SIZE DrawnTextSize(HFONT font, const std::wstring &text, UINT flags, int width = 0) {
+    const TScreenDC dc;
+    HGDIOBJ old = SelectObject(dc.Get(), font);
+    RECT r{0, 0, width, 0};
+    DrawTextW(dc.Get(), text.c_str(), -1, &r, flags | DT_CALCRECT);
+    SelectObject(dc.Get(), old);
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+// A check box's or radio button's caption beside its mark, on one line.
+SIZE MarkedCaptionNeeds(TWinControl &control) {
+    if (control.Caption().empty()) return {0, 0};
+    const SIZE text = DrawnTextSize(control.Font().Handle(), control.Caption(), DT_SINGLELINE);
+    return {text.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4,
+            std::max<LONG>(text.cy, GetSystemMetrics(SM_CYMENUCHECK))};
+}
+
+} // namespace
+
 const TClassInfo &TCheckBox::StaticClassInfo() {
     static const TClassInfo info =
         TClassInfoBuilder<TCheckBox>(L"TCheckBox", TWinControl::StaticClassInfo())
@@ -174,6 +198,10 @@ void TCheckBox::CreateParams(TCreateParams &params) {
 
 void TCheckBox::CreateWndDone() {
     SendMessageW(Handle(), BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+SIZE TCheckBox::CaptionNeeds(int) {
+    return MarkedCaptionNeeds(*this);
 }
 
 bool TCheckBox::Checked() const {
@@ -233,6 +261,10 @@ void TRadioButton::CreateParams(TCreateParams &params) {
 
 void TRadioButton::CreateWndDone() {
     SendMessageW(Handle(), BM_SETCHECK, FChecked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+SIZE TRadioButton::CaptionNeeds(int) {
+    return MarkedCaptionNeeds(*this);
 }
 
 void TRadioButton::SetChecked(bool value) {
@@ -329,6 +361,13 @@ LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     return TCustomControl::WndProc(msg, wp, lp);
 }
 
+SIZE TGroupBox::CaptionNeeds(int) {
+    if (Caption().empty()) return {0, 0};
+    // Paint draws the title 8 pixels in from the corner; the frame line needs as much beyond.
+    const SIZE text = TextExtent(Font().Handle(), Caption());
+    return {text.cx + 16, text.cy};
+}
+
 void TGroupBox::Paint(HDC dc) {
     SIZE h = TextExtent(Font().Handle(), L"0");
     RECT frame{0, h.cy / 2 - 1, Width(), Height()};
@@ -388,6 +427,15 @@ void TLabel::CreateParams(TCreateParams &params) {
     else if (FEllipsisPosition == epWordEllipsis)
         params.Style |= SS_WORDELLIPSIS;
     if (!FShowAccelChar) params.Style |= SS_NOPREFIX;
+}
+
+SIZE TLabel::CaptionNeeds(int width) {
+    // A label that shortens its text shows data, not a caption to fit.
+    if (Caption().empty() || FEllipsisPosition != epNone) return {0, 0};
+    const UINT prefix = FShowAccelChar ? 0 : DT_NOPREFIX;
+    if (!FWordWrap) return DrawnTextSize(Font().Handle(), Caption(), DT_SINGLELINE | prefix);
+    return DrawnTextSize(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS | prefix,
+                         std::max(width, 1));
 }
 
 void TLabel::SetShowAccelChar(bool value) {
@@ -479,6 +527,12 @@ void TStaticText::CreateParams(TCreateParams &params) {
     params.WinClassName = L"STATIC";
     params.OwnClass = false;
     params.Style |= SS_LEFT | SS_NOTIFY;
+}
+
+SIZE TStaticText::CaptionNeeds(int width) {
+    if (Caption().empty()) return {0, 0};
+    return DrawnTextSize(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS,
+                         std::max(width, 1));
 }
 
 void TStaticText::SetTransparent(bool value) {

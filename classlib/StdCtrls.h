@@ -79,6 +79,8 @@ public:
     void SetChecked(bool value);
     TNotifyHandler OnClick;
 
+    SIZE CaptionNeeds(int width) override;
+
 protected:
     std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
@@ -101,6 +103,8 @@ public:
     void SetChecked(bool value);
     TNotifyHandler OnClick;
 
+    SIZE CaptionNeeds(int width) override;
+
 protected:
     std::wstring WindowText() const override;
     void CreateParams(TCreateParams &params) override;
@@ -122,6 +126,8 @@ class TGroupBox : public TCustomControl {
 public:
     explicit TGroupBox(TComponent *owner);
     TGroupBox(TComponent *owner, const TGroupBoxArgs &args);
+
+    SIZE CaptionNeeds(int width) override;
 
 protected:
     void CreateParams(TCreateParams &params) override;
@@ -150,6 +156,8 @@ public:
     // "&" marks the next letter as the mnemonic; off, the caption shows every "&" as it is.
     bool ShowAccelChar() const { return FShowAccelChar; }
     void SetShowAccelChar(bool value);
+    SIZE CaptionNeeds(int width) override;
+    bool CaptionWraps() const override { return FWordWrap; }
     TNotifyHandler OnClick;
 
 protected:
@@ -177,6 +185,9 @@ public:
     explicit TStaticText(TComponent *owner);
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool value);
+
+    SIZE CaptionNeeds(int width) override;
+    bool CaptionWraps() const override { return true; }
 
 protected:
     void CreateParams(TCreateParams &params) override;

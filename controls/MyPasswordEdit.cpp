@@ -102,6 +102,10 @@ int TMyPasswordEdit::PromptWidth() {
            2 * GetSystemMetrics(SM_CXEDGE) + 2 * TDialogUnits(*this).X(TDialogLayout::Spacing);
 }
 
+SIZE TMyPasswordEdit::CaptionNeeds(int) {
+    return {PromptWidth(), Height()};
+}
+
 void TMyPasswordEdit::SetPasswordChar(wchar_t value) {
     if (value == FMaskChar) return;
     FMaskChar = value;

@@ -40,6 +40,8 @@ public:
     // The width that shows the prompt standing for a saved password whole, in its italics,
     // inside the edit's frame and margins, in the program's language.
     int PromptWidth();
+    // The prompt is the edit's caption to fit, whether it shows now or later.
+    SIZE CaptionNeeds(int width) override;
 
 protected:
     void CreateParams(TCreateParams &params) override;

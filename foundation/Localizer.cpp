@@ -1,6 +1,7 @@
 #include "Localizer.h"
 
 #include "classlib/Collection.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/Forms.h"
 #include "classlib/FormatSettings.h"
 #include "classlib/Graphics.h"
@@ -183,6 +184,16 @@ bool TNewLocalizer::Localize() {
         FRoot = nullptr;
     }
     if (OnLocalize) OnLocalize(this);
+    // A form that shows already makes room for its new captions now, as on its next showing.
+    if (auto *control = dynamic_cast<TWinControl *>(owner)) {
+        TWinControl *top = control;
+        while (top->Parent())
+            top = top->Parent();
+        if (dynamic_cast<TCustomForm *>(top) && top->Visible() && top->HandleAllocated()) {
+            FitCaptions(*top);
+            FitButtonRows(*top);
+        }
+    }
     return true;
 }
 

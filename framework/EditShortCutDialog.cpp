@@ -3,7 +3,6 @@
 #include "classlib/DialogLayout.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
-#include "controls/CheckBoxEx.h"
 #include "foundation/Localizer.h"
 #include "framework/AppShortcuts.h"
 #include "framework/ShortcutSettingFrame.h"
@@ -97,11 +96,6 @@ TEditShortCutDialog::TEditShortCutDialog(TComponent *owner) : TMyGenericForm(own
 }
 
 void TEditShortCutDialog::DoShow() {
-    const int title =
-        CheckBoxSizeForText(TextExtent(CheckBox1->Font().Handle(), CheckBox1->Caption()),
-                            GetCheckMarkSize(), GetSystemMetrics(SM_CYBORDER))
-            .cx;
-    if (title > CheckBox1->Width()) CheckBox1->SetWidth(title);
     const int keys = ShortcutSettingFrame1->Arrange();
     WidenDialog(*this, keys - ShortcutSettingFrame1->Width(),
                 {PageControl1, GroupBox1, ShortcutSettingFrame1, DescriptionLabel},

@@ -3,11 +3,18 @@
 // to the content, from which anchored controls keep their distances.
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
+#include "classlib/Edits.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Lists.h"
+#include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "support/WindowFit.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -155,6 +162,190 @@ TEST(FitButtonRows, ButtonsGrowToTheirCaptionsAndTheDialogMakesRoom) {
         if (!c.Grows) {
             EXPECT_EQ(ok->Left(), row[0].Left);
         }
+    }
+}
+
+// Long captions in a dialog laid out for short ones. The rule makes their room as the form is
+// shown; the fit check that the pictures run then finds nothing cut or covered.
+std::wstring Words(int count) {
+    std::wstring text = L"Geographical";
+    for (int i = 1; i < count; ++i)
+        text += L" location";
+    return text;
+}
+
+std::vector<std::wstring> FitFaults(TForm &form) {
+    std::vector<std::wstring> lines;
+    for (const TFitFault &f : WindowFitFaultsOnEverySheet(form.Handle()))
+        lines.push_back(f.Text());
+    return lines;
+}
+
+// Every control's bounds, in the order of the tree.
+std::vector<std::array<int, 4>> AllBounds(TWinControl &control) {
+    std::vector<std::array<int, 4>> bounds{
+        {control.Left(), control.Top(), control.Width(), control.Height()}};
+    for (int i = 0; i < control.ControlCount(); ++i)
+        for (auto b : AllBounds(*control.Controls(i)))
+            bounds.push_back(b);
+    return bounds;
+}
+
+// A wrapping label above a row of controls and a button anchored to the bottom.
+struct TLabelAboveRows {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TLabel *Label;
+    TEdit *Edit;
+    TCheckBox *Box;
+    TButton *Ok;
+
+    explicit TLabelAboveRows(const std::wstring &caption) {
+        TDialogLayout layout(*Form, 120);
+        Label = new TLabel(Form.get(), {.Parent = Form.get(),
+                                        .Bounds = layout.Row(TDialogLayout::LabelHeight),
+                                        .Caption = caption,
+                                        .WordWrap = true});
+        Edit = new TEdit(Form.get(), {.Parent = Form.get(), .Bounds = layout.Row(14)});
+        Box = new TCheckBox(Form.get(), {.Parent = Form.get(),
+                                         .Bounds = layout.Row(TDialogLayout::CheckHeight),
+                                         .Caption = L"Again"});
+        Ok = new TButton(Form.get(), {.Parent = Form.get(),
+                                      .Bounds = layout.ButtonRow(1)[0],
+                                      .Caption = L"OK",
+                                      .Anchors = akRight | akBottom});
+        layout.FitContainer();
+    }
+};
+
+TEST(FitCaptions, AWrappingLabelPushesTheRowsBelowItDown) {
+    for (int words : {1, 12, 30}) {
+        SCOPED_TRACE(words);
+        TLabelAboveRows dialog(Words(words));
+        const int labelHeight = dialog.Label->Height(), editTop = dialog.Edit->Top();
+        const int boxTop = dialog.Box->Top(), formHeight = dialog.Form->ClientHeight();
+        const int okBottomMargin = formHeight - dialog.Ok->Top() - dialog.Ok->Height();
+        dialog.Form->Show();
+        const int grown = dialog.Label->Height() - labelHeight;
+        EXPECT_EQ(grown > 0, words > 1);
+        EXPECT_EQ(dialog.Label->CaptionNeeds(dialog.Label->Width()).cy, dialog.Label->Height());
+        EXPECT_EQ(dialog.Edit->Top(), editTop + grown) << "the rows keep their distances";
+        EXPECT_EQ(dialog.Box->Top(), boxTop + grown);
+        EXPECT_EQ(dialog.Form->ClientHeight(), formHeight + grown);
+        EXPECT_EQ(dialog.Form->ClientHeight() - dialog.Ok->Top() - dialog.Ok->Height(),
+                  okBottomMargin);
+        EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
+    }
+}
+
+// A group of check boxes beside a list and a button below it, with the group's width fixed: a
+// long caption widens the box, the group and the form, and the column beside the group moves
+// along as one; when the captions fit, nothing moves.
+struct TCheckBoxInGroup {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TGroupBox *Group;
+    TCheckBox *Box;
+    TListBox *List;
+    TButton *Add, *Ok;
+
+    explicit TCheckBoxInGroup(const std::wstring &caption) {
+        Form->SetClientWidth(300);
+        Form->SetClientHeight(160);
+        Group = new TGroupBox(
+            Form.get(),
+            {.Parent = Form.get(), .Bounds = {10, 10, 150, 100}, .Caption = L"Options"});
+        Box = new TCheckBox(Form.get(),
+                            {.Parent = Group, .Bounds = {10, 20, 130, 17}, .Caption = caption});
+        new TCheckBox(Form.get(),
+                      {.Parent = Group, .Bounds = {10, 45, 130, 17}, .Caption = L"Short"});
+        List = new TListBox(Form.get(), {.Parent = Form.get(), .Bounds = {170, 10, 120, 60}});
+        Add = new TButton(Form.get(),
+                          {.Parent = Form.get(), .Bounds = {170, 80, 75, 25}, .Caption = L"Add"});
+        Ok = new TButton(Form.get(), {.Parent = Form.get(),
+                                      .Bounds = {215, 125, 75, 25},
+                                      .Caption = L"OK",
+                                      .Anchors = akRight | akBottom});
+        Form->SetAnchorBase({300, 160});
+    }
+};
+
+TEST(FitCaptions, ACheckBoxWidensItsGroupAndTheForm) {
+    for (int words : {1, 8}) {
+        SCOPED_TRACE(words);
+        TCheckBoxInGroup dialog(Words(words));
+        const auto designed = AllBounds(*dialog.Form);
+        dialog.Form->Show();
+        const int need = dialog.Box->CaptionNeeds(0).cx;
+        EXPECT_GE(dialog.Box->Width(), need);
+        EXPECT_EQ(dialog.Group->Width() > 150, need > 130);
+        EXPECT_EQ(dialog.Form->ClientWidth() > 300, need > 130);
+        EXPECT_EQ(dialog.Box->Width() == 130, need <= 130) << "no caption widens what fits";
+        EXPECT_GT(dialog.List->Left(), dialog.Group->Left() + dialog.Group->Width());
+        EXPECT_EQ(dialog.Add->Left(), dialog.List->Left());
+        if (need <= 130) {
+            // The form's frame comes with its window; its controls stay where they were.
+            const auto shown = AllBounds(*dialog.Form);
+            EXPECT_EQ(std::vector(shown.begin() + 1, shown.end()),
+                      std::vector(designed.begin() + 1, designed.end()));
+        }
+        EXPECT_EQ(dialog.Form->ClientWidth() - dialog.Ok->Left() - dialog.Ok->Width(), 10)
+            << "the anchored button follows the edge";
+        EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
+    }
+}
+
+// A sheet of a dialog held to its width: a one-line label too long for it wraps, and the edit
+// below it moves down.
+struct TLabelOnSheet {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TPageControl *Pages;
+    TLabel *Label;
+    TEdit *Edit;
+
+    explicit TLabelOnSheet(const std::wstring &caption) {
+        Form->SetClientWidth(260);
+        Form->SetClientHeight(140);
+        Form->Constraints().SetMaxWidth(Form->Width());
+        Pages = new TPageControl(Form.get());
+        Pages->SetParent(Form.get());
+        Pages->SetAlign(alClient);
+        auto *sheet = new TTabSheet(Form.get());
+        sheet->SetPageControl(Pages);
+        sheet->SetCaption(L"Server");
+        Label = new TLabel(Form.get(), {.Parent = sheet, .Bounds = {8, 8}, .Caption = caption});
+        Edit = new TEdit(Form.get(), {.Parent = sheet, .Bounds = {8, 30, 200, 21}});
+    }
+};
+
+TEST(FitCaptions, ACaptionOnASheetThatCannotWidenWraps) {
+    TLabelOnSheet dialog(Words(12));
+    const int width = dialog.Form->Width(), editGap = dialog.Edit->Top() - dialog.Label->Top();
+    dialog.Form->Show();
+    EXPECT_EQ(dialog.Form->Width(), width);
+    EXPECT_TRUE(dialog.Label->WordWrap());
+    EXPECT_LE(dialog.Label->Left() + dialog.Label->Width(), dialog.Label->Parent()->ClientWidth());
+    EXPECT_GE(dialog.Label->Height(), 2 * TextExtent(dialog.Label->Font().Handle(), L"A").cy);
+    EXPECT_GE(dialog.Edit->Top(), dialog.Label->Top() + dialog.Label->Height());
+    EXPECT_GE(dialog.Edit->Top() - dialog.Label->Top(), editGap);
+    EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
+}
+
+TEST(FitCaptions, ASecondShowingChangesNothing) {
+    const std::wstring caption = Words(14);
+    const std::function<std::unique_ptr<TForm>()> dialogs[] = {
+        [&] { return std::move(TLabelAboveRows(caption).Form); },
+        [&] { return std::move(TCheckBoxInGroup(caption).Form); },
+        [&] { return std::move(TLabelOnSheet(caption).Form); },
+    };
+    for (size_t i = 0; i < std::size(dialogs); ++i) {
+        SCOPED_TRACE(i);
+        std::unique_ptr<TForm> form = dialogs[i]();
+        form->Show();
+        const auto first = AllBounds(*form);
+        form->Hide();
+        form->Show();
+        EXPECT_EQ(AllBounds(*form), first);
+        FitCaptions(*form);
+        EXPECT_EQ(AllBounds(*form), first);
     }
 }
 
