@@ -1,0 +1,1 @@
+// The unit that the precompiled headers of the libraries are built with (CMakeLists.txt).
