@@ -238,7 +238,7 @@ void TWinControl::AlignControls() {
 
 void TWinControl::ScaleBy(int m, int d) {
     if (m == d || m <= 0 || d <= 0) return;
-    ScaleNumbers(m, d);
+    ScaleNumbers(m, d, {0, 0});
     // A control scaled into a parent that keeps its scale (a frame loaded into a scaled form)
     // is anchored from its new bounds in that parent, and aligned there again.
     if (FParent) RememberAnchorBase();
@@ -248,39 +248,51 @@ void TWinControl::ScaleBy(int m, int d) {
     ScaleFonts(m, d);
 }
 
-// Scales each right or bottom edge from its own scaled left or top plus its scaled size, so
-// that a control and its anchor base agree to the pixel.
-static RECT ScaledRect(const RECT &r, int m, int d) {
-    const int left = MulDiv(r.left, m, d), top = MulDiv(r.top, m, d);
-    return {left, top, left + MulDiv(r.right - r.left, m, d), top + MulDiv(r.bottom - r.top, m, d)};
-}
+namespace {
+// Scales positions as edges of the form's client area: each edge is scaled where it lies in
+// the form and taken back into its parent, so that edges that meet at 96 pixels per inch (a
+// control flush with its parent's edge, two neighbours) meet after rounding too.
+struct TEdgeScale {
+    int M, D;
+    POINT Origin; // the parent's client origin in the form, unscaled
+    int X(int x) const { return MulDiv(Origin.x + x, M, D) - MulDiv(Origin.x, M, D); }
+    int Y(int y) const { return MulDiv(Origin.y + y, M, D) - MulDiv(Origin.y, M, D); }
+    RECT Rect(const RECT &r) const { return {X(r.left), Y(r.top), X(r.right), Y(r.bottom)}; }
+};
+} // namespace
 
-void TWinControl::ScaleNumbers(int m, int d) {
+void TWinControl::ScaleNumbers(int m, int d, POINT origin) {
+    const TEdgeScale inParent{m, d, origin};
+    // Where this control's client area lies in the form (a border aside), before scaling.
+    POINT own{0, 0};
     if (!FParent && FHandle) {
         // A shown top-level window: its frame comes from the system, its client area scales.
         RECT client;
         GetClientRect(FHandle, &client);
         FWidth += MulDiv(client.right, m, d) - client.right;
         FHeight += MulDiv(client.bottom, m, d) - client.bottom;
+    } else if (!FParent) {
+        FWidth = MulDiv(FWidth, m, d);
+        FHeight = MulDiv(FHeight, m, d);
     } else {
-        const RECT r = ScaledRect(BoundsRect(), m, d);
-        if (FParent) {
-            FLeft = r.left;
-            FTop = r.top;
-        }
+        own = {origin.x + FLeft, origin.y + FTop};
+        const RECT r = inParent.Rect(BoundsRect());
+        FLeft = r.left;
+        FTop = r.top;
         FWidth = r.right - r.left;
         FHeight = r.bottom - r.top;
     }
-    if (FClientWidth >= 0) FClientWidth = MulDiv(FClientWidth, m, d);
-    if (FClientHeight >= 0) FClientHeight = MulDiv(FClientHeight, m, d);
+    const TEdgeScale inside{m, d, own};
+    if (FClientWidth >= 0) FClientWidth = inside.X(FClientWidth);
+    if (FClientHeight >= 0) FClientHeight = inside.Y(FClientHeight);
     if (FAnchorParent.cx >= 0) {
-        FAnchorBase = ScaledRect(FAnchorBase, m, d);
-        FAnchorParent = {MulDiv(FAnchorParent.cx, m, d), MulDiv(FAnchorParent.cy, m, d)};
+        FAnchorBase = inParent.Rect(FAnchorBase);
+        FAnchorParent = {inParent.X(FAnchorParent.cx), inParent.Y(FAnchorParent.cy)};
     }
     FConstraints.ScaleBy(m, d);
     ChangeScale(m, d);
     for (TWinControl *child : FControls)
-        child->ScaleNumbers(m, d);
+        child->ScaleNumbers(m, d, own);
 }
 
 void TWinControl::ScaleFonts(int m, int d) {

@@ -441,7 +441,7 @@ private:
     void UpdateBoundsFromWindow();
     void KeepSiblingOrder();
     void RememberAnchorBase();
-    void ScaleNumbers(int m, int d);
+    void ScaleNumbers(int m, int d, POINT origin);
     void ScaleFonts(int m, int d);
     void ApplyScaledBounds();
     void SyncParentFont();
