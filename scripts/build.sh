@@ -7,4 +7,5 @@ type=${2:-Release}
 dir="$root/build/$arch"
 cmake -S "$root" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE="$type" \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-$arch.cmake" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+# ORVIX_BUILD_JOBS=N builds with N jobs (several builds side by side).
+cmake --build "$dir" -j "${ORVIX_BUILD_JOBS:-$(nproc)}"

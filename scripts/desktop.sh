@@ -56,8 +56,7 @@ start)
   "$WINE64" wineboot </dev/null >>"$log" 2>&1
   "$WINE64" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
     </dev/null >>"$log" 2>&1
-  mkdir -p "$WINEPREFIX/drive_c/windows/Fonts"
-  cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  bash "$(dirname "$0")/wine-fonts.sh" "$WINE64" "$log" faces
   # The keeper only saves each test program the desktop's start-up: nothing waits for it.
   "$WINE64" "$keeper" </dev/null >>"$log" 2>&1 &
   ;;

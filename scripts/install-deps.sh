@@ -2,7 +2,7 @@
 # Installs what building and testing need on Debian 12; does nothing when all is there.
 set -euo pipefail
 packages=(
-  cmake ninja-build python3
+  cmake ninja-build python3 python3-fonttools
   g++-mingw-w64-x86-64-posix g++-mingw-w64-i686-posix
   wine64 xvfb xauth fonts-wine fonts-dejavu-core x11-apps imagemagick xdotool
   googletest

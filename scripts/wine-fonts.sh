@@ -1,17 +1,28 @@
 #!/usr/bin/env bash
 # Gives a fresh Wine prefix the fonts its windows draw with: Wine's own faces (without them
-# Tahoma and MS Shell Dlg fall back to another face and dialog texts come out wrong), and DejaVu
-# Sans (fonts-dejavu-core) as the face of title bars, menus, status bars and message boxes.
-# Wine's Tahoma has no Hebrew letters and Wine does not link another face behind it, so with
-# Tahoma there every Hebrew title and message-box button is a row of empty boxes.
-#   wine-fonts.sh WINE64 LOG     (WINEPREFIX set, the Wine server up)
+# Tahoma and MS Shell Dlg fall back to another face and dialog texts come out wrong), with a
+# Tahoma made from Wine's that Wine draws as GDI measures it, in bold too and with Hebrew letters
+# (scripts/wine-tahoma.py says why), and DejaVu Sans (fonts-dejavu-core) as the face of title
+# bars, menus, status bars and message boxes.
+#   wine-fonts.sh WINE64 LOG [faces]   (WINEPREFIX set, the Wine server up; "faces" leaves the
+#                                      system's faces as Wine has them)
 set -euo pipefail
 wine64=${1:?wine64}
 log=${2:-/dev/null}
+dejavu=/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf
 fonts="$WINEPREFIX/drive_c/windows/Fonts"
 mkdir -p "$fonts"
-cp /usr/share/wine/fonts/*.ttf "$fonts/" 2>/dev/null || true
-[ -e /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf ] || exit 0
+for file in /usr/share/wine/fonts/*.ttf; do
+  case ${file##*/} in
+  # Wine's bold Tahoma draws regular letters; Wine emboldens the regular face instead.
+  tahomabd.ttf) ;;
+  tahoma.ttf)
+    /usr/bin/python3 "$(dirname "$0")/wine-tahoma.py" "$file" "$dejavu" "$fonts/tahoma.ttf" \
+      >>"$log" 2>&1 || { echo "wine-fonts.sh: could not make Tahoma (see $log)" >&2; exit 1; } ;;
+  *) cp "$file" "$fonts/" ;;
+  esac
+done
+[ "${3:-}" != faces ] || exit 0
 # LOGFONTW records: 8 points at 96 dpi (height -11), the default charset, face "DejaVu Sans".
 face=440065006a006100560075002000530061006e0073$(printf '0%.0s' {1..86})
 normal=f5ffffff000000000000000000000000900100000000000100000000$face
