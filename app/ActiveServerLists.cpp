@@ -149,7 +149,7 @@ TCustomizeActiveTimeServerListDialog::TCustomizeActiveTimeServerListDialog(TComp
     AppIniFormPos1->SetName(L"AppIniFormPos1");
     AppIniFormPos1->SetInitSize(75);
 
-    MainSheet->OnResize = [this](TObject *) { Arrange(); };
+    MainSheet->OnResize = [this](TObject *) { ArrangeHeights(); };
     OnShow = [this](TObject *) { FormShow(); };
     PlaceCounts();
     Arrange();
@@ -278,37 +278,70 @@ void TCustomizeActiveTimeServerListDialog::PlaceCounts() {
 }
 
 void TCustomizeActiveTimeServerListDialog::Arrange() {
-    // Two halves, each a caption over its list over its buttons; the lists share what is left.
+    // Each half's buttons on one line under its list, as wide as their captions; where the
+    // dialog cannot widen for them, the layout rules (DialogLayout.h) break them into more.
     const TDialogUnits du(*this);
-    const int mx = du.X(TDialogLayout::Margin), my = du.Y(TDialogLayout::Margin);
-    const int width = std::max(MainSheet->ClientWidth() - 2 * mx, 0);
-    const int labelH = du.Y(TDialogLayout::LabelHeight), bh = du.Y(TDialogLayout::ButtonHeight);
-    const int gap = du.Y(Gap), spacing = du.Y(TDialogLayout::Spacing);
-    const int fixed = 2 * (labelH + gap + spacing + bh) + 2 * my + 2 * spacing;
-    const int listH = std::max((MainSheet->ClientHeight() - fixed) / 2, du.Y(20));
+    const int mx = du.X(TDialogLayout::Margin), bh = du.Y(TDialogLayout::ButtonHeight);
     const int imageRoom = 16 + du.X(10);
-    auto placeHalf = [&](int top, TLabel *label, TLabel *count, TTsListView *list,
-                         std::initializer_list<TMyActionBitBtn *> buttons) {
-        label->SetTop(top);
-        count->SetTop(top);
-        list->SetBounds(mx, top + labelH + gap, width, listH);
+    auto placeRow = [&](std::initializer_list<TMyActionBitBtn *> buttons) {
         int left = mx;
-        const int buttonsTop = list->Top() + listH + spacing;
         for (TMyActionBitBtn *b : buttons) {
             const int w =
                 std::max(du.X(TDialogLayout::ButtonWidth + 10), CaptionExtent(b) + imageRoom);
-            b->SetBounds(left, buttonsTop, w, bh);
+            b->SetBounds(left, 0, w, bh);
             left += w + du.X(TDialogLayout::Spacing);
         }
-        return buttonsTop + bh + 2 * spacing;
     };
     Label1->SetLeft(mx);
     Label2->SetLeft(mx);
     PlaceCounts();
-    const int next = placeHalf(my, Label1, lbActiveCount, ActiveServersView,
-                               {btnAddToActive, btnRemoveFromActive, btnSync, btnPingActiveAll});
-    placeHalf(next, Label2, lbAvailableCount, AvailableServersView,
-              {btnAddServer, btnRemoveServer, btnEditServer, btnPingAvailAll});
+    placeRow({btnAddToActive, btnRemoveFromActive, btnSync, btnPingActiveAll});
+    placeRow({btnAddServer, btnRemoveServer, btnEditServer, btnPingAvailAll});
+    ArrangeHeights();
+}
+
+void TCustomizeActiveTimeServerListDialog::ArrangeHeights() {
+    // Two halves, each a caption over its list over its buttons (on the lines they take); the
+    // lists share what is left.
+    const TDialogUnits du(*this);
+    const int mx = du.X(TDialogLayout::Margin), my = du.Y(TDialogLayout::Margin);
+    const int width = std::max(MainSheet->ClientWidth() - 2 * mx, 0);
+    const int labelH = du.Y(TDialogLayout::LabelHeight);
+    const int gap = du.Y(Gap), spacing = du.Y(TDialogLayout::Spacing);
+    struct TButtons {
+        std::vector<TMyActionBitBtn *> Row;
+        int Top = 0, Height = 0;
+    };
+    auto buttons = [](std::initializer_list<TMyActionBitBtn *> row) {
+        TButtons b{row};
+        b.Top = row.begin()[0]->Top();
+        int bottom = b.Top;
+        for (TMyActionBitBtn *button : row) {
+            b.Top = std::min(b.Top, button->Top());
+            bottom = std::max(bottom, button->Top() + button->Height());
+        }
+        b.Height = bottom - b.Top;
+        return b;
+    };
+    const TButtons active =
+        buttons({btnAddToActive, btnRemoveFromActive, btnSync, btnPingActiveAll});
+    const TButtons available =
+        buttons({btnAddServer, btnRemoveServer, btnEditServer, btnPingAvailAll});
+    const int fixed =
+        2 * (labelH + gap + spacing) + active.Height + available.Height + 2 * my + 2 * spacing;
+    const int listH = std::max((MainSheet->ClientHeight() - fixed) / 2, du.Y(20));
+    auto placeHalf = [&](int top, TLabel *label, TLabel *count, TTsListView *list,
+                         const TButtons &row) {
+        label->SetTop(top);
+        count->SetTop(top);
+        list->SetBounds(mx, top + labelH + gap, width, listH);
+        const int buttonsTop = list->Top() + listH + spacing;
+        for (TMyActionBitBtn *b : row.Row)
+            b->SetTop(buttonsTop + b->Top() - row.Top);
+        return buttonsTop + row.Height + 2 * spacing;
+    };
+    const int next = placeHalf(my, Label1, lbActiveCount, ActiveServersView, active);
+    placeHalf(next, Label2, lbAvailableCount, AvailableServersView, available);
 }
 
 void TCustomizeActiveTimeServerListDialog::SetLists(TTimeServers *active, TTimeServers *master) {

@@ -67,6 +67,8 @@ private:
     void BuildActions();
     void BuildMenus();
     void Arrange();
+    // After a new size: the halves' heights; the buttons keep their lines.
+    void ArrangeHeights();
     void PlaceCounts();
     void TestServers(TTsListView *view, bool selected);
     TTimeServers *FActive = nullptr;

@@ -121,10 +121,17 @@ TProxySetupDialog::TProxySetupDialog(TComponent *owner) : TClockGenForm(owner) {
         if (CheckInput()) SetModalResult(mrOk);
     });
 
+    // What a longer text widens (the prompt of a saved password, DialogLayout.h) widens the
+    // whole column with it: the groups, their rows and the texts above them.
+    for (TWinControl *control : std::initializer_list<TWinControl *>{
+             lbSocksInfo, SocksGroup, AuthGroupBox, ProxyHostEdit, UsernameEdit, PasswordEdit,
+             lbHttpInfo, HttpGroup, edHttpProxyHost})
+        control->SetAnchors(akLeft | akTop | akRight);
     FormLocalizer->OnLocalize = [this](TObject *) { Arrange(); };
     Arrange();
 }
 
+// The edits of a column start right of its widest label, which the layout rules do not do.
 void TProxySetupDialog::Arrange() {
     const int gap = TDialogUnits(*this).X(TDialogLayout::Spacing);
     AlignLabelledColumn({{lbProxyHost, ProxyHostEdit},
@@ -133,11 +140,6 @@ void TProxySetupDialog::Arrange() {
                          {lbPassword, PasswordEdit}},
                         gap);
     AlignLabelledColumn({{lbHttpHost, edHttpProxyHost}, {lbHttpPort, edHttpProxyPort, false}}, gap);
-    // The prompt that stands for a saved password shows whole.
-    WidenDialog(*this, PasswordEdit->PromptWidth() - PasswordEdit->Width(),
-                {PageControl1, SocksGroup, HttpGroup, lbSocksInfo, lbHttpInfo, AuthGroupBox,
-                 ProxyHostEdit, UsernameEdit, PasswordEdit, edHttpProxyHost},
-                {OKBtn, CancelBtn, HelpBtn});
 }
 
 void TProxySetupDialog::UpdateAuthentication() {

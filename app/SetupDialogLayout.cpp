@@ -58,6 +58,11 @@ std::tuple<TButton *, TButton *, TButton *> TSetupDialogLayout::AddButtons(TNoti
     auto *help = new TButton(
         &FDialog,
         {.Parent = &FDialog, .Bounds = row[2], .Name = L"HelpBtn", .Action = FDialog.FormHelp});
+    // A dialog that widens for a translation's longer texts (DialogLayout.h) takes its pages
+    // along, and keeps its buttons at the right.
+    if (FPages) FPages->SetAnchors(akLeft | akTop | akRight);
+    for (TButton *button : {ok, cancel, help})
+        button->SetAnchors(akRight | akTop);
     FRows.FitContainer();
     return {ok, cancel, help};
 }

@@ -40,7 +40,8 @@ public:
     // The rows of a sheet of the page control.
     TDialogLayout SheetRows(TWinControl &sheet) const;
 
-    // OK, Cancel and Help at the bottom right, in that order, and the dialog fitted around all.
+    // OK, Cancel and Help at the bottom right, in that order, and the dialog fitted around all;
+    // the buttons keep to the right edge, and the page control stretches along with it.
     // OK ends the dialog with mrOk, unless onOk is given: then OK runs it, and it decides
     // whether the dialog ends (a check of the input, for example).
     std::tuple<TButton *, TButton *, TButton *> AddButtons(TNotifyHandler onOk = nullptr);

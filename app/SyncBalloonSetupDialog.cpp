@@ -1,14 +1,10 @@
 #include "SyncBalloonSetupDialog.h"
 
-#include "app/DialogArrange.h"
 #include "app/SetupDialogLayout.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/StdCtrls.h"
 #include "controls/CheckBoxEx.h"
-#include "foundation/Localizer.h"
 #include "timesync/OrvCfg.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -56,19 +52,6 @@ TSyncBalloonSetupDialog::TSyncBalloonSetupDialog(TComponent *owner) : TClockGenF
 
     std::tie(OKBtn, CancelBtn, HelpBtn) = layout.AddButtons();
     SetActiveControl(chkErrors);
-
-    FormLocalizer->OnLocalize = [this](TObject *) { Arrange(); };
-    Arrange();
-}
-
-void TSyncBalloonSetupDialog::Arrange() {
-    // Every condition's caption stays inside the group's frame.
-    int needed = 0;
-    for (TCheckBoxEx *box : {chkErrors, chkSuccess, chkNoDiff})
-        needed = std::max(needed, box->Left() + CaptionExtent(box));
-    needed += TDialogUnits(*this).X(GroupLeft);
-    WidenDialog(*this, needed - GroupBox1->Width(), {GroupBox1, Label1},
-                {OKBtn, CancelBtn, HelpBtn});
 }
 
 void TSyncBalloonSetupDialog::UpdateControls() {

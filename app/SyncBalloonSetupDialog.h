@@ -22,7 +22,6 @@ public:
 
 private:
     // Fits the group to the conditions' captions, in the language shown.
-    void Arrange();
 
 public:
     TGroupBox *GroupBox1;

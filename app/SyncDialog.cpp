@@ -180,7 +180,8 @@ void TSyncDialog::BuildWindow() {
     // Anchored once the window has its size, so that they keep these distances from its edges.
     MainLabel->SetAnchors(akLeft | akTop | akRight);
     Label29->SetAnchors(akLeft | akTop | akRight);
-    // After the anchors have placed the label and the list at the new width.
+    // The layout rules fit the instruction when the dialog shows and when its language changes;
+    // a new width from the user re-wraps it, after the anchors have placed it and the list.
     OnResize = [this](TObject *) { FitInstruction(); };
     TsListView1->SetAnchors(akLeft | akTop | akRight | akBottom);
     ProgressBar->SetAnchors(akLeft | akRight | akBottom);
@@ -246,8 +247,8 @@ void TSyncDialog::FormCreate() {
 }
 
 void TSyncDialog::FitInstruction() {
-    // The instruction is read whole: it takes the lines it needs at its width, and the list
-    // below gives up the room.
+    // The instruction is read whole: it takes the lines it needs at its width, fewer as well as
+    // more, and the list below gives up the room or takes it back.
     RECT r{0, 0, Label29->Width(), 0};
     {
         const TScreenDC dc;
@@ -264,7 +265,6 @@ void TSyncDialog::FitInstruction() {
 
 void TSyncDialog::FormShow(TObject *sender) {
     TClockGenForm::FormShow(sender);
-    FitInstruction();
     UpdateActions();
     if (StatusBar1->Panels().Count() > 0) StatusBar1->Panels().Items(0)->SetText(L"");
     TsListView1->SetFocus();

@@ -385,9 +385,18 @@ std::vector<TMonitor> TScreen::Monitors() const {
 }
 
 RECT TScreen::WorkAreaRect() const {
+    if (!IsRectEmpty(&FWorkArea)) return FWorkArea;
     RECT r{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
     return r;
+}
+
+RECT TScreen::MonitorWorkArea(HMONITOR monitor) const {
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!IsRectEmpty(&FWorkArea) || !monitor || !GetMonitorInfoW(monitor, &mi))
+        return WorkAreaRect();
+    return mi.rcWork;
 }
 
 RECT TScreen::DesktopRect() const {

@@ -192,7 +192,13 @@ public:
     void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 0; }
     // The monitors as the system lists them now.
     std::vector<TMonitor> Monitors() const;
+    // The primary monitor's work area, and a monitor's (the primary one's when Monitor is null
+    // or gone): what windows sized to the screen fill and what layouts may grow into.
     RECT WorkAreaRect() const;
+    RECT MonitorWorkArea(HMONITOR monitor) const;
+    // Pretends that every monitor's work area is Area (an empty one: the system's again). For
+    // tests only, as SetPixelsPerInch.
+    void SetWorkAreaRect(const RECT &area) { FWorkArea = area; }
     RECT DesktopRect() const;
 
     void AddForm(TCustomForm *form) { FForms.push_back(form); }
@@ -204,6 +210,7 @@ private:
     TCursor FCursor = crDefault;
     std::map<TCursor, HCURSOR> FCursors;
     int FPixelsPerInch = 0;
+    RECT FWorkArea{};
 };
 
 extern TApplication *const Application;

@@ -6,8 +6,11 @@
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace {
 
@@ -145,121 +148,12 @@ void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl 
 
 namespace {
 
-bool Overlap(int top1, int bottom1, int top2, int bottom2) {
-    return top1 < bottom2 && top2 < bottom1;
-}
-
-// Parent grows with Form: every container from it up to the form stretches when the form does.
-bool WidensWithForm(TWinControl *parent, TWinControl &form) {
-    for (TWinControl *c = parent; c && c != &form; c = c->Parent()) {
-        const bool aligned =
-            c->Align() == alClient || c->Align() == alTop || c->Align() == alBottom;
-        const bool anchored = (c->Anchors() & (akLeft | akRight)) == (akLeft | akRight);
-        if (!aligned && !anchored && !dynamic_cast<TTabSheet *>(c)) return false;
-        if (!c->Parent()) return false;
-    }
-    return true;
-}
-
-// Widening the form moves the row's end away from Neighbour, beside it in the way: a row that
-// grows to the left keeps its distance to the right edge, so only a neighbour whose right edge
-// stays makes room; a row that grows to the right stays, so only a neighbour that moves with
-// the right edge does. A neighbour that moves as the row does is no reason to widen.
-bool WideningMakesRoom(const TWinControl &neighbour, bool rowGrowsLeft) {
-    const unsigned anchors = neighbour.Anchors();
-    return rowGrowsLeft ? !(anchors & akRight) : (anchors & akRight) && !(anchors & akLeft);
-}
-
-void FitRow(TWinControl &form, TWinControl &parent, const std::vector<TButton *> &row) {
-    if (std::all_of(row.begin(), row.end(), [](TButton *b) { return ButtonCaptionFits(*b); }))
-        return;
-    const int top = row.front()->Top(), bottom = top + row.front()->Height();
-    const int rowLeft = row.front()->Left();
-    const int rowRight = row.back()->Left() + row.back()->Width();
-    const int rightMargin = parent.ClientWidth() - rowRight;
-    const unsigned anchors = row.back()->Anchors();
-    const bool toRight = ((anchors & akRight) && !(anchors & akLeft)) || rightMargin < rowLeft;
-    std::vector<int> widths, gaps;
-    int total = 0;
-    for (size_t i = 0; i < row.size(); ++i) {
-        TButton *b = row[i];
-        widths.push_back(WidthShowingCaption(*b, b->Width()));
-        total += widths.back();
-        if (i + 1 < row.size()) {
-            gaps.push_back(row[i + 1]->Left() - (b->Left() + b->Width()));
-            total += gaps.back();
-        }
-    }
-    // The nearest control beside the row, on the side it grows to, that a wider form moves away.
-    int limit = toRight ? 0 : parent.ClientWidth();
-    const int gap = TDialogUnits(parent).X(TDialogLayout::Spacing);
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        TWinControl *c = parent.Controls(i);
-        if (!c->Visible() || std::find(row.begin(), row.end(), c) != row.end() ||
-            !Overlap(top, bottom, c->Top(), c->Top() + c->Height()) ||
-            !WideningMakesRoom(*c, toRight))
-            continue;
-        if (toRight && c->Left() + c->Width() <= rowLeft)
-            limit = std::max(limit, c->Left() + c->Width() + gap);
-        else if (!toRight && c->Left() >= rowRight)
-            limit = std::min(limit, c->Left() - gap);
-    }
-    const int missing = toRight ? limit - (rowRight - total) : rowLeft + total - limit;
-    if (missing > 0 && WidensWithForm(&parent, form))
-        form.SetClientWidth(form.ClientWidth() + missing);
-    int x = toRight ? parent.ClientWidth() - rightMargin : rowLeft;
-    if (toRight)
-        for (size_t i = row.size(); i-- > 0;) {
-            row[i]->SetBounds(x - widths[i], row[i]->Top(), widths[i], row[i]->Height());
-            if (i > 0) x -= widths[i] + gaps[i - 1];
-        }
-    else
-        for (size_t i = 0; i < row.size(); ++i) {
-            row[i]->SetBounds(x, row[i]->Top(), widths[i], row[i]->Height());
-            if (i < gaps.size()) x += widths[i] + gaps[i];
-        }
-}
-
-void FitRowsUnder(TWinControl &form, TWinControl &parent) {
-    std::vector<TButton *> buttons;
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        TWinControl *c = parent.Controls(i);
-        // A sheet not shown now shows its buttons later.
-        if (!c->Visible() && !dynamic_cast<TTabSheet *>(c)) continue;
-        if (auto *b = dynamic_cast<TButton *>(c)) buttons.push_back(b);
-        if (c->ControlCount() > 0) FitRowsUnder(form, *c);
-    }
-    std::sort(buttons.begin(), buttons.end(), [](TButton *a, TButton *b) {
-        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
-    });
-    // Buttons side by side, a few dialog units apart, make a row.
-    const int apart = TDialogUnits(parent).X(12);
-    std::vector<TButton *> row;
-    for (TButton *b : buttons) {
-        if (!row.empty()) {
-            TButton *last = row.back();
-            const bool beside = std::abs(b->Top() - last->Top()) <= 2 &&
-                                b->Left() - (last->Left() + last->Width()) <= apart;
-            if (!beside) {
-                FitRow(form, parent, row);
-                row.clear();
-            }
-        }
-        row.push_back(b);
-    }
-    if (!row.empty()) FitRow(form, parent, row);
-}
-
-} // namespace
-
-void FitButtonRows(TWinControl &form) {
-    FitRowsUnder(form, form);
-}
-
-namespace {
-
 bool Both(unsigned anchors, unsigned pair) {
     return (anchors & pair) == pair;
+}
+
+bool Overlap(int top1, int bottom1, int top2, int bottom2) {
+    return top1 < bottom2 && top2 < bottom1;
 }
 
 // The parent sets the control's width (or height): it fills the parent that way, by its
@@ -288,9 +182,18 @@ bool Beside(const TWinControl *a, const TWinControl *b) {
 int GrowWidth(TWinControl &c, int d);
 int GrowHeight(TWinControl &c, int d);
 
-// The form grows within the work area; its constraints hold it too (SetBounds).
+// The work area of the form's monitor: the form, frame included, grows within it.
+RECT WorkAreaOf(TWinControl &form) {
+    HMONITOR monitor = form.HandleAllocated()
+                           ? MonitorFromWindow(form.Handle(), MONITOR_DEFAULTTONEAREST)
+                           : nullptr;
+    return Screen->MonitorWorkArea(monitor);
+}
+
+// The form grows within the work area, and moves back into it where growing took its edge
+// past; its constraints hold it too (SetBounds).
 int GrowForm(TWinControl &form, int d, bool across) {
-    const RECT area = Screen->WorkAreaRect();
+    const RECT area = WorkAreaOf(form);
     const int room =
         across ? (area.right - area.left) - form.Width() : (area.bottom - area.top) - form.Height();
     d = std::min(d, std::max(room, 0));
@@ -300,6 +203,11 @@ int GrowForm(TWinControl &form, int d, bool across) {
         form.SetClientWidth(before + d);
     else
         form.SetClientHeight(before + d);
+    const int left =
+        std::max<int>(std::min<int>(form.Left(), area.right - form.Width()), area.left);
+    const int top = std::max<int>(std::min<int>(form.Top(), area.bottom - form.Height()), area.top);
+    if (left != form.Left() || top != form.Top())
+        form.SetBounds(left, top, form.Width(), form.Height());
     return (across ? form.ClientWidth() : form.ClientHeight()) - before;
 }
 
@@ -376,20 +284,20 @@ int WidenInParent(TWinControl &c, int width) {
     return c.Width();
 }
 
-// C becomes Height high in its parent. The controls below it that it reaches, and those below
-// them, move down; one of them that stretches between its anchors gives the room, or else the
-// parent grows. Returns the height C gets.
-int DeepenInParent(TWinControl &c, int height) {
-    TWinControl &parent = *c.Parent();
-    const int d = height - c.Height(), oldBottom = c.Top() + c.Height();
-    if (d <= 0) return c.Height();
+// A band of Parent's controls (Band: one control, or a row of buttons), Left..Right across and
+// down to Bottom, grows D pixels down (GrowBand makes it so). The controls below it that it
+// reaches, and those below them, move down; one of them that stretches between its anchors
+// gives the room, or else the parent grows.
+void GrowBandDown(TWinControl &parent, const std::vector<TWinControl *> &band, int left, int right,
+                  int bottom, int d, const std::function<void()> &growBand) {
     std::vector<TWinControl *> below;
-    std::vector<std::pair<int, int>> spans{{c.Left(), c.Left() + c.Width()}};
+    std::vector<std::pair<int, int>> spans{{left, right}};
     for (bool added = true; added;) {
         added = false;
         for (int i = 0; i < parent.ControlCount(); ++i) {
             TWinControl *s = parent.Controls(i);
-            if (s == &c || !s->Visible() || s->Top() < oldBottom ||
+            if (!s->Visible() || s->Top() < bottom ||
+                std::find(band.begin(), band.end(), s) != band.end() ||
                 std::find(below.begin(), below.end(), s) != below.end())
                 continue;
             if (std::any_of(spans.begin(), spans.end(),
@@ -400,7 +308,7 @@ int DeepenInParent(TWinControl &c, int height) {
             }
         }
     }
-    int oldLowest = oldBottom;
+    int oldLowest = bottom;
     for (TWinControl *s : below)
         oldLowest = std::max(oldLowest, s->Top() + s->Height());
     // A control that stretches down with its parent takes the growth out of its own height.
@@ -418,8 +326,8 @@ int DeepenInParent(TWinControl &c, int height) {
     const int client = parent.ClientHeight();
     const int margin =
         std::clamp(client - oldLowest, 0, TDialogUnits(parent).Y(TDialogLayout::Margin));
-    c.SetHeight(height);
-    int lowest = c.Top() + c.Height();
+    growBand();
+    int lowest = bottom + d;
     for (TWinControl *s : below) {
         if (s->Align() != alNone) continue;
         if (s == giver)
@@ -431,6 +339,15 @@ int DeepenInParent(TWinControl &c, int height) {
     int grow = followsBottom ? d : lowest + margin - client;
     if (giver) grow = lowest - client;
     if (grow > 0) GrowHeight(parent, grow);
+}
+
+// C becomes Height high in its parent, and what is below it makes the room (GrowBandDown).
+// Returns the height C gets.
+int DeepenInParent(TWinControl &c, int height) {
+    const int d = height - c.Height();
+    if (d <= 0) return c.Height();
+    GrowBandDown(*c.Parent(), {&c}, c.Left(), c.Left() + c.Width(), c.Top() + c.Height(), d,
+                 [&] { c.SetHeight(height); });
     return c.Height();
 }
 
@@ -458,6 +375,173 @@ int GrowHeight(TWinControl &c, int d) {
     return DeepenInParent(c, before + d) - before;
 }
 
+// Parent grows with Form: every container from it up to the form stretches when the form does.
+bool WidensWithForm(TWinControl *parent, TWinControl &form) {
+    for (TWinControl *c = parent; c && c != &form; c = c->Parent()) {
+        const bool aligned =
+            c->Align() == alClient || c->Align() == alTop || c->Align() == alBottom;
+        const bool anchored = (c->Anchors() & (akLeft | akRight)) == (akLeft | akRight);
+        if (!aligned && !anchored && !dynamic_cast<TTabSheet *>(c)) return false;
+        if (!c->Parent()) return false;
+    }
+    return true;
+}
+
+// Widening the form moves the row's end away from Neighbour, beside it in the way: a row that
+// grows to the left keeps its distance to the right edge, so only a neighbour whose right edge
+// stays makes room; a row that grows to the right stays, so only a neighbour that moves with
+// the right edge does. A neighbour that moves as the row does is no reason to widen.
+bool WideningMakesRoom(const TWinControl &neighbour, bool rowGrowsLeft) {
+    const unsigned anchors = neighbour.Anchors();
+    return rowGrowsLeft ? !(anchors & akRight) : (anchors & akRight) && !(anchors & akLeft);
+}
+
+// Row's buttons, Widths wide and Gaps apart, in lines of at most Room pixels (each line at least
+// one button); the index of each line's first button.
+std::vector<size_t> BreakIntoLines(const std::vector<int> &widths, const std::vector<int> &gaps,
+                                   int room) {
+    std::vector<size_t> starts{0};
+    int used = widths.empty() ? 0 : widths[0];
+    for (size_t i = 1; i < widths.size(); ++i) {
+        if (used + gaps[i - 1] + widths[i] > room) {
+            starts.push_back(i);
+            used = widths[i];
+        } else {
+            used += gaps[i - 1] + widths[i];
+        }
+    }
+    return starts;
+}
+
+void FitRow(TWinControl &form, TWinControl &parent, const std::vector<TButton *> &row) {
+    const int top = row.front()->Top(), height = row.front()->Height();
+    const int rowLeft = row.front()->Left();
+    const int rowRight = row.back()->Left() + row.back()->Width();
+    const int client = parent.ClientWidth();
+    const int rightMargin = client - rowRight;
+    const unsigned anchors = row.back()->Anchors();
+    // Aligned to the right: held there, or nearer to it (a row that already reaches past the
+    // right edge starts at the left).
+    const bool toRight =
+        ((anchors & akRight) && !(anchors & akLeft)) || (rightMargin >= 0 && rightMargin < rowLeft);
+    std::vector<int> widths, gaps;
+    int total = 0;
+    bool captionsFit = true;
+    for (size_t i = 0; i < row.size(); ++i) {
+        TButton *b = row[i];
+        widths.push_back(WidthShowingCaption(*b, b->Width()));
+        captionsFit = captionsFit && widths.back() == b->Width();
+        total += widths.back();
+        if (i + 1 < row.size()) {
+            gaps.push_back(row[i + 1]->Left() - (b->Left() + b->Width()));
+            total += gaps.back();
+        }
+    }
+    // The nearest control beside the row, on the side it grows to, that a wider form moves
+    // away, else the parent's edge less a margin: the one the row has there, up to the one on
+    // its other side (which a row already past the edge takes).
+    const int ahead = toRight ? rowLeft : rightMargin, behind = toRight ? rightMargin : rowLeft;
+    const int margin = EdgeMargin(parent, ahead >= 0 ? std::min(ahead, behind) : behind);
+    int limit = toRight ? margin : client - margin;
+    const int gap = TDialogUnits(parent).X(TDialogLayout::Spacing);
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl *c = parent.Controls(i);
+        if (!c->Visible() || std::find(row.begin(), row.end(), c) != row.end() ||
+            !Overlap(top, top + height, c->Top(), c->Top() + c->Height()) ||
+            !WideningMakesRoom(*c, toRight))
+            continue;
+        if (toRight && c->Left() + c->Width() <= rowLeft)
+            limit = std::max(limit, c->Left() + c->Width() + gap);
+        else if (!toRight && c->Left() >= rowRight)
+            limit = std::min(limit, c->Left() - gap);
+    }
+    const int missing = toRight ? limit - (rowRight - total) : rowLeft + total - limit;
+    if (captionsFit && missing <= 0) return;
+    // The form widens within the work area; what it cannot give, more lines of buttons take.
+    int lacking = missing;
+    if (missing > 0 && WidensWithForm(&parent, form)) lacking -= GrowForm(form, missing, true);
+    const std::vector<size_t> starts =
+        lacking > 0 ? BreakIntoLines(widths, gaps, total - lacking) : std::vector<size_t>{0};
+    const int end = toRight ? parent.ClientWidth() - rightMargin : rowLeft;
+    const int lineStep = height + TDialogUnits(parent).Y(TDialogLayout::Spacing);
+    auto place = [&](int firstTop) {
+        for (size_t line = 0; line < starts.size(); ++line) {
+            const size_t first = starts[line];
+            const size_t last = line + 1 < starts.size() ? starts[line + 1] : row.size();
+            const int lineTop = firstTop + static_cast<int>(line) * lineStep;
+            int lineWidth = 0;
+            for (size_t i = first; i < last; ++i)
+                lineWidth += widths[i] + (i + 1 < last ? gaps[i] : 0);
+            int x = toRight ? end - lineWidth : end;
+            for (size_t i = first; i < last; ++i) {
+                row[i]->SetBounds(x, lineTop, widths[i], row[i]->Height());
+                x += widths[i] + (i + 1 < last ? gaps[i] : 0);
+            }
+        }
+    };
+    const int more = static_cast<int>(starts.size() - 1) * lineStep;
+    if (more == 0) {
+        place(top);
+        return;
+    }
+    const int across = toRight ? end - (total - lacking) : end;
+    if ((anchors & akBottom) && !(anchors & akTop)) {
+        // A row held to the bottom keeps its last line there and grows upward: the parent grows
+        // by the lines above it, and a control above that stretches down to the row gives
+        // back what that growth gave it, keeping its distance to the row.
+        struct TAbove {
+            TWinControl *Control;
+            int Distance;
+        };
+        std::vector<TAbove> above;
+        for (int i = 0; i < parent.ControlCount(); ++i) {
+            TWinControl *c = parent.Controls(i);
+            if (c->Visible() && c->Align() == alNone && Both(c->Anchors(), akTop | akBottom) &&
+                c->Top() + c->Height() <= top && Across(c, across, across + total - lacking))
+                above.push_back({c, top - (c->Top() + c->Height())});
+        }
+        GrowHeight(parent, more);
+        const int first = row.front()->Top() - more;
+        place(first);
+        for (const TAbove &a : above)
+            if (a.Control->Top() + a.Control->Height() > first - a.Distance)
+                a.Control->SetHeight(first - a.Distance - a.Control->Top());
+        return;
+    }
+    GrowBandDown(parent, std::vector<TWinControl *>(row.begin(), row.end()), across,
+                 across + total - lacking, top + height, more, [&] { place(top); });
+}
+
+void FitRowsUnder(TWinControl &form, TWinControl &parent) {
+    std::vector<TButton *> buttons;
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl *c = parent.Controls(i);
+        // A sheet not shown now shows its buttons later.
+        if (!c->Visible() && !dynamic_cast<TTabSheet *>(c)) continue;
+        if (auto *b = dynamic_cast<TButton *>(c)) buttons.push_back(b);
+        if (c->ControlCount() > 0) FitRowsUnder(form, *c);
+    }
+    std::sort(buttons.begin(), buttons.end(), [](TButton *a, TButton *b) {
+        return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
+    });
+    // Buttons side by side, a few dialog units apart, make a row.
+    const int apart = TDialogUnits(parent).X(12);
+    std::vector<TButton *> row;
+    for (TButton *b : buttons) {
+        if (!row.empty()) {
+            TButton *last = row.back();
+            const bool beside = std::abs(b->Top() - last->Top()) <= 2 &&
+                                b->Left() - (last->Left() + last->Width()) <= apart;
+            if (!beside) {
+                FitRow(form, parent, row);
+                row.clear();
+            }
+        }
+        row.push_back(b);
+    }
+    if (!row.empty()) FitRow(form, parent, row);
+}
+
 void FitCaption(TWinControl &c) {
     SIZE need = c.CaptionNeeds(c.Width());
     if (need.cx <= 0 && need.cy <= 0) return;
@@ -482,17 +566,34 @@ void FitCaption(TWinControl &c) {
     if (need.cy > c.Height()) GrowHeight(c, need.cy - c.Height());
 }
 
+// A sheet not shown has the page area of its page control, as it will when it shows.
+void TakePageArea(TTabSheet &sheet) {
+    TPageControl *pages = sheet.PageControl();
+    if (!pages) return;
+    RECT area = pages->ClientRect();
+    if (pages->HandleAllocated())
+        SendMessageW(pages->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+    const int width = std::max<int>(area.right - area.left, 0);
+    const int height = std::max<int>(area.bottom - area.top, 0);
+    if (sheet.Left() != area.left || sheet.Top() != area.top || sheet.Width() != width ||
+        sheet.Height() != height)
+        sheet.SetBounds(area.left, area.top, width, height);
+}
+
 void FitCaptionsUnder(TWinControl &parent) {
     std::vector<TWinControl *> children;
-    // Only what shows: a sheet not shown may not have followed its form's size yet, and fitting
-    // against its old size would widen the form by what it already has.
-    for (int i = 0; i < parent.ControlCount(); ++i)
-        if (parent.Controls(i)->Visible()) children.push_back(parent.Controls(i));
+    // What shows, and every sheet, shown or not: each shows its captions whole when chosen.
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl *c = parent.Controls(i);
+        if (c->Visible() || dynamic_cast<TTabSheet *>(c)) children.push_back(c);
+    }
     // Top down, so that a caption that grows pushes those below before they are fitted.
     std::stable_sort(children.begin(), children.end(), [](TWinControl *a, TWinControl *b) {
         return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
     });
     for (TWinControl *c : children) {
+        if (auto *sheet = dynamic_cast<TTabSheet *>(c); sheet && !sheet->Visible())
+            TakePageArea(*sheet);
         // A container's contents first: they may widen it before its own title is measured.
         if (c->ControlCount() > 0) FitCaptionsUnder(*c);
         FitCaption(*c);
@@ -501,6 +602,84 @@ void FitCaptionsUnder(TWinControl &parent) {
 
 } // namespace
 
+void FitButtonRows(TWinControl &form) {
+    FitRowsUnder(form, form);
+}
+
 void FitCaptions(TWinControl &form) {
     FitCaptionsUnder(form);
+}
+
+TLayoutDesign::~TLayoutDesign() {
+    // The controls outlive the record only to be told nothing more.
+    std::vector<TComponent *> taken;
+    for (auto &[component, place] : FPlaces)
+        taken.push_back(const_cast<TComponent *>(component));
+    for (TComponent *component : taken)
+        RemoveFreeNotification(component);
+}
+
+void TLayoutDesign::Notification(TComponent *component, TOperation operation) {
+    if (operation == opRemove) FPlaces.erase(component);
+    TComponent::Notification(component, operation);
+}
+
+void TLayoutDesign::Take(TWinControl &form) {
+    if (FClient.cx < 0) FClient = {form.ClientWidth(), form.ClientHeight()};
+    TakeUnder(form);
+}
+
+void TLayoutDesign::TakeUnder(TWinControl &parent) {
+    const SIZE client{parent.ClientWidth(), parent.ClientHeight()};
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl *c = parent.Controls(i);
+        if (!FPlaces.contains(c)) {
+            auto *label = dynamic_cast<TLabel *>(c);
+            FPlaces[c] = {c->BoundsRect(), client, label && label->WordWrap()};
+            c->FreeNotification(this);
+        }
+        TakeUnder(*c);
+    }
+}
+
+void TLayoutDesign::Restore(TWinControl &form, SIZE extra) {
+    if (FClient.cx < 0) return;
+    form.SetClientWidth(FClient.cx + extra.cx);
+    form.SetClientHeight(FClient.cy + extra.cy);
+    RestoreUnder(form);
+}
+
+void TLayoutDesign::RestoreUnder(TWinControl &parent) {
+    const int width = parent.ClientWidth(), height = parent.ClientHeight();
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl *c = parent.Controls(i);
+        auto found = FPlaces.find(c);
+        if (found != FPlaces.end()) {
+            const TPlace &place = found->second;
+            if (auto *label = dynamic_cast<TLabel *>(c);
+                label && label->WordWrap() != place.WordWrap)
+                label->SetWordWrap(place.WordWrap);
+            // As the parent's anchoring would hold it had it been built at this size.
+            const RECT &b = place.Bounds;
+            int l = b.left, t = b.top, w = b.right - b.left, h = b.bottom - b.top;
+            const int dx = width - place.ParentClient.cx, dy = height - place.ParentClient.cy;
+            const unsigned anchors = c->Anchors();
+            if (c->Align() == alNone && (anchors & akRight)) {
+                if (anchors & akLeft)
+                    w += dx;
+                else
+                    l += dx;
+            }
+            if (c->Align() == alNone && (anchors & akBottom)) {
+                if (anchors & akTop)
+                    h += dy;
+                else
+                    t += dy;
+            }
+            if (!dynamic_cast<TTabSheet *>(c) &&
+                (l != c->Left() || t != c->Top() || w != c->Width() || h != c->Height()))
+                c->SetBounds(l, t, w, h);
+        }
+        RestoreUnder(*c);
+    }
 }

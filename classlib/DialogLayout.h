@@ -6,6 +6,7 @@
 #include "classlib/Controls.h"
 
 #include <initializer_list>
+#include <unordered_map>
 #include <vector>
 
 // Dialog units of a font: a horizontal unit is a quarter of its average character width, a
@@ -111,19 +112,23 @@ int FitButtonRow(const std::vector<TButton *> &row, int gap);
 void WidenDialog(TWinControl &form, int grow, std::initializer_list<TWinControl *> stretch,
                  std::initializer_list<TWinControl *> move);
 
-// Every row of push buttons under Form (buttons side by side on one parent) in which a caption
-// does not fit is laid out again: its buttons grow to their captions, and the row keeps the end
-// it is aligned to (its right end when it is anchored there or nearer to it). When the row would
-// then reach another control beside it, or its parent's edge, the form widens by what is
-// missing, as far as the row's parent widens with the form and only where widening moves that
-// control away from the row (not one anchored to move along with it). A row whose captions fit
-// is left as it is. Forms do this as they are shown, so that a translation's longer words show
-// whole.
+// Every row of push buttons under Form (buttons side by side on one parent), on every sheet,
+// shown or not, in which a caption does not fit or which reaches another control beside it or
+// its parent's edge (less a margin) is laid out again: its buttons grow to their captions, and
+// the row keeps the end it is aligned to (its right end when it is anchored there or nearer to
+// it). What the row then lacks the form gives by widening, within the work area of its monitor,
+// as far as the row's parent widens with the form and only where widening moves that control
+// away from the row (not one anchored to move along with it). Where even that is too narrow,
+// the row breaks into more lines, in order, each aligned to the row's end: the controls below
+// it move down (a row held to the bottom grows upward), and the parent grows down as it must.
+// A row that fits is left as it is. Forms do this as they are shown, so that a translation's
+// longer words show whole on any screen.
 void FitButtonRows(TWinControl &form);
 
 // Every caption under Form shows whole, and nothing is laid over another control for it:
 // labels, static texts, check boxes, radio buttons, group titles and an edit's prompt, as each
-// control tells what it needs (TWinControl::CaptionNeeds).
+// control tells what it needs (TWinControl::CaptionNeeds). Controls that show are fitted, and
+// every sheet of a page control, shown or not, at the page area it shows in.
 // - A caption that wraps and needs more lines grows its control down; the controls below it
 //   (those it would reach, and those below them) move down with it, a control below that
 //   stretches between its anchors gives the room, and otherwise the parent grows, and so on up
@@ -135,3 +140,37 @@ void FitButtonRows(TWinControl &form);
 // Nothing shrinks, so a second run changes nothing. Forms run this as they are shown and
 // when their language changes.
 void FitCaptions(TWinControl &form);
+
+// The layout of a form as built, before the rules above grew it for its texts: every control's
+// bounds within its parent's client size of the time, a label's word wrap, and the form's
+// client size. The rules only grow, so new texts (another language) are laid out from here
+// again, not from what the old ones made. Controls are taken as a run first finds them (a page
+// made when first chosen joins later); a freed control is dropped.
+class TLayoutDesign : public TComponent {
+public:
+    TLayoutDesign() : TComponent(nullptr) {}
+    ~TLayoutDesign() override;
+
+    // Takes the controls under Form not taken yet, as they are now; the form's client size the
+    // first time.
+    void Take(TWinControl &form);
+    SIZE ClientSize() const { return FClient; }
+    // Puts the design back: the form's client size plus Extra first, then each control, parents
+    // first, where its anchors hold it in its parent's present size (a sheet keeps the page
+    // area, an aligned control its alignment).
+    void Restore(TWinControl &form, SIZE extra);
+
+protected:
+    void Notification(TComponent *component, TOperation operation) override;
+
+private:
+    struct TPlace {
+        RECT Bounds;
+        SIZE ParentClient;
+        bool WordWrap;
+    };
+    void TakeUnder(TWinControl &parent);
+    void RestoreUnder(TWinControl &parent);
+    std::unordered_map<const TComponent *, TPlace> FPlaces;
+    SIZE FClient{-1, -1};
+};

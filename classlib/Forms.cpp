@@ -246,8 +246,7 @@ void TCustomForm::SetVisible(bool value) {
         if (GetWindow(Handle(), GW_OWNER) != owner)
             SetWindowLongPtrW(Handle(), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(owner));
         // A translation's longer captions take their room before the form takes its place.
-        FitCaptions(*this);
-        FitButtonRows(*this);
+        LayOut();
         PlaceOnFirstShow();
         DoShow();
         TWinControl::SetVisible(true);
@@ -260,6 +259,31 @@ void TCustomForm::SetVisible(bool value) {
         TWinControl::SetVisible(false);
         DoHide();
     }
+}
+
+void TCustomForm::LayOut() {
+    const SIZE before{ClientWidth(), ClientHeight()};
+    if (!FDesign) {
+        FDesign = std::make_unique<TLayoutDesign>();
+        FLaidOutClient = before;
+    }
+    FDesign->Take(*this);
+    FitCaptions(*this);
+    FitButtonRows(*this);
+    // What the rules added; what the form had beyond the laid-out size stays beyond it.
+    FLaidOutClient.cx += ClientWidth() - before.cx;
+    FLaidOutClient.cy += ClientHeight() - before.cy;
+}
+
+void TCustomForm::FitLayout() {
+    if (FDesign) LayOut();
+}
+
+void TCustomForm::RestoreLayout() {
+    if (!FDesign) return;
+    FDesign->Restore(*this,
+                     {ClientWidth() - FLaidOutClient.cx, ClientHeight() - FLaidOutClient.cy});
+    FLaidOutClient = FDesign->ClientSize();
 }
 
 void TCustomForm::DoShow() {

@@ -3,6 +3,8 @@
 
 #include "classlib/Controls.h"
 
+#include <memory>
+
 enum TModalResult : int {
     mrNone = 0,
     mrOk = IDOK,
@@ -22,6 +24,7 @@ enum TFormStyle { fsNormal, fsStayOnTop };
 enum TPopupMode { pmNone, pmAuto, pmExplicit };
 
 class TCustomForm;
+class TLayoutDesign;
 class TMainMenu;
 
 // The form a control sits on (nullptr when none).
@@ -49,6 +52,17 @@ public:
     // Frees the form once the current message has been handled.
     void Release();
     bool CloseQuery();
+    // The layout rules (FitCaptions and FitButtonRows, DialogLayout.h) run over the whole form,
+    // every sheet included, when it shows. The first run keeps the layout as designed (the
+    // controls a later run finds first join then), so that new texts are laid out from there.
+    bool LaidOut() const { return FDesign != nullptr; }
+    // Runs the rules again on a form laid out before (controls were added: a page made when it
+    // is first chosen, before it shows); a form not laid out yet waits for its showing.
+    void FitLayout();
+    // New texts come (a language change): every control goes back to its designed place, the
+    // form to its designed client size plus what it had beyond the last laid-out one (the
+    // user's own sizing); the rules run again when it next shows, or at once by FitLayout.
+    void RestoreLayout();
     bool Modal() const { return FModal; }
     bool Active() const;
     // The pixels per inch of the form's layout. Set before FinishLoad, it is the resolution the
@@ -125,6 +139,7 @@ protected:
 
 private:
     void CloseModal();
+    void LayOut();
     void ClickButton(TWinControl *button);
     void DetachMenu() noexcept;
     int FModalResult = mrNone;
@@ -148,6 +163,11 @@ private:
     TMainMenu *FMenu = nullptr;
     TComponent *FMenuComponent = nullptr;
     TMessageFilter FMenuShortCuts;
+    // The layout as designed, taken when the form is first laid out, and its client size as
+    // the rules made it since (the design's after a restore); what the form has beyond this
+    // the user (or its own code) gave it.
+    std::unique_ptr<TLayoutDesign> FDesign;
+    SIZE FLaidOutClient{};
     bool FKeyPreview = false;
     // Set while the dialog manager handles Enter or Esc: only then is a WM_COMMAND IDOK or
     // IDCANCEL without a control window such a key, not a menu command.

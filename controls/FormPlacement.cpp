@@ -18,14 +18,10 @@ HMONITOR MonitorOf(const TCustomForm *form) {
     return form ? MonitorFromRectNearest(form->BoundsRect()) : nullptr;
 }
 
-// The work area that SizeFormToWorkArea and StretchFormToWorkArea fill.
+// The work area that SizeFormToWorkArea and StretchFormToWorkArea fill: the whole window, its
+// frame included, stays on the screen and off the taskbar.
 RECT FillArea() {
-    RECT area;
-    if (HMONITOR monitor = MonitorOf(Screen->ActiveForm()))
-        GetMonitorWorkAreaEx(monitor, true, area);
-    else
-        GetDesktopWorkArea(true, area);
-    return area;
+    return Screen->MonitorWorkArea(MonitorOf(Screen->ActiveForm()));
 }
 
 bool SameFace(const std::wstring &a, const std::wstring &b) {
@@ -96,6 +92,16 @@ void SizeFormToWorkArea(TCustomForm *form, int percent) {
         width = MulDiv(width, h, height);
         height = h;
     }
+    // The side kept in proportion may pass the area (a form nearly square on a wide screen):
+    // both shrink until it fits.
+    if (height > areaHeight) {
+        width = MulDiv(width, areaHeight, height);
+        height = areaHeight;
+    }
+    if (width > areaWidth) {
+        height = MulDiv(height, areaWidth, width);
+        width = areaWidth;
+    }
     const TSizeConstraints &c = form->Constraints();
     if (c.MaxWidth() > 0 && c.MaxWidth() < width)
         width = c.MaxWidth();
@@ -105,8 +111,9 @@ void SizeFormToWorkArea(TCustomForm *form, int percent) {
         height = c.MaxHeight();
     else if (c.MinHeight() > 0 && c.MinHeight() > height)
         height = c.MinHeight();
-    form->SetBounds(form->Left(), form->Top(), width, height);
-    CenterFormOnMonitor(form);
+    // Centred in the work area, which a taskbar makes smaller than the monitor.
+    form->SetBounds(area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2,
+                    width, height);
 }
 
 void StretchFormToWorkArea(TCustomForm *form) {

@@ -11,10 +11,13 @@
 void CenterFormOnMonitorOf(TCustomForm *form, TCustomForm *reference);
 void CenterFormOnMonitor(TCustomForm *form);
 // Sizes the form to Percent of the work area of the active form's monitor (the desktop's when
-// there is none) enlarged by the sizing frame: the longer side takes the share, the other keeps
-// the form's aspect ratio; the size constraints apply; then the form is centred.
+// there is none): the longer side takes the share, the other keeps the form's aspect ratio, and
+// both shrink in proportion where that side would pass the area; the size constraints apply;
+// then the form is centred in the work area. The whole window, frame included, lies in it
+// (unless its least size is larger).
 void SizeFormToWorkArea(TCustomForm *form, int percent);
-// Gives the form that work area as its bounds: a maximised look without the maximised state.
+// Gives the form that work area as its bounds, frame included: a maximised look without the
+// maximised state.
 void StretchFormToWorkArea(TCustomForm *form);
 // Whether the form holding Component (a non-control goes to its owner, then up its parents)
 // scales and runs at other than 96 pixels per inch; then Multiplier/Divisor scale sizes made

@@ -1,7 +1,6 @@
 #include "Localizer.h"
 
 #include "classlib/Collection.h"
-#include "classlib/DialogLayout.h"
 #include "classlib/Forms.h"
 #include "classlib/FormatSettings.h"
 #include "classlib/Graphics.h"
@@ -11,6 +10,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <exception>
 
 namespace {
 
@@ -167,33 +167,44 @@ std::wstring TNewLocalizer::Section() const {
     return Owner() ? Owner()->Name() : std::wstring();
 }
 
+namespace {
+
+// The form that Owner's controls are on, once it has been laid out: its texts change now.
+TCustomForm *LaidOutForm(TComponent *owner) {
+    TCustomForm *form = GetParentForm(dynamic_cast<TWinControl *>(owner));
+    return form && form->LaidOut() ? form : nullptr;
+}
+
+} // namespace
+
 bool TNewLocalizer::Localize() {
     TComponent *owner = Owner();
     if (!owner || owner->Name().empty()) return false;
-    // OnLocalize runs on every path, but not from a destructor: a handler that throws must reach
-    // the caller instead of ending the program.
+    TCustomForm *form = LaidOutForm(owner);
+    // OnLocalize runs on every path, and the form is laid out again, but not from a destructor:
+    // what throws must reach the caller instead of ending the program (the handler's failure
+    // before the texts').
+    std::exception_ptr failure;
     if (!IsFrame(owner) || FForceFrameSave) {
         FRoot = owner;
         try {
             LocalizeComponent(owner);
         } catch (...) {
-            FRoot = nullptr;
-            if (OnLocalize) OnLocalize(this);
-            throw;
+            failure = std::current_exception();
         }
         FRoot = nullptr;
     }
-    if (OnLocalize) OnLocalize(this);
-    // A form that shows already makes room for its new captions now, as on its next showing.
-    if (auto *control = dynamic_cast<TWinControl *>(owner)) {
-        TWinControl *top = control;
-        while (top->Parent())
-            top = top->Parent();
-        if (dynamic_cast<TCustomForm *>(top) && top->Visible() && top->HandleAllocated()) {
-            FitCaptions(*top);
-            FitButtonRows(*top);
-        }
+    // The rules grew the form for the old texts: the new ones are laid out from its design
+    // (also where a label sized itself to its new text).
+    if (form) form->RestoreLayout();
+    try {
+        if (OnLocalize) OnLocalize(this);
+    } catch (...) {
+        failure = std::current_exception();
     }
+    // A form that shows already makes room for its new captions now, as on its next showing.
+    if (form && form->Visible() && form->HandleAllocated()) form->FitLayout();
+    if (failure) std::rethrow_exception(failure);
     return true;
 }
 

@@ -34,6 +34,8 @@ constexpr int Gap = 8;
 constexpr int ListWidth = 112;
 constexpr int ButtonWidth = 75, ButtonHeight = 25, ButtonSpacing = 6;
 constexpr int DesignClientWidth = 560, DesignClientHeight = 420;
+// The least client size, whatever the pages need.
+constexpr int MinClientWidth = 412, MinClientHeight = 206;
 
 // "%s" is the program's title.
 const wchar_t *const OptionsCaptionText = L"OptionsDialog_Caption=%s options...";
@@ -220,7 +222,8 @@ void TOptionsDlgNew3::BuildPages() {
     SendMessageW(PageControl1->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     FExtraWidth = ClientWidth() - (area.right - area.left);
     FExtraHeight = ClientHeight() - (area.bottom - area.top);
-    SetMinClientSize(0, 0);
+    SetMinClientSize(MulDiv(MinClientWidth, PixelsPerInch(), 96),
+                     MulDiv(MinClientHeight, PixelsPerInch(), 96));
 
     TOptionsPages2 &pages = FDialog->Pages();
     for (int i = 0; i < pages.Count(); ++i) {
@@ -264,15 +267,16 @@ TOptionsPageFrame *TOptionsDlgNew3::CreatePageFrame(int index, bool init) {
     frame->SetTabStop(false);
     frame->SetOptionsPage(entry);
     sheet->SetHint(frame->Hint());
-    SetMinClientSize(frame->Constraints().MinWidth() + FExtraWidth,
-                     frame->Constraints().MinHeight() + FExtraHeight);
     frame->SetAlign(alClient);
     frame->SetParent(sheet);
     frame->FinishLoad();
-    // The page's buttons show their translated captions whole, as the form's do.
-    FitButtonRows(*this);
+    // Scaled to the form now, its limits among its sizes.
+    SetMinClientSize(frame->Constraints().MinWidth() + FExtraWidth,
+                     frame->Constraints().MinHeight() + FExtraHeight);
     FFrames.push_back(frame);
     sheet->SetTag(static_cast<intptr_t>(FFrames.size()) - 1);
+    // The page's captions and buttons take their room before it shows, as the form's did.
+    FitLayout();
     if (init) InitFrame(frame);
     return frame;
 }

@@ -110,7 +110,8 @@ private:
     std::wstring FStartTitle, FStartClass;
     // The form's client size around the page area, measured when the pages are built.
     int FExtraWidth = 0, FExtraHeight = 0;
-    int FMinClientWidth = 412, FMinClientHeight = 206;
+    // The least client size so far, in pixels of the form's resolution.
+    int FMinClientWidth = 0, FMinClientHeight = 0;
     int FLastItemWidth = 0;
     // What the titles added to the list's designed width.
     int FListGrowth = 0;

@@ -8,6 +8,7 @@
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "support/PretendWorkArea.h"
 #include "support/WindowFit.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -329,12 +331,161 @@ TEST(FitCaptions, ACaptionOnASheetThatCannotWidenWraps) {
     EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
 }
 
+// A label and the edit beside it on a sheet that does not show when the form does (a page of
+// options chosen later), the edit stretching to the sheet's right edge.
+struct TLabelOnSecondSheet {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TPageControl *Pages;
+    TTabSheet *First, *Second;
+    TLabel *Label;
+    TEdit *Edit;
+
+    explicit TLabelOnSecondSheet(const std::wstring &caption) {
+        Form->SetClientWidth(320);
+        Form->SetClientHeight(160);
+        Pages = new TPageControl(Form.get(), {.Parent = Form.get(), .Align = alClient});
+        First = new TTabSheet(Form.get(), {.PageControl = Pages, .Caption = L"Servers"});
+        Second = new TTabSheet(Form.get(), {.PageControl = Pages, .Caption = L"Local server"});
+        new TCheckBox(Form.get(),
+                      {.Parent = First, .Bounds = {8, 8, 150, 17}, .Caption = L"Work alone"});
+        Label = new TLabel(Form.get(), {.Parent = Second, .Bounds = {8, 11}, .Caption = caption});
+        Edit = new TEdit(
+            Form.get(),
+            {.Parent = Second, .Bounds = {80, 8, 200, 21}, .Anchors = akLeft | akTop | akRight});
+    }
+};
+
+// The sheet not shown is fitted when the form shows, at the page area it shows in: choosing it
+// later moves nothing.
+TEST(FitCaptions, ASheetNotShownIsFittedBeforeItIsChosen) {
+    for (const wchar_t *caption : {L"Port:", L"Allowed IP addresses of the network:"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(caption)));
+        TLabelOnSecondSheet dialog(caption);
+        dialog.Form->Show();
+        ASSERT_FALSE(dialog.Second->Visible());
+        const int need = dialog.Label->CaptionNeeds(0).cx;
+        EXPECT_GE(dialog.Label->Width(), need);
+        EXPECT_GE(dialog.Edit->Left(), dialog.Label->Left() + need) << "beside, not under it";
+        EXPECT_EQ(dialog.Edit->Left() == 80, dialog.Label->Left() + need <= 80);
+        EXPECT_LE(dialog.Edit->Left() + dialog.Edit->Width(), dialog.Second->ClientWidth());
+        const auto fitted = AllBounds(*dialog.Form);
+        dialog.Pages->SetActivePage(dialog.Second);
+        EXPECT_EQ(AllBounds(*dialog.Form), fitted);
+        EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
+    }
+}
+
+// Buttons as wide as their captions on one line under a list on a sheet, from the left (the
+// list of servers and its commands), and OK and Cancel at the bottom right of the form. A
+// translation's longer captions widen the form within the work area; where the work area is
+// too narrow, each row goes on more lines: the list below the sheet's row moves down, and the
+// bottom row grows upward from the form's bottom.
+struct TButtonRowsOnSheet {
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TPageControl *Pages;
+    std::vector<TButton *> Commands, Closing;
+    TListBox *List;
+
+    TButtonRowsOnSheet(const std::vector<std::wstring> &commands,
+                       const std::vector<std::wstring> &closing) {
+        Form->SetBorderStyle(bsSizeable);
+        Form->SetClientWidth(400);
+        Form->SetClientHeight(260);
+        Pages = new TPageControl(Form.get(), {.Parent = Form.get(),
+                                              .Bounds = {8, 8, 384, 204},
+                                              .Anchors = akLeft | akTop | akRight | akBottom});
+        auto *sheet = new TTabSheet(Form.get(), {.PageControl = Pages, .Caption = L"Servers"});
+        int left = 8;
+        for (const wchar_t *caption : {L"Add", L"Remove", L"Test"}) {
+            Commands.push_back(new TButton(
+                Form.get(), {.Parent = sheet, .Bounds = {left, 8, 75, 25}, .Caption = caption}));
+            left += 75 + 6;
+        }
+        List = new TListBox(Form.get(), {.Parent = sheet, .Bounds = {8, 40, 360, 120}});
+        for (const wchar_t *caption : {L"OK", L"Cancel"})
+            Closing.push_back(new TButton(Form.get(), {.Parent = Form.get(),
+                                                       .Bounds = {0, 224, 75, 25},
+                                                       .Caption = caption,
+                                                       .Anchors = akRight | akBottom}));
+        Closing[0]->SetLeft(400 - 8 - 75 - 6 - 75);
+        Closing[1]->SetLeft(400 - 8 - 75);
+        Form->SetAnchorBase({400, 260});
+        // The translation comes in.
+        for (size_t i = 0; i < Commands.size(); ++i)
+            Commands[i]->SetCaption(commands[i]);
+        for (size_t i = 0; i < Closing.size(); ++i)
+            Closing[i]->SetCaption(closing[i]);
+    }
+};
+
+// How many lines a row of buttons takes.
+size_t Lines(const std::vector<TButton *> &row) {
+    std::set<int> tops;
+    for (TButton *b : row)
+        tops.insert(b->Top());
+    return tops.size();
+}
+
+TEST(FitButtonRows, ARowThatDoesNotFitWidensTheFormWithinTheWorkAreaOrTakesMoreLines) {
+    const std::vector<std::wstring> shortCommands{L"Add", L"Remove", L"Test"},
+        longCommands{L"Add a time server to the list of servers...",
+                     L"Remove the chosen time servers from the list",
+                     L"Test the response time of every server..."},
+        shortClosing{L"OK", L"Cancel"},
+        longClosing{L"Accept every change made in this window",
+                    L"Cancel every change made in this window"};
+    struct {
+        const wchar_t *Name;
+        int AreaWidth;
+        bool Long;
+        bool Widens;
+        size_t CommandLines, ClosingLines;
+    } cases[] = {
+        {L"short captions", 1024, false, false, 1, 1},
+        {L"long captions, a wide screen", 1024, true, true, 1, 1},
+        {L"long captions, a narrow screen", 440, true, true, 3, 2},
+    };
+    for (auto &c : cases) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(c.Name)));
+        const RECT area{0, 0, c.AreaWidth, 700};
+        TPretendWorkArea pretend(area);
+        TButtonRowsOnSheet dialog(c.Long ? longCommands : shortCommands,
+                                  c.Long ? longClosing : shortClosing);
+        dialog.Form->HandleNeeded();
+        const int width = dialog.Form->Width(), listGap = dialog.List->Top() - 33;
+        dialog.Form->Show();
+        EXPECT_EQ(dialog.Form->Width() > width, c.Widens);
+        RECT window;
+        GetWindowRect(dialog.Form->Handle(), &window);
+        EXPECT_GE(window.left, area.left);
+        EXPECT_LE(window.right, area.right) << "the form stays within the work area";
+        EXPECT_EQ(Lines(dialog.Commands), c.CommandLines);
+        EXPECT_EQ(Lines(dialog.Closing), c.ClosingLines);
+        for (TButton *b : dialog.Commands) {
+            EXPECT_TRUE(ButtonCaptionFits(*b));
+            EXPECT_LE(b->Left() + b->Width(), b->Parent()->ClientWidth());
+        }
+        for (TButton *b : dialog.Closing)
+            EXPECT_TRUE(ButtonCaptionFits(*b));
+        const TButton *lowest = dialog.Commands.back();
+        EXPECT_EQ(dialog.List->Top() - (lowest->Top() + lowest->Height()), listGap)
+            << "the list keeps its distance below the row";
+        EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
+    }
+}
+
 TEST(FitCaptions, ASecondShowingChangesNothing) {
     const std::wstring caption = Words(14);
+    TPretendWorkArea narrow({0, 0, 420, 700});
     const std::function<std::unique_ptr<TForm>()> dialogs[] = {
         [&] { return std::move(TLabelAboveRows(caption).Form); },
         [&] { return std::move(TCheckBoxInGroup(caption).Form); },
         [&] { return std::move(TLabelOnSheet(caption).Form); },
+        [&] { return std::move(TLabelOnSecondSheet(caption).Form); },
+        [&] {
+            return std::move(
+                TButtonRowsOnSheet({caption, caption, caption}, {caption, caption}).Form);
+        },
     };
     for (size_t i = 0; i < std::size(dialogs); ++i) {
         SCOPED_TRACE(i);

@@ -1,10 +1,15 @@
-// Forms centred on the monitor, and the scale of a form that runs at another resolution.
+// Forms centred on the monitor, sized to the work area, and the scale of a form that runs at
+// another resolution.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Timer.h"
 #include "controls/FormPlacement.h"
+#include "support/PretendWorkArea.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -19,6 +24,52 @@ TEST(FormPlacement, CentredOnTheWholeMonitor) {
     other.SetBounds(0, 0, 100, 100);
     CenterFormOnMonitorOf(&other, &form);
     EXPECT_EQ(other.Left(), (GetSystemMetrics(SM_CXSCREEN) - 100) / 2);
+}
+
+// A window sized to the screen lies in the work area whole, frame included, whatever its shape
+// and the work area: the side that keeps the proportion shrinks both where it would pass the
+// area (a dialog of 560 x 440 at 150 % is 840 x 660, and three quarters of a 1920-pixel width
+// would make it taller than 1080). A taskbar takes part of the monitor. (The areas lie within
+// the test desktop's screen, which no window outgrows.)
+TEST(FormPlacement, AWindowSizedToTheScreenLiesInTheWorkArea) {
+    const RECT areas[] = {{0, 0, 1024, 576}, {0, 0, 1024, 768}, {120, 40, 920, 640}};
+    const SIZE sizes[] = {{576, 478}, {700, 680}, {1000, 760}, {316, 738}, {916, 238}};
+    for (const RECT &area : areas) {
+        TPretendWorkArea pretend(area);
+        const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+        for (const SIZE &size : sizes)
+            for (const int percent : {75, 100}) {
+                SCOPED_TRACE(testing::Message() << areaWidth << "x" << areaHeight << ", " << size.cx
+                                                << "x" << size.cy << ", " << percent);
+                TForm form(nullptr);
+                form.SetBounds(0, 0, size.cx, size.cy);
+                form.FinishLoad();
+                form.HandleNeeded();
+                if (percent == 100)
+                    StretchFormToWorkArea(&form);
+                else
+                    SizeFormToWorkArea(&form, percent);
+                RECT window;
+                GetWindowRect(form.Handle(), &window);
+                EXPECT_GE(window.left, area.left);
+                EXPECT_GE(window.top, area.top);
+                EXPECT_LE(window.right, area.right);
+                EXPECT_LE(window.bottom, area.bottom);
+                if (percent == 100) {
+                    EXPECT_TRUE(EqualRect(&window, &area));
+                    continue;
+                }
+                // The proportion kept, to rounding; one side takes the share, or the area.
+                EXPECT_LE(std::abs(form.Width() * size.cy - form.Height() * size.cx),
+                          std::max(size.cx, size.cy));
+                EXPECT_TRUE(form.Width() == MulDiv(areaWidth, percent, 100) ||
+                            form.Height() == MulDiv(areaHeight, percent, 100) ||
+                            form.Width() == areaWidth || form.Height() == areaHeight);
+                // Centred in the work area.
+                EXPECT_LE(std::abs((window.left - area.left) - (area.right - window.right)), 1);
+                EXPECT_LE(std::abs((window.top - area.top) - (area.bottom - window.bottom)), 1);
+            }
+    }
 }
 
 TEST(FormPlacement, DesignScaleOfTheFormHoldingAComponent) {

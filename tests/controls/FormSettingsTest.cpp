@@ -214,7 +214,9 @@ TEST_F(FormSettings, StoredSizeFollowsTheResolution) {
 }
 
 TEST_F(FormSettings, InitialSizeIsAShareOfTheWorkArea) {
-    const RECT area = FitArea();
+    // The whole window, frame included, within it.
+    RECT area;
+    GetDesktopWorkArea(false, area);
     const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
     struct {
         int InitSize, Width, Height, MaxWidth, ExpectedWidth, ExpectedHeight;

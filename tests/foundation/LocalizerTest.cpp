@@ -2,6 +2,7 @@
 // frames, the program's language switch with its locale information and its listeners.
 #include "classlib/Application.h"
 #include "classlib/FormatSettings.h"
+#include "controls/AppIniFormPos.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/GroupBoxEx.h"
 #include "foundation/AppIni.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -181,6 +183,24 @@ const char EnglishTexts[] = "[LocDesign]\r\n"
                             "lblInner.Caption=Inner\r\n"
                             "Frame1.Label1.Caption=\"Frame text\"\r\n";
 
+// Texts that need more room than the window gives them.
+const char LongTexts[] =
+    "[LocDesign]\r\n"
+    "btnOK.Caption=\"A caption far longer than its button\"\r\n"
+    "cbOption.Caption=\"An option whose caption needs far more room than the window has\"\r\n"
+    "grpTime.Caption=\" The time of the clock as the program keeps it \"\r\n"
+    "lblInner.Caption=\"An inner text a little longer\"\r\n";
+
+// The form's size and every control's bounds, in the order of the tree.
+std::vector<std::array<int, 4>> Layout(TWinControl &control, bool top = true) {
+    std::vector<std::array<int, 4>> bounds{
+        {top ? 0 : control.Left(), top ? 0 : control.Top(), control.Width(), control.Height()}};
+    for (int i = 0; i < control.ControlCount(); ++i)
+        for (auto b : Layout(*control.Controls(i), false))
+            bounds.push_back(b);
+    return bounds;
+}
+
 struct TLocalizerFixture : testing::Test {
     TLocalizerFixture() : Global(new TGlobalLocalizer(&Module)) { Module.SetName(L"Module"); }
     std::unique_ptr<TLocForm> NewForm() {
@@ -350,6 +370,31 @@ TEST_F(LocalizerForm, FailingLocalizeHandlerReachesTheCallerAndTheSwitchComplete
     Global->SetActiveLanguage(german.Name());
     EXPECT_EQ(Global->ActiveLanguage(), german.Name());
     EXPECT_EQ(form->Ok->Caption(), L"Gut");
+}
+
+// The layout rules only grow: a window that grew for a long language comes back to the sizes
+// of the shorter one when that returns, every control's and its own, and stores that size; a
+// width the user gave it stays.
+TEST_F(LocalizerForm, EachLanguageIsLaidOutFromTheDesign) {
+    TTestLanguage english(L"LocEn", EnglishTexts), longer(L"LocLong", LongTexts);
+    Global->SetActiveLanguage(english.Name());
+    for (const int userWidening : {0, 40}) {
+        SCOPED_TRACE(userWidening);
+        auto form = std::make_unique<TLocForm>(nullptr);
+        auto *position = new TAppIniFormPos(form.get());
+        position->SetName(L"Position");
+        form->FinishLoad();
+        form->Show();
+        form->SetClientWidth(form->ClientWidth() + userWidening);
+        const auto inEnglish = Layout(*form);
+        Global->SetActiveLanguage(longer.Name());
+        EXPECT_GT(form->Width(), inEnglish[0][2]) << "the long texts widen the window";
+        Global->SetActiveLanguage(english.Name());
+        EXPECT_EQ(Layout(*form), inEnglish);
+        form.reset();
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"LocForm.Width", 0), inEnglish[0][2]);
+        EXPECT_EQ(AppIni->ReadInteger(L"View state", L"LocForm.Height", 0), inEnglish[0][3]);
+    }
 }
 
 TEST_F(LocalizerForm, LastLanguageIsRestoredWhenTheGlobalLocalizerIsLoaded) {

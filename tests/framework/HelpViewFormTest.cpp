@@ -138,7 +138,7 @@ TEST_F(HelpView, FirstWindowCoversThreeQuartersOfTheWorkAreaAndTheNextComesBackA
     AddTopics(SearchTopicsText);
     THelpViewForm *form = OpenWindow(L"!App.A");
     RECT area;
-    GetDesktopWorkArea(true, area);
+    GetDesktopWorkArea(false, area);
     EXPECT_EQ(form->Width(), MulDiv(area.right - area.left, 75, 100));
     EXPECT_EQ(form->TreePanel->Width(), form->ClientWidth() / 2 - 20);
 

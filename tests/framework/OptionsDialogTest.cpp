@@ -19,6 +19,7 @@
 #include "support/AppLoop.h"
 #include "support/ButtonClicks.h"
 #include "support/GuiInput.h"
+#include "support/PretendResolution.h"
 
 #include <gtest/gtest.h>
 
@@ -353,6 +354,34 @@ TEST_F(OptionsDialog, ATitleWiderThanTheListWidensItOnceAndTheSizeStaysOverShowi
     EXPECT_GE(titleRoom, titleWidth) << "the list shows the title whole";
     EXPECT_EQ(widths, std::vector<int>(5, widths.front()));
     EXPECT_EQ(stored, std::vector<int>(5, widths.front()));
+}
+
+// The pages' least sizes scale with the dialog, and neither the frame (the least size a drag
+// reaches) nor code makes the dialog smaller than the page it shows.
+TEST_F(OptionsDialog, TheDialogIsNeverSmallerThanItsPageAtAnyResolution) {
+    Dialog->SetModal(false);
+    for (const int ppi : {96, 144}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution resolution(ppi);
+        Dialog->ExecuteEx(true);
+        ASSERT_NE(Form(), nullptr);
+        for (int page = 0; page < Form()->PageCount(); ++page) {
+            Form()->ChangePage(page);
+            TOptionsPageFrame *frame = Form()->ActiveFrame();
+            EXPECT_EQ(frame->Constraints().MinWidth(), MulDiv(200, ppi, 96));
+            EXPECT_EQ(frame->Constraints().MinHeight(), MulDiv(150, ppi, 96));
+            MINMAXINFO info{};
+            SendMessageW(Form()->Handle(), WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+            Form()->SetBounds(Form()->Left(), Form()->Top(), info.ptMinTrackSize.x,
+                              info.ptMinTrackSize.y);
+            EXPECT_GE(frame->Width(), frame->Constraints().MinWidth()) << page;
+            EXPECT_GE(frame->Height(), frame->Constraints().MinHeight()) << page;
+            EXPECT_GE(Form()->ClientWidth(), MulDiv(412, ppi, 96));
+            EXPECT_GE(Form()->ClientHeight(), MulDiv(206, ppi, 96));
+        }
+        Form()->btnCancel->Click();
+        ASSERT_TRUE(PumpApplicationUntil([&] { return Form() == nullptr; }));
+    }
 }
 
 TEST_F(OptionsDialog, ANonModalDialogIsFreedWhenClosedAndTakesItsStartPage) {
