@@ -92,8 +92,11 @@ void TWinControl::UpdateBoundsFromWindow() {
 
 void TWinControl::SetBounds(int left, int top, int width, int height) {
     // A new size given before the window exists is the window's size: it replaces a client
-    // size wished for earlier (a move alone keeps the wish).
-    if (!FHandle && !FAligning) {
+    // size wished for earlier (a move alone keeps the wish). So does one that the parent's
+    // alignment or anchors give: a frame laid out to a size of its own and aligned to fill a
+    // sheet not shown yet has the sheet's room, for its anchored children and for the layout
+    // rules, before its window exists.
+    if (!FHandle) {
         if (width != FWidth) FClientWidth = -1;
         if (height != FHeight) FClientHeight = -1;
     }

@@ -1,6 +1,6 @@
 // DPI scaling: a form built at 96 pixels per inch and scaled by N/96 has the layout it has at 96
 // pixels per inch, times N/96, whether its windows exist yet or not: anchored and aligned
-// children, sheets without windows, size limits and fonts.
+// children, sheets without windows, size limits and fonts. Alignment before the windows exist.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
@@ -173,6 +173,31 @@ TEST(ScaleBy, AFrameScaledIntoAScaledFormFillsItsPlace) {
     EXPECT_EQ(group->Left(), 12);
     EXPECT_NEAR(frame->ClientWidth() - (group->Left() + group->Width()), 12, 1);
     EXPECT_EQ(group->Height(), 90);
+}
+
+// A frame laid out to a client size of its own (TDialogLayout::FitContainer) and then aligned
+// to fill a sheet that has no window yet (a page not shown): its client area is the sheet's,
+// and what is anchored to its right edge follows that edge before any window exists.
+TEST(Align, AFrameWithoutAWindowHasTheRoomItIsAlignedTo) {
+    TForm form(nullptr);
+    form.SetClientWidth(400);
+    form.SetClientHeight(300);
+    auto *pages = new TPageControl(&form, {.Parent = &form, .Align = alClient});
+    new TTabSheet(&form, {.PageControl = pages, .Caption = L"Shown"});
+    auto *hidden = new TTabSheet(&form, {.PageControl = pages, .Caption = L"Not shown"});
+    auto *frame = new TFrame(&form);
+    frame->SetClientWidth(200);
+    frame->SetClientHeight(100);
+    auto *group = new TGroupBox(
+        &form, {.Parent = frame, .Bounds = {8, 8, 184, 60}, .Anchors = akLeft | akTop | akRight});
+    frame->SetAlign(alClient);
+    frame->SetParent(hidden);
+    form.HandleNeeded();
+    ASSERT_FALSE(frame->HandleAllocated());
+    EXPECT_GT(hidden->ClientWidth(), 300);
+    EXPECT_EQ(frame->ClientWidth(), hidden->ClientWidth());
+    EXPECT_EQ(frame->ClientHeight(), hidden->ClientHeight());
+    EXPECT_EQ(frame->ClientWidth() - group->Left() - group->Width(), 8);
 }
 
 } // namespace
