@@ -287,6 +287,8 @@ bool TAdjustResultsDialog::Execute(double &customOffset, TAdjustReason reason, b
     MsgLabel->SetCaption(reasonText);
     MsgPanel->SetVisible(!reasonText.empty());
     ArrangeColumns();
+    // The figures are in before the window shows, so that the layout rules measure them too.
+    RefreshTimes();
     FitMessage();
     FitHeight();
 

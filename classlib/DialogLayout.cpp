@@ -6,8 +6,6 @@
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -551,33 +549,19 @@ void FitCaption(TWinControl &c) {
             GrowWidth(c, need.cx - c.Width());
         else if (c.Align() == alNone)
             WidenInParent(c, std::max<int>(need.cx, c.Width()));
-        auto *label = dynamic_cast<TLabel *>(&c);
-        if (!label || need.cx <= c.Width()) return;
-        // No room across: the label's words go on more lines.
-        const int width = c.Width();
-        label->SetWordWrap(true);
-        c.SetWidth(width);
-        need = c.CaptionNeeds(width);
+        // No room across: a label's words go on more lines.
+        if (auto *label = dynamic_cast<TLabel *>(&c); label && need.cx > c.Width()) {
+            const int width = c.Width();
+            label->SetWordWrap(true);
+            c.SetWidth(width);
+            need = c.CaptionNeeds(width);
+        }
     } else if (need.cx > c.Width()) {
         // A word wider than the label.
         GrowWidth(c, need.cx - c.Width());
         need = c.CaptionNeeds(c.Width());
     }
     if (need.cy > c.Height()) GrowHeight(c, need.cy - c.Height());
-}
-
-// A sheet not shown has the page area of its page control, as it will when it shows.
-void TakePageArea(TTabSheet &sheet) {
-    TPageControl *pages = sheet.PageControl();
-    if (!pages) return;
-    RECT area = pages->ClientRect();
-    if (pages->HandleAllocated())
-        SendMessageW(pages->Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-    const int width = std::max<int>(area.right - area.left, 0);
-    const int height = std::max<int>(area.bottom - area.top, 0);
-    if (sheet.Left() != area.left || sheet.Top() != area.top || sheet.Width() != width ||
-        sheet.Height() != height)
-        sheet.SetBounds(area.left, area.top, width, height);
 }
 
 void FitCaptionsUnder(TWinControl &parent) {
@@ -592,8 +576,6 @@ void FitCaptionsUnder(TWinControl &parent) {
         return a->Top() != b->Top() ? a->Top() < b->Top() : a->Left() < b->Left();
     });
     for (TWinControl *c : children) {
-        if (auto *sheet = dynamic_cast<TTabSheet *>(c); sheet && !sheet->Visible())
-            TakePageArea(*sheet);
         // A container's contents first: they may widen it before its own title is measured.
         if (c->ControlCount() > 0) FitCaptionsUnder(*c);
         FitCaption(*c);

@@ -239,6 +239,25 @@ TEST(FitCaptions, AWrappingLabelPushesTheRowsBelowItDown) {
     }
 }
 
+// A one-line caption taller than its label (units of another font, or a resolution that rounds
+// the label's height down) grows it down as a wrapping one does.
+TEST(FitCaptions, AOneLineCaptionTallerThanItsLabelGrowsItDown) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(60);
+    auto *label =
+        new TLabel(&form, {.Parent = &form, .Bounds = {8, 8, 100, 8}, .Caption = L"Port:"});
+    label->SetAutoSize(false);
+    label->SetHeight(8);
+    auto *edit = new TEdit(&form, {.Parent = &form, .Bounds = {8, 20, 100, 21}});
+    form.Show();
+    const int grown = label->Height() - 8;
+    EXPECT_EQ(label->Height(), label->CaptionNeeds(label->Width()).cy);
+    EXPECT_FALSE(label->WordWrap());
+    EXPECT_EQ(edit->Top(), 20 + grown);
+    EXPECT_EQ(FitFaults(form), std::vector<std::wstring>{});
+}
+
 // A group of check boxes beside a list and a button below it, with the group's width fixed: a
 // long caption widens the box, the group and the form, and the column beside the group moves
 // along as one; when the captions fit, nothing moves.
