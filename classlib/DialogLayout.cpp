@@ -594,10 +594,10 @@ void FitCaptions(TWinControl &form) {
 
 TLayoutDesign::~TLayoutDesign() {
     // The controls outlive the record only to be told nothing more.
-    std::vector<TComponent *> taken;
+    std::vector<TComponent *> known;
     for (auto &[component, place] : FPlaces)
-        taken.push_back(const_cast<TComponent *>(component));
-    for (TComponent *component : taken)
+        known.push_back(const_cast<TComponent *>(component));
+    for (TComponent *component : known)
         RemoveFreeNotification(component);
 }
 
@@ -606,62 +606,112 @@ void TLayoutDesign::Notification(TComponent *component, TOperation operation) {
     TComponent::Notification(component, operation);
 }
 
-void TLayoutDesign::Take(TWinControl &form) {
-    if (FClient.cx < 0) FClient = {form.ClientWidth(), form.ClientHeight()};
-    TakeUnder(form);
+namespace {
+
+bool Wraps(TWinControl &c) {
+    auto *label = dynamic_cast<TLabel *>(&c);
+    return label && label->WordWrap();
 }
 
-void TLayoutDesign::TakeUnder(TWinControl &parent) {
-    const SIZE client{parent.ClientWidth(), parent.ClientHeight()};
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        TWinControl *c = parent.Controls(i);
-        if (!FPlaces.contains(c)) {
-            auto *label = dynamic_cast<TLabel *>(c);
-            FPlaces[c] = {c->BoundsRect(), client, label && label->WordWrap()};
-            c->FreeNotification(this);
-        }
-        TakeUnder(*c);
+// Where C's anchors take bounds B made while its parent's client area had the size From, now
+// that it has the size To.
+RECT Anchored(const TWinControl &c, const RECT &b, SIZE from, SIZE to) {
+    RECT r = b;
+    const unsigned anchors = c.Anchors();
+    const int dx = to.cx - from.cx, dy = to.cy - from.cy;
+    if (anchors & akRight) {
+        r.right += dx;
+        if (!(anchors & akLeft)) r.left += dx;
+    }
+    if (anchors & akBottom) {
+        r.bottom += dy;
+        if (!(anchors & akTop)) r.top += dy;
+    }
+    return r;
+}
+
+SIZE ClientOf(TWinControl &c) {
+    return {c.ClientWidth(), c.ClientHeight()};
+}
+
+// C is where State put it, as its parent has its size now: all of it, or the side that its
+// alignment leaves it.
+bool Holds(TWinControl &c, const TLayoutDesign::TState &state) {
+    if (Wraps(c) != state.WordWrap) return false;
+    const RECT now = c.BoundsRect();
+    const RECT &b = state.Bounds;
+    switch (c.Align()) {
+    case alNone: {
+        const RECT r = Anchored(c, b, state.ParentClient, ClientOf(*c.Parent()));
+        return EqualRect(&now, &r);
+    }
+    case alTop:
+    case alBottom:
+        return now.bottom - now.top == b.bottom - b.top;
+    case alLeft:
+    case alRight:
+        return now.right - now.left == b.right - b.left;
+    default:
+        return true;
     }
 }
 
-void TLayoutDesign::Restore(TWinControl &form, SIZE extra) {
-    if (FClient.cx < 0) return;
-    form.SetClientWidth(FClient.cx + extra.cx);
-    form.SetClientHeight(FClient.cy + extra.cy);
-    RestoreUnder(form);
+} // namespace
+
+void TLayoutDesign::Visit(TWinControl &parent,
+                          const std::function<void(TWinControl &, TPlace *)> &visit) {
+    for (int i = 0; i < parent.ControlCount(); ++i) {
+        TWinControl &c = *parent.Controls(i);
+        // A sheet has the page area, whatever its contents.
+        if (!dynamic_cast<TTabSheet *>(&c)) {
+            auto found = FPlaces.find(&c);
+            visit(c, found == FPlaces.end() ? nullptr : &found->second);
+        }
+        Visit(c, visit);
+    }
 }
 
-void TLayoutDesign::RestoreUnder(TWinControl &parent) {
-    const int width = parent.ClientWidth(), height = parent.ClientHeight();
-    for (int i = 0; i < parent.ControlCount(); ++i) {
-        TWinControl *c = parent.Controls(i);
-        auto found = FPlaces.find(c);
-        if (found != FPlaces.end()) {
-            const TPlace &place = found->second;
-            if (auto *label = dynamic_cast<TLabel *>(c);
-                label && label->WordWrap() != place.WordWrap)
-                label->SetWordWrap(place.WordWrap);
-            // As the parent's anchoring would hold it had it been built at this size.
-            const RECT &b = place.Bounds;
-            int l = b.left, t = b.top, w = b.right - b.left, h = b.bottom - b.top;
-            const int dx = width - place.ParentClient.cx, dy = height - place.ParentClient.cy;
-            const unsigned anchors = c->Anchors();
-            if (c->Align() == alNone && (anchors & akRight)) {
-                if (anchors & akLeft)
-                    w += dx;
-                else
-                    l += dx;
-            }
-            if (c->Align() == alNone && (anchors & akBottom)) {
-                if (anchors & akTop)
-                    h += dy;
-                else
-                    t += dy;
-            }
-            if (!dynamic_cast<TTabSheet *>(c) &&
-                (l != c->Left() || t != c->Top() || w != c->Width() || h != c->Height()))
-                c->SetBounds(l, t, w, h);
+void TLayoutDesign::BeforeRules(TWinControl &form) {
+    Visit(form, [this](TWinControl &c, TPlace *place) {
+        const TState now{c.BoundsRect(), ClientOf(*c.Parent()), Wraps(c)};
+        if (!place) {
+            FPlaces[&c] = {now, now};
+            c.FreeNotification(this);
+        } else if (!Holds(c, place->Fitted)) {
+            place->Designed = now;
         }
-        RestoreUnder(*c);
-    }
+    });
+}
+
+void TLayoutDesign::AfterRules(TWinControl &form) {
+    Visit(form, [](TWinControl &c, TPlace *place) {
+        if (place) place->Fitted = {c.BoundsRect(), ClientOf(*c.Parent()), Wraps(c)};
+    });
+}
+
+void TLayoutDesign::Restore(TWinControl &form) {
+    Visit(form, [](TWinControl &c, TPlace *place) {
+        if (!place || !Holds(c, place->Fitted)) return;
+        const TState &design = place->Designed;
+        if (auto *label = dynamic_cast<TLabel *>(&c); label && design.WordWrap != Wraps(c))
+            label->SetWordWrap(design.WordWrap);
+        const RECT b = Anchored(c, design.Bounds, design.ParentClient, ClientOf(*c.Parent()));
+        switch (c.Align()) {
+        case alNone:
+            c.SetBounds(b.left, b.top, b.right - b.left, b.bottom - b.top);
+            break;
+        case alTop:
+        case alBottom:
+            c.SetHeight(b.bottom - b.top);
+            break;
+        case alLeft:
+        case alRight:
+            c.SetWidth(b.right - b.left);
+            break;
+        default:
+            break;
+        }
+        // Back where it was designed is where the rules would have found it.
+        place->Fitted = {c.BoundsRect(), ClientOf(*c.Parent()), Wraps(c)};
+    });
 }

@@ -5,6 +5,7 @@
 
 #include "classlib/Controls.h"
 
+#include <functional>
 #include <initializer_list>
 #include <unordered_map>
 #include <vector>
@@ -141,36 +142,43 @@ void FitButtonRows(TWinControl &form);
 // when their language changes.
 void FitCaptions(TWinControl &form);
 
-// The layout of a form as built, before the rules above grew it for its texts: every control's
-// bounds within its parent's client size of the time, a label's word wrap, and the form's
-// client size. The rules only grow, so new texts (another language) are laid out from here
-// again, not from what the old ones made. Controls are taken as a run first finds them (a page
-// made when first chosen joins later); a freed control is dropped.
+// The layout of a form as designed, before the rules above grew it for its texts: for every
+// control, where it was placed (by its form's code) and where the last run of the rules left
+// it, each with its parent's client size of the time and, for a label, its word wrap. The rules
+// only grow, so new texts (another language) are laid out from the design again, not from what
+// the old ones made. A control that something else placed since the rules ran (the form's own
+// arranging, a text that sizes its label) is left where it is and counts as designed there.
+// Controls join as a run first finds them (a page made when first chosen); a freed control is
+// dropped.
 class TLayoutDesign : public TComponent {
 public:
     TLayoutDesign() : TComponent(nullptr) {}
     ~TLayoutDesign() override;
 
-    // Takes the controls under Form not taken yet, as they are now; the form's client size the
-    // first time.
-    void Take(TWinControl &form);
-    SIZE ClientSize() const { return FClient; }
-    // Puts the design back: the form's client size plus Extra first, then each control, parents
-    // first, where its anchors hold it in its parent's present size (a sheet keeps the page
-    // area, an aligned control its alignment).
-    void Restore(TWinControl &form, SIZE extra);
+    // Before a run of the rules over Form: each control not known yet, or placed anew since the
+    // last run, is designed where it is now.
+    void BeforeRules(TWinControl &form);
+    // After the run: where the rules left each control.
+    void AfterRules(TWinControl &form);
+    // Each control still where the rules left it (as its anchors carried it since) goes back to
+    // its design, parents first; an aligned control takes back only the side its alignment
+    // leaves it, and a sheet keeps the page area.
+    void Restore(TWinControl &form);
+
+    // A control's bounds with its parent's client size of the time, and a label's word wrap.
+    struct TState {
+        RECT Bounds;
+        SIZE ParentClient;
+        bool WordWrap;
+    };
 
 protected:
     void Notification(TComponent *component, TOperation operation) override;
 
 private:
     struct TPlace {
-        RECT Bounds;
-        SIZE ParentClient;
-        bool WordWrap;
+        TState Designed, Fitted;
     };
-    void TakeUnder(TWinControl &parent);
-    void RestoreUnder(TWinControl &parent);
+    void Visit(TWinControl &parent, const std::function<void(TWinControl &, TPlace *)> &visit);
     std::unordered_map<const TComponent *, TPlace> FPlaces;
-    SIZE FClient{-1, -1};
 };

@@ -265,11 +265,12 @@ void TCustomForm::LayOut() {
     const SIZE before{ClientWidth(), ClientHeight()};
     if (!FDesign) {
         FDesign = std::make_unique<TLayoutDesign>();
-        FLaidOutClient = before;
+        FDesignClient = FLaidOutClient = before;
     }
-    FDesign->Take(*this);
+    FDesign->BeforeRules(*this);
     FitCaptions(*this);
     FitButtonRows(*this);
+    FDesign->AfterRules(*this);
     // What the rules added; what the form had beyond the laid-out size stays beyond it.
     FLaidOutClient.cx += ClientWidth() - before.cx;
     FLaidOutClient.cy += ClientHeight() - before.cy;
@@ -281,9 +282,10 @@ void TCustomForm::FitLayout() {
 
 void TCustomForm::RestoreLayout() {
     if (!FDesign) return;
-    FDesign->Restore(*this,
-                     {ClientWidth() - FLaidOutClient.cx, ClientHeight() - FLaidOutClient.cy});
-    FLaidOutClient = FDesign->ClientSize();
+    SetClientWidth(ClientWidth() - (FLaidOutClient.cx - FDesignClient.cx));
+    SetClientHeight(ClientHeight() - (FLaidOutClient.cy - FDesignClient.cy));
+    FLaidOutClient = FDesignClient;
+    FDesign->Restore(*this);
 }
 
 void TCustomForm::DoShow() {

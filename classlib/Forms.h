@@ -53,15 +53,15 @@ public:
     void Release();
     bool CloseQuery();
     // The layout rules (FitCaptions and FitButtonRows, DialogLayout.h) run over the whole form,
-    // every sheet included, when it shows. The first run keeps the layout as designed (the
-    // controls a later run finds first join then), so that new texts are laid out from there.
+    // every sheet included, when it shows. The form keeps its layout as designed
+    // (TLayoutDesign), so that new texts are laid out from there.
     bool LaidOut() const { return FDesign != nullptr; }
     // Runs the rules again on a form laid out before (controls were added: a page made when it
     // is first chosen, before it shows); a form not laid out yet waits for its showing.
     void FitLayout();
-    // New texts come (a language change): every control goes back to its designed place, the
-    // form to its designed client size plus what it had beyond the last laid-out one (the
-    // user's own sizing); the rules run again when it next shows, or at once by FitLayout.
+    // New texts come (a language change): the form loses what the rules added to its client
+    // size (what the user gave it stays), and its controls go back to their design; the rules
+    // run again when it next shows, or at once by FitLayout.
     void RestoreLayout();
     bool Modal() const { return FModal; }
     bool Active() const;
@@ -163,11 +163,11 @@ private:
     TMainMenu *FMenu = nullptr;
     TComponent *FMenuComponent = nullptr;
     TMessageFilter FMenuShortCuts;
-    // The layout as designed, taken when the form is first laid out, and its client size as
-    // the rules made it since (the design's after a restore); what the form has beyond this
+    // The layout as designed, known once the form is first laid out; its client size then, and
+    // as the rules made it since (the design's after a restore): what the form has beyond this
     // the user (or its own code) gave it.
     std::unique_ptr<TLayoutDesign> FDesign;
-    SIZE FLaidOutClient{};
+    SIZE FDesignClient{}, FLaidOutClient{};
     bool FKeyPreview = false;
     // Set while the dialog manager handles Enter or Esc: only then is a WM_COMMAND IDOK or
     // IDCANCEL without a control window such a key, not a menu command.

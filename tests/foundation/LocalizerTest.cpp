@@ -139,8 +139,8 @@ public:
         Inner = new TLabel(this);
         Inner->SetName(L"lblInner");
         Inner->SetParent(Group);
-        Inner->SetCaption(L"Inner");
         Inner->SetBounds(10, 20, 100, 15);
+        Inner->SetCaption(L"Inner"); // sized to its text, as after every change of it
         Frame = new TInfoFrame(this);
         Frame->SetName(L"Frame1");
         Frame->SetParent(this);
