@@ -92,15 +92,15 @@ void SizeFormToWorkArea(TCustomForm *form, int percent) {
         width = MulDiv(width, h, height);
         height = h;
     }
-    // The side kept in proportion may pass the area (a form nearly square on a wide screen):
-    // both shrink until it fits.
-    if (height > areaHeight) {
-        width = MulDiv(width, areaHeight, height);
-        height = areaHeight;
+    // The side kept in proportion may pass its share of the area (a form nearly square on a
+    // wide screen): both shrink until it takes the share.
+    if (const int share = MulDiv(areaHeight, percent, 100); height > share) {
+        width = MulDiv(width, share, height);
+        height = share;
     }
-    if (width > areaWidth) {
-        height = MulDiv(height, areaWidth, width);
-        width = areaWidth;
+    if (const int share = MulDiv(areaWidth, percent, 100); width > share) {
+        height = MulDiv(height, share, width);
+        width = share;
     }
     const TSizeConstraints &c = form->Constraints();
     if (c.MaxWidth() > 0 && c.MaxWidth() < width)

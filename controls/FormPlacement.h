@@ -12,7 +12,7 @@ void CenterFormOnMonitorOf(TCustomForm *form, TCustomForm *reference);
 void CenterFormOnMonitor(TCustomForm *form);
 // Sizes the form to Percent of the work area of the active form's monitor (the desktop's when
 // there is none): the longer side takes the share, the other keeps the form's aspect ratio, and
-// both shrink in proportion where that side would pass the area; the size constraints apply;
+// both shrink in proportion where that side would pass its share; the size constraints apply;
 // then the form is centred in the work area. The whole window, frame included, lies in it
 // (unless its least size is larger).
 void SizeFormToWorkArea(TCustomForm *form, int percent);

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -110,10 +111,11 @@ TEST(AddServersToActive, HostsTheListHasAlreadyAreRefused) {
 TEST_F(ActiveServerLists, CancelRestoresTheActiveListAndMasterEditsAreSaved) {
     std::vector<std::wstring> active, available, counts;
     std::wstring question;
-    int width = 0;
+    int width = 0, height = 0;
     TDialogScript script(
         {OnForm<TCustomize>([&](TCustomize &d) {
              width = d.Width();
+             height = d.Height();
              counts.push_back(d.lbActiveCount->Caption() + L"/" + d.lbAvailableCount->Caption());
              Select(d.AvailableServersView, {L"b.test", L"c.test"});
              d.AddToActive->Execute();
@@ -143,7 +145,13 @@ TEST_F(ActiveServerLists, CancelRestoresTheActiveListAndMasterEditsAreSaved) {
     EXPECT_EQ(counts, (std::vector<std::wstring>{L"1/3", L"2/2"}));
     RECT area;
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
-    EXPECT_NEAR(width, (area.right - area.left) * 3 / 4, 16) << "the first showing takes 75 %";
+    // The first showing takes 75 % of the work area's width, or of its height where the
+    // dialog's proportion would make it taller than that.
+    const int shareWidth = (area.right - area.left) * 3 / 4;
+    const int shareHeight = (area.bottom - area.top) * 3 / 4;
+    EXPECT_LE(height, shareHeight + 1);
+    EXPECT_TRUE(std::abs(width - shareWidth) <= 16 || std::abs(height - shareHeight) <= 1)
+        << width << "x" << height;
     EXPECT_EQ(active, (std::vector<std::wstring>{L"c.test", L"b.test"}));
     EXPECT_EQ(question, L"Do you really want to delete server \"d.test\" from the list?");
     EXPECT_EQ(available, (std::vector<std::wstring>{L"a.test", L"new.test"}));

@@ -27,8 +27,8 @@ TEST(FormPlacement, CentredOnTheWholeMonitor) {
 }
 
 // A window sized to the screen lies in the work area whole, frame included, whatever its shape
-// and the work area: the side that keeps the proportion shrinks both where it would pass the
-// area (a dialog of 560 x 440 at 150 % is 840 x 660, and three quarters of a 1920-pixel width
+// and the work area: the side that keeps the proportion shrinks both where it would pass its
+// share (a dialog of 560 x 440 at 150 % is 840 x 660, and three quarters of a 1920-pixel width
 // would make it taller than 1080). A taskbar takes part of the monitor. (The areas lie within
 // the test desktop's screen, which no window outgrows.)
 TEST(FormPlacement, AWindowSizedToTheScreenLiesInTheWorkArea) {
@@ -59,12 +59,14 @@ TEST(FormPlacement, AWindowSizedToTheScreenLiesInTheWorkArea) {
                     EXPECT_TRUE(EqualRect(&window, &area));
                     continue;
                 }
-                // The proportion kept, to rounding; one side takes the share, or the area.
+                // The proportion kept, to rounding; one side takes the share, neither more.
                 EXPECT_LE(std::abs(form.Width() * size.cy - form.Height() * size.cx),
                           std::max(size.cx, size.cy));
-                EXPECT_TRUE(form.Width() == MulDiv(areaWidth, percent, 100) ||
-                            form.Height() == MulDiv(areaHeight, percent, 100) ||
-                            form.Width() == areaWidth || form.Height() == areaHeight);
+                const int width = MulDiv(areaWidth, percent, 100);
+                const int height = MulDiv(areaHeight, percent, 100);
+                EXPECT_TRUE(form.Width() == width || form.Height() == height);
+                EXPECT_LE(form.Width(), width);
+                EXPECT_LE(form.Height(), height);
                 // Centred in the work area.
                 EXPECT_LE(std::abs((window.left - area.left) - (area.right - window.right)), 1);
                 EXPECT_LE(std::abs((window.top - area.top) - (area.bottom - window.bottom)), 1);
