@@ -109,27 +109,30 @@ TEST(MessageForm, AtTwiceTheResolutionItIsTwiceAsLarge) {
     }
 }
 
-// Scaled, arranged and fitted as it is shown, a message form stays as it is when arranged and
-// fitted once more.
+// The layout a message form is made with is final: the fits that a form runs as it is shown,
+// and its own rule run again, change nothing.
 TEST(MessageForm, ASecondLayoutChangesNothing) {
-    TPretendResolution resolution(144);
-    for (const TMessageCase &c : MessageCases) {
-        SCOPED_TRACE(testing::PrintToString(std::wstring(c.Text)));
-        std::unique_ptr<TMessageForm> form(CreateMessageDialog(c.Text, c.Type, c.Buttons));
-        FitCaptions(*form);
-        FitButtonRows(*form);
-        std::vector<RECT> before{form->BoundsRect()};
-        for (int i = 0; i < form->ControlCount(); ++i)
-            before.push_back(form->Controls(i)->BoundsRect());
-        form->Arrange();
-        FitCaptions(*form);
-        FitButtonRows(*form);
-        std::vector<RECT> after{form->BoundsRect()};
-        for (int i = 0; i < form->ControlCount(); ++i)
-            after.push_back(form->Controls(i)->BoundsRect());
-        ASSERT_EQ(after.size(), before.size());
-        for (size_t i = 0; i < before.size(); ++i)
-            EXPECT_TRUE(EqualRect(&before[i], &after[i])) << "control " << i;
+    auto bounds = [](TMessageForm &form) {
+        std::vector<RECT> all{form.BoundsRect()};
+        for (int i = 0; i < form.ControlCount(); ++i)
+            all.push_back(form.Controls(i)->BoundsRect());
+        return all;
+    };
+    for (int pixelsPerInch : {96, 120, 144}) {
+        TPretendResolution resolution(pixelsPerInch);
+        for (const TMessageCase &c : MessageCases) {
+            SCOPED_TRACE(testing::Message() << testing::PrintToString(std::wstring(c.Text))
+                                            << " at " << pixelsPerInch << " DPI");
+            std::unique_ptr<TMessageForm> form(CreateMessageDialog(c.Text, c.Type, c.Buttons));
+            const std::vector<RECT> before = bounds(*form);
+            FitCaptions(*form);
+            FitButtonRows(*form);
+            form->Arrange();
+            const std::vector<RECT> after = bounds(*form);
+            ASSERT_EQ(after.size(), before.size());
+            for (size_t i = 0; i < before.size(); ++i)
+                EXPECT_TRUE(EqualRect(&before[i], &after[i])) << "control " << i;
+        }
     }
 }
 
