@@ -39,7 +39,7 @@ public:
     explicit TMessageForm(TComponent *owner);
 
     // A control under the message, at its left edge, above the buttons (a "don't ask again"
-    // box). Set while the form is being built, before FinishLoad.
+    // box). Set between BuildMessageDialog and FinishMessageDialog, in 96-DPI units.
     TWinControl *Footer() const { return FFooter; }
     void SetFooter(TWinControl *control);
     // The rule of the layout, in dialog units of the form's font and with the texts as that
@@ -72,13 +72,13 @@ int GetMsgDlgButtonWidth(TMsgDlgBtn button);
 // The modal result that a button gives.
 int MsgDlgButtonResult(TMsgDlgBtn button);
 
-// Builds the form at 96 pixels per inch, still loading and without windows: the caller may add
-// to it (SetFooter), then FinishLoad scales it to the screen and Arrange fits it to its texts
-// in the fonts it shows. Its label is named "Message", its icon "Image", its buttons after
-// their kind ("Yes", "No", "OK", ...).
+// Builds the form at 96 pixels per inch, still loading and without windows, for the caller to
+// add to (SetFooter) and finish with FinishMessageDialog. Its label is named "Message", its
+// icon "Image", its buttons after their kind ("Yes", "No", "OK", ...).
 TMessageForm *BuildMessageDialog(const std::wstring &text, TMsgDlgType type,
                                  TMsgDlgButtons buttons);
-// Scales a built form to the screen, makes its windows and arranges it.
+// Arranges a built form, scales it to the screen with FinishLoad, makes its windows and
+// arranges it again in the fonts it shows.
 void FinishMessageDialog(TMessageForm &form);
 // Builds and finishes the form (not shown); the caller owns it.
 TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,

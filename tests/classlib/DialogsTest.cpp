@@ -66,6 +66,8 @@ TMessageLook LookAt(int pixelsPerInch, const TMessageCase &c) {
     look.Client = {form->ClientWidth(), form->ClientHeight()};
     look.Image = BoundsOf(ChildNamed(*form, L"Image"));
     look.Message = BoundsOf(ChildNamed(*form, L"Message"));
+    // The message is data: an "&" in it shows as it is.
+    EXPECT_TRUE(GetWindowLongW(ChildNamed(*form, L"Message")->Handle(), GWL_STYLE) & SS_NOPREFIX);
     auto *button = dynamic_cast<TButton *>(ChildNamed(*form, L"Yes"));
     if (!button) button = dynamic_cast<TButton *>(ChildNamed(*form, L"OK"));
     EXPECT_NE(button, nullptr);
