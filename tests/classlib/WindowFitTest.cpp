@@ -291,8 +291,9 @@ TEST_F(WindowFit, PlacesTheTextWhereTheControlDrawsIt) {
 }
 
 // An italic face leans past the advance that GDI measures: a label sized to that advance cuts
-// its last letter, and a group box cuts its title, though every measure fits. An upright face,
-// or room to spare, is no fault; a control on a group's title is.
+// its last letter, and a group box cuts its title, though every measure fits; a label lower than
+// its line cuts its descenders, even one that shortens data by design. An upright face, or room
+// to spare, is no fault; a control on a group's title is.
 TEST_F(WindowFit, FindsInkTheControlCuts) {
     Show();
     auto font = [](TWinControl *control, unsigned style) {
@@ -300,15 +301,19 @@ TEST_F(WindowFit, FindsInkTheControlCuts) {
         control->Font().SetStyle(style);
         return control;
     };
-    auto label = [&](unsigned style, bool autoSize) {
+    // A label sized to its text, then Widen pixels wider and Shorten pixels less high.
+    auto label = [&](const wchar_t *text, unsigned style, int widen, int shorten,
+                     TEllipsisPosition ellipsis = epNone) {
         auto *l = new TLabel(Form.get(), {.Parent = Form.get(),
                                           .Bounds = {220, 10, 60, 24},
-                                          .Caption = L"Leaf",
+                                          .Caption = text,
                                           .Name = L"lblLeaf"});
         font(l, style);
-        if (!autoSize) {
-            l->SetAutoSize(false);
-            l->SetWidth(l->Width() + 12);
+        l->SetAutoSize(false);
+        l->SetBounds(l->Left(), l->Top(), l->Width() + widen, l->Height() - shorten);
+        if (ellipsis != epNone) {
+            l->SetShowAccelChar(false);
+            l->SetEllipsisPosition(ellipsis);
         }
         return l;
     };
@@ -324,10 +329,18 @@ TEST_F(WindowFit, FindsInkTheControlCuts) {
         std::function<TWinControl *()> Make;
         const wchar_t *Expected; // nullptr: no fault
     } cases[] = {
-        {"an italic label sized to its advance", [&] { return label(fsItalic, true); },
+        {"an italic label sized to its advance", [&] { return label(L"Leaf", fsItalic, 0, 0); },
          L"TLabel lblLeaf 'Leaf': its text's ink reaches"},
-        {"an upright label sized to its advance", [&] { return label(0, true); }, nullptr},
-        {"an italic label with room to spare", [&] { return label(fsItalic, false); }, nullptr},
+        {"an upright label sized to its advance", [&] { return label(L"Leaf", 0, 0, 0); }, nullptr},
+        {"an italic label with room to spare", [&] { return label(L"Leaf", fsItalic, 12, 0); },
+         nullptr},
+        {"a label lower than its line", [&] { return label(L"Gray day", 0, 0, 4); },
+         L"px past the bottom of its label"},
+        {"data shortened by design, and cut below",
+         [&] { return label(L"Gray day", 0, -20, 4, epEndEllipsis); },
+         L"px past the bottom of its label"},
+        {"data shortened by design", [&] { return label(L"Gray day", 0, -20, 0, epEndEllipsis); },
+         nullptr},
         {"an italic group title", [&] { return group(fsItalic); },
          L"TGroupBox grpLeaf 'Leaf': its text's ink reaches"},
         {"an upright group title", [&] { return group(0); }, nullptr},

@@ -338,13 +338,17 @@ constexpr int InkSlack = 1;
 // A caption whose ink the control cuts off, or that runs under a sibling (a control on a group's
 // title). A group box lies under its contents by design and is no such sibling.
 void CheckInk(std::vector<TFitFault> &found, HWND window) {
-    if (IsWindowClass(window, WC_STATICW) && ShortensData(GetWindowLongW(window, GWL_STYLE)))
-        return;
     const std::optional<TDrawnCaption> caption = DrawnCaption(window);
     if (!caption) return;
     const std::optional<RECT> ink = CaptionInk(*caption);
     if (!ink) return;
-    const auto [past, side] = WorstSide(*ink, caption->Room);
+    // A label that shortens data may cut it at its ends by design, but not below or above.
+    RECT room = caption->Room;
+    if (IsWindowClass(window, WC_STATICW) && ShortensData(GetWindowLongW(window, GWL_STYLE))) {
+        room.left = std::min(room.left, ink->left);
+        room.right = std::max(room.right, ink->right);
+    }
+    const auto [past, side] = WorstSide(*ink, room);
     if (past > InkSlack) {
         found.push_back({Describe(window),
                          L"its text's ink reaches " + std::to_wstring(past) + L" px past the " +

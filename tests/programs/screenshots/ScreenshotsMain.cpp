@@ -5,7 +5,9 @@
 //
 // The language is a language file beside the program. A window that fails is named on the
 // output and makes the exit code 1; the others are still pictured. -dumpconstants writes the
-// English texts of the pictures into Default.lng beside the program (see SaveTemplates).
+// English texts of the pictures into Default.lng beside the program (see SaveTemplates). At 96
+// pixels per inch each window's fonts and size are kept beside its picture; at another DPI the
+// folder ORVIX_SCALE_RECORDS names holds the 96-DPI ones to compare with (see ScaleCheck.h).
 #include "Screenshots.h"
 
 #include "EnglishTexts.h"
