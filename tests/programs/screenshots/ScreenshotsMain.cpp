@@ -189,7 +189,9 @@ std::string FailureSummary(size_t misfits, size_t differences) {
     std::string text;
     if (misfits) text = std::to_string(misfits) + " controls do not fit";
     if (misfits && differences) text += ", ";
-    if (differences) text += std::to_string(differences) + " differences from 96 DPI";
+    if (differences)
+        text += std::to_string(differences) +
+                (differences == 1 ? " difference from 96 DPI" : " differences from 96 DPI");
     return text;
 }
 
