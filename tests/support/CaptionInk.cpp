@@ -123,10 +123,10 @@ RECT ButtonTextPlace(const TDrawnCaption &caption, const RECT &label, bool multi
     return {label.left, top, label.right, top + height};
 }
 
-// The system's buttons. A push button centres its caption in its client area, a little in from
-// its frame when aligned to a side; a check box or radio button puts it after its mark, which is
-// 12 pixels at 96 per inch, and half the width of a "0"; a group box draws its title 7 pixels in
-// and clips it to what it measures.
+// The system's buttons. A push button centres its caption in its client area, 4 pixels in from
+// its edges when aligned to a side; a check box or radio button puts it after its mark (12
+// pixels at 96 per inch and one more), half the width of a "0" and a pixel; a group box draws
+// its title 7 pixels in and clips it to what it measures.
 std::optional<TDrawnCaption> ButtonCaption(HWND window, TDrawnCaption caption) {
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     const RECT client = ClientRect(window);
@@ -180,7 +180,7 @@ std::optional<TDrawnCaption> ButtonCaption(HWND window, TDrawnCaption caption) {
 
 // Our group boxes draw the title 8 pixels in from the corner (from the right one in right-to-left
 // reading) into a rectangle of its measured size, which clips it.
-std::optional<TDrawnCaption> GroupCaption(TGroupBox &group, TDrawnCaption caption) {
+TDrawnCaption GroupCaption(TGroupBox &group, TDrawnCaption caption) {
     const bool rightToLeft = group.UseRightToLeftReading();
     caption.Flags = DT_SINGLELINE | DT_LEFT | (rightToLeft ? DT_RTLREADING : 0);
     const SIZE text = TextExtent(caption.Font, caption.Text);
