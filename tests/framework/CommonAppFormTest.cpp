@@ -3,6 +3,7 @@
 // and its program-wide actions.
 #include "classlib/Application.h"
 #include "classlib/SysUtils.h"
+#include "controls/ImageListUtils.h"
 #include "controls/MyActions.h"
 #include "controls/MyPanel.h"
 #include "foundation/AppIni.h"
@@ -18,6 +19,7 @@
 #include "framework/SingleInstance.h"
 #include "framework/TrayIcon.h"
 #include "OptionsTestSupport.h"
+#include "support/PretendResolution.h"
 #include "support/AppLoop.h"
 #include "support/PostedMessages.h"
 #include "support/TestUtils.h"
@@ -342,6 +344,29 @@ TEST_F(CommonAppForm, TheHeaderShowsTheProgramIconTitleAndVersion) {
     ASSERT_NE(form.AppImage->Picture().Graphic(), nullptr);
     EXPECT_EQ(form.AppImage->Picture().Width(), 32);
     EXPECT_EQ(form.Panel1->Height(), 57);
+}
+
+// Icons designed at 32 pixels for 96 pixels per inch come at the form's resolution: the options
+// dialog's page icons and the header's program icon, from the larger images the icons hold.
+TEST_F(CommonAppForm, ItsIconsFollowTheResolution) {
+    class THeaderForm : public THeaderAppForm {
+    public:
+        using THeaderAppForm::THeaderAppForm;
+
+    protected:
+        void InitAppProps() override { SetAppProps(TestProps); }
+        TTrayIcon *CreateTrayIcon() override { return new TRecordingTrayIcon(this); }
+    };
+    for (const auto &[ppi, size] : {std::pair{96, 32}, {144, 48}, {192, 64}}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        THeaderForm form(nullptr);
+        form.FinishLoad();
+        EXPECT_EQ(form.AppOptionsImages->Width(), size);
+        EXPECT_EQ(form.AppOptionsImages->Height(), size);
+        EXPECT_EQ(form.AppOptionsImages->Count(), 3);
+        EXPECT_EQ(form.AppImage->Picture().Width(), size);
+    }
 }
 
 } // namespace
