@@ -226,12 +226,6 @@ TCommonAppForm::~TCommonAppForm() {
     delete FAppOpenShortCut;
 }
 
-void TCommonAppForm::ChangeScale(int m, int d) {
-    TForm::ChangeScale(m, d);
-    AppOptionsImages->SetSize(MulDiv(AppOptionsImages->Width(), m, d),
-                              MulDiv(AppOptionsImages->Height(), m, d));
-}
-
 void TCommonAppForm::Loaded() {
     TForm::Loaded();
     InitAppProps();

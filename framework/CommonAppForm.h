@@ -154,9 +154,6 @@ protected:
     virtual void ApplyOptions();
 
     void Loaded() override;
-    // The options dialog's page icons grow with the form, from the larger images their icons
-    // hold.
-    void ChangeScale(int m, int d) override;
     void DoShow() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     // The form's own creation work (after InitAppProps, before the shortcuts).

@@ -346,8 +346,9 @@ TEST_F(CommonAppForm, TheHeaderShowsTheProgramIconTitleAndVersion) {
     EXPECT_EQ(form.Panel1->Height(), 57);
 }
 
-// Icons designed at 32 pixels for 96 pixels per inch come at the form's resolution: the options
-// dialog's page icons and the header's program icon, from the larger images the icons hold.
+// Icons designed for 96 pixels per inch come at the form's resolution, from the larger images the
+// icons hold: the commands' images (16 pixels at 96), the options dialog's page icons and the
+// header's program icon (32 at 96).
 TEST_F(CommonAppForm, ItsIconsFollowTheResolution) {
     class THeaderForm : public THeaderAppForm {
     public:
@@ -362,6 +363,7 @@ TEST_F(CommonAppForm, ItsIconsFollowTheResolution) {
         TPretendResolution pretend(ppi);
         THeaderForm form(nullptr);
         form.FinishLoad();
+        EXPECT_EQ(form.AppImageList->Width(), size / 2);
         EXPECT_EQ(form.AppOptionsImages->Width(), size);
         EXPECT_EQ(form.AppOptionsImages->Height(), size);
         EXPECT_EQ(form.AppOptionsImages->Count(), 3);

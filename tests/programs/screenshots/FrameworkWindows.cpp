@@ -167,7 +167,9 @@ std::unique_ptr<TComponent> ShownOptions(const wchar_t *frameClass) {
     localizer->SetName(L"NewLocalizer1");
     localizer->Filter().Add(L"+ScreenshotOptions.Pages.Title");
     auto *images = new TNewImageList(holder.get());
-    images->SetSize(32, 32);
+    // As the program's forms scale theirs: 32 pixels at 96 pixels per inch.
+    const int iconSize = MulDiv(32, Screen->PixelsPerInch(), 96);
+    images->SetSize(iconSize, iconSize);
     AddResourceIcons(*images, {L"LANG", L"KEYS", L"SHELL"});
     auto *dialog = new TOptionsDialog2(holder.get());
     dialog->SetName(L"ScreenshotOptions");
