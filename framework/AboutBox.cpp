@@ -148,7 +148,8 @@ void TAboutForm::FormCreate() {
                                           IconImage->Width(), IconImage->Height(), 0)));
         IconImage->Picture().SetGraphic(std::move(icon));
         IconImage->Show();
-        const int dx = IconImage->Left() + IconImage->Width(), dy = -(Image1->Height() - 2);
+        const int dx = IconImage->Left() + IconImage->Width();
+        const int dy = -(Image1->Height() - MulDiv(2, PixelsPerInch(), 96));
         MoveBy(Label1, dx, dy);
         MoveBy(MainURL, dx, dy);
     }
