@@ -1,9 +1,9 @@
 #include "ImageListUtils.h"
 
-#include "controls/FormPlacement.h"
 #include "classlib/Bitmap.h"
 #include "classlib/Icon.h"
 #include "classlib/SystemProc.h"
+#include "controls/FormPlacement.h"
 #include "controls/MyIcons.h"
 
 #include <shlwapi.h>

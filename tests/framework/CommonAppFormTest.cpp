@@ -19,9 +19,9 @@
 #include "framework/SingleInstance.h"
 #include "framework/TrayIcon.h"
 #include "OptionsTestSupport.h"
-#include "support/PretendResolution.h"
 #include "support/AppLoop.h"
 #include "support/PostedMessages.h"
+#include "support/PretendResolution.h"
 #include "support/TestUtils.h"
 
 #include <gtest/gtest.h>

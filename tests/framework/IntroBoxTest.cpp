@@ -2,12 +2,12 @@
 // caption animation.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Handles.h"
 #include "classlib/StdCtrls.h"
 #include "controls/URLLabel.h"
 #include "OptionsTestSupport.h"
 #include "foundation/Localizer.h"
 #include "framework/IntroBox.h"
-#include "classlib/Handles.h"
 #include "support/PretendResolution.h"
 #include "support/Screenshot.h"
 
