@@ -227,7 +227,9 @@ void TTimeSyncServersSheet::Arrange() {
     btnSync->SetLeft(btnTest->Left() - gap - btnSync->Width());
     // The proxy's box and button share the bottom row of the list with Customize while they
     // fit beside it; otherwise they take a row of their own above it, and the list gives it.
-    const int bh = du.Y(TDialogLayout::ButtonHeight), spacing = du.Y(TDialogLayout::Spacing);
+    // The button's own height: scaled from its design, it can be a pixel off the dialog units of
+    // the scaled font.
+    const int bh = btnProxySetup->Height(), spacing = du.Y(TDialogLayout::Spacing);
     const int bottomRow = InetServersList->ClientHeight() - bh;
     for (int proxyRow : {bottomRow, bottomRow - bh - spacing}) {
         btnProxySetup->SetTop(proxyRow);

@@ -3,6 +3,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Icon.h"
 #include "classlib/SystemProc.h"
+#include "controls/FormPlacement.h"
 #include "controls/MyIcons.h"
 
 #include <shlwapi.h>
@@ -151,7 +152,27 @@ void TNewImageList::Assign(const TPersistent *source) {
 
 void TNewImageList::Loaded() {
     TImageList::Loaded();
-    Rebuild();
+    // Made with its form, the list was designed at 96 pixels per inch as the form was: it takes
+    // the form's scale once, and its pictures give their images for the new size.
+    int m = 1, d = 1;
+    if (FScaledWithForm || !GetFormDesignScale(this, m, d)) {
+        Rebuild();
+        return;
+    }
+    FScaledWithForm = true;
+    // One build at the new size, and one notice of it.
+    BeginUpdate();
+    try {
+        {
+            THold hold(this);
+            SetSize(MulDiv(Width(), m, d), MulDiv(Height(), m, d));
+        }
+        Rebuild();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
 }
 
 void TNewImageList::Change() {

@@ -62,7 +62,9 @@ private:
 // An image list whose images are the pictures of its items, one image per item in order (an
 // item without a picture keeps its place with a blank image). The system list is rebuilt after
 // loading, after every update of the items and after every change of the list itself (its
-// size, for example); listeners hear of each rebuild once.
+// size, for example); listeners hear of each rebuild once. A list made while its form is being
+// built has its size designed at 96 pixels per inch, as the form's controls: it is scaled with
+// the form when loading ends.
 class TNewImageList : public TImageList {
     DECLARE_CLASS_INFO
 public:
@@ -103,6 +105,7 @@ private:
 
     std::unique_ptr<TImageListItems> FImages;
     int FRebuilding = 0;
+    bool FScaledWithForm = false;
 };
 
 // The index of the first item whose title equals title, ignoring case in the user's locale;

@@ -143,11 +143,13 @@ void TAboutForm::FormCreate() {
     } else {
         Image1->Hide();
         auto icon = std::make_unique<TIcon>();
-        icon->SetHandle(static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 48, 48, 0)));
+        icon->SetHandle(
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                          IconImage->Width(), IconImage->Height(), 0)));
         IconImage->Picture().SetGraphic(std::move(icon));
         IconImage->Show();
-        const int dx = IconImage->Left() + IconImage->Width(), dy = -(Image1->Height() - 2);
+        const int dx = IconImage->Left() + IconImage->Width();
+        const int dy = -(Image1->Height() - MulDiv(2, PixelsPerInch(), 96));
         MoveBy(Label1, dx, dy);
         MoveBy(MainURL, dx, dy);
     }
@@ -195,7 +197,8 @@ void TAboutForm::FitProgramName() {
         return Label1->Left() + Label1->Width();
     });
     Label1->Font().SetSize(after, ppi);
-    MoveBy(MainURL, 0, -(before - after));
+    // A pixel at 96 pixels per inch for each point the name lost.
+    MoveBy(MainURL, 0, -MulDiv(before - after, ppi, 96));
 }
 
 void TAboutForm::ShowLicense() {
