@@ -205,6 +205,19 @@ void TCustomImageList::Draw(TCanvas &canvas, int x, int y, int index, UINT style
     DoDraw(index, canvas, x, y, style, enabled);
 }
 
+void TCustomImageList::DrawSized(TCanvas &canvas, const RECT &rect, int index, bool enabled) {
+    if (index < 0) return;
+    if (rect.right - rect.left == FWidth && rect.bottom - rect.top == FHeight)
+        Draw(canvas, rect.left, rect.top, index, enabled);
+    else
+        DoDrawSized(index, canvas, rect, enabled);
+}
+
+void TCustomImageList::DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled) {
+    Draw(canvas, rect.left + (rect.right - rect.left - FWidth) / 2,
+         rect.top + (rect.bottom - rect.top - FHeight) / 2, index, enabled);
+}
+
 void TCustomImageList::DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled) {
     if (!FHandle || index >= Count()) return;
     if (enabled) {

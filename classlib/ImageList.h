@@ -45,12 +45,22 @@ private:
     TCustomImageList *FImages = nullptr;
 };
 
+// An image list the program made itself (ImageList_Create), destroyed once.
+struct TImageListHandleTraits {
+    using handle_type = HIMAGELIST;
+    static HIMAGELIST Invalid() noexcept { return nullptr; }
+    static bool IsValid(HIMAGELIST h) noexcept { return h != nullptr; }
+    static void Close(HIMAGELIST h) noexcept { ImageList_Destroy(h); }
+};
+
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
 enum TColorDepth { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
 
 // A system image list that the component owns (made on first use, destroyed with it). Width,
-// Height, Masked and ColorDepth decide how it is made; changing them empties it.
+// Height, Masked and ColorDepth decide how it is made; changing them empties it. Its size is
+// designed at 96 pixels per inch, as a form's are: a control scaled beyond it asks for its
+// images at its own scale (DrawSized).
 class TCustomImageList : public TComponent {
     DECLARE_CLASS_INFO
 public:
@@ -95,6 +105,10 @@ public:
     // or embossed.
     void Draw(TCanvas &canvas, int x, int y, int index, bool enabled = true);
     void Draw(TCanvas &canvas, int x, int y, int index, UINT style, bool enabled);
+    // Draws the image into Rect, a size other than the list's (a scaled control's): a list that
+    // holds its pictures in more sizes draws the one that fits; this one has its images in one
+    // size only and draws them at it, centred in Rect.
+    void DrawSized(TCanvas &canvas, const RECT &rect, int index, bool enabled = true);
 
     // Changes inside a bracket are announced once, when the outermost bracket ends.
     void BeginUpdate();
@@ -109,6 +123,7 @@ public:
 protected:
     // The drawing of one image; derived lists draw their own way.
     virtual void DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled);
+    virtual void DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled);
     // Announces a change to the links and OnChange (deferred inside an update bracket).
     virtual void Change();
     int UpdateCount() const { return FUpdateCount; }

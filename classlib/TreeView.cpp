@@ -336,6 +336,10 @@ void TCustomTreeView::SetIndent(int value) {
     if (HWND wnd = Window()) SendMessageW(wnd, TVM_SETINDENT, static_cast<WPARAM>(value), 0);
 }
 
+void TCustomTreeView::ChangeScale(int m, int d) {
+    SetIndent(MulDiv(FIndent, m, d));
+}
+
 void TCustomTreeView::SetImages(TCustomImageList *value) {
     if (value == FImages) return;
     if (FImages && FImages != FStateImages) RemoveFreeNotification(FImages);

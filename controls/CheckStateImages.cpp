@@ -4,6 +4,8 @@
 
 #include "classlib/Handles.h"
 
+#include <algorithm>
+
 SIZE SystemCheckBoxSize() {
     TBitmapHandle boxes(LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECKBOXES)));
     BITMAP info{};
@@ -11,8 +13,13 @@ SIZE SystemCheckBoxSize() {
     return {info.bmWidth / 4, info.bmHeight / 3};
 }
 
-std::unique_ptr<TImageList> CreateCheckStateImages(int width, int height) {
-    const SIZE box = SystemCheckBoxSize();
+SIZE CheckBoxSizeAt(int pixelsPerInch) {
+    const SIZE system = SystemCheckBoxSize();
+    const int designed = MulDiv(13, pixelsPerInch, 96);
+    return {std::max<LONG>(system.cx, designed), std::max<LONG>(system.cy, designed)};
+}
+
+std::unique_ptr<TImageList> CreateCheckStateImages(int width, int height, SIZE box) {
     if (width == -1) width = box.cx;
     if (height == -1) height = box.cy;
     auto list = std::make_unique<TImageList>(nullptr);

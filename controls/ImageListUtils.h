@@ -80,6 +80,8 @@ protected:
     void Loaded() override;
     void Change() override;
     void DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled) override;
+    // An icon's own image of the size asked, where the list holds a copy at its size only.
+    void DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled) override;
 
 private:
     friend class TImageListItems;
