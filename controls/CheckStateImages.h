@@ -9,8 +9,9 @@
 // The size of one check box in the system's check-box bitmap (OBM_CHECKBOXES holds 4 x 3 of
 // them).
 SIZE SystemCheckBoxSize();
-// The check box of a list laid out at PixelsPerInch: the system's, and never smaller than its
-// 13 pixels at 96 pixels per inch scaled (the system's bitmap keeps its size at every DPI).
+// The check box of a list laid out at PixelsPerInch: square, as the system draws it, of the
+// system's size and never smaller than 13 pixels at 96 pixels per inch scaled (the system's
+// bitmap may keep its size at every DPI, and some hold a column of gap beside each box).
 SIZE CheckBoxSizeAt(int pixelsPerInch);
 
 // A new image list of five pictures of the given size (-1: the box's width or height), each

@@ -101,9 +101,7 @@ TEST(ScaledControls, SizesOfTheirOwnAreTheirDesignSizesTimesTheScale) {
              return f.Number->Width();
          },
          1},
-        {"list: check box width",
-         // The system's bitmap may give 96 DPI a pixel more than the 13 designed.
-         [](auto &f) { return f.List->StateImages()->Width(); }, 2},
+        {"list: check box width", [](auto &f) { return f.List->StateImages()->Width(); }, 1},
         {"list: check box height", [](auto &f) { return f.List->StateImages()->Height(); }, 1},
         {"radio group: inset of its buttons", [](auto &f) { return f.Group->Buttons(0)->Left(); },
          1},
