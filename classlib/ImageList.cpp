@@ -218,6 +218,21 @@ void TCustomImageList::DoDrawSized(int index, TCanvas &canvas, const RECT &rect,
          rect.top + (rect.bottom - rect.top - FHeight) / 2, index, enabled);
 }
 
+std::unique_ptr<TCustomImageList> TCustomImageList::CreateSized(int, int) {
+    return nullptr;
+}
+
+HIMAGELIST TScaledImages::Update(TCustomImageList *source, int pixelsPerInch) {
+    FRetired = std::move(FCopy);
+    FShown = source;
+    if (source && pixelsPerInch != 96) {
+        FCopy = source->CreateSized(MulDiv(source->Width(), pixelsPerInch, 96),
+                                    MulDiv(source->Height(), pixelsPerInch, 96));
+        if (FCopy) FShown = FCopy.get();
+    }
+    return FShown ? FShown->Handle() : nullptr;
+}
+
 void TCustomImageList::DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled) {
     if (!FHandle || index >= Count()) return;
     if (enabled) {

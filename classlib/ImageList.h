@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TCustomImageList;
@@ -109,6 +110,10 @@ public:
     // holds its pictures in more sizes draws the one that fits; this one has its images in one
     // size only and draws them at it, centred in Rect.
     void DrawSized(TCanvas &canvas, const RECT &rect, int index, bool enabled = true);
+    // A copy of the list at another size, for the window of a scaled control, from a list that
+    // holds its pictures in more sizes; none from this one, whose images have one size only. The
+    // copy does not follow later changes: its user makes it anew when this list tells of one.
+    virtual std::unique_ptr<TCustomImageList> CreateSized(int width, int height);
 
     // Changes inside a bracket are announced once, when the outermost bracket ends.
     void BeginUpdate();
@@ -158,4 +163,21 @@ class TImageList : public TCustomImageList {
     DECLARE_CLASS_INFO
 public:
     using TCustomImageList::TCustomImageList;
+};
+
+// The list that a control scaled beyond 96 pixels per inch gives its window: a copy of its
+// image list at its scale where the list can make one (CreateSized), else the list itself. The
+// control makes it anew (Update) whenever the list or the scale changes.
+class TScaledImages {
+public:
+    // The list for a control at PixelsPerInch; none without a source.
+    HIMAGELIST Update(TCustomImageList *source, int pixelsPerInch);
+    // The list given last (the source, or the copy).
+    TCustomImageList *Shown() const { return FShown; }
+
+private:
+    std::unique_ptr<TCustomImageList> FCopy;
+    // The copy given before, kept until the window has the new one.
+    std::unique_ptr<TCustomImageList> FRetired;
+    TCustomImageList *FShown = nullptr;
 };

@@ -167,6 +167,8 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Notification(TComponent *component, TOperation operation) override;
     void ChangeScale(int m, int d) override;
+    // The images as the window has them, at the tree's scale (none before the window).
+    TCustomImageList *ShownImages() const { return FImagesShown.Shown(); }
     // The node of a new entry of Items (derived trees make their own kind).
     virtual std::unique_ptr<TTreeNode> CreateNode();
     // After the selection changed.
@@ -193,6 +195,7 @@ private:
     TCustomImageList *FImages = nullptr;
     TCustomImageList *FStateImages = nullptr;
     TChangeLink FImagesLink, FStateLink;
+    TScaledImages FImagesShown;
     TTreeNode *FSelected = nullptr; // while there is no window
 };
 

@@ -149,6 +149,17 @@ void TNewImageList::Assign(const TPersistent *source) {
     Rebuild();
 }
 
+std::unique_ptr<TCustomImageList> TNewImageList::CreateSized(int width, int height) {
+    auto copy = std::make_unique<TNewImageList>(nullptr);
+    {
+        THold hold(copy.get());
+        copy->SetSize(width, height);
+        copy->FImages->Assign(FImages.get());
+    }
+    copy->Rebuild();
+    return copy;
+}
+
 void TNewImageList::Loaded() {
     TImageList::Loaded();
     Rebuild();

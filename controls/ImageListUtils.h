@@ -75,6 +75,9 @@ public:
     void SetImages(const TImageListItems *value) { FImages->Assign(value); }
     // From another TNewImageList: its size and copies of its items; otherwise as any list.
     void Assign(const TPersistent *source) override;
+    // The items' pictures brought to the new size as the list brings them to its own (an icon
+    // by its image of that size).
+    std::unique_ptr<TCustomImageList> CreateSized(int width, int height) override;
 
 protected:
     void Loaded() override;

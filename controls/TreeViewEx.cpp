@@ -72,7 +72,7 @@ int TTreeViewEx::TextEndOf(TTreeNode *node) {
     font.Assign(Font());
     if (node->Bold()) font.SetStyle(font.Style() | fsBold);
     int end = Indent() * node->Level() + TextExtent(font.Handle(), node->Text()).cx;
-    if (Images()) end += Images()->Width();
+    if (TCustomImageList *images = ShownImages() ? ShownImages() : Images()) end += images->Width();
     if (StateImages()) end += StateImages()->Width();
     return end;
 }

@@ -1,8 +1,9 @@
 // The controls of controls/ at a higher DPI: what each keeps in pixels of its own (the spin
-// buttons of a number box, the check boxes of a list, a radio group's insets, an image button's
-// image and margins) is its size at 96 pixels per inch times the scale, in a form built and
-// scaled as the program does it.
+// buttons of a number box, the check boxes and images of a list, a tree's and a tool bar's
+// images, a radio group's insets, an image button's image and margins) is its size at 96 pixels
+// per inch times the scale, in a form built and scaled as the program does it.
 #include "classlib/Application.h"
+#include "classlib/ToolBar.h"
 #include "controls/ImageListUtils.h"
 #include "controls/ListViewEx.h"
 #include "controls/MyActions.h"
@@ -10,6 +11,7 @@
 #include "controls/MyIcons.h"
 #include "controls/NumericEdit.h"
 #include "controls/RadioGroupEx.h"
+#include "controls/TreeViewEx.h"
 #include "support/PretendResolution.h"
 
 #include <gtest/gtest.h>
@@ -41,8 +43,17 @@ struct TScaledControls {
         List = new TListViewEx(form, {.Parent = form,
                                       .Bounds = {8, 40, 200, 80},
                                       .Columns = {{.Caption = L"Server", .Width = 150}},
+                                      .SmallImages = &Images,
                                       .AutoStore = false,
                                       .CheckBoxesEx = true});
+        Tree =
+            new TTreeViewEx(form, {.Parent = form, .Bounds = {8, 170, 150, 60}, .Images = &Images});
+        Tree->Items().AddChild(nullptr, L"Servers")->SetImageIndex(0);
+        Tools = new TToolBar(form, {.Parent = form,
+                                    .Bounds = {0, 0, 400, 30},
+                                    .Align = alBottom,
+                                    .Buttons = {{.ImageIndex = 0}},
+                                    .Images = &Images});
         Group = new TRadioGroupEx(form, {.Parent = form,
                                          .Bounds = {220, 40, 170, 80},
                                          .Caption = L"Protocol",
@@ -60,9 +71,17 @@ struct TScaledControls {
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TNumericEdit *Number;
     TListViewEx *List;
+    TTreeViewEx *Tree;
+    TToolBar *Tools;
     TRadioGroupEx *Group;
     TMyActionBitBtn *Button;
 };
+
+// The size of the images a window has been given.
+int ImageWidth(HIMAGELIST images) {
+    int width = 0, height = 0;
+    return ImageList_GetIconSize(images, &width, &height) ? width : 0;
+}
 
 SIZE IdealSize(TMyActionBitBtn *button) {
     SIZE size{};
@@ -103,6 +122,25 @@ TEST(ScaledControls, SizesOfTheirOwnAreTheirDesignSizesTimesTheScale) {
          1},
         {"list: check box width", [](auto &f) { return f.List->StateImages()->Width(); }, 1},
         {"list: check box height", [](auto &f) { return f.List->StateImages()->Height(); }, 1},
+        // Made from the icons' own larger images.
+        {"list: image width",
+         [](auto &f) {
+             return ImageWidth(reinterpret_cast<HIMAGELIST>(
+                 SendMessageW(f.List->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
+         },
+         0},
+        {"tree: image width",
+         [](auto &f) {
+             return ImageWidth(reinterpret_cast<HIMAGELIST>(
+                 SendMessageW(f.Tree->Handle(), TVM_GETIMAGELIST, TVSIL_NORMAL, 0)));
+         },
+         0},
+        {"tool bar: image width",
+         [](auto &f) {
+             return ImageWidth(reinterpret_cast<HIMAGELIST>(
+                 SendMessageW(f.Tools->Handle(), TB_GETIMAGELIST, 0, 0)));
+         },
+         0},
         {"radio group: inset of its buttons", [](auto &f) { return f.Group->Buttons(0)->Left(); },
          1},
         // The frame around them is the theme's, at its own size.
