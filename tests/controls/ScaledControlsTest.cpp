@@ -153,7 +153,7 @@ TEST(ScaledControls, SizesOfTheirOwnAreTheirDesignSizesTimesTheScale) {
              return with - without;
          },
          1},
-        // The icon's own larger image, not the small one stretched or left small.
+        // The image drawn at the button's scale, not left at the list's size.
         {"image button: drawn image's width", [](auto &f) { return ColouredWidth(f.Button); }, 3},
     };
     TScaledControls design(96);
