@@ -150,6 +150,17 @@ void TNewImageList::Assign(const TPersistent *source) {
     Rebuild();
 }
 
+std::unique_ptr<TCustomImageList> TNewImageList::CreateSized(int width, int height) {
+    auto copy = std::make_unique<TNewImageList>(nullptr);
+    {
+        THold hold(copy.get());
+        copy->SetSize(width, height);
+        copy->FImages->Assign(FImages.get());
+    }
+    copy->Rebuild();
+    return copy;
+}
+
 void TNewImageList::Loaded() {
     TImageList::Loaded();
     // Made with its form, the list was designed at 96 pixels per inch as the form was: it takes
@@ -326,6 +337,52 @@ void TNewImageList::DoDraw(int index, TCanvas &canvas, int x, int y, UINT style,
         handle = fromList.Get();
     }
     if (handle) DrawEmbossed(canvas, x, y, handle);
+}
+
+void TNewImageList::DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled) {
+    TGraphic *graphic = index < FImages->Count() && index < Count()
+                            ? FImages->Items(index)->Picture().Graphic()
+                            : nullptr;
+    auto *icon = dynamic_cast<TMyIcon *>(graphic);
+    if (!icon || icon->Empty()) {
+        TImageList::DoDrawSized(index, canvas, rect, enabled);
+        return;
+    }
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    TMyIconImage &image = icon->GetImage(icon->FindBestImage(width, height));
+    HICON handle = image.Handle();
+    if (!handle) {
+        TImageList::DoDrawSized(index, canvas, rect, enabled);
+        return;
+    }
+    HDC dc = canvas.Handle();
+    if (enabled) {
+        DrawIconEx(dc, rect.left, rect.top, handle, width, height, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    // Greyed as DoDraw greys, through a list of the size asked that holds this one image.
+    if (image.BitCount() == 32 && GreyedDrawingAvailable() &&
+        GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) >= 32) {
+        TUniqueHandle<TImageListHandleTraits> sized(
+            ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0));
+        if (sized && ImageList_ReplaceIcon(sized.Get(), -1, handle) == 0) {
+            IMAGELISTDRAWPARAMS params{};
+            params.cbSize = sizeof(params);
+            params.himl = sized.Get();
+            params.i = 0;
+            params.hdcDst = dc;
+            params.x = rect.left;
+            params.y = rect.top;
+            params.rgbBk = CLR_NONE;
+            params.rgbFg = CLR_DEFAULT;
+            params.fStyle = ILD_TRANSPARENT;
+            params.fState = ILS_SATURATE;
+            ImageList_DrawIndirect(&params);
+            return;
+        }
+    }
+    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(handle), 0, rect.left, rect.top,
+               width, height, DST_ICON | DSS_DISABLED);
 }
 
 int GetImageIndexByTitle(const TNewImageList *imageList, const std::wstring &title) {

@@ -77,11 +77,16 @@ public:
     void SetImages(const TImageListItems *value) { FImages->Assign(value); }
     // From another TNewImageList: its size and copies of its items; otherwise as any list.
     void Assign(const TPersistent *source) override;
+    // The items' pictures brought to the new size as the list brings them to its own (an icon
+    // by its image of that size).
+    std::unique_ptr<TCustomImageList> CreateSized(int width, int height) override;
 
 protected:
     void Loaded() override;
     void Change() override;
     void DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled) override;
+    // An icon's own image of the size asked, where the list holds a copy at its size only.
+    void DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled) override;
 
 private:
     friend class TImageListItems;
