@@ -225,10 +225,13 @@ std::unique_ptr<TCustomImageList> TCustomImageList::CreateSized(int, int) {
 HIMAGELIST TScaledImages::Update(TCustomImageList *source, int pixelsPerInch) {
     FRetired = std::move(FCopy);
     FShown = source;
-    if (source && pixelsPerInch != 96) {
-        FCopy = source->CreateSized(MulDiv(source->Width(), pixelsPerInch, 96),
-                                    MulDiv(source->Height(), pixelsPerInch, 96));
-        if (FCopy) FShown = FCopy.get();
+    if (source && pixelsPerInch != source->PixelsPerInch()) {
+        const SIZE size = source->SizeAt(pixelsPerInch);
+        FCopy = source->CreateSized(size.cx, size.cy);
+        if (FCopy) {
+            FCopy->SetPixelsPerInch(pixelsPerInch);
+            FShown = FCopy.get();
+        }
     }
     return FShown ? FShown->Handle() : nullptr;
 }
@@ -284,6 +287,7 @@ void TCustomImageList::Assign(const TPersistent *source) {
     FHandle = list->FHandle ? ImageList_Duplicate(list->FHandle) : nullptr;
     FWidth = list->FWidth;
     FHeight = list->FHeight;
+    FPixelsPerInch = list->FPixelsPerInch;
     FBkColor = list->FBkColor;
     FBlendColor = list->FBlendColor;
     FDrawingStyle = list->FDrawingStyle;

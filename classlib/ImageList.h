@@ -59,9 +59,9 @@ enum TImageType { itImage, itMask };
 enum TColorDepth { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
 
 // A system image list that the component owns (made on first use, destroyed with it). Width,
-// Height, Masked and ColorDepth decide how it is made; changing them empties it. Its size is
-// designed at 96 pixels per inch, as a form's are: a control scaled beyond it asks for its
-// images at its own scale (DrawSized).
+// Height, Masked and ColorDepth decide how it is made; changing them empties it. Its size is in
+// pixels at PixelsPerInch (96, as a form is designed, unless the list was scaled with its
+// form): a control at another scale asks for its images at its own (SizeAt, DrawSized).
 class TCustomImageList : public TComponent {
     DECLARE_CLASS_INFO
 public:
@@ -76,6 +76,13 @@ public:
     void SetWidth(int value) { SetSize(value, FHeight); }
     void SetHeight(int value) { SetSize(FWidth, value); }
     void SetSize(int width, int height);
+    // The pixels per inch the size is in, and the size at another resolution.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 96; }
+    SIZE SizeAt(int pixelsPerInch) const {
+        return {MulDiv(FWidth, pixelsPerInch, FPixelsPerInch),
+                MulDiv(FHeight, pixelsPerInch, FPixelsPerInch)};
+    }
     // clNone: drawn transparently; clDefault: the list's own background colour.
     TColor BkColor() const { return FBkColor; }
     void SetBkColor(TColor value);
@@ -147,6 +154,7 @@ private:
     HIMAGELIST FHandle = nullptr;
     int FWidth = 16;
     int FHeight = 16;
+    int FPixelsPerInch = 96;
     TColor FBkColor = clNone;
     TColor FBlendColor = clNone;
     TDrawingStyle FDrawingStyle = dsNormal;
@@ -165,8 +173,8 @@ public:
     using TCustomImageList::TCustomImageList;
 };
 
-// The list that a control scaled beyond 96 pixels per inch gives its window: a copy of its
-// image list at its scale where the list can make one (CreateSized), else the list itself. The
+// The list that a control gives its window: a copy of its image list at the control's scale
+// where the list is at another and can make one (CreateSized), else the list itself. The
 // control makes it anew (Update) whenever the list or the scale changes.
 class TScaledImages {
 public:

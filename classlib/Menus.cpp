@@ -588,11 +588,9 @@ TMenuItem *ItemOfData(TMenu *menu, ULONG_PTR data) {
     return menu ? menu->FindItem(static_cast<UINT>(data), fkCommand) : nullptr;
 }
 
-// The system draws menus at the screen's scale; the images of a list designed at 96 pixels per
-// inch follow it.
+// The system draws menus at the screen's scale; the images follow it.
 SIZE MenuImageSize(TCustomImageList *images) {
-    const int ppi = Screen->PixelsPerInch();
-    return {MulDiv(images->Width(), ppi, 96), MulDiv(images->Height(), ppi, 96)};
+    return images->SizeAt(Screen->PixelsPerInch());
 }
 
 // The image in front of an item's caption, which the menu leaves to its owner window.

@@ -145,6 +145,7 @@ void TNewImageList::Assign(const TPersistent *source) {
         THold hold(this);
         FImages->Clear();
         SetSize(list->Width(), list->Height());
+        SetPixelsPerInch(list->PixelsPerInch());
         FImages->Assign(list->FImages.get());
     }
     Rebuild();
@@ -177,6 +178,8 @@ void TNewImageList::Loaded() {
         {
             THold hold(this);
             SetSize(MulDiv(Width(), m, d), MulDiv(Height(), m, d));
+            // Its controls are at the form's scale too: they show it as it is.
+            SetPixelsPerInch(MulDiv(PixelsPerInch(), m, d));
         }
         Rebuild();
     } catch (...) {

@@ -268,8 +268,7 @@ TMyActionBitBtn::TContent TMyActionBitBtn::Measure(HDC dc, int width, UINT readi
     TContent parts;
     // The list's size is designed at 96 pixels per inch, as the button is.
     if (ImageToDraw(parts.Images, parts.ImageIndex))
-        parts.ImageSize = {ScaleDesigned(parts.Images->Width()),
-                           ScaleDesigned(parts.Images->Height())};
+        parts.ImageSize = parts.Images->SizeAt(CurrentPixelsPerInch());
     else
         parts.Images = nullptr;
     if (FShowCaption && !Caption().empty()) {

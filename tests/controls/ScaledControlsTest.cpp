@@ -22,15 +22,19 @@
 
 namespace {
 
-// The form, built at 96 pixels per inch and scaled by FinishLoad to a pretended resolution.
+// The form, built at 96 pixels per inch and scaled by FinishLoad to a pretended resolution. Its
+// images are in a list of the form's own, which is scaled with it, or in a list of no form,
+// which stays at 96 pixels per inch: either way the controls show them at their scale.
 struct TScaledControls {
-    explicit TScaledControls(int pixelsPerInch) : Pretend(pixelsPerInch) {
+    TScaledControls(int pixelsPerInch, bool imagesOfTheForm)
+        : Pretend(pixelsPerInch),
+          Images(imagesOfTheForm ? new TNewImageList(Form.get()) : FreeImages.get()) {
         auto icon = std::make_unique<TMyIcon>();
         icon->LoadFromResource(GetModuleHandleW(nullptr), L"SYNC", true);
-        TImageListItem *item = Images.Images().Add();
+        TImageListItem *item = Images->Images().Add();
         item->SetTitle(L"sync");
         item->Picture().SetGraphic(std::move(icon));
-        Actions.SetImages(&Images);
+        Actions.SetImages(Images);
         auto *action = new TMyAction(Form.get());
         action->SetActionList(&Actions);
         action->SetCaption(L"&Synchronize");
@@ -43,17 +47,17 @@ struct TScaledControls {
         List = new TListViewEx(form, {.Parent = form,
                                       .Bounds = {8, 40, 200, 80},
                                       .Columns = {{.Caption = L"Server", .Width = 150}},
-                                      .SmallImages = &Images,
+                                      .SmallImages = Images,
                                       .AutoStore = false,
                                       .CheckBoxesEx = true});
         Tree =
-            new TTreeViewEx(form, {.Parent = form, .Bounds = {8, 170, 150, 60}, .Images = &Images});
+            new TTreeViewEx(form, {.Parent = form, .Bounds = {8, 170, 150, 60}, .Images = Images});
         Tree->Items().AddChild(nullptr, L"Servers")->SetImageIndex(0);
         Tools = new TToolBar(form, {.Parent = form,
                                     .Bounds = {0, 0, 400, 30},
                                     .Align = alBottom,
                                     .Buttons = {{.ImageIndex = 0}},
-                                    .Images = &Images});
+                                    .Images = Images});
         Group = new TRadioGroupEx(form, {.Parent = form,
                                          .Bounds = {220, 40, 170, 80},
                                          .Caption = L"Protocol",
@@ -66,9 +70,10 @@ struct TScaledControls {
     }
 
     TPretendResolution Pretend;
-    TNewImageList Images{nullptr};
+    std::unique_ptr<TNewImageList> FreeImages = std::make_unique<TNewImageList>(nullptr);
     TActionList Actions{nullptr};
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TNewImageList *Images;
     TNumericEdit *Number;
     TListViewEx *List;
     TTreeViewEx *Tree;
@@ -156,12 +161,15 @@ TEST(ScaledControls, SizesOfTheirOwnAreTheirDesignSizesTimesTheScale) {
         // The image drawn at the button's scale, not left at the list's size.
         {"image button: drawn image's width", [](auto &f) { return ColouredWidth(f.Button); }, 3},
     };
-    TScaledControls design(96);
-    for (int ppi : {144, 192}) {
-        TScaledControls scaled(ppi);
-        for (auto &row : rows) {
-            const int want = MulDiv(row.Measure(design), ppi, 96);
-            EXPECT_NEAR(row.Measure(scaled), want, row.Slack) << row.What << " at " << ppi;
+    for (bool imagesOfTheForm : {false, true}) {
+        SCOPED_TRACE(imagesOfTheForm ? "images of the form" : "images of no form");
+        TScaledControls design(96, imagesOfTheForm);
+        for (int ppi : {144, 192}) {
+            TScaledControls scaled(ppi, imagesOfTheForm);
+            for (auto &row : rows) {
+                const int want = MulDiv(row.Measure(design), ppi, 96);
+                EXPECT_NEAR(row.Measure(scaled), want, row.Slack) << row.What << " at " << ppi;
+            }
         }
     }
 }
