@@ -32,7 +32,7 @@ const wchar_t PopupHelp[] = L"!App.Dialogs.Options.TimeSync.Servers.Customize.Po
 
 // Dialog units of the customize dialog's sheet.
 constexpr int Gap = 2;
-constexpr int CountGap = 7; // pixels between a caption and its count
+constexpr int CountGap = 7; // pixels at 96 pixels per inch between a caption and its count
 
 TNewImageList *NewRowImages(TComponent *owner, std::initializer_list<const wchar_t *> names) {
     auto *images = new TNewImageList(owner);
@@ -273,8 +273,9 @@ void TCustomizeActiveTimeServerListDialog::BuildMenus() {
 }
 
 void TCustomizeActiveTimeServerListDialog::PlaceCounts() {
-    lbActiveCount->SetLeft(Label1->Left() + CaptionExtent(Label1) + CountGap);
-    lbAvailableCount->SetLeft(Label2->Left() + CaptionExtent(Label2) + CountGap);
+    const int gap = MulDiv(CountGap, PixelsPerInch(), 96);
+    lbActiveCount->SetLeft(Label1->Left() + CaptionExtent(Label1) + gap);
+    lbAvailableCount->SetLeft(Label2->Left() + CaptionExtent(Label2) + gap);
 }
 
 void TCustomizeActiveTimeServerListDialog::Arrange() {
@@ -282,7 +283,8 @@ void TCustomizeActiveTimeServerListDialog::Arrange() {
     // dialog cannot widen for them, the layout rules (DialogLayout.h) break them into more.
     const TDialogUnits du(*this);
     const int mx = du.X(TDialogLayout::Margin), bh = du.Y(TDialogLayout::ButtonHeight);
-    const int imageRoom = 16 + du.X(10);
+    // The buttons' 16-pixel images, as designed at 96 pixels per inch.
+    const int imageRoom = MulDiv(16, PixelsPerInch(), 96) + du.X(10);
     auto placeRow = [&](std::initializer_list<TMyActionBitBtn *> buttons) {
         int left = mx;
         for (TMyActionBitBtn *b : buttons) {

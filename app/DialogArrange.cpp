@@ -3,13 +3,15 @@
 #include "classlib/Graphics.h"
 #include "classlib/StdCtrls.h"
 #include "controls/CheckBoxEx.h"
+#include "controls/FormPlacement.h"
 #include "controls/RadioButtonEx.h"
 
 #include <algorithm>
 
 namespace {
 
-// A control never shrinks below this many pixels for a long caption beside it.
+// A control never shrinks below this many pixels (at 96 pixels per inch) for a long caption
+// beside it.
 constexpr int MinControlWidth = 30;
 
 } // namespace
@@ -35,9 +37,12 @@ void AlignLabelledColumn(const std::vector<TLabelledControl> &column, int gap) {
         widest = std::max(widest, CaptionExtent(row.Label));
     for (const TLabelledControl &row : column) {
         TWinControl *c = row.Control;
+        int m = 1, d = 1;
+        GetFormDesignScale(c, m, d);
         const int left = row.Label->Left() + widest + gap;
         const int width =
-            row.KeepRight ? std::max(c->Left() + c->Width() - left, MinControlWidth) : c->Width();
+            row.KeepRight ? std::max(c->Left() + c->Width() - left, MulDiv(MinControlWidth, m, d))
+                          : c->Width();
         c->SetBounds(left, c->Top(), width, c->Height());
     }
 }

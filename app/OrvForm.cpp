@@ -242,8 +242,10 @@ void TOrvForm::ArrangeControls() {
     const int margin = du.X(TDialogLayout::Margin);
     const int gap = du.X(TDialogLayout::Spacing);
     const int buttonHeight = du.Y(TDialogLayout::ButtonHeight);
-    // Image, margins and the space between image and caption.
-    const int imageRoom = 16 + 3 * du.X(3);
+    // Image, margins and the space between image and caption. The images and the gap after
+    // the time's title are designed at 96 pixels per inch, like the form.
+    const int imageRoom = MulDiv(16, PixelsPerInch(), 96) + 3 * du.X(3);
+    const int labelGap = MulDiv(2, PixelsPerInch(), 96);
     auto widest = [&](std::initializer_list<TMyActionBitBtn *> buttons) {
         int width = du.X(TDialogLayout::ButtonWidth);
         for (TMyActionBitBtn *b : buttons)
@@ -262,7 +264,7 @@ void TOrvForm::ArrangeControls() {
     bold.Assign(Font());
     bold.SetStyle(fsBold);
     const int timeWidth = CaptionWidth(bold, L"00/00/0000 00:00:00 PM");
-    groupWidth = std::max(groupWidth, 2 * inner + labelWidth + 2 + timeWidth);
+    groupWidth = std::max(groupWidth, 2 * inner + labelWidth + labelGap + timeWidth);
 
     GroupBox1->SetBounds(margin, top, groupWidth, columnHeight);
     const int commandTop = columnHeight - inner - buttonHeight;
@@ -270,8 +272,8 @@ void TOrvForm::ArrangeControls() {
     const int titleHeight = du.Y(TDialogLayout::LabelHeight);
     const int labelTop = (titleHeight + commandTop - du.Y(TDialogLayout::LabelHeight)) / 2;
     Label3->SetBounds(inner, labelTop, labelWidth, du.Y(TDialogLayout::LabelHeight));
-    TimeLabel->SetBounds(Label3->Left() + Label3->Width() + 2, labelTop,
-                         groupWidth - inner - (Label3->Left() + Label3->Width() + 2),
+    const int timeLeft = Label3->Left() + Label3->Width() + labelGap;
+    TimeLabel->SetBounds(timeLeft, labelTop, groupWidth - inner - timeLeft,
                          du.Y(TDialogLayout::LabelHeight));
     int x = inner;
     for (TMyActionBitBtn *b : {Button7, Button3, Button1}) {
@@ -489,7 +491,7 @@ void TOrvForm::ShowButtonImages(bool show) {
         auto *b = dynamic_cast<TMyActionBitBtn *>(Components(i));
         if (!b) continue;
         b->SetShowImage(show);
-        if (b->Tag() != 0) b->SetMargin(show ? 4 : -1);
+        if (b->Tag() != 0) b->SetMargin(show ? MulDiv(4, PixelsPerInch(), 96) : -1);
     }
 }
 

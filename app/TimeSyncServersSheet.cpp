@@ -227,8 +227,8 @@ void TTimeSyncServersSheet::Arrange() {
     btnSync->SetLeft(btnTest->Left() - gap - btnSync->Width());
     // The proxy's box and button share the bottom row of the list with Customize while they
     // fit beside it; otherwise they take a row of their own above it, and the list gives it.
-    // The button's height is its scaled one: units of a translation's font may differ by a
-    // pixel.
+    // The button's own height: scaled from its design, it can be a pixel off the dialog units of
+    // the scaled font.
     const int bh = btnProxySetup->Height(), spacing = du.Y(TDialogLayout::Spacing);
     const int bottomRow = InetServersList->ClientHeight() - bh;
     for (int proxyRow : {bottomRow, bottomRow - bh - spacing}) {

@@ -108,6 +108,11 @@ void TBitBtn::SetSpacing(int value) {
     Invalidate();
 }
 
+void TBitBtn::ChangeScale(int m, int d) {
+    if (FMargin > 0) FMargin = MulDiv(FMargin, m, d);
+    if (FSpacing > 0) FSpacing = MulDiv(FSpacing, m, d);
+}
+
 void TBitBtn::CreateParams(TCreateParams &params) {
     TButton::CreateParams(params);
     params.Style = (params.Style & ~DWORD(BS_TYPEMASK)) | BS_OWNERDRAW;
@@ -345,7 +350,7 @@ void TSpeedButton::Paint(HDC dc) {
         }
         if (FState == bsExclusive && !FMouseInControl) {
             RECT inner = r;
-            InflateRect(&inner, -2, -2);
+            InflateRect(&inner, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
             FillLatchedPattern(dc, inner);
         }
     }
@@ -360,7 +365,7 @@ void TSpeedButton::Paint(HDC dc) {
     SIZE glyphSize{FGlyph.Width(), FGlyph.Height()};
     TButtonLayoutResult place =
         CalcButtonLayout({content.right - content.left, content.bottom - content.top}, glyphSize,
-                         {measured.right, measured.bottom}, blGlyphLeft, -1, 4,
+                         {measured.right, measured.bottom}, blGlyphLeft, -1, ScaleDesigned(4),
                          UseRightToLeftReading(), {content.left, content.top});
     RECT glyphRect{place.Image.x, place.Image.y, place.Image.x + glyphSize.cx,
                    place.Image.y + glyphSize.cy};

@@ -33,7 +33,7 @@ public:
 
     TButtonLayout Layout() const { return FLayout; }
     void SetLayout(TButtonLayout value);
-    // -1: centred (see CalcButtonLayout).
+    // In pixels, scaled with the form; -1: centred (see CalcButtonLayout).
     int Margin() const { return FMargin; }
     void SetMargin(int value);
     int Spacing() const { return FSpacing; }
@@ -42,6 +42,7 @@ public:
 protected:
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void ChangeScale(int m, int d) override;
     // Every paint of the button (WM_DRAWITEM, reflected).
     virtual void DrawItem(const DRAWITEMSTRUCT &item) = 0;
     void MouseEnter() override;
@@ -61,7 +62,8 @@ enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
 // A small button that never takes the focus: pressed while the mouse holds it, a click when the
 // mouse is let go over it. Buttons of one parent with the same GroupIndex (above 0) stay down
 // when clicked, one of them at a time; with AllowAllUp a click on the one that is down lets it
-// up. Its Glyph is drawn centred, transparent where it has its bottom-left pixel's colour.
+// up. Its Glyph is drawn centred, transparent where it has its bottom-left pixel's colour; a
+// glyph has its pixel size at every DPI.
 class TSpeedButton : public TCustomControl {
     DECLARE_CLASS_INFO
 public:

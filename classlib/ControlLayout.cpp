@@ -293,6 +293,7 @@ void TWinControl::ScaleNumbers(int m, int d, POINT origin) {
         FAnchorParent = {inParent.X(FAnchorParent.cx), inParent.Y(FAnchorParent.cy)};
     }
     FConstraints.ScaleBy(m, d);
+    FCurrentPixelsPerInch = MulDiv(FCurrentPixelsPerInch, m, d);
     ChangeScale(m, d);
     for (TWinControl *child : FControls)
         child->ScaleNumbers(m, d, own);

@@ -283,6 +283,11 @@ public:
     // alignment works on a half-scaled layout, then the fonts. A top-level form keeps its place
     // and its frame; its client area scales.
     void ScaleBy(int m, int d);
+    // The pixels per inch that the control's sizes are in: 96 as built, then what ScaleBy
+    // scaled it to. A size designed at 96 pixels per inch (a margin, a gap, an indent) is
+    // ScaleDesigned(size) pixels wide here; it is kept in design units and converted when used.
+    int CurrentPixelsPerInch() const { return FCurrentPixelsPerInch; }
+    int ScaleDesigned(int designed) const { return MulDiv(designed, FCurrentPixelsPerInch, 96); }
 
     // The room the caption needs to show whole while the control is Width pixels wide: a
     // caption that wraps (CaptionWraps) gives the width of its widest word and its height at
@@ -394,7 +399,8 @@ protected:
     virtual void EnabledChanged() {}
     virtual void AlignControls();
     // Scales what a derived control keeps in pixels of its own (column widths, margins, remembered
-    // positions); ScaleBy calls it before any window moves.
+    // positions); ScaleBy calls it before any window moves, with CurrentPixelsPerInch already
+    // the new one.
     virtual void ChangeScale(int, int) {}
     // Fills the rectangle of this control in dc with what its parent paints there.
     void PaintParentBackground(HDC dc);
@@ -467,6 +473,7 @@ private:
     int FLeft = 0, FTop = 0, FWidth = 0, FHeight = 0;
     int FClientWidth = -1, FClientHeight = -1; // wished client size before the window exists
     TSizeConstraints FConstraints;
+    int FCurrentPixelsPerInch = 96;
     TAlign FAlign = alNone;
     unsigned FAnchors = akLeft | akTop;
     RECT FAnchorBase{};

@@ -2,6 +2,7 @@
 
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
+#include "classlib/Handles.h"
 
 #include <algorithm>
 #include <memory>
@@ -20,18 +21,64 @@ const std::wstring *Captions[MsgDlgButtonCount] = {
     &DefaultCaptions[0], &DefaultCaptions[1], &DefaultCaptions[2], &DefaultCaptions[3],
     &DefaultCaptions[4], &DefaultCaptions[5], &DefaultCaptions[6], &DefaultCaptions[7],
     &DefaultCaptions[8], &DefaultCaptions[9], &DefaultCaptions[10]};
-int CaptionWidths[MsgDlgButtonCount] = {};
+// A caption's width, kept with the font it was measured in: dialogs at another resolution
+// (or in another font) measure their own.
+struct TCaptionWidth {
+    int Width = 0;
+    std::wstring Face;
+    int Height = 0;
+    unsigned Style = 0;
+};
+TCaptionWidth CaptionWidths[MsgDlgButtonCount];
+
+// The caption as the button draws it (an "&" takes no room), in the button's font.
+int CaptionWidth(TMsgDlgBtn kind, TButton &button) {
+    TFont &font = button.Font();
+    TCaptionWidth &cached = CaptionWidths[kind];
+    if (cached.Width == 0 || cached.Face != font.Name() || cached.Height != font.Height() ||
+        cached.Style != font.Style()) {
+        const TScreenDC dc;
+        HGDIOBJ old = SelectObject(dc.Get(), font.Handle());
+        RECT r{0, 0, 0, 0};
+        DrawTextW(dc.Get(), Captions[kind]->c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+        SelectObject(dc.Get(), old);
+        cached = {std::max<int>(r.right - r.left, 1), font.Name(), font.Height(), font.Style()};
+    }
+    return cached.Width;
+}
 
 TMessageForm *NewMessageForm(TComponent *owner) {
     return new TMessageForm(owner);
 }
 TMessageFormFactory Factory = NewMessageForm;
 
-// The icon of the message type, as a static control.
+// The system's icon of a message type (nullptr: none).
+LPCWSTR TypeIcon(TMsgDlgType type) {
+    switch (type) {
+    case mtWarning:
+        return IDI_WARNING;
+    case mtError:
+        return IDI_ERROR;
+    case mtInformation:
+        return IDI_INFORMATION;
+    case mtConfirmation:
+        return IDI_QUESTION;
+    default:
+        return nullptr;
+    }
+}
+
+// The icon of the message type, as a static control. It is 32 pixels at 96 pixels per inch and
+// scales with its form; the system's icon is loaded at the size it has then (from a larger
+// image where the system has one), and one that comes smaller is centred in its place.
 class TMessageIcon : public TWinControl {
 public:
     TMessageIcon(TComponent *owner, LPCWSTR icon) : TWinControl(owner), FIcon(icon) {
         SetBounds(0, 0, 32, 32);
+    }
+    ~TMessageIcon() override {
+        // The window lives a little longer than this object: it shows no icon of ours then.
+        if (HandleAllocated()) SendMessageW(Handle(), STM_SETICON, 0, 0);
     }
 
 protected:
@@ -39,20 +86,73 @@ protected:
         TWinControl::CreateParams(params);
         params.WinClassName = L"STATIC";
         params.OwnClass = false;
-        params.Style |= SS_ICON;
+        params.Style |= SS_ICON | SS_CENTERIMAGE;
     }
     void CreateWndDone() override {
-        SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(LoadIconW(nullptr, FIcon)), 0);
-        SetBounds(Left(), Top(), 32, 32);
+        TIconHandle sized(static_cast<HICON>(
+            LoadImageW(nullptr, FIcon, IMAGE_ICON, Width(), Height(), LR_DEFAULTCOLOR)));
+        HICON shown = sized ? sized.Get() : LoadIconW(nullptr, FIcon);
+        SendMessageW(Handle(), STM_SETICON, reinterpret_cast<WPARAM>(shown), 0);
+        FSized = std::move(sized);
+        SetBounds(Left(), Top(), Width(), Height());
     }
 
 private:
     LPCWSTR FIcon;
+    TIconHandle FSized; // the icon shown, when loaded at the control's size
 };
 
 } // namespace
 
 TMessageForm::TMessageForm(TComponent *owner) : TForm(owner) {}
+
+void TMessageForm::SetFooter(TWinControl *control) {
+    FFooter = control;
+    if (control) control->SetParent(this);
+}
+
+void TMessageForm::Arrange() {
+    if (!FMessage) return;
+    const TDialogUnits units(*this);
+    // The longest line: half the screen, in the pixels of the form's present scale.
+    const int widest =
+        MulDiv(GetSystemMetrics(SM_CXSCREEN), PixelsPerInch(), Screen->PixelsPerInch()) / 2;
+    const int textWidth = std::max<int>(
+        FMessage->Width(), FMessage->CaptionNeeds(std::max(widest, FMessage->Width())).cx);
+    const int textHeight = std::max<int>(FMessage->Height(), FMessage->CaptionNeeds(textWidth).cy);
+    FMessage->SetBounds(FMessage->Left(), FMessage->Top(), textWidth, textHeight);
+    int bottom = FMessage->Top() + textHeight;
+    if (FImage) bottom = std::max(bottom, FImage->Top() + FImage->Height());
+    int right = FMessage->Left() + textWidth;
+    int buttonsTop = bottom + units.Y(10);
+    if (FFooter) {
+        const SIZE need = FFooter->CaptionNeeds(FFooter->Width());
+        FFooter->SetBounds(FMessage->Left(), std::max(FFooter->Top(), bottom + units.Y(7)),
+                           std::max<int>(FFooter->Width(), need.cx),
+                           std::max<int>(FFooter->Height(), need.cy));
+        right = std::max(right, FFooter->Left() + FFooter->Width());
+        buttonsTop = FFooter->Top() + FFooter->Height() + units.Y(6);
+    }
+
+    int buttonWidth = units.X(50), buttonHeight = units.Y(14);
+    for (auto [kind, button] : FButtons) {
+        buttonWidth =
+            std::max({buttonWidth, button->Width(), CaptionWidth(kind, *button) + units.X(12)});
+        buttonHeight = std::max(buttonHeight, button->Height());
+        buttonsTop = std::max(buttonsTop, button->Top());
+    }
+    const int count = static_cast<int>(FButtons.size()), gap = units.X(4);
+    const int rowWidth = count > 0 ? count * buttonWidth + (count - 1) * gap : 0;
+
+    const int margin = units.X(8);
+    SetClientWidth(std::max({ClientWidth(), right + margin, rowWidth + 2 * margin}));
+    SetClientHeight(std::max(ClientHeight(), buttonsTop + buttonHeight + units.Y(8)));
+    int x = (ClientWidth() - rowWidth) / 2;
+    for (auto [kind, button] : FButtons) {
+        button->SetBounds(x, buttonsTop, buttonWidth, buttonHeight);
+        x += buttonWidth + gap;
+    }
+}
 
 void SetMessageFormFactory(TMessageFormFactory factory) {
     Factory = factory ? factory : NewMessageForm;
@@ -64,94 +164,47 @@ const std::wstring &GetMsgDlgButtonCaption(TMsgDlgBtn button) {
 
 void SetMsgDlgButtonCaption(TMsgDlgBtn button, const std::wstring *caption) {
     Captions[button] = caption ? caption : &DefaultCaptions[button];
-    CaptionWidths[button] = 0;
+    CaptionWidths[button] = {};
 }
 
 int GetMsgDlgButtonWidth(TMsgDlgBtn button) {
-    return CaptionWidths[button];
+    return CaptionWidths[button].Width;
 }
 
 int MsgDlgButtonResult(TMsgDlgBtn button) {
     return ModalResults[button];
 }
 
-TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,
-                                  TMsgDlgButtons buttons) {
+TMessageForm *BuildMessageDialog(const std::wstring &text, TMsgDlgType type,
+                                 TMsgDlgButtons buttons) {
     std::unique_ptr<TMessageForm> form(Factory(Application));
-    // Built here in real pixels: no loading stage and no scaling.
-    form->EndLoading();
     form->SetBorderStyle(bsDialog);
     form->SetCaption(Application->Title());
-    // Dialog units of the form's font give the margins, spacings and button size.
-    const TDialogUnits units(*form);
-    int horzMargin = units.X(8), vertMargin = units.Y(8);
-    int horzSpacing = units.X(10), vertSpacing = units.Y(10);
-    int buttonWidth = units.X(50), buttonHeight = units.Y(14);
-    int buttonSpacing = units.X(4);
-
-    RECT textRect{0, 0, GetSystemMetrics(SM_CXSCREEN) / 2, 0};
-    HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, form->Font().Handle());
-    DrawTextW(dc, text.c_str(), -1, &textRect,
-              DT_EXPANDTABS | DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-
-    for (int b = 0; b < MsgDlgButtonCount; ++b)
-        if ((buttons & (1u << b)) && CaptionWidths[b] == 0) {
-            SIZE s = TextExtent(form->Font().Handle(), *Captions[b]);
-            CaptionWidths[b] = s.cx + 8;
-        }
-    int count = 0;
-    for (int b = 0; b < MsgDlgButtonCount; ++b)
-        if (buttons & (1u << b)) {
-            ++count;
-            buttonWidth = std::max(buttonWidth, CaptionWidths[b]);
-        }
-    int buttonGroupWidth = count > 0 ? buttonWidth * count + buttonSpacing * (count - 1) : 0;
-
-    LPCWSTR icon = nullptr;
-    switch (type) {
-    case mtWarning:
-        icon = IDI_WARNING;
-        break;
-    case mtError:
-        icon = IDI_ERROR;
-        break;
-    case mtInformation:
-        icon = IDI_INFORMATION;
-        break;
-    case mtConfirmation:
-        icon = IDI_QUESTION;
-        break;
-    default:
-        break;
-    }
-    int iconWidth = icon ? 32 + horzSpacing : 0;
-    int iconHeight = icon ? 32 : 0;
-    int textWidth = textRect.right, textHeight = textRect.bottom;
-    int clientWidth = std::max(iconWidth + textWidth, buttonGroupWidth) + horzMargin * 2;
-    int clientHeight =
-        std::max(iconHeight, textHeight) + buttonHeight + vertSpacing + vertMargin * 2;
-    form->SetClientWidth(clientWidth);
-    form->SetClientHeight(clientHeight);
     form->SetPosition(poScreenCenter);
-    // Callers adjust the real window sizes from here on.
-    form->HandleNeeded();
-
-    if (icon) {
+    // Arrange grows the form from nothing to what its controls need.
+    form->SetClientWidth(0);
+    form->SetClientHeight(0);
+    const TDialogUnits units(*form);
+    const int left = units.X(8), top = units.Y(8);
+    int textLeft = left;
+    if (LPCWSTR icon = TypeIcon(type)) {
         auto *image = new TMessageIcon(form.get(), icon);
         image->SetName(L"Image");
         image->SetParent(form.get());
-        image->SetBounds(horzMargin, vertMargin, 32, 32);
+        image->SetBounds(left, top, image->Width(), image->Height());
+        form->FImage = image;
+        textLeft = left + image->Width() + units.X(10);
     }
     auto *label = new TLabel(form.get());
     label->SetName(L"Message");
     label->SetParent(form.get());
     label->SetWordWrap(true);
     label->SetAutoSize(false);
+    // The message is data: an "&" in it is shown, not taken for a mnemonic.
+    label->SetShowAccelChar(false);
     label->SetCaption(text);
-    label->SetBounds(horzMargin + iconWidth, vertMargin, textWidth, textHeight);
+    label->SetBounds(textLeft, top, 0, 0);
+    form->FMessage = label;
 
     TMsgDlgBtn defaultButton = (buttons & MsgDlgBtn(mbOK))    ? mbOK
                                : (buttons & MsgDlgBtn(mbYes)) ? mbYes
@@ -159,8 +212,6 @@ TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,
     TMsgDlgBtn cancelButton = (buttons & MsgDlgBtn(mbCancel)) ? mbCancel
                               : (buttons & MsgDlgBtn(mbNo))   ? mbNo
                                                               : mbOK;
-    int x = (clientWidth - buttonGroupWidth) / 2;
-    int y = std::max(iconHeight, textHeight) + vertMargin + vertSpacing;
     for (int b = 0; b < MsgDlgButtonCount; ++b) {
         if (!(buttons & (1u << b))) continue;
         auto *button = new TButton(form.get());
@@ -168,11 +219,27 @@ TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,
         button->SetParent(form.get());
         button->SetCaption(*Captions[b]);
         button->SetModalResult(ModalResults[b]);
-        button->SetBounds(x, y, buttonWidth, buttonHeight);
+        button->SetBounds(0, 0, 0, 0);
         if (b == defaultButton) button->SetDefault(true);
         if (b == cancelButton) button->SetCancel(true);
-        x += buttonWidth + buttonSpacing;
+        form->FButtons.emplace_back(static_cast<TMsgDlgBtn>(b), button);
     }
+    form->Arrange();
+    return form.release();
+}
+
+void FinishMessageDialog(TMessageForm &form) {
+    // A footer added since the form was built takes its room at 96 pixels per inch first.
+    form.Arrange();
+    form.FinishLoad();
+    form.HandleNeeded();
+    form.Arrange();
+}
+
+TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,
+                                  TMsgDlgButtons buttons) {
+    std::unique_ptr<TMessageForm> form(BuildMessageDialog(text, type, buttons));
+    FinishMessageDialog(*form);
     return form.release();
 }
 

@@ -205,6 +205,37 @@ void TCustomImageList::Draw(TCanvas &canvas, int x, int y, int index, UINT style
     DoDraw(index, canvas, x, y, style, enabled);
 }
 
+void TCustomImageList::DrawSized(TCanvas &canvas, const RECT &rect, int index, bool enabled) {
+    if (index < 0) return;
+    if (rect.right - rect.left == FWidth && rect.bottom - rect.top == FHeight)
+        Draw(canvas, rect.left, rect.top, index, enabled);
+    else
+        DoDrawSized(index, canvas, rect, enabled);
+}
+
+void TCustomImageList::DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled) {
+    Draw(canvas, rect.left + (rect.right - rect.left - FWidth) / 2,
+         rect.top + (rect.bottom - rect.top - FHeight) / 2, index, enabled);
+}
+
+std::unique_ptr<TCustomImageList> TCustomImageList::CreateSized(int, int) {
+    return nullptr;
+}
+
+HIMAGELIST TScaledImages::Update(TCustomImageList *source, int pixelsPerInch) {
+    FRetired = std::move(FCopy);
+    FShown = source;
+    if (source && pixelsPerInch != source->PixelsPerInch()) {
+        const SIZE size = source->SizeAt(pixelsPerInch);
+        FCopy = source->CreateSized(size.cx, size.cy);
+        if (FCopy) {
+            FCopy->SetPixelsPerInch(pixelsPerInch);
+            FShown = FCopy.get();
+        }
+    }
+    return FShown ? FShown->Handle() : nullptr;
+}
+
 void TCustomImageList::DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled) {
     if (!FHandle || index >= Count()) return;
     if (enabled) {
@@ -256,6 +287,7 @@ void TCustomImageList::Assign(const TPersistent *source) {
     FHandle = list->FHandle ? ImageList_Duplicate(list->FHandle) : nullptr;
     FWidth = list->FWidth;
     FHeight = list->FHeight;
+    FPixelsPerInch = list->FPixelsPerInch;
     FBkColor = list->FBkColor;
     FBlendColor = list->FBlendColor;
     FDrawingStyle = list->FDrawingStyle;

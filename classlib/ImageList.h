@@ -9,6 +9,7 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class TCustomImageList;
@@ -45,12 +46,22 @@ private:
     TCustomImageList *FImages = nullptr;
 };
 
+// An image list the program made itself (ImageList_Create), destroyed once.
+struct TImageListHandleTraits {
+    using handle_type = HIMAGELIST;
+    static HIMAGELIST Invalid() noexcept { return nullptr; }
+    static bool IsValid(HIMAGELIST h) noexcept { return h != nullptr; }
+    static void Close(HIMAGELIST h) noexcept { ImageList_Destroy(h); }
+};
+
 enum TDrawingStyle { dsFocus, dsSelected, dsNormal, dsTransparent };
 enum TImageType { itImage, itMask };
 enum TColorDepth { cdDeviceDependent, cd4Bit, cd8Bit, cd16Bit, cd24Bit, cd32Bit };
 
 // A system image list that the component owns (made on first use, destroyed with it). Width,
-// Height, Masked and ColorDepth decide how it is made; changing them empties it.
+// Height, Masked and ColorDepth decide how it is made; changing them empties it. Its size is in
+// pixels at PixelsPerInch (96, as a form is designed, unless the list was scaled with its
+// form): a control at another scale asks for its images at its own (SizeAt, DrawSized).
 class TCustomImageList : public TComponent {
     DECLARE_CLASS_INFO
 public:
@@ -65,6 +76,13 @@ public:
     void SetWidth(int value) { SetSize(value, FHeight); }
     void SetHeight(int value) { SetSize(FWidth, value); }
     void SetSize(int width, int height);
+    // The pixels per inch the size is in, and the size at another resolution.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int value) { FPixelsPerInch = value > 0 ? value : 96; }
+    SIZE SizeAt(int pixelsPerInch) const {
+        return {MulDiv(FWidth, pixelsPerInch, FPixelsPerInch),
+                MulDiv(FHeight, pixelsPerInch, FPixelsPerInch)};
+    }
     // clNone: drawn transparently; clDefault: the list's own background colour.
     TColor BkColor() const { return FBkColor; }
     void SetBkColor(TColor value);
@@ -95,6 +113,14 @@ public:
     // or embossed.
     void Draw(TCanvas &canvas, int x, int y, int index, bool enabled = true);
     void Draw(TCanvas &canvas, int x, int y, int index, UINT style, bool enabled);
+    // Draws the image into Rect, a size other than the list's (a scaled control's): a list that
+    // holds its pictures in more sizes draws the one that fits; this one has its images in one
+    // size only and draws them at it, centred in Rect.
+    void DrawSized(TCanvas &canvas, const RECT &rect, int index, bool enabled = true);
+    // A copy of the list at another size, for the window of a scaled control, from a list that
+    // holds its pictures in more sizes; none from this one, whose images have one size only. The
+    // copy does not follow later changes: its user makes it anew when this list tells of one.
+    virtual std::unique_ptr<TCustomImageList> CreateSized(int width, int height);
 
     // Changes inside a bracket are announced once, when the outermost bracket ends.
     void BeginUpdate();
@@ -109,6 +135,7 @@ public:
 protected:
     // The drawing of one image; derived lists draw their own way.
     virtual void DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled);
+    virtual void DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled);
     // Announces a change to the links and OnChange (deferred inside an update bracket).
     virtual void Change();
     int UpdateCount() const { return FUpdateCount; }
@@ -127,6 +154,7 @@ private:
     HIMAGELIST FHandle = nullptr;
     int FWidth = 16;
     int FHeight = 16;
+    int FPixelsPerInch = 96;
     TColor FBkColor = clNone;
     TColor FBlendColor = clNone;
     TDrawingStyle FDrawingStyle = dsNormal;
@@ -143,4 +171,21 @@ class TImageList : public TCustomImageList {
     DECLARE_CLASS_INFO
 public:
     using TCustomImageList::TCustomImageList;
+};
+
+// The list that a control gives its window: a copy of its image list at the control's scale
+// where the list is at another and can make one (CreateSized), else the list itself. The
+// control makes it anew (Update) whenever the list or the scale changes.
+class TScaledImages {
+public:
+    // The list for a control at PixelsPerInch; none without a source.
+    HIMAGELIST Update(TCustomImageList *source, int pixelsPerInch);
+    // The list given last (the source, or the copy).
+    TCustomImageList *Shown() const { return FShown; }
+
+private:
+    std::unique_ptr<TCustomImageList> FCopy;
+    // The copy given before, kept until the window has the new one.
+    std::unique_ptr<TCustomImageList> FRetired;
+    TCustomImageList *FShown = nullptr;
 };

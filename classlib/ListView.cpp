@@ -537,8 +537,9 @@ void TCustomListView::ApplyImages() {
     HWND wnd = Handle();
     SendMessageW(wnd, LVM_SETIMAGELIST, LVSIL_STATE,
                  reinterpret_cast<LPARAM>(FStateImages ? FStateImages->Handle() : nullptr));
-    SendMessageW(wnd, LVM_SETIMAGELIST, LVSIL_SMALL,
-                 reinterpret_cast<LPARAM>(FSmallImages ? FSmallImages->Handle() : nullptr));
+    SendMessageW(
+        wnd, LVM_SETIMAGELIST, LVSIL_SMALL,
+        reinterpret_cast<LPARAM>(FSmallShown.Update(FSmallImages, CurrentPixelsPerInch())));
 }
 
 void TCustomListView::Notification(TComponent *component, TOperation operation) {
@@ -861,4 +862,5 @@ void TCustomListView::ChangeScale(int m, int d) {
     for (int i = 0; i < FColumns.Count(); ++i)
         if (TListColumn *column = FColumns.Items(i); column->Width() > 0)
             column->SetWidth(MulDiv(column->Width(), m, d));
+    ApplyImages();
 }

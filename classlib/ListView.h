@@ -255,7 +255,8 @@ protected:
     LRESULT DefaultHeaderHandler(UINT msg, WPARAM wp, LPARAM lp);
     // Whether the window is destroyed to be made again (RecreateWnd), while it goes.
     bool Recreating() const { return FRecreating; }
-    // Gives the window the state and small image lists (again).
+    // Gives the window the state and small image lists (again): the small images at the list's
+    // scale. State images are the list's own at every scale (check boxes come at each).
     virtual void ApplyImages();
     // The row a notification means: its lParam, or the row at its index.
     TListItem *ItemOf(int index, LPARAM param) const;
@@ -299,6 +300,7 @@ private:
     TCustomImageList *FStateImages = nullptr;
     TCustomImageList *FSmallImages = nullptr;
     TChangeLink FStateLink, FSmallLink;
+    TScaledImages FSmallShown;
     HWND FHeader = nullptr;
     POINT FHeaderClick{};
     bool FHeaderClicked = false;

@@ -196,6 +196,10 @@ void TListBox::SetItemHeight(int value) {
     }
 }
 
+void TListBox::ChangeScale(int m, int d) {
+    if (FItemHeight > 0) SetItemHeight(MulDiv(FItemHeight, m, d));
+}
+
 RECT TListBox::ItemRect(int index) {
     RECT r{};
     if (!HandleAllocated() || SendMessageW(Handle(), LB_GETITEMRECT, static_cast<WPARAM>(index),
@@ -213,7 +217,7 @@ void TListBox::DrawItem(const TDrawItemEventArgs &args) {
     FillRect(args.DC, &args.Rect, GetSysColorBrush(selected ? COLOR_HIGHLIGHT : COLOR_WINDOW));
     if (args.Index < 0 || args.Index >= Items().Count()) return;
     RECT text = args.Rect;
-    text.left += 2;
+    text.left += ScaleDesigned(2);
     SetBkMode(args.DC, TRANSPARENT);
     SetTextColor(args.DC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     std::wstring caption = Items().Get(args.Index);

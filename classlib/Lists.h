@@ -76,7 +76,7 @@ public:
     void SetBorderStyle(TBorderStyle value);
     TListBoxStyle Style() const { return FStyle; }
     void SetStyle(TListBoxStyle value);
-    // The height of an owner-drawn item in pixels (0: the system's).
+    // The height of an owner-drawn item in pixels (0: the system's); it scales with the form.
     int ItemHeight() const { return FItemHeight; }
     void SetItemHeight(int value);
     // The item's rectangle in client pixels (empty without a window or outside the items).
@@ -89,6 +89,7 @@ public:
 protected:
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void ChangeScale(int m, int d) override;
     virtual void DrawItem(const TDrawItemEventArgs &args);
 
 private:

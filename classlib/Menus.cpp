@@ -588,13 +588,19 @@ TMenuItem *ItemOfData(TMenu *menu, ULONG_PTR data) {
     return menu ? menu->FindItem(static_cast<UINT>(data), fkCommand) : nullptr;
 }
 
+// The system draws menus at the screen's scale; the images follow it.
+SIZE MenuImageSize(TCustomImageList *images) {
+    return images->SizeAt(Screen->PixelsPerInch());
+}
+
 // The image in front of an item's caption, which the menu leaves to its owner window.
 bool MeasureItemImage(TMenu *menu, MEASUREITEMSTRUCT *mis) {
     TMenuItem *item = ItemOfData(menu, mis->itemData);
     TCustomImageList *images = item ? item->ImageSource() : nullptr;
     if (!images) return false;
-    mis->itemWidth = static_cast<UINT>(images->Width());
-    mis->itemHeight = static_cast<UINT>(images->Height());
+    const SIZE size = MenuImageSize(images);
+    mis->itemWidth = static_cast<UINT>(size.cx);
+    mis->itemHeight = static_cast<UINT>(size.cy);
     return true;
 }
 
@@ -603,9 +609,11 @@ bool DrawItemImage(TMenu *menu, const DRAWITEMSTRUCT *dis) {
     TCustomImageList *images = item ? item->ImageSource() : nullptr;
     if (!images) return false;
     TCanvas canvas(dis->hDC);
-    int height = dis->rcItem.bottom - dis->rcItem.top;
-    images->Draw(canvas, dis->rcItem.left, dis->rcItem.top + (height - images->Height()) / 2,
-                 item->ImageIndex(), item->Enabled() && !(dis->itemState & ODS_GRAYED));
+    const SIZE size = MenuImageSize(images);
+    const int left = dis->rcItem.left;
+    const int top = dis->rcItem.top + (dis->rcItem.bottom - dis->rcItem.top - size.cy) / 2;
+    images->DrawSized(canvas, {left, top, left + size.cx, top + size.cy}, item->ImageIndex(),
+                      item->Enabled() && !(dis->itemState & ODS_GRAYED));
     return true;
 }
 

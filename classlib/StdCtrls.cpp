@@ -363,9 +363,9 @@ LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 SIZE TGroupBox::CaptionNeeds(int) {
     if (Caption().empty()) return {0, 0};
-    // Paint draws the title 8 pixels in from the corner; the frame line needs as much beyond.
+    // Paint draws the title in from the corner; the frame line needs as much beyond.
     const SIZE text = TextExtent(Font().Handle(), Caption());
-    return {text.cx + 16, text.cy};
+    return {text.cx + 2 * TitleInset(), text.cy};
 }
 
 void TGroupBox::Paint(HDC dc) {
@@ -374,8 +374,9 @@ void TGroupBox::Paint(HDC dc) {
     DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
     if (!Caption().empty()) {
         SIZE t = TextExtent(Font().Handle(), Caption());
-        RECT r{8, 0, 8 + t.cx, h.cy};
-        if (UseRightToLeftReading()) OffsetRect(&r, Width() - t.cx - 16, 0);
+        const int inset = TitleInset();
+        RECT r{inset, 0, inset + t.cx, h.cy};
+        if (UseRightToLeftReading()) OffsetRect(&r, Width() - t.cx - 2 * inset, 0);
         SetBkColor(dc, ColorToRGB(Color()));
         SetTextColor(dc, ColorToRGB(Font().Color()));
         SetBkMode(dc, OPAQUE);

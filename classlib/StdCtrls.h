@@ -134,6 +134,8 @@ protected:
     // With visual themes and ParentBackground the parent's background shows inside the group.
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Paint(HDC dc) override;
+    // The title's distance from the corner, and the frame line's beyond it, in pixels.
+    int TitleInset() const { return ScaleDesigned(8); }
 };
 
 enum TEllipsisPosition { epNone, epPathEllipsis, epEndEllipsis, epWordEllipsis };

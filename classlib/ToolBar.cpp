@@ -293,11 +293,15 @@ void TToolBar::SetImages(TCustomImageList *value) {
     ApplyImages();
 }
 
+void TToolBar::ChangeScale(int, int) {
+    ApplyImages();
+}
+
 void TToolBar::ApplyImages() {
     if (!HandleAllocated()) return;
     HWND wnd = Handle();
     SendMessageW(wnd, TB_SETIMAGELIST, 0,
-                 reinterpret_cast<LPARAM>(FImages ? FImages->Handle() : nullptr));
+                 reinterpret_cast<LPARAM>(FImagesShown.Update(FImages, CurrentPixelsPerInch())));
     if (!FImages) SendMessageW(wnd, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
     PositionControls();
     Invalidate();

@@ -130,6 +130,8 @@ protected:
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Notification(TComponent *component, TOperation operation) override;
+    // The images follow the bar's scale.
+    void ChangeScale(int m, int d) override;
     // The tool tip of a button: the short part of its hint; a derived bar may change it (empty:
     // none).
     virtual void GetButtonTip(TToolButton *button, std::wstring &tip);
@@ -151,6 +153,7 @@ private:
     std::vector<TToolButton *> FButtons;
     TCustomImageList *FImages = nullptr;
     TChangeLink FImagesLink;
+    TScaledImages FImagesShown;
     bool FShowCaptions = false;
     bool FList = false;
     bool FFlat = true;

@@ -336,6 +336,11 @@ void TCustomTreeView::SetIndent(int value) {
     if (HWND wnd = Window()) SendMessageW(wnd, TVM_SETINDENT, static_cast<WPARAM>(value), 0);
 }
 
+void TCustomTreeView::ChangeScale(int m, int d) {
+    SetIndent(MulDiv(FIndent, m, d));
+    ApplyImages();
+}
+
 void TCustomTreeView::SetImages(TCustomImageList *value) {
     if (value == FImages) return;
     if (FImages && FImages != FStateImages) RemoveFreeNotification(FImages);
@@ -357,8 +362,9 @@ void TCustomTreeView::SetStateImages(TCustomImageList *value) {
 void TCustomTreeView::ApplyImages() {
     HWND wnd = Window();
     if (!wnd) return;
+    // The images at the tree's scale; state images are the tree's own at every scale.
     SendMessageW(wnd, TVM_SETIMAGELIST, TVSIL_NORMAL,
-                 reinterpret_cast<LPARAM>(FImages ? FImages->Handle() : nullptr));
+                 reinterpret_cast<LPARAM>(FImagesShown.Update(FImages, CurrentPixelsPerInch())));
     SendMessageW(wnd, TVM_SETIMAGELIST, TVSIL_STATE,
                  reinterpret_cast<LPARAM>(FStateImages ? FStateImages->Handle() : nullptr));
 }

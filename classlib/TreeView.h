@@ -128,7 +128,8 @@ public:
     const TTreeNodes &Items() const { return FItems; }
     TTreeNode *Selected() const;
     void SetSelected(TTreeNode *node);
-    // The horizontal distance between levels in pixels (the window may use a larger minimum).
+    // The horizontal distance between levels in pixels (the window may use a larger minimum);
+    // it scales with the form.
     int Indent() const;
     void SetIndent(int value);
     bool ShowLines() const { return FShowLines; }
@@ -165,6 +166,9 @@ protected:
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Notification(TComponent *component, TOperation operation) override;
+    void ChangeScale(int m, int d) override;
+    // The images as the window has them, at the tree's scale (none before the window).
+    TCustomImageList *ShownImages() const { return FImagesShown.Shown(); }
     // The node of a new entry of Items (derived trees make their own kind).
     virtual std::unique_ptr<TTreeNode> CreateNode();
     // After the selection changed.
@@ -191,6 +195,7 @@ private:
     TCustomImageList *FImages = nullptr;
     TCustomImageList *FStateImages = nullptr;
     TChangeLink FImagesLink, FStateLink;
+    TScaledImages FImagesShown;
     TTreeNode *FSelected = nullptr; // while there is no window
 };
 

@@ -15,8 +15,9 @@ const TClassInfo &TUpDown::StaticClassInfo() {
     return info;
 }
 
+// The width the system gives spin buttons beside an associate at 96 pixels per inch.
 TUpDown::TUpDown(TComponent *owner) : TWinControl(owner) {
-    SetBounds(0, 0, 17, 21);
+    SetBounds(0, 0, 16, 21);
 }
 
 TUpDown::TUpDown(TComponent *owner, const TUpDownArgs &args) : TUpDown(owner) {
@@ -54,9 +55,44 @@ void TUpDown::CreateWndDone() {
     SendMessageW(Handle(), UDM_SETRANGE32, static_cast<WPARAM>(FMin), FMax);
     UDACCEL accel{0, static_cast<UINT>(FIncrement)};
     SendMessageW(Handle(), UDM_SETACCEL, 1, reinterpret_cast<LPARAM>(&accel));
-    if (FAssociate)
-        SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(FAssociate->Handle()), 0);
+    AttachBuddy(FAssociate ? FAssociate->Handle() : nullptr);
     SendMessageW(Handle(), UDM_SETPOS32, 0, FPosition);
+}
+
+void TUpDown::SetBounds(int left, int top, int width, int height) {
+    TWinControl::SetBounds(left, top, width, height);
+    FOwnWidth = Width();
+}
+
+void TUpDown::ChangeScale(int m, int d) {
+    FOwnWidth = MulDiv(FOwnWidth, m, d);
+}
+
+// The system gives the buttons a width of its own, the same at every DPI, when their window is
+// made and when it puts them at the associate's side; they keep theirs (scaled with the form),
+// and the associate gives up the difference on that side.
+void TUpDown::AttachBuddy(HWND buddy) {
+    SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+    RECT own = BoundsRect();
+    const int grow = FOwnWidth - (own.right - own.left);
+    if (grow == 0) return;
+    const bool beside = buddy && GetParent(buddy) == GetParent(Handle());
+    if (beside) {
+        RECT other;
+        GetWindowRect(buddy, &other);
+        MapWindowPoints(nullptr, GetParent(buddy), reinterpret_cast<POINT *>(&other), 2);
+        if (FAlignButton == udRight)
+            other.right -= grow;
+        else
+            other.left += grow;
+        SetWindowPos(buddy, nullptr, other.left, other.top, other.right - other.left,
+                     other.bottom - other.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (beside && FAlignButton == udRight)
+        own.left -= grow;
+    else
+        own.right += grow;
+    SetBounds(own.left, own.top, own.right - own.left, own.bottom - own.top);
 }
 
 void TUpDown::WindowDestroying() {
@@ -113,8 +149,7 @@ void TUpDown::SetAssociate(TWinControl *value) {
         value->AddMessageHook(TMessageHook(this, &TUpDown::AssociateHook));
     }
     if (HandleAllocated() && !(ComponentState() & csDestroying))
-        SendMessageW(Handle(), UDM_SETBUDDY,
-                     reinterpret_cast<WPARAM>(value ? value->Handle() : nullptr), 0);
+        AttachBuddy(value ? value->Handle() : nullptr);
 }
 
 // Every new window of a control gets its font first (WM_SETFONT): an associate made again (a
@@ -124,7 +159,7 @@ void TUpDown::AssociateHook(TObject *, TMessage &message, bool &) {
     HWND buddy = FAssociate->Handle();
     if (reinterpret_cast<HWND>(SendMessageW(Handle(), UDM_GETBUDDY, 0, 0)) != buddy) {
         Position();
-        SendMessageW(Handle(), UDM_SETBUDDY, reinterpret_cast<WPARAM>(buddy), 0);
+        AttachBuddy(buddy);
         SendMessageW(Handle(), UDM_SETPOS32, 0, FPosition);
     }
 }

@@ -56,6 +56,9 @@ public:
     TUDAlignButton AlignButton() const { return FAlignButton; }
     void SetAlignButton(TUDAlignButton value);
 
+    // The width set here is the buttons' own: they keep it beside their associate.
+    void SetBounds(int left, int top, int width, int height) override;
+
     TUDChangingEvent OnChanging;
     // After a step: btNext for up (or right), btPrev for down (or left).
     TUDClickEvent OnClick;
@@ -66,10 +69,13 @@ protected:
     void WindowDestroying() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Notification(TComponent *component, TOperation operation) override;
+    void ChangeScale(int m, int d) override;
     virtual void Click(TUDBtnType button);
 
 private:
     int Clamp(int value) const;
+    // Makes Buddy the associate's window (none: no buddy), keeping the buttons' width.
+    void AttachBuddy(HWND buddy);
     // Sees the associate's messages: a new window of it becomes the buddy.
     void AssociateHook(TObject *sender, TMessage &message, bool &handled);
     void SetStyle(bool &field, bool value);
@@ -79,11 +85,12 @@ private:
     TUDOrientation FOrientation = udVertical;
     TUDAlignButton FAlignButton = udRight;
     TUDBtnType FLastStep = btNext;
+    int FOwnWidth = 0;
 };
 
 struct TUpDownArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds{}; // with an associate, its height and place beside it
+    TBounds Bounds{}; // with an associate, its width; its height and place come from it
     std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;

@@ -4,6 +4,8 @@
 
 #include "classlib/Handles.h"
 
+#include <algorithm>
+
 SIZE SystemCheckBoxSize() {
     TBitmapHandle boxes(LoadBitmapW(nullptr, MAKEINTRESOURCEW(OBM_CHECKBOXES)));
     BITMAP info{};
@@ -11,8 +13,28 @@ SIZE SystemCheckBoxSize() {
     return {info.bmWidth / 4, info.bmHeight / 3};
 }
 
-std::unique_ptr<TImageList> CreateCheckStateImages(int width, int height) {
-    const SIZE box = SystemCheckBoxSize();
+namespace {
+
+// The width of the edge the system drew around a plain box: from its left side, along its
+// middle row, to the first pixel of its inside. Larger boxes get thicker edges.
+int EdgeWidth(TCanvas &canvas, const RECT &box) {
+    const int y = (box.top + box.bottom) / 2;
+    const COLORREF inside = canvas.Pixel((box.left + box.right) / 2, y);
+    int x = box.left;
+    while (x < box.right && canvas.Pixel(x, y) != inside)
+        ++x;
+    return x - box.left;
+}
+
+} // namespace
+
+SIZE CheckBoxSizeAt(int pixelsPerInch) {
+    const SIZE system = SystemCheckBoxSize();
+    const int side = std::max<int>(std::min(system.cx, system.cy), MulDiv(13, pixelsPerInch, 96));
+    return {side, side};
+}
+
+std::unique_ptr<TImageList> CreateCheckStateImages(int width, int height, SIZE box) {
     if (width == -1) width = box.cx;
     if (height == -1) height = box.cy;
     auto list = std::make_unique<TImageList>(nullptr);
@@ -25,6 +47,7 @@ std::unique_ptr<TImageList> CreateCheckStateImages(int width, int height) {
     const UINT states[] = {DFCS_BUTTONCHECK, DFCS_BUTTONCHECK, DFCS_BUTTONCHECK | DFCS_CHECKED,
                            DFCS_BUTTON3STATE | DFCS_INACTIVE,
                            DFCS_BUTTON3STATE | DFCS_CHECKED | DFCS_INACTIVE};
+    int edge = 0;
     for (UINT state : states) {
         TBitmap picture(width, height);
         TCanvas &canvas = picture.Canvas();
@@ -33,12 +56,16 @@ std::unique_ptr<TImageList> CreateCheckStateImages(int width, int height) {
         canvas.FillRect(all);
         RECT r = frame;
         DrawFrameControl(canvas.Handle(), &r, DFC_BUTTON, state);
-        // A flat look: the outer edge vanishes, the inner one becomes a thin shadow line.
-        canvas.FrameRect(frame);
-        canvas.Brush().SetColor(clBtnShadow);
-        RECT inner = frame;
-        InflateRect(&inner, -1, -1);
-        canvas.FrameRect(inner);
+        if (state == states[0])
+            edge = std::clamp(EdgeWidth(canvas, frame), 2, std::max<int>(2, box.cx / 4));
+        // A flat look: the outer half of the edge vanishes, the inner half becomes a shadow
+        // line.
+        RECT ring = frame;
+        for (int i = 0; i < edge; ++i) {
+            canvas.Brush().SetColor(i < edge / 2 ? clWhite : clBtnShadow);
+            canvas.FrameRect(ring);
+            InflateRect(&ring, -1, -1);
+        }
         list->AddMasked(&picture, clWhite);
     }
     return list;

@@ -201,7 +201,7 @@ TMyMessageForm *CreateMessageDialogEx(const std::wstring &text, TMsgDlgType dlgT
                                       TMessageDlgFlags flags, const std::wstring &dialogId) {
     DialogsUnit();
     bool stayOnTop = (flags & mdfStayOnTop) || IsActiveFormTopMost();
-    TMessageForm *built = CreateMessageDialog(text, dlgType, buttons);
+    TMessageForm *built = BuildMessageDialog(text, dlgType, buttons);
     auto *form = dynamic_cast<TMyMessageForm *>(built);
     if (!form) {
         delete built;
@@ -221,32 +221,13 @@ TMyMessageForm *CreateMessageDialogEx(const std::wstring &text, TMsgDlgType dlgT
     if (!dialogId.empty()) {
         auto *box = new TCheckBoxEx(form);
         box->SetBiDiMode(bidi);
-        params->CheckBox = box;
-        for (int i = 0; i < form->ControlCount(); ++i) {
-            TWinControl *control = form->Controls(i);
-            if (dynamic_cast<TButton *>(control)) {
-                if (box->Top() == 0) box->SetTop(control->Top() - 5);
-                control->SetTop(control->Top() + box->Height() + 5);
-            } else if (dynamic_cast<TLabel *>(control)) {
-                box->SetLeft(control->Left());
-            }
-        }
         box->SetCaption(
             GetLocalizedText(dlgType == mtConfirmation ? DontAskQuestion : DontShowMessage));
-        box->SetParent(form);
-        int h = box->Height() + 5;
-        form->SetBounds(form->Left(), form->Top() - h / 2, form->Width(), form->Height() + h);
-        int w = box->Left() + box->Width() + 10;
-        int oldClientWidth = form->ClientWidth();
-        if (oldClientWidth < w) {
-            form->SetClientWidth(w);
-            int d = (w - oldClientWidth) / 2;
-            form->SetLeft(form->Left() - d);
-            for (int i = 0; i < form->ControlCount(); ++i)
-                if (TWinControl *control = form->Controls(i); dynamic_cast<TButton *>(control))
-                    control->SetLeft(control->Left() + d);
-        }
+        params->CheckBox = box;
+        form->SetFooter(box);
     }
+    // Scaled like every form, then laid out in the fonts it shows.
+    FinishMessageDialog(*form);
     switch (dlgType) {
     case mtWarning:
         form->SetCaption(GetLocalizedText(CaptionWarning));

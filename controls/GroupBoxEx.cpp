@@ -62,7 +62,7 @@ void TGroupBoxEx::Paint(HDC dc) {
 
 void TGroupBoxEx::PaintThemed(HDC dc) {
     SIZE text = TextExtent(Font().Handle(), Caption());
-    int left = UseRightToLeftReading() ? Width() - text.cx - 8 : 8;
+    int left = UseRightToLeftReading() ? Width() - text.cx - TitleInset() : TitleInset();
     RECT caption{left, 0, left + text.cx, text.cy};
     RECT frame;
     GetClientRect(Handle(), &frame);
@@ -90,9 +90,9 @@ void TGroupBoxEx::PaintClassic(HDC dc) {
     int h = TextExtent(Font().Handle(), L"0").cy;
     bool clearCaption = ParentBackground() && FParentBackgroundNonXP;
     SIZE text = TextExtent(Font().Handle(), Caption());
-    RECT caption{8, 0, 8 + text.cx, h};
+    RECT caption{TitleInset(), 0, TitleInset() + text.cx, h};
     if (UseRightToLeftReading()) {
-        caption.right = Width() - 8;
+        caption.right = Width() - TitleInset();
         caption.left = caption.right - text.cx;
     }
     int saved = SaveDC(dc);

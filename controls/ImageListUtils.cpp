@@ -3,6 +3,7 @@
 #include "classlib/Bitmap.h"
 #include "classlib/Icon.h"
 #include "classlib/SystemProc.h"
+#include "controls/FormPlacement.h"
 #include "controls/MyIcons.h"
 
 #include <shlwapi.h>
@@ -144,14 +145,48 @@ void TNewImageList::Assign(const TPersistent *source) {
         THold hold(this);
         FImages->Clear();
         SetSize(list->Width(), list->Height());
+        SetPixelsPerInch(list->PixelsPerInch());
         FImages->Assign(list->FImages.get());
     }
     Rebuild();
 }
 
+std::unique_ptr<TCustomImageList> TNewImageList::CreateSized(int width, int height) {
+    auto copy = std::make_unique<TNewImageList>(nullptr);
+    {
+        THold hold(copy.get());
+        copy->SetSize(width, height);
+        copy->FImages->Assign(FImages.get());
+    }
+    copy->Rebuild();
+    return copy;
+}
+
 void TNewImageList::Loaded() {
     TImageList::Loaded();
-    Rebuild();
+    // Made with its form, the list was designed at 96 pixels per inch as the form was: it takes
+    // the form's scale once, and its pictures give their images for the new size.
+    int m = 1, d = 1;
+    if (FScaledWithForm || !GetFormDesignScale(this, m, d)) {
+        Rebuild();
+        return;
+    }
+    FScaledWithForm = true;
+    // One build at the new size, and one notice of it.
+    BeginUpdate();
+    try {
+        {
+            THold hold(this);
+            SetSize(MulDiv(Width(), m, d), MulDiv(Height(), m, d));
+            // Its controls are at the form's scale too: they show it as it is.
+            SetPixelsPerInch(MulDiv(PixelsPerInch(), m, d));
+        }
+        Rebuild();
+    } catch (...) {
+        EndUpdate();
+        throw;
+    }
+    EndUpdate();
 }
 
 void TNewImageList::Change() {
@@ -305,6 +340,52 @@ void TNewImageList::DoDraw(int index, TCanvas &canvas, int x, int y, UINT style,
         handle = fromList.Get();
     }
     if (handle) DrawEmbossed(canvas, x, y, handle);
+}
+
+void TNewImageList::DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled) {
+    TGraphic *graphic = index < FImages->Count() && index < Count()
+                            ? FImages->Items(index)->Picture().Graphic()
+                            : nullptr;
+    auto *icon = dynamic_cast<TMyIcon *>(graphic);
+    if (!icon || icon->Empty()) {
+        TImageList::DoDrawSized(index, canvas, rect, enabled);
+        return;
+    }
+    const int width = rect.right - rect.left, height = rect.bottom - rect.top;
+    TMyIconImage &image = icon->GetImage(icon->FindBestImage(width, height));
+    HICON handle = image.Handle();
+    if (!handle) {
+        TImageList::DoDrawSized(index, canvas, rect, enabled);
+        return;
+    }
+    HDC dc = canvas.Handle();
+    if (enabled) {
+        DrawIconEx(dc, rect.left, rect.top, handle, width, height, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    // Greyed as DoDraw greys, through a list of the size asked that holds this one image.
+    if (image.BitCount() == 32 && GreyedDrawingAvailable() &&
+        GetDeviceCaps(dc, BITSPIXEL) * GetDeviceCaps(dc, PLANES) >= 32) {
+        TUniqueHandle<TImageListHandleTraits> sized(
+            ImageList_Create(width, height, ILC_COLOR32 | ILC_MASK, 1, 0));
+        if (sized && ImageList_ReplaceIcon(sized.Get(), -1, handle) == 0) {
+            IMAGELISTDRAWPARAMS params{};
+            params.cbSize = sizeof(params);
+            params.himl = sized.Get();
+            params.i = 0;
+            params.hdcDst = dc;
+            params.x = rect.left;
+            params.y = rect.top;
+            params.rgbBk = CLR_NONE;
+            params.rgbFg = CLR_DEFAULT;
+            params.fStyle = ILD_TRANSPARENT;
+            params.fState = ILS_SATURATE;
+            ImageList_DrawIndirect(&params);
+            return;
+        }
+    }
+    DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(handle), 0, rect.left, rect.top,
+               width, height, DST_ICON | DSS_DISABLED);
 }
 
 int GetImageIndexByTitle(const TNewImageList *imageList, const std::wstring &title) {

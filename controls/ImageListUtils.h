@@ -62,7 +62,9 @@ private:
 // An image list whose images are the pictures of its items, one image per item in order (an
 // item without a picture keeps its place with a blank image). The system list is rebuilt after
 // loading, after every update of the items and after every change of the list itself (its
-// size, for example); listeners hear of each rebuild once.
+// size, for example); listeners hear of each rebuild once. A list made while its form is being
+// built has its size designed at 96 pixels per inch, as the form's controls: it is scaled with
+// the form when loading ends.
 class TNewImageList : public TImageList {
     DECLARE_CLASS_INFO
 public:
@@ -75,11 +77,16 @@ public:
     void SetImages(const TImageListItems *value) { FImages->Assign(value); }
     // From another TNewImageList: its size and copies of its items; otherwise as any list.
     void Assign(const TPersistent *source) override;
+    // The items' pictures brought to the new size as the list brings them to its own (an icon
+    // by its image of that size).
+    std::unique_ptr<TCustomImageList> CreateSized(int width, int height) override;
 
 protected:
     void Loaded() override;
     void Change() override;
     void DoDraw(int index, TCanvas &canvas, int x, int y, UINT style, bool enabled) override;
+    // An icon's own image of the size asked, where the list holds a copy at its size only.
+    void DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bool enabled) override;
 
 private:
     friend class TImageListItems;
@@ -103,6 +110,7 @@ private:
 
     std::unique_ptr<TImageListItems> FImages;
     int FRebuilding = 0;
+    bool FScaledWithForm = false;
 };
 
 // The index of the first item whose title equals title, ignoring case in the user's locale;

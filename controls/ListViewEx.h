@@ -41,17 +41,10 @@ using TDropFilesEvent = std::function<void(TObject *Sender, TStrings &Files)>;
 // (DragFinish) when asked, also on failure. True when a name was found.
 bool GetDroppedFiles(HDROP drop, TStrings &files, bool finish);
 
-// The state image list of the check boxes that all lists of the program share: five pictures
-// at the system's check-box size, made on first use, freed at exit.
-TCustomImageList *SharedCheckImages();
-
-// An image list the control made itself (ImageList_Create), destroyed once.
-struct TImageListHandleTraits {
-    using handle_type = HIMAGELIST;
-    static HIMAGELIST Invalid() noexcept { return nullptr; }
-    static bool IsValid(HIMAGELIST h) noexcept { return h != nullptr; }
-    static void Close(HIMAGELIST h) noexcept { ImageList_Destroy(h); }
-};
+// The state image list of the check boxes that all lists of the program laid out at
+// PixelsPerInch share: five pictures at the check-box size of that scale (CheckBoxSizeAt),
+// made on first use, freed at exit.
+TCustomImageList *SharedCheckImages(int pixelsPerInch = 96);
 
 // Check states are state image indexes: 1 unchecked, 2 checked, 3 grayed, 4 grayed and checked.
 // Column numbers (SortColumn, the compare events, SetColumnCaption) are creation indexes: 0 is
@@ -191,6 +184,8 @@ protected:
 
     void Loaded() override;
     void FontChanged() override;
+    // The check boxes follow the list's scale.
+    void ChangeScale(int m, int d) override;
     void CreateWndDone() override;
     void DestroyWnd() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;

@@ -4,18 +4,43 @@
 
 #include "controls/CheckStateImages.h"
 
-TCustomImageList *SharedCheckImages() {
-    static std::unique_ptr<TImageList> images = CreateCheckStateImages(-1, -1);
+#include <map>
+
+namespace {
+
+// The shared lists by pixels per inch.
+std::map<int, std::unique_ptr<TImageList>> &SharedCheckLists() {
+    static std::map<int, std::unique_ptr<TImageList>> lists;
+    return lists;
+}
+
+bool IsSharedCheckList(const TCustomImageList *images) {
+    for (const auto &[ppi, list] : SharedCheckLists())
+        if (list.get() == images) return true;
+    return false;
+}
+
+} // namespace
+
+TCustomImageList *SharedCheckImages(int pixelsPerInch) {
+    std::unique_ptr<TImageList> &images = SharedCheckLists()[pixelsPerInch];
+    if (!images) images = CreateCheckStateImages(-1, -1, CheckBoxSizeAt(pixelsPerInch));
     return images.get();
 }
 
 void TCustomListViewEx::SetCheckBoxesEx(bool value) {
     FCheckBoxesEx = value;
     if (value)
-        SetStateImages(SharedCheckImages());
-    else if (StateImages() == SharedCheckImages())
+        SetStateImages(SharedCheckImages(CurrentPixelsPerInch()));
+    else if (IsSharedCheckList(StateImages()))
         SetStateImages(nullptr);
     if (FWhenUseCustomFont != ufNever) Invalidate();
+}
+
+void TCustomListViewEx::ChangeScale(int m, int d) {
+    TCustomListView::ChangeScale(m, d);
+    if (FCheckBoxesEx && IsSharedCheckList(StateImages()))
+        SetStateImages(SharedCheckImages(CurrentPixelsPerInch()));
 }
 
 bool TCustomListViewEx::GetItemChecked(int index) const {

@@ -7,6 +7,8 @@
 namespace {
 
 const wchar_t *const ResetColumnsText = L"ListView.ResetColumns=Reset columns";
+// The width a hidden column comes back with, at 96 pixels per inch.
+constexpr int ShownColumnWidth = 100;
 
 const bool ConstantsRegistered = [] {
     RegisterLanguageConstants({ResetColumnsText});
@@ -42,7 +44,7 @@ void TCustomListViewEx::ColRightClick(TListColumn *, POINT point) {
             item->OnClick = [this, id = column->ID()](TObject *) {
                 if (auto *column = static_cast<TListColumn *>(Columns().FindItemID(id))) {
                     const int width = column->Width();
-                    column->SetWidth(width < 0 || width > 3 ? 0 : 100);
+                    column->SetWidth(width < 0 || width > 3 ? 0 : ScaleDesigned(ShownColumnWidth));
                 }
             };
         }

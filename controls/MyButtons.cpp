@@ -205,7 +205,7 @@ void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
         if (!ThemeServices::PartContentRect(Handle(), dc, L"BUTTON", BP_PUSHBUTTON, state, bounds,
                                             content)) {
             content = bounds;
-            InflateRect(&content, -4, -4);
+            InflateRect(&content, -ContentInset(), -ContentInset());
         }
         if (pressed) shift = {1, 0};
     } else {
@@ -229,7 +229,7 @@ void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
             if (FDown && !MouseInControl()) FillLatchedPattern(dc, frame);
         }
         content = bounds;
-        InflateRect(&content, -4, -4);
+        InflateRect(&content, -ContentInset(), -ContentInset());
         if (pressed) shift = {1, 1};
     }
 
@@ -243,7 +243,10 @@ void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
                          UseRightToLeftReading(), {content.left + shift.x, content.top + shift.y});
     if (parts.Images) {
         TCanvas canvas(dc);
-        parts.Images->Draw(canvas, place.Image.x, place.Image.y, parts.ImageIndex, enabled);
+        parts.Images->DrawSized(canvas,
+                                {place.Image.x, place.Image.y, place.Image.x + parts.ImageSize.cx,
+                                 place.Image.y + parts.ImageSize.cy},
+                                parts.ImageIndex, enabled);
     }
     // Not clipped to the measured size: a caption with a mnemonic may draw a pixel or two wider
     // than it measures, which would cut off its last character.
@@ -263,8 +266,9 @@ void TMyActionBitBtn::DrawItem(const DRAWITEMSTRUCT &item) {
 
 TMyActionBitBtn::TContent TMyActionBitBtn::Measure(HDC dc, int width, UINT readingFlags) {
     TContent parts;
+    // The list's size is designed at 96 pixels per inch, as the button is.
     if (ImageToDraw(parts.Images, parts.ImageIndex))
-        parts.ImageSize = {parts.Images->Width(), parts.Images->Height()};
+        parts.ImageSize = parts.Images->SizeAt(CurrentPixelsPerInch());
     else
         parts.Images = nullptr;
     if (FShowCaption && !Caption().empty()) {
@@ -273,6 +277,11 @@ TMyActionBitBtn::TContent TMyActionBitBtn::Measure(HDC dc, int width, UINT readi
         parts.CaptionSize = {measured.right, measured.bottom};
     }
     return parts;
+}
+
+// The frame and, inside it, the room of the focus rectangle: four pixels at 96 pixels per inch.
+int TMyActionBitBtn::ContentInset() const {
+    return ScaleDesigned(4);
 }
 
 // The size that shows the image and the whole caption: what the button draws them in, around
@@ -287,7 +296,7 @@ SIZE TMyActionBitBtn::IdealSize() {
     if (!HandleAllocated() || !ThemeServices::Enabled() ||
         !ThemeServices::PartContentRect(Handle(), dc.Get(), L"BUTTON", BP_PUSHBUTTON, PBS_NORMAL,
                                         bounds, content))
-        InflateRect(&content, -4, -4);
+        InflateRect(&content, -ContentInset(), -ContentInset());
     const int frameX = bounds.right - (content.right - content.left);
     const int frameY = bounds.bottom - (content.bottom - content.top);
     const bool both = parts.Images && parts.CaptionSize.cx > 0;

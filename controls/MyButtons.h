@@ -26,9 +26,10 @@ private:
 };
 
 // A push button that draws an image of an image list beside its caption, in the themed or the
-// classic look. The image comes from Images at GetDefaultImageIndex; where either is missing,
-// an action's list and image index fill in. With AllowDown the button is a toggle: a click (or
-// Space) turns Down over, and an action's Checked shows as Down.
+// classic look; the image, the margins and the focus rectangle scale with the form. The image comes
+// from Images at GetDefaultImageIndex; where either is missing, an action's list and image index
+// fill in. With AllowDown the button is a toggle: a click (or Space) turns Down over, and an
+// action's Checked shows as Down.
 class TMyActionBitBtn : public TBitBtn {
     DECLARE_CLASS_INFO
 public:
@@ -79,6 +80,8 @@ private:
         SIZE ImageSize{}, CaptionSize{};
     };
     TContent Measure(HDC dc, int width, UINT readingFlags);
+    // Where the content lies inside the button's classic frame.
+    int ContentInset() const;
     // The answer to BCM_GETIDEALSIZE.
     SIZE IdealSize();
     void Repaint();

@@ -33,7 +33,8 @@ bool ParseWholeNumber(std::wstring text, wchar_t separator, int64_t &value) {
 }
 
 // The number's own box. A new font brings the system's margins for it, which for some
-// fonts leave too little room for two digits in a narrow box: the box keeps one pixel a side.
+// fonts leave too little room for two digits in a narrow box: the box keeps one pixel a side
+// (at 96 pixels per inch).
 class TNumberTextEdit : public TEdit {
 public:
     using TEdit::TEdit;
@@ -43,7 +44,7 @@ protected:
         const LRESULT result = TEdit::WndProc(msg, wp, lp);
         if (msg == WM_SETFONT)
             SendMessageW(Handle(), EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN,
-                         MAKELPARAM(NumberMargin, NumberMargin));
+                         MAKELPARAM(ScaleDesigned(NumberMargin), ScaleDesigned(NumberMargin)));
         return result;
     }
 
@@ -97,7 +98,7 @@ TNumericEdit::TNumericEdit(TComponent *owner) : TSpinEditBox(owner) {
                                .Thousands = false,
                                .OnClick = [this](TObject *, TUDBtnType) { SpinClicked(); }}));
     SetColor(clWindow);
-    SetBounds(0, 0, MinEditWidth + Spin()->Width(), edit->Height());
+    SetBounds(0, 0, ScaleDesigned(MinEditWidth) + Spin()->Width(), edit->Height());
     SetValue(0);
 }
 
@@ -165,7 +166,8 @@ void TNumericEdit::SetHideSelection(bool value) {
 
 void TNumericEdit::SetBounds(int left, int top, int width, int height) {
     const int spinWidth = Spin() ? Spin()->Width() : 0;
-    TSpinEditBox::SetBounds(left, top, std::max(width, MinEditWidth + spinWidth), height);
+    TSpinEditBox::SetBounds(left, top, std::max(width, ScaleDesigned(MinEditWidth) + spinWidth),
+                            height);
 }
 
 // The spin moves next to its buddy, and narrows it, when the buddy is attached.

@@ -41,7 +41,7 @@ public:
     bool HideSelection() const { return Edit()->HideSelection(); }
     void SetHideSelection(bool value);
 
-    // Never narrower than 16 pixels plus the spin buttons.
+    // Never narrower than 16 pixels (at 96 pixels per inch) plus the spin buttons.
     void SetBounds(int left, int top, int width, int height) override;
 
 protected:
@@ -70,7 +70,7 @@ private:
 
 struct TNumericEditArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds{}; // never narrower than 16 pixels plus the spin buttons
+    TBounds Bounds{}; // never narrower than 16 pixels (at 96 DPI) plus the spin buttons
     std::wstring Name{}, Hint{};
     TAlign Align = alNone;
     unsigned Anchors = akLeft | akTop;

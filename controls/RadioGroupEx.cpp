@@ -9,17 +9,33 @@ namespace {
 
 constexpr int MaxColumns = 16;
 
+// Where the frame leaves room for the buttons, at 96 pixels per inch: the left inset, the
+// width the frame takes in all (both sides), the height it takes below the title, and the gap
+// under the title.
+struct TFrameInsets {
+    int Left = 8, Across = 10, Below = 5, UnderTitle = 1;
+};
+
+TFrameInsets FrameInsets(const TRadioGroupLayout &l) {
+    if (!l.ShowBorder) return {0, 0, 0, 0};
+    const TFrameInsets designed;
+    auto scaled = [&](int v) { return MulDiv(v, l.PixelsPerInch, 96); };
+    return {scaled(designed.Left), scaled(designed.Across), scaled(designed.Below),
+            scaled(designed.UnderTitle)};
+}
+
 // The one-row arrangement of a horizontal group with one column: each button as wide as its
 // caption plus an equal share of the spare width.
-std::vector<RECT> ArrangeInOneRow(const TRadioGroupLayout &l, int top, int height, int margin) {
+std::vector<RECT> ArrangeInOneRow(const TRadioGroupLayout &l, int top, int height,
+                                  const TFrameInsets &inset) {
     std::vector<RECT> places;
     const int n = l.Count;
     int total = 0;
     for (int i = 0; i < n; ++i)
         total +=
             i < static_cast<int>(l.TextWidths.size()) ? l.TextWidths[static_cast<size_t>(i)] : 0;
-    const int share = std::max(0, (l.Width - total - (l.ShowBorder ? 18 : 0)) / n);
-    int left = margin;
+    const int share = std::max(0, (l.Width - total - inset.Left - inset.Across) / n);
+    int left = inset.Left;
     for (int i = 0; i < n; ++i) {
         const int text =
             i < static_cast<int>(l.TextWidths.size()) ? l.TextWidths[static_cast<size_t>(i)] : 0;
@@ -37,19 +53,18 @@ std::vector<RECT> ArrangeRadioButtons(const TRadioGroupLayout &l) {
     const int n = l.Count;
     if (n <= 0) return {};
     int columns = std::clamp(l.Columns, 1, MaxColumns);
-    const int available = l.ShowBorder ? l.Height - l.TextHeight - 5 : l.Height;
-    const int margin = l.ShowBorder ? 8 : 0;
-    if (l.Horizontal && columns == 1) {
-        const int top = l.ShowBorder ? l.TextHeight + 1 : 0;
-        return ArrangeInOneRow(l, top, std::max(0, available), margin);
-    }
+    const TFrameInsets inset = FrameInsets(l);
+    const int title = l.ShowBorder ? l.TextHeight : 0;
+    const int available = l.Height - title - inset.Below;
+    if (l.Horizontal && columns == 1)
+        return ArrangeInOneRow(l, title + inset.UnderTitle, std::max(0, available), inset);
     if (l.Horizontal) columns = (n + columns - 1) / columns;
     const int rows = (n + columns - 1) / columns;
-    const int width = std::max(0, (l.ShowBorder ? l.Width - 10 : l.Width) / columns);
+    const int width = std::max(0, (l.Width - inset.Across) / columns);
     const int height = std::max(0, available / rows);
-    const int top = l.ShowBorder ? l.TextHeight + 1 + std::max(0, available % rows) / 2 : 0;
+    const int top = l.ShowBorder ? title + inset.UnderTitle + std::max(0, available % rows) / 2 : 0;
     auto place = [&](int column, int row) {
-        int left = column * width + margin;
+        int left = column * width + inset.Left;
         if (l.RightToLeft) left = l.Width - left - width;
         return RECT{left, row * height + top, left + width, row * height + top + height};
     };
@@ -184,7 +199,8 @@ void TCustomRadioGroupEx::ArrangeButtons() {
                              .ShowBorder = FShowBorder,
                              .NormalOrder = FNormalOrder,
                              .Horizontal = FHorizontal,
-                             .RightToLeft = UseRightToLeftReading()};
+                             .RightToLeft = UseRightToLeftReading(),
+                             .PixelsPerInch = CurrentPixelsPerInch()};
     if (FHorizontal)
         for (TGroupButtonEx *button : FButtons)
             layout.TextWidths.push_back(TextExtent(Font().Handle(), button->Caption()).cx);

@@ -23,6 +23,8 @@ struct TRadioGroupLayout {
     bool RightToLeft = false;
     // Horizontal with one row: each button is as wide as its caption plus a share of the rest.
     std::vector<int> TextWidths{};
+    // The group's scale: the frame's insets are designed at 96 pixels per inch.
+    int PixelsPerInch = 96;
 };
 // One rectangle per button, in the group's client pixels. Filled row by row, the buttons take
 // the same cells as column by column, so that every button lies inside the group.

@@ -5,8 +5,10 @@
 #include <algorithm>
 
 namespace {
-// Room kept to the right of a selected node's indentation.
+// Room kept to the right of a selected node's indentation, and beyond the end of its text, at
+// 96 pixels per inch.
 constexpr int ScrollMargin = 140;
+constexpr int TextEndMargin = 16;
 } // namespace
 
 TTreeViewEx::TTreeViewEx(TComponent *owner) : TCustomTreeView(owner) {}
@@ -60,8 +62,8 @@ void TTreeViewEx::Change(TTreeNode *node) {
     const int position = HorzScrollPos(), width = ClientWidth();
     if (x < position)
         ScrollHorzTo(x);
-    else if (x - position > width - ScrollMargin)
-        ScrollHorzTo(x + ScrollMargin - width);
+    else if (x - position > width - ScaleDesigned(ScrollMargin))
+        ScrollHorzTo(x + ScaleDesigned(ScrollMargin) - width);
 }
 
 // The right end of a node's text as the tree lays it out: indentation, images, text.
@@ -70,7 +72,7 @@ int TTreeViewEx::TextEndOf(TTreeNode *node) {
     font.Assign(Font());
     if (node->Bold()) font.SetStyle(font.Style() | fsBold);
     int end = Indent() * node->Level() + TextExtent(font.Handle(), node->Text()).cx;
-    if (Images()) end += Images()->Width();
+    if (TCustomImageList *images = ShownImages() ? ShownImages() : Images()) end += images->Width();
     if (StateImages()) end += StateImages()->Width();
     return end;
 }
@@ -84,7 +86,8 @@ void TTreeViewEx::KeyDown(TKeyEventArgs &args) {
             ScrollHorzTo(HorzScrollPos() + (right ? Indent() : -Indent()));
         } else if (TTreeNode *node = Selected()) {
             if (right)
-                ScrollHorzTo(TextEndOf(node) + Indent() - ClientWidth() + 16);
+                ScrollHorzTo(TextEndOf(node) + Indent() - ClientWidth() +
+                             ScaleDesigned(TextEndMargin));
             else
                 ScrollHorzTo(Indent() * node->Level());
         }

@@ -143,11 +143,13 @@ void TAboutForm::FormCreate() {
     } else {
         Image1->Hide();
         auto icon = std::make_unique<TIcon>();
-        icon->SetHandle(static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 48, 48, 0)));
+        icon->SetHandle(
+            static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON,
+                                          IconImage->Width(), IconImage->Height(), 0)));
         IconImage->Picture().SetGraphic(std::move(icon));
         IconImage->Show();
-        const int dx = IconImage->Left() + IconImage->Width(), dy = -(Image1->Height() - 2);
+        const int dx = IconImage->Left() + IconImage->Width();
+        const int dy = -(Image1->Height() - MulDiv(2, PixelsPerInch(), 96));
         MoveBy(Label1, dx, dy);
         MoveBy(MainURL, dx, dy);
     }
@@ -166,16 +168,8 @@ void TAboutForm::DoShow() {
     FitProgramName();
     // A notice or address that a translation makes longer than the box is shown a point
     // smaller at a time until it fits, as the name is.
-    const int ppi = PixelsPerInch();
-    for (TURLLabel *label : {MainURL, URLLabel1}) {
-        if (!label->Visible()) continue;
-        const int points =
-            FitNamePoints(label->Font().Size(ppi), ClientWidth() - Label1->Left(), [&](int size) {
-                label->Font().SetSize(size, ppi);
-                return label->Left() + label->Width();
-            });
-        label->Font().SetSize(points, ppi);
-    }
+    for (TURLLabel *label : {MainURL, URLLabel1})
+        if (label->Visible()) ShrinkToFit(*label, ClientWidth() - Label1->Left());
     SetHint(AboutHint);
     RECT area;
     GetMonitorWorkArea(FDefaultMonitor ? FDefaultMonitor
@@ -186,16 +180,24 @@ void TAboutForm::DoShow() {
     TForm::DoShow();
 }
 
-void TAboutForm::FitProgramName() {
-    const int limit = Button4->Visible() ? Button4->Left() : ClientWidth();
+int TAboutForm::ShrinkToFit(TLabel &label, int limit) {
+    // A label that fits keeps its font as scaled: set again in whole points, its height would
+    // round to another than the design's at most resolutions.
+    if (label.Left() + label.Width() < limit) return 0;
     const int ppi = PixelsPerInch();
-    const int before = Label1->Font().Size(ppi);
+    const int before = label.Font().Size(ppi);
     const int after = FitNamePoints(before, limit, [&](int points) {
-        Label1->Font().SetSize(points, ppi);
-        return Label1->Left() + Label1->Width();
+        label.Font().SetSize(points, ppi);
+        return label.Left() + label.Width();
     });
-    Label1->Font().SetSize(after, ppi);
-    MoveBy(MainURL, 0, -(before - after));
+    label.Font().SetSize(after, ppi);
+    return before - after;
+}
+
+void TAboutForm::FitProgramName() {
+    const int lost = ShrinkToFit(*Label1, Button4->Visible() ? Button4->Left() : ClientWidth());
+    // A pixel at 96 pixels per inch for each point the name lost.
+    MoveBy(MainURL, 0, -MulDiv(lost, PixelsPerInch(), 96));
 }
 
 void TAboutForm::ShowLicense() {

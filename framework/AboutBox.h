@@ -38,6 +38,9 @@ public:
     TContextHelpEx *ContextHelpEx1;
 
 protected:
+    // Makes Label's font a point smaller at a time while its right edge reaches Limit, never
+    // below 1 point; the points it lost.
+    int ShrinkToFit(TLabel &label, int limit);
     // The logo at the top (nullptr: none, and the icon stands in for it).
     virtual TBitmap *LoadLogo();
     void DoShow() override;

@@ -4,32 +4,41 @@
 #include "controls/AppIniFormFont.h"
 #include "controls/CheckBoxEx.h"
 #include "controls/GroupBoxEx.h"
+#include "controls/IconMetrics.h"
 #include "controls/WebLinks.h"
 #include "foundation/AppIni.h"
 #include "foundation/Localizer.h"
 #include "foundation/WinUtils.h"
 #include "framework/UpdateSchedule.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
 const wchar_t UpdateSection[] = L"Update";
 
-// The information picture of the prompt.
+// The information picture of the prompt, as large as the control (scaled with the form).
 class TSystemIconImage : public TCustomControl {
 public:
-    TSystemIconImage(TComponent *owner, LPCWSTR icon) : TCustomControl(owner), FIcon(icon) {}
+    TSystemIconImage(TComponent *owner, LPCWSTR icon) : TCustomControl(owner), FId(icon) {}
 
 protected:
     void Paint(HDC dc) override {
         RECT r = ClientRect();
         FillRect(dc, &r, ColorBrush());
-        DrawIconEx(dc, 0, 0, LoadIconW(nullptr, FIcon), 32, 32, 0, nullptr, DI_NORMAL);
+        const int size = std::min(r.right - r.left, r.bottom - r.top);
+        if (size != FSize) {
+            FIcon = LoadSystemIconForSlot(FId, size);
+            FSize = size;
+        }
+        DrawIconCentred(dc, FIcon.Get(), r);
     }
 
 private:
-    LPCWSTR FIcon;
+    LPCWSTR FId;
+    TIconHandle FIcon;
+    int FSize = 0;
 };
 
 int TodayDayNumber() {

@@ -2,20 +2,29 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int StemInset = 16; // from the window's side to the stem's near base corner
-constexpr int StemWidth = 16;
-constexpr int StemHeight = 16;
-
-} // namespace
-
-int BalloonWrapWidth(int titleWidth) {
-    return std::max(titleWidth, BalloonMinContentWidth);
+TBalloonMetrics BalloonMetrics(int pixelsPerInch) {
+    const auto px = [pixelsPerInch](int designed) { return MulDiv(designed, pixelsPerInch, 96); };
+    return {.MinContentWidth = px(120),
+            .SideMargin = px(22),
+            .TopMargin = px(5),
+            .BottomMargin = px(8),
+            .TextTop = px(18),
+            .IconLeft = px(10),
+            .IconSize = px(16),
+            .TitleLeft = px(34),
+            .StemInset = px(16),
+            .StemWidth = px(16),
+            .StemHeight = px(16),
+            .Corner = px(16)};
 }
 
-RECT BalloonContent(SIZE title, SIZE text) {
-    return {0, 0, std::max<LONG>(BalloonWrapWidth(title.cx), text.cx), std::max(title.cy, text.cy)};
+int BalloonWrapWidth(int titleWidth, const TBalloonMetrics &metrics) {
+    return std::max(titleWidth, metrics.MinContentWidth);
+}
+
+RECT BalloonContent(SIZE title, SIZE text, const TBalloonMetrics &metrics) {
+    return {0, 0, std::max<LONG>(BalloonWrapWidth(title.cx, metrics), text.cx),
+            std::max(title.cy, text.cy)};
 }
 
 int HalfRoundedToEven(int length) {
@@ -25,44 +34,63 @@ int HalfRoundedToEven(int length) {
 }
 
 TBalloonPlacement LayoutBalloon(const RECT &content, const TBalloonAnchor &anchor, int offsetX,
-                                int offsetY, bool showAtBottom, const RECT &workArea) {
+                                int offsetY, bool showAtBottom, const RECT &workArea,
+                                const TBalloonMetrics &metrics) {
     TBalloonPlacement p{};
-    const int width = content.right + BalloonExtraWidth;
-    const int height = content.bottom + BalloonExtraHeight;
+    const int width = content.right + metrics.ExtraWidth();
+    const int height = content.bottom + metrics.ExtraHeight();
+    const int stemInset = metrics.StemInset, stemWidth = metrics.StemWidth;
+    const int stemHeight = metrics.StemHeight;
 
     p.Below = anchor.Top + offsetY - height < workArea.top ||
               (showAtBottom && height + anchor.Bottom - offsetY < workArea.bottom);
 
     int left, tipX, baseFrom;
     if (anchor.X < workArea.left + HalfRoundedToEven(workArea.right - workArea.left)) {
-        left = anchor.X + offsetX - StemInset;
+        left = anchor.X + offsetX - stemInset;
         const int moved = std::max<int>(0, workArea.left - left);
         left += moved;
-        baseFrom = StemInset;
-        tipX = StemInset - moved;
+        baseFrom = stemInset;
+        tipX = stemInset - moved;
     } else {
-        left = anchor.X + offsetX - width + StemInset;
+        left = anchor.X + offsetX - width + stemInset;
         const int moved = std::max<int>(0, left + width - workArea.right);
         left -= moved;
-        baseFrom = width - StemInset - StemWidth;
-        tipX = width - StemInset + moved;
+        baseFrom = width - stemInset - stemWidth;
+        tipX = width - stemInset + moved;
     }
 
     int top, tipY, baseY;
     if (p.Below) {
         top = anchor.Bottom - offsetY;
         tipY = 0;
-        baseY = StemHeight;
-        p.Body = {0, StemHeight, width, height};
+        baseY = stemHeight;
+        p.Body = {0, stemHeight, width, height};
     } else {
         top = anchor.Top + offsetY - height;
         tipY = height;
-        baseY = height - StemHeight;
-        p.Body = {0, 0, width, height - StemHeight + 1};
+        baseY = height - stemHeight;
+        p.Body = {0, 0, width, height - stemHeight + 1};
     }
     p.Bounds = {left, top, left + width, top + height};
     p.Stem[0] = {baseFrom, baseY};
-    p.Stem[1] = {baseFrom + StemWidth, baseY};
+    p.Stem[1] = {baseFrom + stemWidth, baseY};
     p.Stem[2] = {tipX, tipY};
     return p;
+}
+
+TBalloonPaintRects BalloonPaintRects(const RECT &content, SIZE title, SIZE text,
+                                     const TBalloonPlacement &placement,
+                                     const TBalloonMetrics &metrics) {
+    const int top = placement.Body.top + metrics.TopMargin;
+    const int left = placement.Body.left;
+    const int width = content.right - content.left;
+    TBalloonPaintRects r{};
+    r.Icon = {left + metrics.IconLeft, top, left + metrics.IconLeft + metrics.IconSize,
+              top + metrics.IconSize};
+    r.Title = {left + metrics.TitleLeft, top, left + metrics.TitleLeft + width, top + title.cy};
+    const int textTop = top + metrics.TextTop;
+    r.Text = {left + metrics.SideMargin, textTop, left + metrics.SideMargin + width,
+              textTop + text.cy};
+    return r;
 }

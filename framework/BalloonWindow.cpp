@@ -4,8 +4,6 @@
 #include "controls/IconMetrics.h"
 #include "foundation/WindowUtils.h"
 
-#include <commctrl.h>
-
 namespace {
 
 constexpr UINT TitleFormat = DT_SINGLELINE | DT_NOPREFIX;
@@ -17,17 +15,6 @@ SIZE MeasureText(HDC dc, HFONT font, const std::wstring &text, int wrapWidth, UI
     DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, format | DT_CALCRECT);
     SelectObject(dc, old);
     return {r.right - r.left, r.bottom - r.top};
-}
-
-// The small size of a system icon: the common controls' own loader where the system has it.
-TIconHandle LoadSmallSystemIcon(LPCWSTR id) {
-    HICON icon = nullptr;
-    if (SUCCEEDED(IconLoaders().LoadIconMetric(nullptr, id, LIM_SMALL, &icon)))
-        return TIconHandle(icon);
-    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
-    HANDLE shared = LoadImageW(nullptr, id, IMAGE_ICON, cx, cy, LR_SHARED);
-    return TIconHandle(shared ? static_cast<HICON>(CopyImage(shared, IMAGE_ICON, cx, cy, 0))
-                              : nullptr);
 }
 
 } // namespace
@@ -103,27 +90,34 @@ void TBalloonWindow::MouseUp(const TMouseEventArgs &args) {
 }
 
 void TBalloonWindow::Layout() {
+    // Designed at 96 pixels per inch, as its font: both at the resolution the form was scaled to.
+    const int ppi = PixelsPerInch();
+    const TBalloonMetrics metrics = BalloonMetrics(ppi);
+    const int offsetX = MulDiv(OffsetX, ppi, 96), offsetY = MulDiv(OffsetY, ppi, 96);
     RECT target{};
     GetWindowRect(TargetWindow, &target);
     TBalloonAnchor anchor{ShowAtRight ? target.right : target.left, target.top, target.bottom};
     RECT work{};
     GetMonitorWorkArea(
-        MonitorFromPoint({anchor.X + OffsetX, anchor.Top + OffsetY}, MONITOR_DEFAULTTONEAREST),
+        MonitorFromPoint({anchor.X + offsetX, anchor.Top + offsetY}, MONITOR_DEFAULTTONEAREST),
         work);
 
     FTitleFont.Assign(Font());
     FTitleFont.SetStyle(fsBold);
     TScreenDC dc;
     const SIZE title = MeasureText(dc.Get(), FTitleFont.Handle(), Title, 0, TitleFormat);
-    const SIZE text =
-        MeasureText(dc.Get(), Font().Handle(), Text, BalloonWrapWidth(title.cx), TextFormat);
-    FContent = BalloonContent(title, text);
-    FPlacement = LayoutBalloon(FContent, anchor, OffsetX, OffsetY, ShowAtBottom, work);
+    const SIZE text = MeasureText(dc.Get(), Font().Handle(), Text,
+                                  BalloonWrapWidth(title.cx, metrics), TextFormat);
+    FContent = BalloonContent(title, text, metrics);
+    FPlacement = LayoutBalloon(FContent, anchor, offsetX, offsetY, ShowAtBottom, work, metrics);
+    FPaintRects = BalloonPaintRects(FContent, title, text, FPlacement, metrics);
+    FIcon = LoadSystemIconForSlot(BalloonIconId(IconKind), metrics.IconSize);
     const RECT &b = FPlacement.Bounds;
     SetBounds(b.left, b.top, b.right - b.left, b.bottom - b.top);
 
     const RECT &body = FPlacement.Body;
-    TRegionHandle shape(CreateRoundRectRgn(body.left, body.top, body.right, body.bottom, 16, 16));
+    TRegionHandle shape(CreateRoundRectRgn(body.left, body.top, body.right, body.bottom,
+                                           metrics.Corner, metrics.Corner));
     TRegionHandle stem(CreatePolygonRgn(FPlacement.Stem, 3, WINDING));
     CombineRgn(shape.Get(), shape.Get(), stem.Get(), RGN_OR);
     // The window's region belongs to the system once set: painting keeps a copy of its own.
@@ -137,18 +131,14 @@ void TBalloonWindow::Paint(HDC dc) {
         HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
         FrameRgn(dc, FOutline.Get(), black, 1, 1);
     }
-    RECT r = FContent;
-    OffsetRect(&r, 10, FPlacement.Below ? 21 : 5);
-    const int cx = GetSystemMetrics(SM_CXSMICON), cy = GetSystemMetrics(SM_CYSMICON);
-    if (TIconHandle icon = LoadSmallSystemIcon(BalloonIconId(IconKind)))
-        DrawIconEx(dc, r.left, r.top, icon.Get(), cx, cy, 0, nullptr, DI_NORMAL);
+    DrawIconCentred(dc, FIcon.Get(), FPaintRects.Icon);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, ColorToRGB(Font().Color()));
-    OffsetRect(&r, 24, 0);
     HGDIOBJ old = SelectObject(dc, FTitleFont.Handle());
+    RECT r = FPaintRects.Title;
     DrawTextW(dc, Title.c_str(), static_cast<int>(Title.size()), &r, TitleFormat);
-    OffsetRect(&r, -12, 18);
     SelectObject(dc, Font().Handle());
+    r = FPaintRects.Text;
     DrawTextW(dc, Text.c_str(), static_cast<int>(Text.size()), &r, TextFormat);
     SelectObject(dc, old);
 }

@@ -28,6 +28,7 @@ public:
     bool ShowAtBottom = false;
     int TimeOut = 2; // seconds
     TMsgDlgType IconKind = mtWarning;
+    // Pixels at 96 pixels per inch, scaled with the balloon.
     int OffsetX = 0, OffsetY = 0;
 
     // Shows the window without taking the activation.
@@ -36,6 +37,8 @@ public:
     // The layout of the last showing (window coordinates).
     const TBalloonPlacement &Placement() const { return FPlacement; }
     const RECT &ContentRect() const { return FContent; }
+    // Where it paints its icon, title and text (window coordinates).
+    const TBalloonPaintRects &PaintRects() const { return FPaintRects; }
     // The copy of the window's shape kept for painting the outline; none while hidden.
     HRGN OutlineRegion() const { return FOutline.Get(); }
     TTimer &HideTimer() { return *FTimer; }
@@ -56,5 +59,7 @@ private:
     TRegionHandle FOutline;
     TBalloonPlacement FPlacement{};
     RECT FContent{};
+    TBalloonPaintRects FPaintRects{};
+    TIconHandle FIcon;
     bool FEnabling = false;
 };

@@ -15,6 +15,7 @@
 #include "controls/ImageListUtils.h"
 #include "controls/SplitterPopup.h"
 #include "controls/StatusBarEx.h"
+#include "controls/StoredPixels.h"
 #include "controls/ToolBarEx.h"
 #include "controls/TreeViewEx.h"
 #include "foundation/AppIni.h"
@@ -36,6 +37,8 @@ const wchar_t *const NoTopicsFoundText =
 const wchar_t *const F1TipText =
     L"HelpViewForm.F1Tip=Press F1 or click Help button (if available) for more information.";
 const wchar_t *const HelpSettingsSection = L"AppHelp";
+// The stored size and tree width note the resolution they were stored at under this prefix.
+const wchar_t *const HelpSizesPrefix = L"HelpViewForm";
 
 namespace {
 
@@ -178,11 +181,17 @@ THelpViewForm::~THelpViewForm() {
 }
 
 void THelpViewForm::ReadSettings() {
+    // Sizes come in pixels of the screen now, whatever resolution stored them.
+    const int stored = ReadStoredPixelsPerInch(HelpSettingsSection, HelpSizesPrefix);
+    const auto size = [stored](const wchar_t *ident) {
+        return ScaleStoredPixels(AppIni->ReadInteger(HelpSettingsSection, ident, -1), stored,
+                                 Screen->PixelsPerInch());
+    };
     FLastX = AppIni->ReadInteger(HelpSettingsSection, L"LastX", -1);
     FLastY = AppIni->ReadInteger(HelpSettingsSection, L"LastY", -1);
-    FLastW = AppIni->ReadInteger(HelpSettingsSection, L"LastW", -1);
-    FLastH = AppIni->ReadInteger(HelpSettingsSection, L"LastH", -1);
-    FTreeWidth = AppIni->ReadInteger(HelpSettingsSection, L"TreeWidth", 200);
+    FLastW = size(L"LastW");
+    FLastH = size(L"LastH");
+    FTreeWidth = size(L"TreeWidth");
 }
 
 void THelpViewForm::WriteSettings() {
@@ -190,7 +199,8 @@ void THelpViewForm::WriteSettings() {
     AppIni->WriteInteger(HelpSettingsSection, L"LastY", FLastY);
     AppIni->WriteInteger(HelpSettingsSection, L"LastW", FLastW);
     AppIni->WriteInteger(HelpSettingsSection, L"LastH", FLastH);
-    AppIni->WriteInteger(HelpSettingsSection, L"TreeWidth", FTreeWidth);
+    if (FTreeWidth >= 0) AppIni->WriteInteger(HelpSettingsSection, L"TreeWidth", FTreeWidth);
+    WriteStoredPixelsPerInch(HelpSettingsSection, HelpSizesPrefix);
 }
 
 void THelpViewForm::UpdateCaption() {
@@ -244,15 +254,17 @@ void THelpViewForm::OpenReference(const std::wstring &reference, POINT point,
     if (FHelpWindowMode) {
         if (FLastX == -1 && FLastY == -1) {
             SizeFormToWorkArea(this, 75);
-            TreePanel->SetWidth(FirstHelpTreeWidth(ClientWidth()));
+            TreePanel->SetWidth(FirstHelpTreeWidth(ClientWidth(), PixelsPerInch()));
         } else {
             SetBounds(FLastX, FLastY, FLastW, FLastH);
+            if (FTreeWidth >= 0) TreePanel->SetWidth(FTreeWidth);
         }
     }
     FitToMonitor();
     // A stored width wider than the window would hide the text.
     if (FHelpWindowMode)
-        TreePanel->SetWidth(FitHelpTreeWidth(TreePanel->Width(), ClientWidth(), Splitter->Width()));
+        TreePanel->SetWidth(FitHelpTreeWidth(TreePanel->Width(), ClientWidth(), Splitter->Width(),
+                                             PixelsPerInch()));
     if (FHelpWindowMode) {
         BuildContents();
         NavigateTo(FTopicName, true, false, -1);
@@ -279,8 +291,8 @@ void THelpViewForm::SetWindowMode(bool windowMode) {
             SetMenu(MainMenu1);
         }
         DisableDropShadow(this);
-        Constraints().SetMinWidth(231);
-        Constraints().SetMinHeight(276);
+        Constraints().SetMinWidth(MulDiv(HelpWindowMinSize.cx, PixelsPerInch(), 96));
+        Constraints().SetMinHeight(MulDiv(HelpWindowMinSize.cy, PixelsPerInch(), 96));
     } else {
         Constraints().SetMinWidth(0);
         Constraints().SetMinHeight(0);

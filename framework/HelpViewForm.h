@@ -162,7 +162,8 @@ private:
     bool FHelpRequestIsWindow = false;
     std::wstring FReference, FTopicName, FContextReference;
     POINT FAnchor{0, 0};
-    int FLastX = -1, FLastY = -1, FLastW = -1, FLastH = -1, FTreeWidth = 200;
+    // The stored place, size and tree width, in pixels of the screen (-1: none stored).
+    int FLastX = -1, FLastY = -1, FLastW = -1, FLastH = -1, FTreeWidth = -1;
     THelpHistory FHistory;
     std::vector<std::wstring> FSearchWords;
     std::vector<int> FFoundTopics;

@@ -40,13 +40,13 @@ RECT FitHelpPopup(const RECT &bounds, const RECT &workArea) {
     return r;
 }
 
-int FirstHelpTreeWidth(int clientWidth) {
-    return clientWidth / 2 - 20;
+int FirstHelpTreeWidth(int clientWidth, int pixelsPerInch) {
+    return clientWidth / 2 - MulDiv(20, pixelsPerInch, 96);
 }
 
-int FitHelpTreeWidth(int treeWidth, int clientWidth, int splitterWidth) {
-    const int widest = clientWidth - splitterWidth - HelpTextMinWidth;
-    return std::max(std::min(treeWidth, widest), HelpTreeMinWidth);
+int FitHelpTreeWidth(int treeWidth, int clientWidth, int splitterWidth, int pixelsPerInch) {
+    const int widest = clientWidth - splitterWidth - MulDiv(HelpTextMinWidth, pixelsPerInch, 96);
+    return std::max(std::min(treeWidth, widest), MulDiv(HelpTreeMinWidth, pixelsPerInch, 96));
 }
 
 std::vector<std::wstring> SplitSearchWords(const std::wstring &text) {

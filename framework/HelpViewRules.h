@@ -15,14 +15,19 @@ int HelpPopupWidth(int pixelsPerInch);
 // there, else it ends at the area's bottom; one that reaches past the right edge ends there.
 RECT FitHelpPopup(const RECT &bounds, const RECT &workArea);
 
-// The tree's width in a window opened for the first time: half the client width less 20.
-int FirstHelpTreeWidth(int clientWidth);
+// The tree's width in a window opened for the first time: half the client width less 20
+// pixels at 96 pixels per inch (in proportion on other screens).
+int FirstHelpTreeWidth(int clientWidth, int pixelsPerInch);
 
 // The tree's width in a window of clientWidth with a splitter of splitterWidth: at most what
-// leaves the text HelpTextMinWidth, at least the tree's own minimum HelpTreeMinWidth.
+// leaves the text HelpTextMinWidth, at least the tree's own minimum HelpTreeMinWidth; both in
+// pixels at 96 pixels per inch, in proportion on other screens.
 constexpr int HelpTreeMinWidth = 100;
 constexpr int HelpTextMinWidth = 100;
-int FitHelpTreeWidth(int treeWidth, int clientWidth, int splitterWidth);
+int FitHelpTreeWidth(int treeWidth, int clientWidth, int splitterWidth, int pixelsPerInch);
+
+// The smallest help window, at 96 pixels per inch.
+constexpr SIZE HelpWindowMinSize{231, 276};
 
 // The words of a search text: split at blanks, empty pieces dropped, upper case.
 std::vector<std::wstring> SplitSearchWords(const std::wstring &text);

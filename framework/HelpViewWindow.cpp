@@ -193,8 +193,7 @@ void THelpViewForm::BuildToolBar() {
 
 void THelpViewForm::BuildTree() {
     TreePanel = new TPageControl(
-        this,
-        {.Parent = this, .Bounds = {0, 0, FTreeWidth, 0}, .Name = L"TreePanel", .Align = alLeft});
+        this, {.Parent = this, .Bounds = {0, 0, 200, 0}, .Name = L"TreePanel", .Align = alLeft});
     TreePanel->Constraints().SetMinWidth(HelpTreeMinWidth);
     TreePanel->Constraints().SetMinHeight(100);
     TreePanel->OnChange = [this](TObject *) {

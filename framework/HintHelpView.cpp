@@ -16,6 +16,7 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 namespace {
@@ -309,9 +310,12 @@ void THintHelpView::ComputeFont() {
     FFaceName = FUseControlFont ? Font().Name() : L"Segoe UI";
     int lineFontHeight = -MulDiv(8, ppi, 72);
     if (FUseControlFont) {
-        int size = MulDiv(Font().Size(ppi), ppi, 96);
-        FFontHalfPoints = 2 * size;
-        lineFontHeight = -MulDiv(size, ppi, 72);
+        // The font's height is in pixels of its form's scale (96 pixels per inch until the form
+        // is scaled). The rich text takes points, which the control turns into the screen's
+        // pixels itself; half points round alike at every scale.
+        const TCustomForm *form = GetParentForm(this);
+        FFontHalfPoints = std::abs(MulDiv(Font().Height(), 144, form ? form->PixelsPerInch() : 96));
+        lineFontHeight = -MulDiv(FFontHalfPoints, ppi, 144);
     }
     TFont line;
     line.SetName(FFaceName);

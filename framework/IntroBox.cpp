@@ -14,6 +14,8 @@
 #include "framework/MakerLinks.h"
 #include "framework/ResourceBitmaps.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr TColor Teal = 0x808000;
@@ -67,6 +69,7 @@ TIntroForm::TIntroForm(TComponent *owner) : TForm(owner) {
     Font().SetName(L"Tahoma");
     SetClientWidth(555);
     SetClientHeight(324);
+    FBackground.OnChange = [this](TObject *) { FScaledBackground.reset(); };
     if (TBitmap *tile = LoadResourceBitmap(L"SPLASH_BACKGROUND")) FBackground.SetGraphic(tile);
 
     PopupMenu1 = NewLinkMenu(this);
@@ -101,8 +104,8 @@ void TIntroForm::FormCreate() {
 
 void TIntroForm::DoShow() {
     auto icon = std::make_unique<TIcon>();
-    icon->SetHandle(static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 32, 32, 0)));
+    icon->SetHandle(static_cast<HICON>(LoadImageW(
+        GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, Image1->Width(), Image1->Height(), 0)));
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon->Handle()));
     Image1->Picture().SetGraphic(std::move(icon));
     FitProgramName();
@@ -115,7 +118,20 @@ void TIntroForm::FitProgramName() {
     if (Label1->Left() + Label1->Width() < ClientWidth()) return;
     const int ppi = PixelsPerInch();
     Label1->Font().SetSize(Label1->Font().Size(ppi) - 2, ppi);
-    MainURL->SetTop(MainURL->Top() - 2);
+    MainURL->SetTop(MainURL->Top() - MulDiv(2, ppi, 96));
+}
+
+TGraphic *TIntroForm::BackgroundTile() {
+    TGraphic *tile = FBackground.Graphic();
+    const int ppi = PixelsPerInch();
+    if (!tile || tile->Empty() || ppi == 96) return tile;
+    if (!FScaledBackground) {
+        auto scaled = std::make_unique<TBitmap>(std::max(MulDiv(tile->Width(), ppi, 96), 1),
+                                                std::max(MulDiv(tile->Height(), ppi, 96), 1));
+        scaled->Canvas().StretchDraw({0, 0, scaled->Width(), scaled->Height()}, tile);
+        FScaledBackground = std::move(scaled);
+    }
+    return FScaledBackground.get();
 }
 
 void TIntroForm::PaintLines(HDC dc) {
@@ -140,7 +156,7 @@ LRESULT TIntroForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         FillRect(dc, &client, ColorBrush());
         try {
             TCanvas canvas(dc);
-            DrawWallpaper(canvas, client, FBackground.Graphic(), wdTile);
+            DrawWallpaper(canvas, client, BackgroundTile(), wdTile);
         } catch (...) {
             // The plain colour stays: a background that cannot be drawn is no error.
         }

@@ -7,6 +7,8 @@
 #include "classlib/Forms.h"
 #include "classlib/Picture.h"
 
+#include <memory>
+
 class TImage;
 class TLabel;
 class TPanel;
@@ -18,7 +20,7 @@ public:
     explicit TIntroForm(TComponent *owner);
 
     // Once: when the name reaches the right edge, its font becomes 2 points smaller and the
-    // notice moves up 2 pixels.
+    // notice moves up 2 pixels (at 96 pixels per inch).
     void FitProgramName();
 
     TPanel *Panel1; // the top band
@@ -28,8 +30,11 @@ public:
     TPanel *Panel2; // the bottom band
     TURLLabel *URLLabel1;
     TPopupMenu *PopupMenu1;
-    // The background tile, drawn over the whole client area.
+    // The background tile, designed at 96 pixels per inch, drawn over the whole client area.
     TPicture &Background() { return FBackground; }
+    // The tile as it is drawn: at the form's resolution, so that its steps fall where they fall
+    // at 96 pixels per inch (nullptr without a tile).
+    TGraphic *BackgroundTile();
 
 protected:
     void DoShow() override;
@@ -39,6 +44,7 @@ private:
     void FormCreate();
     void PaintLines(HDC dc);
     TPicture FBackground;
+    std::unique_ptr<TGraphic> FScaledBackground; // made on first use
     bool FNameFitted = false;
 };
 

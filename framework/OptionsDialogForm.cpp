@@ -34,6 +34,9 @@ constexpr int Gap = 8;
 constexpr int ListWidth = 112;
 constexpr int ButtonWidth = 75, ButtonHeight = 25, ButtonSpacing = 6;
 constexpr int DesignClientWidth = 560, DesignClientHeight = 420;
+// An item of the page list: the icon's slot, 4 pixels below the item's top, the title 4 below
+// the slot, and 4 more below the title's line.
+constexpr int ItemIconTop = 4, ItemIconSlot = 32, ItemTitleTop = 40, ItemBottom = 4;
 // The least client size, whatever the pages need.
 constexpr int MinClientWidth = 412, MinClientHeight = 206;
 
@@ -374,17 +377,21 @@ void TOptionsDlgNew3::DrawListItem(const TDrawItemEventArgs &args) {
         image = GetImageIndexByTitle(titled, entry->ImageTitle());
     const int itemWidth = args.Rect.right - args.Rect.left;
     const int middle = args.Rect.left + itemWidth / 2;
+    const int ppi = PixelsPerInch();
     {
+        // Images smaller than their scaled slot sit in its middle.
+        const int slotTop = args.Rect.top + MulDiv(ItemIconTop, ppi, 96);
+        const int top = slotTop + (MulDiv(ItemIconSlot, ppi, 96) - images->Height()) / 2;
         TCanvas canvas(args.DC);
         if (image >= 0 && image < images->Count())
-            images->Draw(canvas, middle - images->Width() / 2, args.Rect.top + 4, image);
+            images->Draw(canvas, middle - images->Width() / 2, top, image);
     }
     HGDIOBJ oldFont = SelectObject(args.DC, ListBox1->Font().Handle());
     SetBkMode(args.DC, TRANSPARENT);
     SetTextColor(args.DC, GetSysColor(selected ? COLOR_HIGHLIGHTTEXT : COLOR_WINDOWTEXT));
     SetTextAlign(args.DC, TA_CENTER | TA_TOP);
     const std::wstring &title = entry->Title();
-    TextOutW(args.DC, middle, args.Rect.top + images->Height() + 8, title.c_str(),
+    TextOutW(args.DC, middle, args.Rect.top + MulDiv(ItemTitleTop, ppi, 96), title.c_str(),
              static_cast<int>(title.size()));
     SetTextAlign(args.DC, TA_LEFT | TA_TOP);
     SelectObject(args.DC, oldFont);
@@ -445,7 +452,7 @@ void TOptionsDlgNew3::FormShow() {
         SelectObject(dc, old);
         canvas.SetHandle(nullptr);
         ReleaseDC(ListBox1->Handle(), dc);
-        ListBox1->SetItemHeight(a.cy + 44);
+        ListBox1->SetItemHeight(a.cy + MulDiv(ItemTitleTop + ItemBottom, PixelsPerInch(), 96));
     }
     FitListToTitles();
     const std::wstring prefix = FDialog->Name();

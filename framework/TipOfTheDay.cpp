@@ -36,7 +36,8 @@ const bool Registered = [] {
     return true;
 }();
 
-// The picture beside the heading: the program's "tip" icon at 32 x 32.
+// The picture beside the heading: the program's "tip" icon at 32 x 32 (it has no larger
+// image), in the middle of its place, which grows with the form.
 class TTipPicture : public TCustomControl {
 public:
     explicit TTipPicture(TComponent *owner) : TCustomControl(owner) {
@@ -48,7 +49,9 @@ protected:
     void Paint(HDC dc) override {
         RECT r = ClientRect();
         FillRect(dc, &r, ColorBrush());
-        if (!FIcon.Empty()) DrawIconEx(dc, 0, 0, FIcon.Handle(), 32, 32, 0, nullptr, DI_NORMAL);
+        if (!FIcon.Empty())
+            DrawIconEx(dc, (r.right - 32) / 2, (r.bottom - 32) / 2, FIcon.Handle(), 32, 32, 0,
+                       nullptr, DI_NORMAL);
     }
 
 private:

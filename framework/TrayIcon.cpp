@@ -188,7 +188,10 @@ void TTrayIcon::FillIconData(NOTIFYICONDATAW &data, bool withIcon) {
     if (withIcon) {
         data.uFlags |= NIF_ICON;
         LoadImageListIcon();
-        const int best = FIcon.FindBestImage(16, 16);
+        // The notification area shows icons at the system's small size, which follows the
+        // display's scaling.
+        const int best =
+            FIcon.FindBestImage(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
         if (best >= 0) {
             try {
                 data.hIcon = FIcon.GetImage(best).Handle();

@@ -4,8 +4,8 @@
     pseudo-translation.py -o OUT.lng TEMPLATE.lng [MORE.lng ...]
 
 Every text comes out longer as translations grow, short texts most (up to 10 characters by
-100 %, to 20 by 80 %, to 30 by 60 %, to 50 by 40 %, longer ones by 30 %), with accented letters
-and in brackets, so that a window shows where a translation of that length would not fit,
+100 %, to 20 by 80 %, to 30 by 60 %, to 50 by 40 %, longer ones by 30 %), by words of the widest
+letters translations use, with accented letters and in brackets, so that a window shows where a translation of that length would not fit,
 where a text never reaches the language file (it stays plain English), and where a text is cut
 (its bracket is missing). What the program or the translator must not change stays as it is:
 accelerators and the letter after "&", placeholders, help mark-up, data such as host names,
@@ -21,8 +21,11 @@ import sys
 
 # Latin-1 letters only: Wine's Tahoma and DejaVu Sans both have them.
 ACCENTS = str.maketrans("aceinouyACEINOUY", "áçéïñöüýÁÇÉÏÑÖÜÝ")
-FILLER = "lorem ipsum dolor sit amet consectetur adipiscing elit sed do eiusmod tempor " \
-         "incididunt ut labore et dolore magna aliqua "
+# The growth is made of the widest letters that translations use (Cyrillic ш, щ, ж, ю, м, ф,
+# ы, Latin W and m), so that a text grows in pixels as much as in a wide language, not only in
+# letters: narrow accented letters alone would let through what a Cyrillic translation cuts.
+WIDE_LETTERS = "шщжюмфыWm"
+FILLER = "шмыж щюфм жыш мюфщ Wшм фыж щюм ышфW жмю мщыф "
 
 # Sections that hold settings, not wording.
 KEPT_SECTIONS = {"LOCALE INFO", "TEMPLATE SECTION"}

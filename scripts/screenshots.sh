@@ -11,7 +11,10 @@
 #
 # ORVIX_DPI=N takes them at N pixels per inch (96 to 240; 120 is 125 % display scaling, 144 is
 # 150 %) into build/screenshots-<N>dpi; ORVIX_LANGUAGES="English Russian" takes only those
-# languages.
+# languages. The 96-DPI run keeps each window's fonts and size beside its picture
+# (<window>.scale); a run at another DPI compares every window with them and fails one whose
+# fonts did not scale, whose rich text changed its points or that did not grow. A language
+# without 96-DPI records has its 96-DPI pictures taken first, of the same windows.
 #
 # Adding a window is one line in the file of its area under tests/programs/screenshots/
 # (ClassLibWindows.cpp, ControlsWindows.cpp, FrameworkWindows.cpp, AppWindows.cpp):
@@ -28,14 +31,45 @@ source "$root/scripts/wine-state.sh"
 unrandomise bash "$0" "$@"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" x86_64
+
+languages=(English)
+for file in "$root"/tests/programs/screenshots/*.lng; do
+  [ -e "$file" ] && languages+=("$(basename "$file" .lng)")
+done
+# ORVIX_LANGUAGES="English Pseudo" takes only those (the translated runs compare their texts
+# with the English run's, so English comes along).
+if [ -n "${ORVIX_LANGUAGES:-}" ]; then
+  chosen=()
+  for language in "${languages[@]}"; do
+    [[ " $ORVIX_LANGUAGES English " != *" $language "* ]] || chosen+=("$language")
+  done
+  languages=("${chosen[@]}")
+fi
+
+# Another DPI is compared with the 96-DPI pictures of the same language: those that have none
+# are taken first (ORVIX_SCREENSHOTS_KEEP leaves the other languages' pictures where they are).
+dpi=${ORVIX_DPI:-96}
+records96="$root/build/screenshots"
+rc=0
+if [ "$dpi" != 96 ]; then
+  missing=()
+  for language in "${languages[@]}"; do
+    compgen -G "$records96/$language/*.scale" >/dev/null || missing+=("$language")
+  done
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "== No 96-DPI records of ${missing[*]}: their 96-DPI pictures first"
+    ORVIX_DPI=96 ORVIX_LANGUAGES="${missing[*]}" ORVIX_SCREENSHOTS_KEEP=1 bash "$0" "$@" || rc=1
+    echo "== Back to $dpi DPI"
+  fi
+fi
+
 source "$root/scripts/wine-env.sh"
 
 program="$root/build/x86_64/screenshots/screenshots.exe"
 # Each DPI (ORVIX_DPI, see scripts/wine-env.sh) has a folder of its own.
-dpi=${ORVIX_DPI:-96}
 out="$root/build/screenshots"
 [ "$dpi" -eq 96 ] || out="$root/build/screenshots-${dpi}dpi"
-rm -rf "$out"
+[ -n "${ORVIX_SCREENSHOTS_KEEP:-}" ] || rm -rf "$out"
 
 # Wine's own dialogs (the open dialog) follow the locale of the process.
 locale_of() {
@@ -61,7 +95,10 @@ run() {
   # A window that never closes would hold the run: it ends after ten minutes at most (a run
   # takes one to three on two busy cores). The
   # launcher says why when the program ends with an error before it printed a thing.
-  ORVIX_SCREENSHOT_DIR="$out/$language" LC_ALL=$(locale_of "$language") timeout 600 \
+  local records=
+  [ "$dpi" -eq 96 ] || records="$records96/$language"
+  ORVIX_SCREENSHOT_DIR="$out/$language" ORVIX_SCALE_RECORDS="$records" \
+    LC_ALL=$(locale_of "$language") timeout 600 \
     "$root/cmake/wine-run.sh" "$program" "${args[@]}" "$@" </dev/null || status=$?
   [ "$status" -ne 124 ] || echo "FAILED: the $language run did not end within ten minutes"
   [ "$status" -ne 0 ] || [ ! -e "$template.lng" ] ||
@@ -70,20 +107,6 @@ run() {
   return "$status"
 }
 
-languages=(English)
-for file in "$root"/tests/programs/screenshots/*.lng; do
-  [ -e "$file" ] && languages+=("$(basename "$file" .lng)")
-done
-# ORVIX_LANGUAGES="English Pseudo" takes only those (the translated runs compare their texts
-# with the English run's, so English comes along).
-if [ -n "${ORVIX_LANGUAGES:-}" ]; then
-  chosen=()
-  for language in "${languages[@]}"; do
-    [[ " $ORVIX_LANGUAGES English " != *" $language "* ]] || chosen+=("$language")
-  done
-  languages=("${chosen[@]}")
-fi
-rc=0
 for language in "${languages[@]}"; do
   echo "== $language"
   run "$language" "$@" || rc=1

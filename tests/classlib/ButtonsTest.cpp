@@ -5,8 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <windowsx.h>
-
 TEST(ButtonLayout, MarginAndSpacingRules) {
     const SIZE wide{100, 30}, square{60, 60}, image{16, 16}, text{40, 13}, none{0, 0};
     struct {

@@ -1,15 +1,22 @@
 // DPI scaling: a form built at 96 pixels per inch and scaled by N/96 has the layout it has at 96
 // pixels per inch, times N/96, whether its windows exist yet or not: anchored and aligned
-// children, sheets without windows, size limits and fonts. Alignment before the windows exist.
+// children, sheets without windows, size limits and fonts; and the sizes that controls keep of
+// their own (spin buttons beside their edit, a tree's indent, a group's title inset, the items
+// of an owner-drawn list) scale with them. Alignment before the windows exist.
 #include "classlib/Application.h"
+#include "classlib/Edits.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/Forms.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/TreeView.h"
+#include "classlib/UpDown.h"
+#include "support/PretendResolution.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -173,6 +180,77 @@ TEST(ScaleBy, AFrameScaledIntoAScaledFormFillsItsPlace) {
     EXPECT_EQ(group->Left(), 12);
     EXPECT_NEAR(frame->ClientWidth() - (group->Left() + group->Width()), 12, 1);
     EXPECT_EQ(group->Height(), 90);
+}
+
+// Controls built at 96 pixels per inch and scaled by FinishLoad to a pretended resolution.
+struct TOwnSizes {
+    explicit TOwnSizes(int pixelsPerInch) : Pretend(pixelsPerInch) {
+        TForm *form = Form.get();
+        form->SetClientWidth(400);
+        form->SetClientHeight(300);
+        Port = new TEdit(form, {.Parent = form, .Bounds = {8, 8, 80, 21}});
+        Spin = new TUpDown(form, {.Parent = form, .Associate = Port, .Max = 65535});
+        Tree = new TTreeView(form, {.Parent = form, .Bounds = {8, 40, 150, 100}});
+        Tree->Items().AddChild(Tree->Items().AddChild(nullptr, L"Servers"), L"Laboratories");
+        Group = new TGroupBox(form,
+                              {.Parent = form, .Bounds = {170, 40, 200, 60}, .Caption = L"Query"});
+        List = new TListBox(form, {.Parent = form,
+                                   .Bounds = {170, 110, 200, 100},
+                                   .Items = {L"Bern", L"Boulder"},
+                                   .Style = lbOwnerDrawFixed,
+                                   .ItemHeight = 20});
+        form->FinishLoad();
+        form->Show();
+        Application->ProcessMessages();
+    }
+    TPretendResolution Pretend;
+    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+    TEdit *Port;
+    TUpDown *Spin;
+    TTreeView *Tree;
+    TGroupBox *Group;
+    TListBox *List;
+};
+
+TEST(ScaleBy, SizesThatControlsKeepOfTheirOwnScaleToo) {
+    struct {
+        const char *What;
+        std::function<int(TOwnSizes &)> Measure;
+        bool Scales; // or stays as it is at 96 pixels per inch
+    } rows[] = {
+        {"spin buttons' width beside their edit", [](auto &f) { return f.Spin->Width(); }, true},
+        // The system lays the buttons a frame line over the edit, at every size.
+        {"spin buttons over their edit",
+         [](auto &f) { return f.Port->Left() + f.Port->Width() - f.Spin->Left(); }, false},
+        {"spin buttons' window width",
+         [](auto &f) {
+             RECT r;
+             GetWindowRect(f.Spin->Handle(), &r);
+             return static_cast<int>(r.right - r.left);
+         },
+         true},
+        {"tree indent", [](auto &f) { return f.Tree->Indent(); }, true},
+        {"group title's room beside its text",
+         [](auto &f) {
+             return f.Group->CaptionNeeds(0).cx -
+                    TextExtent(f.Group->Font().Handle(), f.Group->Caption()).cx;
+         },
+         true},
+        {"owner-drawn list item height",
+         [](auto &f) {
+             return static_cast<int>(SendMessageW(f.List->Handle(), LB_GETITEMHEIGHT, 0, 0));
+         },
+         true},
+    };
+    TOwnSizes design(96);
+    for (int ppi : {144, 192}) {
+        TOwnSizes scaled(ppi);
+        for (auto &row : rows) {
+            const int at96 = row.Measure(design);
+            EXPECT_NEAR(row.Measure(scaled), row.Scales ? MulDiv(at96, ppi, 96) : at96, 1)
+                << row.What << " at " << ppi;
+        }
+    }
 }
 
 // A frame laid out to a client size of its own (TDialogLayout::FitContainer) and then aligned

@@ -6,6 +6,7 @@
 #include "classlib/StdCtrls.h"
 #include "support/GuiInput.h"
 #include "support/GuiObjects.h"
+#include "support/PretendResolution.h"
 
 #include <gtest/gtest.h>
 
@@ -599,13 +600,17 @@ TEST(MainMenu, ItemsDrawTheirImages) {
     EXPECT_EQ(open.hbmpItem, HBMMENU_CALLBACK);
     EXPECT_EQ(ItemInfo(file, plain->Command()).hbmpItem, nullptr);
 
-    MEASUREITEMSTRUCT mis{};
-    mis.CtlType = ODT_MENU;
-    mis.itemID = form->Open->Command();
-    mis.itemData = open.dwItemData;
-    SendMessageW(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
-    EXPECT_EQ(mis.itemWidth, 16u);
-    EXPECT_EQ(mis.itemHeight, 16u);
+    // The system draws the menu at the screen's scale, the image follows it.
+    for (int ppi : {96, 192}) {
+        TPretendResolution pretend(ppi);
+        MEASUREITEMSTRUCT mis{};
+        mis.CtlType = ODT_MENU;
+        mis.itemID = form->Open->Command();
+        mis.itemData = open.dwItemData;
+        SendMessageW(form->Handle(), WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&mis));
+        EXPECT_EQ(mis.itemWidth, 16u * ppi / 96);
+        EXPECT_EQ(mis.itemHeight, 16u * ppi / 96);
+    }
 
     // enabled in its colour, disabled not
     for (bool enabled : {true, false}) {

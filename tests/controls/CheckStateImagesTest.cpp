@@ -1,11 +1,13 @@
-// The check-box pictures: the system's size by default, the box centred in a larger picture,
-// a flat border whose outer edge shows the background, and five different looks.
+// The check-box pictures: the system's size by default and the size of a scaled list, the box
+// centred in a larger picture, a flat border whose outer edge shows the background at every
+// size, and five different looks.
 #include "controls/CheckStateImages.h"
 
 #include "classlib/Handles.h"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <vector>
 
@@ -62,6 +64,51 @@ TEST(CheckStateImages, SystemSizeFillsThePictures) {
     for (int a = 1; a < 5; ++a)
         for (int b = a + 1; b < 5; ++b)
             EXPECT_NE(d.Pixels[a], d.Pixels[b]) << a << " " << b;
+}
+
+// A box of a scaled list is as flat as one of the system's size: walking in from any side, the
+// edge is background, then shadow, then the box's inside, with nothing of a 3D edge's dark or
+// light lines; and the placeholder and "unchecked" still look alike while every other state
+// looks different.
+TEST(CheckStateImages, ScaledBoxesStayFlat) {
+    for (int ppi : {96, 144, 192}) {
+        const SIZE box = CheckBoxSizeAt(ppi);
+        EXPECT_GE(box.cy, MulDiv(13, ppi, 96)) << ppi;
+        auto list = CreateCheckStateImages(-1, -1, box);
+        ASSERT_EQ(list->Width(), box.cx);
+        TDrawn d = DrawOnRed(*list);
+        const COLORREF red = RGB(255, 0, 0), shadow = GetSysColor(COLOR_BTNSHADOW);
+        const COLORREF edges3D[] = {GetSysColor(COLOR_3DDKSHADOW), GetSysColor(COLOR_3DLIGHT)};
+        // The colours met walking in from (x, y), one per run of equal pixels, up to the first
+        // one after the shadow.
+        auto runs = [&](int image, int x, int y, int dx, int dy) {
+            std::vector<COLORREF> seen;
+            for (int step = 0; step < box.cx / 2; ++step, x += dx, y += dy) {
+                const COLORREF c = d.At(image, x, y);
+                if (seen.empty() || seen.back() != c) seen.push_back(c);
+                if (seen.size() == 3) break;
+            }
+            return seen;
+        };
+        const int midX = box.cx / 2, midY = box.cy / 2;
+        for (int i = 0; i < 5; ++i)
+            for (auto [x, y, dx, dy] : {std::array{0, midY, 1, 0}, std::array{midX, 0, 0, 1},
+                                        std::array{static_cast<int>(box.cx) - 1, midY, -1, 0},
+                                        std::array{midX, static_cast<int>(box.cy) - 1, 0, -1}}) {
+                const std::vector<COLORREF> seen = runs(i, x, y, dx, dy);
+                SCOPED_TRACE(testing::Message()
+                             << ppi << " dpi, image " << i << ", from " << x << "," << y);
+                ASSERT_EQ(seen.size(), 3u);
+                EXPECT_EQ(seen[0], red);
+                EXPECT_EQ(seen[1], shadow);
+                for (COLORREF edge : edges3D)
+                    EXPECT_NE(seen[2], edge);
+            }
+        EXPECT_EQ(d.Pixels[0], d.Pixels[1]) << ppi;
+        for (int a = 1; a < 5; ++a)
+            for (int b = a + 1; b < 5; ++b)
+                EXPECT_NE(d.Pixels[a], d.Pixels[b]) << ppi << ": " << a << " " << b;
+    }
 }
 
 TEST(CheckStateImages, LargerPictureCentresTheBox) {

@@ -6,10 +6,13 @@
 #include "foundation/AppIni.h"
 #include "foundation/Localizer.h"
 #include "support/ButtonClicks.h"
+#include "support/PretendResolution.h"
+#include "support/WindowFit.h"
 #include "support/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <utility>
 
@@ -114,34 +117,78 @@ TEST(SuppressedAnswer, ReadsOnlyTheMarkerWithANumber) {
         EXPECT_EQ(SuppressedAnswer(c.Value), c.Expected) << c.Value;
 }
 
-TEST(MessageDialogLayout, CheckBoxAddsARowAndWidensANarrowForm) {
+// A "don't ask again" dialog as made at a resolution.
+struct TBoxedLook {
+    RECT Message{}, Box{}, Yes{};
+    SIZE Client{};
+    int BoxFont = 0;
+};
+
+TBoxedLook BoxedLookAt(int pixelsPerInch) {
+    TPretendResolution resolution(pixelsPerInch);
+    SCOPED_TRACE(testing::Message() << pixelsPerInch << " DPI");
     std::unique_ptr<TMyMessageForm> plain(
         CreateMessageDialogEx(L"Hi", mtConfirmation, mbYesNo, 0, 0, L""));
     std::unique_ptr<TMyMessageForm> boxed(
         CreateMessageDialogEx(L"Hi", mtConfirmation, mbYesNo, 0, 0, L"Narrow"));
     auto *box = static_cast<TMyMessageDlgParams *>(boxed->FindComponent(L"DialogParams"))->CheckBox;
-    ASSERT_NE(box, nullptr);
+    EXPECT_NE(box, nullptr);
+    if (!box) return {};
     EXPECT_EQ(box->Caption(), L"&Don't ask this question again");
-    int h = box->Height() + 5;
-    EXPECT_EQ(boxed->Height(), plain->Height() + h);
-    // both stay centred on the monitor
+    auto *message = dynamic_cast<TLabel *>(boxed->FindComponent(L"Message"));
+    auto *yesPlain = dynamic_cast<TButton *>(plain->FindComponent(L"Yes"));
+    auto *yesBoxed = dynamic_cast<TButton *>(boxed->FindComponent(L"Yes"));
+    auto *noBoxed = dynamic_cast<TButton *>(boxed->FindComponent(L"No"));
+    // The box has a row of its own between the message and the buttons, at the message's left
+    // edge; the form is taller by the room the row takes.
+    EXPECT_EQ(box->Left(), message->Left());
+    EXPECT_GT(box->Top(), message->Top() + message->Height());
+    EXPECT_GT(yesBoxed->Top(), box->Top() + box->Height());
+    EXPECT_EQ(boxed->Height() - plain->Height(), yesBoxed->Top() - yesPlain->Top());
+    // The box is wider than the plain form: the form widens to keep a margin right of it at
+    // least as wide as the one left of the icon, and its buttons stay in the middle.
+    EXPECT_GT(box->Left() + box->Width(), plain->ClientWidth());
+    auto *image = dynamic_cast<TWinControl *>(boxed->FindComponent(L"Image"));
+    EXPECT_NE(image, nullptr);
+    if (!image) return {};
+    EXPECT_GE(boxed->ClientWidth() - (box->Left() + box->Width()), image->Left() - 1);
+    EXPECT_NEAR(yesBoxed->Left(), boxed->ClientWidth() - (noBoxed->Left() + noBoxed->Width()), 1);
+    // Both stay centred on the monitor.
     for (TMyMessageForm *form : {plain.get(), boxed.get()}) {
         EXPECT_EQ(form->Left(), (GetSystemMetrics(SM_CXSCREEN) - form->Width()) / 2);
         EXPECT_EQ(form->Top(), (GetSystemMetrics(SM_CYSCREEN) - form->Height()) / 2);
     }
-    // a check box wider than the form: client width is its right edge + 10, the buttons move
-    // right by half of the growth
-    int w = box->Left() + box->Width() + 10;
-    ASSERT_GT(w, plain->ClientWidth());
-    int d = (w - plain->ClientWidth()) / 2;
-    EXPECT_EQ(boxed->ClientWidth(), w);
-    auto *yesPlain = dynamic_cast<TButton *>(plain->FindComponent(L"Yes"));
-    auto *yesBoxed = dynamic_cast<TButton *>(boxed->FindComponent(L"Yes"));
-    EXPECT_EQ(yesBoxed->Left(), yesPlain->Left() + d);
-    EXPECT_EQ(yesBoxed->Top(), yesPlain->Top() + h);
-    EXPECT_EQ(box->Top(), yesPlain->Top() - 5);
-    EXPECT_EQ(box->Left(), dynamic_cast<TLabel *>(plain->FindComponent(L"Message"))->Left());
+    // Shown, nothing is cut or covered, and nothing moves.
+    const RECT before = boxed->BoundsRect();
+    boxed->Show();
+    std::wstring faults;
+    for (const TFitFault &fault : WindowFitFaults(boxed->Handle()))
+        faults += fault.Text() + L"\n";
+    EXPECT_EQ(faults, L"");
+    const RECT after = boxed->BoundsRect();
+    EXPECT_TRUE(EqualRect(&before, &after));
+    boxed->Hide();
+    return {message->BoundsRect(),
+            box->BoundsRect(),
+            yesBoxed->BoundsRect(),
+            {boxed->ClientWidth(), boxed->ClientHeight()},
+            std::abs(box->Font().Height())};
+}
 
+// At 192 pixels per inch the box, its offsets and the form are twice as large as at 96 (the
+// box's check mark keeps the size the real screen gives it).
+TEST(MessageDialogLayout, CheckBoxTakesARowUnderTheMessageAtEveryResolution) {
+    const TBoxedLook small = BoxedLookAt(96), large = BoxedLookAt(192);
+    EXPECT_EQ(large.BoxFont, 2 * small.BoxFont);
+    EXPECT_NEAR(large.Box.left, 2 * small.Box.left, 2);
+    EXPECT_NEAR(large.Box.top, 2 * small.Box.top, 4);
+    EXPECT_NEAR(large.Yes.top - large.Box.bottom, 2 * (small.Yes.top - small.Box.bottom), 6);
+    EXPECT_NEAR(large.Yes.right - large.Yes.left, 2 * (small.Yes.right - small.Yes.left), 4);
+    EXPECT_NEAR(large.Client.cx, 2 * small.Client.cx, small.Client.cx / 10);
+    EXPECT_NEAR(large.Client.cy, 2 * small.Client.cy, small.Client.cy / 10);
+}
+
+TEST(MessageDialogLayout, TheBoxSaysWhatItSuppresses) {
     std::unique_ptr<TMyMessageForm> info(
         CreateMessageDialogEx(L"Hi", mtInformation, MsgDlgBtn(mbOK), 0, 0, L"Info"));
     EXPECT_EQ(static_cast<TMyMessageDlgParams *>(info->FindComponent(L"DialogParams"))

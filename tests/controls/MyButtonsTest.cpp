@@ -2,6 +2,7 @@
 // drop-down button's menu, mnemonics of speed buttons; the taskbar clock and the icon loaders.
 #include "classlib/Application.h"
 #include "classlib/Edits.h"
+#include "classlib/Handles.h"
 #include "classlib/Themes.h"
 #include "controls/IconMetrics.h"
 #include "controls/ImageListUtils.h"
@@ -16,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -349,4 +351,39 @@ TEST(ButtonServices, NoTaskbarClockUnderThisShellAndIconLoadersOrStandIns) {
     ASSERT_EQ(IconLoaders().LoadIconMetric(nullptr, IDI_INFORMATION, 0, &icon), S_OK);
     EXPECT_NE(icon, nullptr);
     DestroyIcon(icon);
+}
+
+// A system icon for a slot scaled with its window comes at the slot's size; one smaller than its
+// slot is drawn in the slot's middle, exactly as it would be drawn there by hand.
+TEST(ButtonServices, ASystemIconIsMadeForItsSlotAndSitsInItsMiddle) {
+    for (int size : {16, 20, 24, 32, 48}) {
+        const TIconHandle icon = LoadSystemIconForSlot(IDI_WARNING, size);
+        ASSERT_TRUE(icon) << size;
+        const SIZE made = IconSize(icon.Get());
+        EXPECT_EQ(made.cx, size);
+        EXPECT_EQ(made.cy, size);
+    }
+    EXPECT_EQ(IconSize(nullptr).cx, 0);
+
+    const TIconHandle icon = LoadSystemIconForSlot(IDI_WARNING, 16);
+    TScreenDC screen;
+    const auto drawn = [&](auto draw) {
+        TMemoryDC dc(CreateCompatibleDC(screen.Get()));
+        TBitmapHandle bitmap(CreateCompatibleBitmap(screen.Get(), 40, 40));
+        HGDIOBJ old = SelectObject(dc.Get(), bitmap.Get());
+        const RECT all{0, 0, 40, 40};
+        FillRect(dc.Get(), &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+        draw(dc.Get());
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < 40; ++y)
+            for (int x = 0; x < 40; ++x)
+                pixels.push_back(GetPixel(dc.Get(), x, y));
+        SelectObject(dc.Get(), old);
+        return pixels;
+    };
+    const auto centred = drawn([&](HDC dc) { DrawIconCentred(dc, icon.Get(), {4, 4, 36, 36}); });
+    const auto byHand =
+        drawn([&](HDC dc) { DrawIconEx(dc, 12, 12, icon.Get(), 16, 16, 0, nullptr, DI_NORMAL); });
+    EXPECT_EQ(centred, byHand);
+    EXPECT_NE(centred, drawn([](HDC) {})) << "the icon was drawn";
 }

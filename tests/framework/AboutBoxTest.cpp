@@ -14,6 +14,7 @@
 #include "foundation/Localizer.h"
 #include "framework/AboutBox.h"
 #include "framework/MakerLinks.h"
+#include "support/PretendResolution.h"
 #include "support/Screenshot.h"
 #include "support/SiteScope.h"
 #include "support/TestUtils.h"
@@ -105,6 +106,21 @@ TEST(AboutBox, NameShrinksAPointAtATimeUntilItEndsLeftOfOk) {
     EXPECT_LT(after, points);
     EXPECT_LT(box->Label1->Left() + box->Label1->Width(), box->Button4->Left());
     EXPECT_EQ(box->MainURL->Top(), notice - (points - after));
+}
+
+// A name and notice that fit keep their fonts as the form scaled them: set again in whole
+// points they came out a pixel or two taller than the design at 144 pixels per inch.
+TEST(AboutBox, TextsThatFitKeepTheirScaledFonts) {
+    for (int ppi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        auto box = NewBox();
+        const int name = box->Label1->Font().Height(), notice = box->MainURL->Font().Height();
+        EXPECT_EQ(name, MulDiv(-19, ppi, 96));
+        box->Show();
+        EXPECT_EQ(box->Label1->Font().Height(), name);
+        EXPECT_EQ(box->MainURL->Font().Height(), notice);
+    }
 }
 
 TEST(AboutBox, SecondRequestBringsTheOpenBoxForward) {

@@ -6,6 +6,7 @@
 #include "framework/BalloonLayout.h"
 #include "framework/BalloonWindow.h"
 #include "support/DesktopScreenshot.h"
+#include "support/PretendResolution.h"
 #include "support/WindowsTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@ TEST(BalloonLayout, HalvesOfOddLengthsGoToTheEvenNeighbour) {
 }
 
 TEST(BalloonLayout, ContentIsAtLeastTheMinimumWidth) {
+    const TBalloonMetrics at96 = BalloonMetrics(96);
     struct TCase {
         SIZE Title, Text;
         RECT Content;
@@ -31,19 +33,58 @@ TEST(BalloonLayout, ContentIsAtLeastTheMinimumWidth) {
         {{0, 0}, {0, 0}, {0, 0, 120, 0}},
     };
     for (const TCase &c : cases) {
-        RECT r = BalloonContent(c.Title, c.Text);
+        RECT r = BalloonContent(c.Title, c.Text, at96);
         EXPECT_TRUE(EqualRect(&r, &c.Content)) << r.right << "x" << r.bottom;
     }
-    EXPECT_EQ(BalloonWrapWidth(30), 120);
-    EXPECT_EQ(BalloonWrapWidth(121), 121);
+    EXPECT_EQ(BalloonWrapWidth(30, at96), 120);
+    EXPECT_EQ(BalloonWrapWidth(121, at96), 121);
     // the smallest balloon is 120 + 44 wide
-    TBalloonPlacement p = LayoutBalloon(BalloonContent({10, 13}, {10, 13}), {300, 400, 420}, 0, 0,
-                                        false, {0, 0, 1024, 740});
+    TBalloonPlacement p = LayoutBalloon(BalloonContent({10, 13}, {10, 13}, at96), {300, 400, 420},
+                                        0, 0, false, {0, 0, 1024, 740}, at96);
     EXPECT_EQ(p.Bounds.right - p.Bounds.left, 164);
+}
+
+// Every size of the balloon is designed at 96 pixels per inch: at another resolution the
+// smallest balloon, its stem, and the places of its icon, title and text are in proportion.
+TEST(BalloonLayout, SizesFollowTheResolution) {
+    struct TCase {
+        int PixelsPerInch;
+        SIZE Window; // the smallest balloon, a line of text 13 pixels at 96 high
+        int Stem;
+        RECT Icon, Title; // above its anchor
+        int TextLeft, TextTop;
+    } cases[] = {
+        {96, {164, 60}, 16, {10, 5, 26, 21}, {34, 5, 154, 18}, 22, 23},
+        {120, {206, 75}, 20, {13, 6, 33, 26}, {43, 6, 193, 22}, 28, 29},
+        {144, {246, 91}, 24, {15, 8, 39, 32}, {51, 8, 231, 28}, 33, 35},
+        {192, {328, 120}, 32, {20, 10, 52, 42}, {68, 10, 308, 36}, 44, 46},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.PixelsPerInch);
+        const TBalloonMetrics m = BalloonMetrics(c.PixelsPerInch);
+        const int line = MulDiv(13, c.PixelsPerInch, 96);
+        const RECT content = BalloonContent({10, line}, {10, line}, m);
+        const TBalloonPlacement p =
+            LayoutBalloon(content, {300, 400, 420}, 0, 0, false, {0, 0, 1024, 740}, m);
+        EXPECT_EQ(p.Bounds.right - p.Bounds.left, c.Window.cx);
+        EXPECT_EQ(p.Bounds.bottom - p.Bounds.top, c.Window.cy);
+        EXPECT_EQ(p.Stem[1].x - p.Stem[0].x, c.Stem);
+        EXPECT_EQ(p.Stem[2].y - p.Stem[0].y, c.Stem);
+        const TBalloonPaintRects r = BalloonPaintRects(content, {10, line}, {10, line}, p, m);
+        EXPECT_TRUE(EqualRect(&r.Icon, &c.Icon))
+            << r.Icon.left << "," << r.Icon.top << "," << r.Icon.right << "," << r.Icon.bottom;
+        EXPECT_TRUE(EqualRect(&r.Title, &c.Title))
+            << r.Title.left << "," << r.Title.top << "," << r.Title.right << "," << r.Title.bottom;
+        EXPECT_EQ(r.Text.left, c.TextLeft);
+        EXPECT_EQ(r.Text.top, c.TextTop);
+        // the text's line ends inside the body, clear of its bottom margin
+        EXPECT_LE(r.Text.bottom + m.BottomMargin, p.Body.bottom);
+    }
 }
 
 TEST(BalloonLayout, StaysInsideTheWorkAreaAndPointsAtTheAnchor) {
     const RECT content{0, 0, 120, 30}; // a window of 164 x 77
+    const TBalloonMetrics at96 = BalloonMetrics(96);
     const RECT screen{0, 0, 1024, 740};
     struct TCase {
         const char *What;
@@ -158,7 +199,7 @@ TEST(BalloonLayout, StaysInsideTheWorkAreaAndPointsAtTheAnchor) {
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.What);
         TBalloonPlacement p =
-            LayoutBalloon(content, c.Anchor, c.OffsetX, c.OffsetY, c.ShowAtBottom, c.Work);
+            LayoutBalloon(content, c.Anchor, c.OffsetX, c.OffsetY, c.ShowAtBottom, c.Work, at96);
         EXPECT_EQ(p.Bounds.left, c.Bounds.left);
         EXPECT_EQ(p.Bounds.top, c.Bounds.top);
         EXPECT_EQ(p.Bounds.right, c.Bounds.right);
@@ -300,6 +341,43 @@ TEST(Balloon, ShortTitleAtTheScreensTopLeftCorner) {
     EXPECT_GE(r.right - r.left, 164);
     HoldForScreenshot();
     SaveDesktopScreenshot(L"balloon-top-left");
+}
+
+// A balloon shown at 120, 144 or 192 pixels per inch is its 96-pixel self in proportion: its
+// font, margins and stem scale with the resolution, and its icon sits in its scaled slot, clear
+// of the title.
+TEST(Balloon, GrowsWithTheResolution) {
+    struct TShown {
+        SIZE Window;
+        int FontHeight;
+        TBalloonPaintRects Rects;
+    };
+    const auto show = [](int pixelsPerInch) {
+        TPretendResolution pretend(pixelsPerInch);
+        TBalloonFixture f;
+        f.Balloon.SetTimeOut(30);
+        f.Balloon.Show(false);
+        TBalloonWindow *w = f.Balloon.BalloonWindow();
+        RECT r;
+        GetWindowRect(w->Handle(), &r);
+        return TShown{{r.right - r.left, r.bottom - r.top}, w->Font().Height(), w->PaintRects()};
+    };
+    const TShown at96 = show(96);
+    for (int ppi : {120, 144, 192}) {
+        SCOPED_TRACE(ppi);
+        const TShown shown = show(ppi);
+        // Text does not grow exactly in proportion: a few per cent either way.
+        EXPECT_NEAR(shown.Window.cx, MulDiv(at96.Window.cx, ppi, 96),
+                    at96.Window.cx * ppi / 96 / 20);
+        EXPECT_NEAR(shown.Window.cy, MulDiv(at96.Window.cy, ppi, 96),
+                    at96.Window.cy * ppi / 96 / 10);
+        EXPECT_EQ(shown.FontHeight, MulDiv(at96.FontHeight, ppi, 96));
+        const RECT &icon = shown.Rects.Icon;
+        EXPECT_EQ(icon.left, MulDiv(at96.Rects.Icon.left, ppi, 96));
+        EXPECT_EQ(icon.right - icon.left, MulDiv(16, ppi, 96));
+        EXPECT_LT(icon.right, shown.Rects.Title.left);
+        EXPECT_LE(shown.Rects.Title.bottom, shown.Rects.Text.top);
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // and its program-wide actions.
 #include "classlib/Application.h"
 #include "classlib/SysUtils.h"
+#include "controls/ImageListUtils.h"
 #include "controls/MyActions.h"
 #include "controls/MyPanel.h"
 #include "foundation/AppIni.h"
@@ -20,6 +21,7 @@
 #include "OptionsTestSupport.h"
 #include "support/AppLoop.h"
 #include "support/PostedMessages.h"
+#include "support/PretendResolution.h"
 #include "support/TestUtils.h"
 
 #include <gtest/gtest.h>
@@ -342,6 +344,31 @@ TEST_F(CommonAppForm, TheHeaderShowsTheProgramIconTitleAndVersion) {
     ASSERT_NE(form.AppImage->Picture().Graphic(), nullptr);
     EXPECT_EQ(form.AppImage->Picture().Width(), 32);
     EXPECT_EQ(form.Panel1->Height(), 57);
+}
+
+// Icons designed for 96 pixels per inch come at the form's resolution, from the larger images the
+// icons hold: the commands' images (16 pixels at 96), the options dialog's page icons and the
+// header's program icon (32 at 96).
+TEST_F(CommonAppForm, ItsIconsFollowTheResolution) {
+    class THeaderForm : public THeaderAppForm {
+    public:
+        using THeaderAppForm::THeaderAppForm;
+
+    protected:
+        void InitAppProps() override { SetAppProps(TestProps); }
+        TTrayIcon *CreateTrayIcon() override { return new TRecordingTrayIcon(this); }
+    };
+    for (const auto &[ppi, size] : {std::pair{96, 32}, {144, 48}, {192, 64}}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        THeaderForm form(nullptr);
+        form.FinishLoad();
+        EXPECT_EQ(form.AppImageList->Width(), size / 2);
+        EXPECT_EQ(form.AppOptionsImages->Width(), size);
+        EXPECT_EQ(form.AppOptionsImages->Height(), size);
+        EXPECT_EQ(form.AppOptionsImages->Count(), 3);
+        EXPECT_EQ(form.AppImage->Picture().Width(), size);
+    }
 }
 
 } // namespace

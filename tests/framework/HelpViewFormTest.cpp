@@ -29,6 +29,7 @@
 #include "framework/RichEditEx.h"
 #include "support/GuiInput.h"
 #include "support/PostedMessages.h"
+#include "support/PretendResolution.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +186,51 @@ TEST_F(HelpView, TheWindowKeepsItsNormalPlaceAndATreeThatLeavesRoomForTheText) {
     EXPECT_GE(form->HintPanel->Width(), HelpTextMinWidth);
     CloseHelp();
     EXPECT_EQ(Setting(L"TreeWidth"), widest);
+}
+
+// The stored size and tree width are pixels of the resolution that stored them, noted beside
+// them; a store without the note is from 96 pixels per inch. The smallest window is in
+// proportion to the screen as well.
+TEST_F(HelpView, TheStoredSizeAndTreeFollowTheResolution) {
+    AddTopics(SearchTopicsText);
+    struct {
+        const char *Name;
+        int Stored, Read; // pixels per inch; 0: none noted
+        SIZE Size;
+        int Tree;
+        SIZE Expected;
+        int ExpectedTree;
+    } cases[] = {
+        {"96, read at 144", 96, 144, {500, 400}, 150, {750, 600}, 225},
+        {"144, read at 96", 144, 96, {750, 600}, 225, {500, 400}, 150},
+        {"none noted, read at 144", 0, 144, {500, 400}, 150, {750, 600}, 225},
+        {"120, read at 120", 120, 120, {625, 500}, 188, {625, 500}, 188},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Name);
+        {
+            TPretendResolution stored(c.Stored ? c.Stored : 96);
+            THelpViewForm *form = OpenWindow(L"!App.A");
+            form->SetBounds(50, 40, c.Size.cx, c.Size.cy);
+            form->TreePanel->SetWidth(c.Tree);
+            CloseHelp();
+        }
+        EXPECT_EQ(Setting(L"HelpViewForm.PixelsPerInch"), c.Stored ? c.Stored : 96);
+        EXPECT_EQ(Setting(L"LastW"), c.Size.cx);
+        EXPECT_EQ(Setting(L"TreeWidth"), c.Tree);
+        if (!c.Stored) AppIni->DeleteKey(L"AppHelp", L"HelpViewForm.PixelsPerInch");
+
+        TPretendResolution read(c.Read);
+        THelpViewForm *form = OpenWindow(L"!App.B");
+        EXPECT_EQ(form->Left(), 50) << "the place stays as stored";
+        EXPECT_EQ(form->Top(), 40);
+        EXPECT_EQ(form->Width(), c.Expected.cx);
+        EXPECT_EQ(form->Height(), c.Expected.cy);
+        EXPECT_EQ(form->TreePanel->Width(), c.ExpectedTree);
+        EXPECT_EQ(form->Constraints().MinWidth(), MulDiv(HelpWindowMinSize.cx, c.Read, 96));
+        EXPECT_EQ(form->Constraints().MinHeight(), MulDiv(HelpWindowMinSize.cy, c.Read, 96));
+        CloseHelp();
+    }
 }
 
 TEST_F(HelpView, UnknownTopicsShowTheMainTopic) {

@@ -18,7 +18,8 @@ TEST(HelpViewRules, PopupWidthFollowsThePixelsPerInch) {
     EXPECT_EQ(HelpPopupWidth(96), 350);
     EXPECT_EQ(HelpPopupWidth(120), 438); // 437.5 rounded
     EXPECT_EQ(HelpPopupWidth(144), 525);
-    EXPECT_EQ(FirstHelpTreeWidth(768), 364);
+    EXPECT_EQ(FirstHelpTreeWidth(768, 96), 364);
+    EXPECT_EQ(FirstHelpTreeWidth(1152, 144), 546);
 }
 
 TEST(HelpViewRules, PopupStaysInsideTheWorkArea) {
@@ -44,18 +45,22 @@ TEST(HelpViewRules, PopupStaysInsideTheWorkArea) {
 
 TEST(HelpViewRules, TheTreeLeavesTheTextItsRoom) {
     struct Case {
-        int tree, client, splitter, expected;
+        int tree, client, splitter, ppi, expected;
     } cases[] = {
-        {200, 800, 3, 200},  // fits: kept
-        {5000, 800, 3, 697}, // wider than the window: the text keeps 100
-        {698, 800, 3, 697},  // one pixel too wide
-        {697, 800, 3, 697},  // just fits
-        {30, 800, 3, 100},   // below the tree's own minimum
-        {400, 150, 3, 100},  // a window too small for both: the tree's minimum wins
+        {200, 800, 3, 96, 200},  // fits: kept
+        {5000, 800, 3, 96, 697}, // wider than the window: the text keeps 100
+        {698, 800, 3, 96, 697},  // one pixel too wide
+        {697, 800, 3, 96, 697},  // just fits
+        {30, 800, 3, 96, 100},   // below the tree's own minimum
+        {400, 150, 3, 96, 100},  // a window too small for both: the tree's minimum wins
+        // both minimums in proportion to the screen
+        {5000, 1200, 4, 144, 1046},
+        {30, 1200, 4, 144, 150},
+        {400, 200, 6, 192, 200},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(FitHelpTreeWidth(c.tree, c.client, c.splitter), c.expected)
-            << c.tree << " in " << c.client;
+        EXPECT_EQ(FitHelpTreeWidth(c.tree, c.client, c.splitter, c.ppi), c.expected)
+            << c.tree << " in " << c.client << " at " << c.ppi;
 }
 
 TEST(HelpViewRules, SearchWordsAreSplitAtBlanksInUpperCase) {

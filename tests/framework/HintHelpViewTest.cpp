@@ -15,9 +15,11 @@
 #include "framework/RichEditEx.h"
 #include "support/GuiInput.h"
 #include "support/PostedMessages.h"
+#include "support/PretendResolution.h"
 #include "support/Screenshot.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -195,6 +197,47 @@ TEST_F(HintHelpView, ThePopupReportsTheSizeItsTextNeeds) {
     EXPECT_EQ(View->RichEdit1->BorderStyle(), bsSingle);
     EXPECT_EQ(View->FontHalfPoints(), 19);
     EXPECT_EQ(sizes.size(), 2u); // no size reports in the window style
+}
+
+namespace {
+
+// The body's size in twips as the text control holds it, at the first occurrence of Word.
+int BodyTwips(THintHelpView &view, const std::wstring &word) {
+    const int at = static_cast<int>(view.RichEdit1->ShownText().find(word));
+    EXPECT_GE(at, 0);
+    view.RichEdit1->SetSelection(at, at + 1);
+    CHARFORMAT2W format{};
+    format.cbSize = sizeof(format);
+    format.dwMask = CFM_SIZE;
+    SendMessageW(view.RichEdit1->Handle(), EM_GETCHARFORMAT, SCF_SELECTION,
+                 reinterpret_cast<LPARAM>(&format));
+    return static_cast<int>(format.yHeight);
+}
+
+} // namespace
+
+// The popup, the help window and the tip of the day (the view's own font) show their text at
+// the same point size at every resolution: the control turns points into pixels itself.
+TEST_F(HintHelpView, TheTextHasTheSamePointSizeAtEveryResolution) {
+    struct {
+        const char *Style;
+        bool OwnBorder, ControlFont;
+        int Twips; // 0: the form font's size at 96 pixels per inch
+    } cases[] = {
+        {"popup", true, false, 160}, {"window", false, false, 190}, {"tip", false, true, 0}};
+    for (const auto &c : cases) {
+        for (int pixelsPerInch : {96, 144, 192}) {
+            SCOPED_TRACE(testing::Message() << c.Style << " at " << pixelsPerInch << " DPI");
+            TPretendResolution resolution(pixelsPerInch);
+            TViewForm form(nullptr);
+            form.View->SetDisplayOwnBorder(c.OwnBorder);
+            form.View->SetUseControlFont(c.ControlFont);
+            form.View->SetDisplayHint(L"Title\r\nThe body of the text.");
+            const int designHeight = MulDiv(form.Font().Height(), 96, form.PixelsPerInch());
+            const int twips = c.Twips ? c.Twips : std::abs(MulDiv(designHeight, 1440, 96));
+            EXPECT_NEAR(BodyTwips(*form.View, L"body"), twips, 10);
+        }
+    }
 }
 
 TEST_F(HintHelpView, SearchFindsRenderedWordsAndHighlightingMarksEachOccurrence) {

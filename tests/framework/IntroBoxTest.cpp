@@ -2,14 +2,18 @@
 // caption animation.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Handles.h"
 #include "classlib/StdCtrls.h"
 #include "controls/URLLabel.h"
 #include "OptionsTestSupport.h"
 #include "foundation/Localizer.h"
 #include "framework/IntroBox.h"
+#include "support/PretendResolution.h"
 #include "support/Screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 TEST(SplashWindow, ShowsAtOnceAndGoesWithItsWindow) {
     HideSplashWindow(false, nullptr); // none yet: nothing
@@ -53,18 +57,55 @@ TEST(SplashWindow, AnimatedHidingStillFreesTheWindow) {
     }
 }
 
+// Two points off the name and two pixels (at 96 pixels per inch) off the notice's place.
 TEST(SplashWindow, LongNameLosesTwoPointsOnce) {
-    TIntroForm form(nullptr);
-    form.FinishLoad();
-    const int ppi = form.PixelsPerInch();
-    const int points = form.Label1->Font().Size(ppi), notice = form.MainURL->Top();
-    form.Label1->SetCaption(std::wstring(80, L'W'));
-    form.FitProgramName();
-    EXPECT_EQ(form.Label1->Font().Size(ppi), points - 2);
-    EXPECT_EQ(form.MainURL->Top(), notice - 2);
-    form.FitProgramName(); // once only, even while the name is still too wide
-    EXPECT_EQ(form.Label1->Font().Size(ppi), points - 2);
-    EXPECT_EQ(form.MainURL->Top(), notice - 2);
+    for (int ppi : {96, 144}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        TIntroForm form(nullptr);
+        form.FinishLoad();
+        ASSERT_EQ(form.PixelsPerInch(), ppi);
+        const int points = form.Label1->Font().Size(ppi), notice = form.MainURL->Top();
+        form.Label1->SetCaption(std::wstring(80, L'W'));
+        form.FitProgramName();
+        EXPECT_EQ(form.Label1->Font().Size(ppi), points - 2);
+        EXPECT_EQ(form.MainURL->Top(), notice - MulDiv(2, ppi, 96));
+        form.FitProgramName(); // once only, even while the name is still too wide
+        EXPECT_EQ(form.Label1->Font().Size(ppi), points - 2);
+        EXPECT_EQ(form.MainURL->Top(), notice - MulDiv(2, ppi, 96));
+    }
+}
+
+// The background's tile is designed at 96 pixels per inch: its gradient runs from the top down
+// into the bottom band, where it starts again. At other resolutions it is drawn in proportion,
+// so the step where it starts again stays behind that band and never cuts across the middle.
+TEST(SplashWindow, TheBackgroundStepStaysBehindTheBottomBand) {
+    for (int ppi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        TIntroForm form(nullptr);
+        form.FinishLoad();
+        form.HandleNeeded();
+        TGraphic *tile = form.BackgroundTile();
+        ASSERT_NE(tile, nullptr);
+        EXPECT_EQ(tile->Height(), MulDiv(284, ppi, 96));
+        EXPECT_EQ(tile->Width(), MulDiv(18, ppi, 96));
+        // What the window erases its background with, down to the bottom band: every row at
+        // most as light as the one above.
+        const RECT client = form.ClientRect();
+        TMemoryDC dc(CreateCompatibleDC(nullptr));
+        TScreenDC screen;
+        TBitmapHandle bitmap(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+        HGDIOBJ old = SelectObject(dc.Get(), bitmap.Get());
+        SendMessageW(form.Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
+        const int x = client.right / 2, bottom = form.Panel2->Top();
+        int rise = 0;
+        for (int y = 1; y < bottom; ++y)
+            rise = std::max<int>(rise, GetGValue(GetPixel(dc.Get(), x, y)) -
+                                           GetGValue(GetPixel(dc.Get(), x, y - 1)));
+        SelectObject(dc.Get(), old);
+        EXPECT_LE(rise, 0) << "the background starts again above the bottom band";
+    }
 }
 
 // The text added while loading and the maker's notice are language constants: a translator

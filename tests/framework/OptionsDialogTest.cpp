@@ -4,10 +4,12 @@
 #include "classlib/Application.h"
 #include "classlib/ClassRegistry.h"
 #include "classlib/Graphics.h"
+#include "classlib/Handles.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "controls/ImageListUtils.h"
 #include "foundation/AppIni.h"
 #include "foundation/Localizer.h"
 #include "framework/HelpRequest.h"
@@ -15,6 +17,7 @@
 #include "framework/OptionsDialogForm.h"
 #include "framework/OptionsDialogRules.h"
 #include "framework/OptionsPage.h"
+#include "framework/ProgramImages.h"
 #include "OptionsTestSupport.h"
 #include "support/AppLoop.h"
 #include "support/ButtonClicks.h"
@@ -115,6 +118,58 @@ struct OptionsDialog : testing::Test {
 };
 
 using TLog = std::vector<std::wstring>;
+
+// What an item of an owner-drawn list box shows, as the list draws it into a bitmap of its own:
+// the runs of rows with ink (any colour but the window's) from the item's top, and the columns
+// the first run spans.
+struct TItemInk {
+    std::vector<std::pair<int, int>> Rows; // [top, bottom)
+    int Left = -1, Right = -1;             // [left, right) of the first run
+};
+
+TItemInk ItemInk(HWND list, int index) {
+    RECT client{}, item{};
+    GetClientRect(list, &client);
+    SendMessageW(list, LB_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = client.right;
+    info.bmiHeader.biHeight = -client.bottom; // rows top-down
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    TMemoryDC dc(CreateCompatibleDC(nullptr));
+    TBitmapHandle bitmap(CreateDIBSection(dc.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    TItemInk ink;
+    if (!bitmap || !bits) return ink;
+    HGDIOBJ old = SelectObject(dc.Get(), bitmap.Get());
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc.Get()),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    const COLORREF window = GetSysColor(COLOR_WINDOW);
+    const DWORD back = (GetRValue(window) << 16) | (GetGValue(window) << 8) | GetBValue(window);
+    const auto *pixels = static_cast<const DWORD *>(bits);
+    bool inRun = false;
+    for (int y = item.top; y < std::min<LONG>(item.bottom, client.bottom); ++y) {
+        int left = -1, right = -1;
+        for (int x = item.left; x < item.right; ++x) {
+            if ((pixels[y * client.right + x] & 0xFFFFFF) == back) continue;
+            if (left < 0) left = x;
+            right = x + 1;
+        }
+        const bool inked = left >= 0;
+        if (inked && !inRun) ink.Rows.push_back({y - item.top, y - item.top + 1});
+        if (inked) ink.Rows.back().second = y - item.top + 1;
+        if (inked && ink.Rows.size() == 1) {
+            ink.Left = ink.Left < 0 ? left : std::min(ink.Left, left);
+            ink.Right = std::max(ink.Right, right);
+        }
+        inRun = inked;
+    }
+    SelectObject(dc.Get(), old);
+    return ink;
+}
 
 TEST_F(OptionsDialog, OkSavesAndCancelRestoresTheShownPagesNewestFirst) {
     EXPECT_TRUE(
@@ -306,6 +361,43 @@ TEST_F(OptionsDialog, ReleasedPagesComeBackWhenShownAgain) {
     ASSERT_TRUE(first->HandleAllocated());
     EXPECT_TRUE(IsWindowVisible(first->Handle()));
     Form()->btnCancel->Click();
+}
+
+// The page list's items are designed at 96 pixels per inch (57 pixels high there): at 120, 144
+// and 192 an item is that much higher, its icon sits in the middle of its scaled slot and its
+// title below it, clear of the icon.
+TEST_F(OptionsDialog, PageListItemsAreInProportionToTheResolution) {
+    TNewImageList images(nullptr);
+    images.SetSize(32, 32);
+    AddResourceIcons(images, {L"KEYS", L"SHELL", L"LANG"});
+    for (int i = 0; i < 3; ++i)
+        Dialog->Pages().Items(i)->SetImageIndex(i);
+    Dialog->SetImages(&images);
+    for (int ppi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        int height = 0, width = 0;
+        TItemInk ink;
+        RunModal({[&] {
+            HWND list = Form()->ListBox1->Handle();
+            height = static_cast<int>(SendMessageW(list, LB_GETITEMHEIGHT, 0, 0));
+            width = Form()->ListBox1->ClientWidth();
+            ink = ItemInk(list, 1); // not selected
+            PostButtonClick(Form()->btnCancel);
+        }});
+        const auto px = [ppi](int designed) { return MulDiv(designed, ppi, 96); };
+        EXPECT_NEAR(height, px(57), 2);
+        ASSERT_EQ(ink.Rows.size(), 2u) << "an icon and a title apart";
+        const auto [iconTop, iconBottom] = ink.Rows[0];
+        const auto [titleTop, titleBottom] = ink.Rows[1];
+        // The 32-pixel icon in the middle of its slot: 4 down, 32 high, at 96.
+        EXPECT_GE(iconTop, px(4) + (px(32) - 32) / 2);
+        EXPECT_LE(iconBottom, px(4) + (px(32) - 32) / 2 + 32);
+        EXPECT_NEAR((ink.Left + ink.Right) / 2, width / 2, 2);
+        // The title's line 40 down, at 96, inside the item.
+        EXPECT_GE(titleTop, px(40));
+        EXPECT_LE(titleBottom, height);
+    }
 }
 
 TEST_F(OptionsDialog, TheFormIsMadeAheadOnTheFirstIdleAndSizedByTheInitialSize) {

@@ -2,7 +2,9 @@
 // one build for a list whose owner is still being built.
 #include "framework/ProgramImages.h"
 
+#include "classlib/Forms.h"
 #include "controls/ImageListUtils.h"
+#include "support/PretendResolution.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +46,35 @@ TEST_F(ProgramImages, AListOfAnOwnerBeingBuiltIsBuiltOnceWhenTheBuildEnds) {
     AddResourceIcons(*List, {L"SYNC"});
     EXPECT_EQ(Builds, 2);
     EXPECT_EQ(List->Count(), 4);
+}
+
+// A list made while its form is built is designed at 96 pixels per inch, as the form is: it
+// takes the form's scale when the build ends, built once at the new size. One made after the
+// build keeps the size it is given.
+TEST_F(ProgramImages, AListMadeWithItsFormTakesTheFormsScale) {
+    for (int ppi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        TForm form(nullptr);
+        auto *designed = new TNewImageList(&form);
+        designed->SetSize(16, 16);
+        AddResourceIcons(*designed, {L"KEYS", L"SHELL"});
+        int builds = 0;
+        TChangeLink link;
+        link.OnChange = [&](TObject *) { ++builds; };
+        link.SetImages(designed);
+        form.FinishLoad();
+        EXPECT_EQ(designed->Width(), MulDiv(16, ppi, 96));
+        EXPECT_EQ(designed->Height(), MulDiv(16, ppi, 96));
+        EXPECT_EQ(designed->Count(), 2);
+        EXPECT_EQ(builds, 1);
+
+        auto *later = new TNewImageList(&form);
+        later->SetSize(16, 16);
+        AddResourceIcons(*later, {L"KEYS"});
+        EXPECT_EQ(later->Width(), 16);
+        link.SetImages(nullptr);
+    }
 }
 
 } // namespace

@@ -117,6 +117,10 @@ class PseudoText(unittest.TestCase):
                 grown = len(result) - len(english) - len("[]")
                 self.assertGreaterEqual(grown, least, result)
                 self.assertLessEqual(grown, least + 2, result)  # the filler ends on a letter
+                # It grows by wide letters, as a Cyrillic translation does in pixels.
+                growth = result[len("[") + len(english):-len("]")]
+                self.assertTrue(growth.replace(" ", ""), result)
+                self.assertLessEqual(set(growth.replace(" ", "")), set("шщжюмфыWm"), result)
                 # A multi-line text grows line by line.
                 two = pseudo.pseudo_value("lbl.Caption", english + "\r\n" + english)
                 first, second = two.split("\r\n")

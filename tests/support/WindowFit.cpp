@@ -4,6 +4,7 @@
 #include "classlib/ExtCtrls.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "support/CaptionInk.h"
 #include "support/WindowText.h"
 
 #include <commctrl.h>
@@ -54,16 +55,10 @@ RECT ClientScreenRect(HWND window) {
     return r;
 }
 
-// The font the window draws its text in: ours know theirs, the system's controls tell it.
-HFONT FontOf(HWND window) {
-    if (TWinControl *control = TWinControl::FindControl(window)) return control->Font().Handle();
-    return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
-}
-
 // The size Text takes in Window's font: one line, or wrapped at Width.
 SIZE TextSize(HWND window, const std::wstring &text, UINT flags, int width) {
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, FontOf(window));
+    HGDIOBJ old = SelectObject(dc, WindowFont(window));
     RECT r{0, 0, width, 0};
     DrawTextW(dc, text.c_str(), -1, &r, flags | DT_CALCRECT);
     SelectObject(dc, old);
@@ -328,14 +323,59 @@ void CheckCaption(std::vector<TFitFault> &found, HWND window) {
     }
 }
 
+// How far Inner reaches past Outer on the side where it reaches farthest.
+std::pair<int, const wchar_t *> WorstSide(const RECT &inner, const RECT &outer) {
+    const std::pair<int, const wchar_t *> sides[] = {{outer.left - inner.left, L"left"},
+                                                     {outer.top - inner.top, L"top"},
+                                                     {inner.right - outer.right, L"right"},
+                                                     {inner.bottom - outer.bottom, L"bottom"}};
+    return *std::max_element(std::begin(sides), std::end(sides));
+}
+
+// Ink this far past its room is smoothing's fringe or a letter's last pixel, and reads whole.
+constexpr int InkSlack = 1;
+
+// A caption whose ink the control cuts off, or that runs under a sibling (a control on a group's
+// title). A group box lies under its contents by design and is no such sibling.
+void CheckInk(std::vector<TFitFault> &found, HWND window) {
+    const std::optional<TDrawnCaption> caption = DrawnCaption(window);
+    if (!caption) return;
+    const std::optional<RECT> ink = CaptionInk(*caption);
+    if (!ink) return;
+    // A label that shortens data may cut it at its ends by design, but not below or above.
+    RECT room = caption->Room;
+    if (IsWindowClass(window, WC_STATICW) && ShortensData(GetWindowLongW(window, GWL_STYLE))) {
+        room.left = std::min(room.left, ink->left);
+        room.right = std::max(room.right, ink->right);
+    }
+    const auto [past, side] = WorstSide(*ink, room);
+    if (past > InkSlack) {
+        found.push_back({Describe(window),
+                         L"its text's ink reaches " + std::to_wstring(past) + L" px past the " +
+                             side + L" of " + caption->RoomName,
+                         past});
+        return;
+    }
+    RECT shown;
+    if (!IntersectRect(&shown, &*ink, &caption->Room)) return;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&shown), 2);
+    for (HWND sibling : VisibleChildrenOf(GetParent(window))) {
+        RECT bounds = ScreenRect(sibling), common;
+        if (sibling == window || IsGroupBox(sibling) || !IntersectRect(&common, &shown, &bounds))
+            continue;
+        const int w = common.right - common.left, h = common.bottom - common.top;
+        if (w <= InkSlack || h <= InkSlack) continue;
+        found.push_back({Describe(window),
+                         L"its text's ink runs under " + Describe(sibling) + L" by " +
+                             std::to_wstring(w) + L"x" + std::to_wstring(h) + L" px",
+                         std::min(w, h)});
+        return;
+    }
+}
+
 void CheckOutside(std::vector<TFitFault> &found, HWND child) {
     HWND parent = GetParent(child);
-    const RECT area = ClientScreenRect(parent), bounds = ScreenRect(child);
-    const std::pair<int, const wchar_t *> sides[] = {{area.left - bounds.left, L"left"},
-                                                     {area.top - bounds.top, L"top"},
-                                                     {bounds.right - area.right, L"right"},
-                                                     {bounds.bottom - area.bottom, L"bottom"}};
-    const auto worst = *std::max_element(std::begin(sides), std::end(sides));
+    const auto worst = WorstSide(ScreenRect(child), ClientScreenRect(parent));
     if (worst.first > 0)
         found.push_back({Describe(child),
                          L"reaches " + std::to_wstring(worst.first) + L" px past the " +
@@ -370,7 +410,12 @@ std::vector<TFitFault> Outside(HWND top) {
 
 std::vector<TFitFault> Captions(HWND top) {
     std::vector<TFitFault> found;
-    ForEachVisibleChild(top, [&](HWND child) { CheckCaption(found, child); });
+    ForEachVisibleChild(top, [&](HWND child) {
+        // One fault per control: ink is looked at where the measures found none.
+        const size_t before = found.size();
+        CheckCaption(found, child);
+        if (found.size() == before) CheckInk(found, child);
+    });
     return found;
 }
 

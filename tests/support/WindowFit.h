@@ -32,7 +32,10 @@ struct TFitFault {
 //   is (no "&" access key), such as a host name. Any other text is measured, ellipsis or not;
 // - the text of a one-line edit that the edit cuts off (a prompt that a password edit shows,
 //   or a long entry), an item of a drop-down list wider than the box shows it, and an item of
-//   a list that draws its own items wider than the list.
+//   a list that draws its own items wider than the list;
+// - where the measures find nothing: a caption whose ink, drawn as the control draws it
+//   (CaptionInk.h), reaches more than a pixel past what the control shows of it, or runs under a
+//   sibling other than a group box (a control lying on a group's title).
 std::vector<TFitFault> WindowFitFaults(HWND top);
 
 // The same on every sheet of every page control that Top shows: each sheet is made the active

@@ -1,5 +1,7 @@
 #include "support/WindowText.h"
 
+#include "classlib/Controls.h"
+
 #include <iterator>
 
 std::wstring WindowClassName(HWND window) {
@@ -17,4 +19,9 @@ std::wstring WindowText(HWND window) {
     text.resize(
         static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
     return text;
+}
+
+HFONT WindowFont(HWND window) {
+    if (TWinControl *control = TWinControl::FindControl(window)) return control->Font().Handle();
+    return reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0));
 }

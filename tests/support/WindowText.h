@@ -8,3 +8,6 @@
 std::wstring WindowClassName(HWND window);
 bool IsWindowClass(HWND window, const wchar_t *name); // case-insensitive, as the system compares
 std::wstring WindowText(HWND window);
+// The font the window draws its text in: ours know theirs, the system's controls tell it (none
+// for the system font).
+HFONT WindowFont(HWND window);

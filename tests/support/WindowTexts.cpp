@@ -10,7 +10,7 @@
 
 namespace {
 
-std::wstring Describe(HWND window) {
+std::wstring ControlOfText(HWND window) {
     if (TWinControl *control = TWinControl::FindControl(window))
         return control->Name().empty() ? control->ClassName()
                                        : control->ClassName() + L" " + control->Name();
@@ -32,7 +32,7 @@ public:
     }
 
     void Window(HWND window) {
-        const std::wstring where = Describe(window);
+        const std::wstring where = ControlOfText(window);
         if (IsWindowClass(window, WC_EDITW) || IsWindowClass(window, WC_LISTVIEWW) ||
             IsWindowClass(window, WC_LISTBOXW) || IsWindowClass(window, L"msctls_updown32") ||
             IsWindowClass(window, L"msctls_progress32"))
@@ -189,7 +189,7 @@ std::wstring ReadableText(const std::wstring &text) {
 std::vector<TShownText> ShownTexts(HWND top) {
     std::vector<TShownText> texts;
     TCollector collect(texts);
-    collect.Add(WindowText(top), Describe(top));
+    collect.Add(WindowText(top), ControlOfText(top));
     if (HMENU bar = GetMenu(top)) collect.MenuBar(bar, L"menu bar");
     EnumChildWindows(top, CollectChild, reinterpret_cast<LPARAM>(&collect));
     return texts;

@@ -87,14 +87,17 @@ TEST(PipeClient, ASilentServerTimesOut) {
 
 // A window of this thread, as the program's windows are, with nothing of its own to do.
 TEST(PipeClient, TheWindowsOfTheWaitingThreadKeepAnsweringAndCancelledEndsTheWait) {
+    // Each wait lasts four times the longest answer allowed below, so that a window held for
+    // the whole wait fails.
     struct Case {
         const char *name;
+        DWORD timeOutMs;
         DWORD cancelAfterMs; // INFINITE: never
         DWORD error;
         DWORD shortestMs, longestMs;
     } cases[] = {
-        {"a silent server: the time-out", INFINITE, ERROR_TIMEOUT, 950, 2500},
-        {"cancelled while waiting", 200, ERROR_OPERATION_ABORTED, 150, 800},
+        {"a silent server: the time-out", 1000, INFINITE, ERROR_TIMEOUT, 950, 2500},
+        {"cancelled while waiting", 5000, 1000, ERROR_OPERATION_ABORTED, 950, 2500},
     };
     HWND window = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
                                   GetModuleHandleW(nullptr), nullptr);
@@ -105,7 +108,7 @@ TEST(PipeClient, TheWindowsOfTheWaitingThreadKeepAnsweringAndCancelledEndsTheWai
         TScriptedPipeServer server(name, "", true);
         TMyNamedPipeClient client;
         client.SetPipeName(name);
-        client.SetTimeOut(1000);
+        client.SetTimeOut(c.timeOutMs);
         const DWORD start = GetTickCount();
         client.Cancelled = [&] { return GetTickCount() - start >= c.cancelAfterMs; };
         TResponseWatch watch(window);
@@ -120,8 +123,8 @@ TEST(PipeClient, TheWindowsOfTheWaitingThreadKeepAnsweringAndCancelledEndsTheWai
         EXPECT_EQ(error, c.error);
         EXPECT_GE(took, c.shortestMs);
         EXPECT_LE(took, c.longestMs);
-        // Held by the wait, the window would not answer for the whole wait; a quarter of a
-        // second leaves room for busy cores.
+        // Held by the wait, the window would not answer for the whole wait (a second at
+        // least); a quarter of a second leaves room for busy cores.
         EXPECT_LT(watch.LongestMs, 250) << watch.Sent << " sent";
         EXPECT_EQ(watch.Unanswered, 0);
         EXPECT_FALSE(client.IsOpen());

@@ -228,7 +228,9 @@ public:
         localizer->SetName(L"NewLocalizer1");
         localizer->Filter().Add(L"+AppOptionsDialog.Pages.Title");
         auto *images = new TNewImageList(this);
-        images->SetSize(32, 32);
+        // As the program's forms scale theirs: 32 pixels at 96 pixels per inch.
+        const int iconSize = MulDiv(32, Screen->PixelsPerInch(), 96);
+        images->SetSize(iconSize, iconSize);
         Dialog = new TOptionsDialog2(this);
         Dialog->SetName(L"AppOptionsDialog");
         SetupOrvOptionsDialog(*Dialog, images);

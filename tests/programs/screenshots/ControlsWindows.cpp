@@ -167,14 +167,17 @@ public:
     }
 
 protected:
-    // A translation's longer captions widen their buttons, and the window with them.
+    // A translation's longer captions widen their buttons, and the window with them. The
+    // buttons keep the size they were built with, which the form scaled.
     void DoShow() override {
-        int left = 8;
+        int left = FButtons.front()->Left();
         for (TMyActionBitBtn *button : FButtons) {
-            button->SetBounds(left, 8, std::max(130, ButtonWidthForCaption(*button)), 28);
-            left += button->Width() + 6;
+            button->SetBounds(left, button->Top(),
+                              std::max(button->Width(), ButtonWidthForCaption(*button)),
+                              button->Height());
+            left += button->Width() + ScaleDesigned(6);
         }
-        SetClientWidth(std::max(556, left + 2));
+        SetClientWidth(std::max(ClientWidth(), left + ScaleDesigned(2)));
         TForm::DoShow();
     }
 

@@ -113,12 +113,7 @@ void CheckBalloon(TBalloon &balloon, HWND button) {
     // Painted: the title's line (after the icon) and the text's lines below it hold text, where
     // the window paints them.
     UpdateWindow(shown);
-    RECT title = window->ContentRect();
-    OffsetRect(&title, 34, window->Placement().Below ? 21 : 5);
-    RECT text = title;
-    title.bottom = title.top + 16;
-    text.top = title.bottom + 2;
-    text.bottom += 18;
+    const RECT title = window->PaintRects().Title, text = window->PaintRects().Text;
     const COLORREF ink = ColorToRGB(window->Font().Color());
     if (InkPixels(shown, title, ink) < 20 || InkPixels(shown, text, ink) < 40)
         throw Exception(L"the balloon does not show its title and text");
@@ -172,7 +167,9 @@ std::unique_ptr<TComponent> ShownOptions(const wchar_t *frameClass) {
     localizer->SetName(L"NewLocalizer1");
     localizer->Filter().Add(L"+ScreenshotOptions.Pages.Title");
     auto *images = new TNewImageList(holder.get());
-    images->SetSize(32, 32);
+    // As the program's forms scale theirs: 32 pixels at 96 pixels per inch.
+    const int iconSize = MulDiv(32, Screen->PixelsPerInch(), 96);
+    images->SetSize(iconSize, iconSize);
     AddResourceIcons(*images, {L"LANG", L"KEYS", L"SHELL"});
     auto *dialog = new TOptionsDialog2(holder.get());
     dialog->SetName(L"ScreenshotOptions");

@@ -5,10 +5,13 @@
 //
 // The language is a language file beside the program. A window that fails is named on the
 // output and makes the exit code 1; the others are still pictured. -dumpconstants writes the
-// English texts of the pictures into Default.lng beside the program (see SaveTemplates).
+// English texts of the pictures into Default.lng beside the program (see SaveTemplates). At 96
+// pixels per inch each window's fonts and size are kept beside its picture; at another DPI the
+// folder ORVIX_SCALE_RECORDS names holds the 96-DPI ones to compare with (see ScaleCheck.h).
 #include "Screenshots.h"
 
 #include "EnglishTexts.h"
+#include "ScaleCheck.h"
 #include "classlib/Application.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
@@ -19,6 +22,7 @@
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
 #include "support/WindowFit.h"
+#include "support/WindowScale.h"
 #include "support/WindowTexts.h"
 
 #include <algorithm>
@@ -58,6 +62,8 @@ struct TWatch {
     std::wstring Error;
     std::vector<TFitFault> Faults; // what does not fit, on any of its sheets
     std::vector<TShownText> Texts; // what the picture shows to read
+    bool Measured = false;         // Scale holds the window's fonts and size
+    TWindowScale Scale;
 };
 
 TWatch *Current = nullptr;
@@ -131,7 +137,12 @@ void Step(TWatch &w) {
     RedrawWindow(w.Window, nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     if (!SaveWindowScreenshot(w.Window, w.Name)) w.Error = L"the picture could not be saved";
-    if (TWinControl::FindControl(w.Window)) w.Texts = ShownTexts(w.Window);
+    if (TWinControl::FindControl(w.Window)) {
+        w.Texts = ShownTexts(w.Window);
+        // After the picture: reading a rich edit's sizes moves its selection for a moment.
+        w.Scale = MeasureWindowScale(w.Window);
+        w.Measured = true;
+    }
     SaveTemplates();
     w.Done = true;
     if (w.InsideMake) PostMessageW(w.Window, WM_CLOSE, 0, 0);
@@ -171,6 +182,17 @@ TWatch Picture(const TShotEntry &shot) {
     WrittenBeforeShown.clear();
     Application->ProcessMessages();
     return watch;
+}
+
+// "2 controls do not fit, 3 differences from 96 DPI"
+std::string FailureSummary(size_t misfits, size_t differences) {
+    std::string text;
+    if (misfits) text = std::to_string(misfits) + " controls do not fit";
+    if (misfits && differences) text += ", ";
+    if (differences)
+        text += std::to_string(differences) +
+                (differences == 1 ? " difference from 96 DPI" : " differences from 96 DPI");
+    return text;
 }
 
 bool Matches(const std::wstring &name, const std::vector<std::wstring> &parts) {
@@ -226,6 +248,12 @@ int Run(int argc, wchar_t **argv) {
     const std::wstring languageName = language.empty() ? L"English" : language;
     const std::wstring out = folder[0] == '/' ? HostPathToWindows(folder) : Utf8ToWide(folder);
     const std::wstring englishFolder = out + L"\\..\\English";
+    // The 96-DPI pictures of this language, which another DPI is compared with.
+    const char *records96 = std::getenv("ORVIX_SCALE_RECORDS");
+    TScaleCheck scaleCheck(Screen->PixelsPerInch(), out,
+                           !records96 || !*records96 ? std::wstring()
+                           : records96[0] == '/'     ? HostPathToWindows(records96)
+                                                     : Utf8ToWide(records96));
     std::vector<std::wstring> leftEnglish;
 
     std::vector<TShotEntry> &shots = Shots();
@@ -246,15 +274,22 @@ int Run(int argc, wchar_t **argv) {
         std::printf("%-36s ", (WideToUtf8(shot.Name) + ".png").c_str());
         std::fflush(stdout);
         const TWatch result = Picture(shot);
+        const std::vector<TScaleDifference> differences =
+            result.Measured ? scaleCheck.Check(shot.Name, result.Scale)
+                            : std::vector<TScaleDifference>();
         if (!result.Error.empty()) {
             std::printf("FAILED: %s\n", WideToUtf8(result.Error).c_str());
             ++failures;
-        } else if (!result.Faults.empty()) {
+        } else if (!result.Faults.empty() || !differences.empty()) {
             // One line per fault, each naming the window, the language and the control.
-            std::printf("FAILED: %d controls do not fit\n", static_cast<int>(result.Faults.size()));
+            std::printf("FAILED: %s\n",
+                        FailureSummary(result.Faults.size(), differences.size()).c_str());
+            const std::string where = WideToUtf8(shot.Name) + " in " + WideToUtf8(languageName);
             for (const TFitFault &fault : result.Faults)
-                std::printf("  %s in %s: %s\n", WideToUtf8(shot.Name).c_str(),
-                            WideToUtf8(languageName).c_str(), WideToUtf8(fault.Text()).c_str());
+                std::printf("  %s: %s\n", where.c_str(), WideToUtf8(fault.Text()).c_str());
+            for (const TScaleDifference &difference : differences)
+                std::printf("  %s: %s: %s\n", where.c_str(), WideToUtf8(difference.Control).c_str(),
+                            WideToUtf8(difference.Problem).c_str());
             ++failures;
         } else {
             std::printf("ok\n");
@@ -270,6 +305,7 @@ int Run(int argc, wchar_t **argv) {
     }
     std::printf("%d pictures in %s at %d DPI, %d failed\n", taken, folder, Screen->PixelsPerInch(),
                 failures);
+    std::printf("%s", scaleCheck.Summary().c_str());
     // scripts/screenshots.sh lists them at the end of its run, for every language.
     if (!leftEnglish.empty()) {
         std::printf("%d texts of the %s pictures are still their English texts\n",
