@@ -543,7 +543,8 @@ void FitRowsUnder(TWinControl &form, TWinControl &parent) {
 void FitCaption(TWinControl &c) {
     SIZE need = c.CaptionNeeds(c.Width());
     if (need.cx <= 0 && need.cy <= 0) return;
-    if (!c.CaptionWraps()) {
+    // A label of data (need.cx 0) keeps its width and takes only a line's height.
+    if (need.cx > 0 && !c.CaptionWraps()) {
         // Even a control as wide as its caption may reach past a neighbour or its parent.
         if (WidthFromParent(c))
             GrowWidth(c, need.cx - c.Width());

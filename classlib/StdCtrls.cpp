@@ -431,9 +431,14 @@ void TLabel::CreateParams(TCreateParams &params) {
 }
 
 SIZE TLabel::CaptionNeeds(int width) {
-    // A label that shortens its text shows data, not a caption to fit.
-    if (Caption().empty() || FEllipsisPosition != epNone) return {0, 0};
     const UINT prefix = FShowAccelChar ? 0 : DT_NOPREFIX;
+    // A label that shortens its text shows data, not a caption to fit: only its line's height,
+    // which the data will need.
+    if (FEllipsisPosition != epNone)
+        return {0, DrawnTextSize(Font().Handle(), Caption().empty() ? L"Ag" : Caption(),
+                                 DT_SINGLELINE | prefix)
+                       .cy};
+    if (Caption().empty()) return {0, 0};
     if (!FWordWrap) return DrawnTextSize(Font().Handle(), Caption(), DT_SINGLELINE | prefix);
     return DrawnTextSize(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS | prefix,
                          std::max(width, 1));

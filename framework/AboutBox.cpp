@@ -20,6 +20,8 @@
 #include "framework/MakerLinks.h"
 #include "framework/ResourceBitmaps.h"
 
+#include <algorithm>
+
 namespace {
 
 const wchar_t *const AboutHint = L"This dialog provides information about the program.\r\n"
@@ -186,9 +188,15 @@ int TAboutForm::ShrinkToFit(TLabel &label, int limit) {
     if (label.Left() + label.Width() < limit) return 0;
     const int ppi = PixelsPerInch();
     const int before = label.Font().Size(ppi);
+    // Hinting makes small text relatively wider: a size that fits only here would show a text
+    // larger than the 96-DPI box shows it, so the size must fit at 96 pixels per inch too.
+    TFont at96;
+    at96.Assign(label.Font());
     const int after = FitNamePoints(before, limit, [&](int points) {
         label.Font().SetSize(points, ppi);
-        return label.Left() + label.Width();
+        at96.SetSize(points, 96);
+        const int scaled = MulDiv(TextExtent(at96.Handle(), label.Caption()).cx, ppi, 96);
+        return label.Left() + std::max(label.Width(), scaled);
     });
     label.Font().SetSize(after, ppi);
     return before - after;

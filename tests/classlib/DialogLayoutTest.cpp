@@ -240,22 +240,33 @@ TEST(FitCaptions, AWrappingLabelPushesTheRowsBelowItDown) {
 }
 
 // A one-line caption taller than its label (units of another font, or a resolution that rounds
-// the label's height down) grows it down as a wrapping one does.
+// the label's height down) grows it down as a wrapping one does; a label of data, which
+// shortens its text, takes the line's height and keeps its width.
 TEST(FitCaptions, AOneLineCaptionTallerThanItsLabelGrowsItDown) {
-    TForm form(nullptr);
-    form.SetClientWidth(200);
-    form.SetClientHeight(60);
-    auto *label =
-        new TLabel(&form, {.Parent = &form, .Bounds = {8, 8, 100, 8}, .Caption = L"Port:"});
-    label->SetAutoSize(false);
-    label->SetHeight(8);
-    auto *edit = new TEdit(&form, {.Parent = &form, .Bounds = {8, 20, 100, 21}});
-    form.Show();
-    const int grown = label->Height() - 8;
-    EXPECT_EQ(label->Height(), label->CaptionNeeds(label->Width()).cy);
-    EXPECT_FALSE(label->WordWrap());
-    EXPECT_EQ(edit->Top(), 20 + grown);
-    EXPECT_EQ(FitFaults(form), std::vector<std::wstring>{});
+    for (TEllipsisPosition ellipsis : {epNone, epEndEllipsis, epPathEllipsis}) {
+        SCOPED_TRACE(static_cast<int>(ellipsis));
+        TForm form(nullptr);
+        form.SetClientWidth(200);
+        form.SetClientHeight(60);
+        const std::wstring caption =
+            ellipsis == epNone ? L"Port:" : L"C:\\Program Files\\Orvix\\a rather long name.txt";
+        auto *label = new TLabel(&form, {.Parent = &form,
+                                         .Bounds = {8, 8, 100, 8},
+                                         .Caption = caption,
+                                         .EllipsisPosition = ellipsis});
+        label->SetAutoSize(false);
+        label->SetShowAccelChar(ellipsis == epNone);
+        label->SetBounds(8, 8, 100, 8);
+        auto *edit = new TEdit(&form, {.Parent = &form, .Bounds = {8, 20, 100, 21}});
+        form.Show();
+        const int grown = label->Height() - 8;
+        EXPECT_GT(grown, 0);
+        EXPECT_EQ(label->Height(), label->CaptionNeeds(label->Width()).cy);
+        EXPECT_FALSE(label->WordWrap());
+        EXPECT_EQ(label->Width(), 100);
+        EXPECT_EQ(edit->Top(), 20 + grown);
+        EXPECT_EQ(FitFaults(form), std::vector<std::wstring>{});
+    }
 }
 
 // A group of check boxes beside a list and a button below it, with the group's width fixed: a
