@@ -292,7 +292,8 @@ public:
     // The room the caption needs to show whole while the control is Width pixels wide: a
     // caption that wraps (CaptionWraps) gives the width of its widest word and its height at
     // Width; one that does not gives its one-line size, frame and mark included. {0, 0}: no
-    // caption to fit; {0, height}: data that keeps its width and needs a line's height. FitCaptions (DialogLayout.h) makes the room.
+    // caption to fit; {0, height}: data that keeps its width and needs a line's height. FitCaptions
+    // (DialogLayout.h) makes the room.
     virtual SIZE CaptionNeeds(int width);
     virtual bool CaptionWraps() const { return false; }
     const std::wstring &Caption() const { return FText; }

@@ -52,22 +52,6 @@ TMessageForm *NewMessageForm(TComponent *owner) {
 }
 TMessageFormFactory Factory = NewMessageForm;
 
-// The system's icon of a message type (nullptr: none).
-LPCWSTR TypeIcon(TMsgDlgType type) {
-    switch (type) {
-    case mtWarning:
-        return IDI_WARNING;
-    case mtError:
-        return IDI_ERROR;
-    case mtInformation:
-        return IDI_INFORMATION;
-    case mtConfirmation:
-        return IDI_QUESTION;
-    default:
-        return nullptr;
-    }
-}
-
 // The icon of the message type, as a static control. It is 32 pixels at 96 pixels per inch and
 // scales with its form; the system's icon is loaded at the size it has then (from a larger
 // image where the system has one), and one that comes smaller is centred in its place.
@@ -103,6 +87,21 @@ private:
 };
 
 } // namespace
+
+LPCWSTR MessageTypeIcon(TMsgDlgType type) {
+    switch (type) {
+    case mtWarning:
+        return IDI_WARNING;
+    case mtError:
+        return IDI_ERROR;
+    case mtInformation:
+        return IDI_INFORMATION;
+    case mtConfirmation:
+        return IDI_QUESTION;
+    default:
+        return nullptr;
+    }
+}
 
 TMessageForm::TMessageForm(TComponent *owner) : TForm(owner) {}
 
@@ -187,7 +186,7 @@ TMessageForm *BuildMessageDialog(const std::wstring &text, TMsgDlgType type,
     const TDialogUnits units(*form);
     const int left = units.X(8), top = units.Y(8);
     int textLeft = left;
-    if (LPCWSTR icon = TypeIcon(type)) {
+    if (LPCWSTR icon = MessageTypeIcon(type)) {
         auto *image = new TMessageIcon(form.get(), icon);
         image->SetName(L"Image");
         image->SetParent(form.get());

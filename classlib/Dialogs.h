@@ -83,5 +83,7 @@ void FinishMessageDialog(TMessageForm &form);
 // Builds and finishes the form (not shown); the caller owns it.
 TMessageForm *CreateMessageDialog(const std::wstring &text, TMsgDlgType type,
                                   TMsgDlgButtons buttons);
+// The system's icon of a message type (nullptr: none, mtCustom).
+LPCWSTR MessageTypeIcon(TMsgDlgType type);
 int MessageDlg(const std::wstring &text, TMsgDlgType type, TMsgDlgButtons buttons,
                int helpContext = 0);

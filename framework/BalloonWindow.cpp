@@ -20,18 +20,8 @@ SIZE MeasureText(HDC dc, HFONT font, const std::wstring &text, int wrapWidth, UI
 } // namespace
 
 LPCWSTR BalloonIconId(TMsgDlgType kind) {
-    switch (kind) {
-    case mtWarning:
-        return IDI_WARNING;
-    case mtError:
-        return IDI_ERROR;
-    case mtInformation:
-        return IDI_INFORMATION;
-    case mtConfirmation:
-        return IDI_QUESTION;
-    default:
-        return IDI_APPLICATION;
-    }
+    const LPCWSTR icon = MessageTypeIcon(kind);
+    return icon ? icon : IDI_APPLICATION;
 }
 
 TBalloonWindow::TBalloonWindow(TComponent *owner) : TForm(owner) {
