@@ -546,10 +546,20 @@ void FitCaption(TWinControl &c) {
     // A label of data (need.cx 0) keeps its width and takes only a line's height.
     if (need.cx > 0 && !c.CaptionWraps()) {
         // Even a control as wide as its caption may reach past a neighbour or its parent.
-        if (WidthFromParent(c))
+        if (WidthFromParent(c)) {
+            // One anchored to both sides that its text widened (a label sizing itself) may
+            // reach past its parent: it comes back inside first, and the parent's growth
+            // carries it.
+            if (TWinControl *parent = c.Parent(); parent && c.Align() == alNone) {
+                const int client = parent->ClientWidth();
+                const int inside =
+                    client - c.Left() - TDialogUnits(*parent).X(TDialogLayout::Margin);
+                if (c.Left() + c.Width() > client && inside > 0) c.SetWidth(inside);
+            }
             GrowWidth(c, need.cx - c.Width());
-        else if (c.Align() == alNone)
+        } else if (c.Align() == alNone) {
             WidenInParent(c, std::max<int>(need.cx, c.Width()));
+        }
         // No room across: a label's words go on more lines.
         if (auto *label = dynamic_cast<TLabel *>(&c); label && need.cx > c.Width()) {
             const int width = c.Width();

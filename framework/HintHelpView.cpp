@@ -311,10 +311,12 @@ void THintHelpView::ComputeFont() {
     int lineFontHeight = -MulDiv(8, ppi, 72);
     if (FUseControlFont) {
         // The font's height is in pixels of its form's scale (96 pixels per inch until the form
-        // is scaled). The rich text takes points, which the control turns into the screen's
-        // pixels itself; half points round alike at every scale.
+        // is scaled), rounded from its height at 96, which converting back gives again. The rich
+        // text takes points, which the control turns into the screen's pixels itself: half
+        // points of the 96-DPI height are alike at every scale.
         const TCustomForm *form = GetParentForm(this);
-        FFontHalfPoints = std::abs(MulDiv(Font().Height(), 144, form ? form->PixelsPerInch() : 96));
+        const int designed = MulDiv(Font().Height(), 96, form ? form->PixelsPerInch() : 96);
+        FFontHalfPoints = std::abs(MulDiv(designed, 144, 96));
         lineFontHeight = -MulDiv(FFontHalfPoints, ppi, 144);
     }
     TFont line;

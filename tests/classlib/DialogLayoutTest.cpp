@@ -269,6 +269,25 @@ TEST(FitCaptions, AOneLineCaptionTallerThanItsLabelGrowsItDown) {
     }
 }
 
+// A label anchored to both sides that sizes itself to a longer text reaches past its parent;
+// the parent widens to hold it, and the label ends a margin inside as before.
+TEST(FitCaptions, AStretchingLabelThatSizedItselfPastItsParentWidensIt) {
+    TForm form(nullptr);
+    form.SetClientWidth(200);
+    form.SetClientHeight(60);
+    auto *label = new TLabel(&form, {.Parent = &form,
+                                     .Bounds = {8, 8, 184, 13},
+                                     .Caption = L"Short",
+                                     .Anchors = akLeft | akTop | akRight});
+    label->SetCaption(Words(12));
+    ASSERT_GT(label->Left() + label->Width(), form.ClientWidth()) << "the label sized itself";
+    form.Show();
+    EXPECT_EQ(label->Width(), label->CaptionNeeds(0).cx);
+    EXPECT_FALSE(label->WordWrap());
+    EXPECT_LE(label->Left() + label->Width(), form.ClientWidth());
+    EXPECT_EQ(FitFaults(form), std::vector<std::wstring>{});
+}
+
 // A group of check boxes beside a list and a button below it, with the group's width fixed: a
 // long caption widens the box, the group and the form, and the column beside the group moves
 // along as one; when the captions fit, nothing moves.

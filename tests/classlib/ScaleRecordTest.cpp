@@ -143,6 +143,13 @@ TEST(ScaleRecord, NamesEachDifferenceWithItsFigures) {
          L"pt\n"},
         {"a window kept at its 96-DPI width", [](TWindowScale &w) { w.Width = 400; },
          L"the window: width 400 px, under 85 % of the 600 px due (400 px at 96 DPI)\n"},
+        {"a window the screen sized, on a screen of another shape",
+         [](TWindowScale &w) {
+             w.WorkHeight = 800; // a wide screen
+             w.Height = 312;     // the share of the height it had at 96
+             w.Width = 416;      // its shape kept: under 85 % of 600
+         },
+         L""},
         {"a font where 96 DPI had none", [](TWindowScale &w) { w.Controls[3].FontHeight = 11; },
          L""},
         {"a control that only this DPI has",

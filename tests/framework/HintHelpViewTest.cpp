@@ -226,16 +226,22 @@ TEST_F(HintHelpView, TheTextHasTheSamePointSizeAtEveryResolution) {
     } cases[] = {
         {"popup", true, false, 160}, {"window", false, false, 190}, {"tip", false, true, 0}};
     for (const auto &c : cases) {
-        for (int pixelsPerInch : {96, 144, 192}) {
+        int at96 = 0;
+        // Resolutions at which the form's font height rounds down as well as up.
+        for (int pixelsPerInch : {96, 110, 120, 144, 168, 192}) {
             SCOPED_TRACE(testing::Message() << c.Style << " at " << pixelsPerInch << " DPI");
             TPretendResolution resolution(pixelsPerInch);
             TViewForm form(nullptr);
             form.View->SetDisplayOwnBorder(c.OwnBorder);
             form.View->SetUseControlFont(c.ControlFont);
             form.View->SetDisplayHint(L"Title\r\nThe body of the text.");
-            const int designHeight = MulDiv(form.Font().Height(), 96, form.PixelsPerInch());
-            const int twips = c.Twips ? c.Twips : std::abs(MulDiv(designHeight, 1440, 96));
-            EXPECT_NEAR(BodyTwips(*form.View, L"body"), twips, 10);
+            const int twips = BodyTwips(*form.View, L"body");
+            if (pixelsPerInch == 96) {
+                at96 = twips;
+                const int designHeight = std::abs(form.Font().Height());
+                EXPECT_NEAR(twips, c.Twips ? c.Twips : MulDiv(designHeight, 1440, 96), 10);
+            }
+            EXPECT_EQ(twips, at96);
         }
     }
 }

@@ -155,22 +155,31 @@ bool FontHeightScales(int height96, int height, int dpi) {
     return std::abs(height * 96 - height96 * dpi) <= 96;
 }
 
-bool WindowSideScales(int side96, int work96, int side, int work, int dpi) {
-    if (static_cast<long long>(side) * 96 * 100 >= static_cast<long long>(side96) * dpi * 85)
-        return true;
-    // Sized to the screen: reaching its work area, or the same share of it as at 96.
+bool SideSizedToScreen(int side96, int work96, int side, int work) {
+    // Reaching its work area, or the same share of it as at 96.
     if (work > 0 && side * 50 >= work * 49) return true;
     return work96 > 0 && work > 0 &&
            std::fabs(static_cast<double>(side) / work - static_cast<double>(side96) / work96) <=
                0.02;
 }
 
+bool WindowSideScales(int side96, int work96, int side, int work, int dpi) {
+    return static_cast<long long>(side) * 96 * 100 >= static_cast<long long>(side96) * dpi * 85 ||
+           SideSizedToScreen(side96, work96, side, work);
+}
+
 std::vector<TScaleDifference> ScaleDifferences(const TWindowScale &at96, const TWindowScale &now) {
     std::vector<TScaleDifference> found;
     // The rules count from 96; a record taken at another DPI is its own base.
     const int dpi = at96.Dpi > 0 ? now.Dpi * 96 / at96.Dpi : now.Dpi;
-    CompareSide(found, L"width", at96.Width, at96.WorkWidth, now.Width, now.WorkWidth, dpi);
-    CompareSide(found, L"height", at96.Height, at96.WorkHeight, now.Height, now.WorkHeight, dpi);
+    // A window that the screen sized keeps its shape: on a screen of another shape one side
+    // takes its share, and the other follows.
+    if (!SideSizedToScreen(at96.Width, at96.WorkWidth, now.Width, now.WorkWidth) &&
+        !SideSizedToScreen(at96.Height, at96.WorkHeight, now.Height, now.WorkHeight)) {
+        CompareSide(found, L"width", at96.Width, at96.WorkWidth, now.Width, now.WorkWidth, dpi);
+        CompareSide(found, L"height", at96.Height, at96.WorkHeight, now.Height, now.WorkHeight,
+                    dpi);
+    }
     std::map<std::wstring, const TControlScale *> byPath;
     for (const TControlScale &c : at96.Controls)
         byPath.emplace(c.Path, &c);

@@ -41,6 +41,9 @@ bool FontHeightScales(int height96, int height, int dpi);
 // little narrower; one that does not scale comes out far smaller), unless the screen sized it:
 // it reaches the work area, or takes the same share of it as at 96.
 bool WindowSideScales(int side96, int work96, int side, int work, int dpi);
+// Whether the screen sized that side: it reaches the work area, or takes the same share of it
+// as at 96. A window with one such side is sized to the screen on both (ScaleDifferences).
+bool SideSizedToScreen(int side96, int work96, int side, int work);
 
 struct TScaleDifference {
     std::wstring Control; // the control's path, or the window
