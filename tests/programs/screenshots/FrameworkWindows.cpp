@@ -317,9 +317,12 @@ const TWindowShot HelpWindow(L"help-window",
                              [] { return std::make_unique<THelpHolder>(L"!App", NoHelpPoint); });
 const TWindowShot HelpSearch(L"help-search", [] {
     auto holder = std::make_unique<THelpHolder>(L"!App", NoHelpPoint);
-    // Words that the help holds in any language, however its words are made: the title of a
-    // topic as the help of the language writes it.
-    holder->Search(GetHelpTopicTitle(FindHelpTopic(L"App.Main.Tray")));
+    // Words that the help holds in any language, however its words are made: the first two of
+    // a topic's title as the help of the language writes it, typed as a user types keywords (a
+    // whole title of a long language is longer than the box, which then scrolls).
+    const std::wstring title = GetHelpTopicTitle(FindHelpTopic(L"App.Main.Tray"));
+    const size_t second = title.find(L' ', title.find(L' ') + 1);
+    holder->Search(title.substr(0, second));
     return holder;
 });
 const TWindowShot HelpPopup(L"help-popup", [] {
