@@ -105,6 +105,15 @@ struct WindowFit : testing::Test {
             all += f.Text() + L"\n";
         return all;
     }
+    // The window's faults name Expected (nullptr: it has none); Name tells the case.
+    void ExpectFaults(const std::string &name, const wchar_t *expected) {
+        const std::wstring faults = Faults();
+        if (expected)
+            EXPECT_NE(faults.find(expected), std::wstring::npos)
+                << name << ": " << testing::PrintToString(faults);
+        else
+            EXPECT_EQ(faults, L"") << name;
+    }
     std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
     TPanel *Panel;
     TGroupBox *Group;
@@ -188,13 +197,7 @@ TEST_F(WindowFit, ExemptsOnlyWhatIsSoByDesign) {
     for (auto &c : cases) {
         std::unique_ptr<TWinControl> added(c.Make());
         Application->ProcessMessages();
-        const std::wstring faults = Faults();
-        if (c.Expected)
-            EXPECT_NE(faults.find(c.Expected), std::wstring::npos)
-                << testing::PrintToString(std::wstring(c.Name)) << ": "
-                << testing::PrintToString(faults);
-        else
-            EXPECT_EQ(faults, L"") << testing::PrintToString(std::wstring(c.Name));
+        ExpectFaults(testing::PrintToString(std::wstring(c.Name)), c.Expected);
         added.reset();
         Group->SetCaption(L"");
         EXPECT_EQ(Faults(), L"") << testing::PrintToString(std::wstring(c.Name)) << " is mended";
@@ -355,12 +358,7 @@ TEST_F(WindowFit, FindsInkTheControlCuts) {
     for (auto &c : cases) {
         std::unique_ptr<TWinControl> added(c.Make());
         Application->ProcessMessages();
-        const std::wstring faults = Faults();
-        if (c.Expected)
-            EXPECT_NE(faults.find(c.Expected), std::wstring::npos)
-                << c.Name << ": " << testing::PrintToString(faults);
-        else
-            EXPECT_EQ(faults, L"") << c.Name;
+        ExpectFaults(c.Name, c.Expected);
     }
 }
 

@@ -51,6 +51,16 @@ protected:
 };
 
 TCommonAppProps TestProps = DefaultCommonAppProps;
+// A form with the program's header, the test's properties and a tray icon that records.
+class THeaderForm : public THeaderAppForm {
+public:
+    using THeaderAppForm::THeaderAppForm;
+
+protected:
+    void InitAppProps() override { SetAppProps(TestProps); }
+    TTrayIcon *CreateTrayIcon() override { return new TRecordingTrayIcon(this); }
+};
+
 // Keys nothing else on the test's desktop holds.
 constexpr TShortCut OpenKeys = scCtrl | scAlt | scShift | VK_F11;
 
@@ -328,14 +338,6 @@ TEST_F(CommonAppForm, ProgramWideActions) {
 }
 
 TEST_F(CommonAppForm, TheHeaderShowsTheProgramIconTitleAndVersion) {
-    class THeaderForm : public THeaderAppForm {
-    public:
-        using THeaderAppForm::THeaderAppForm;
-
-    protected:
-        void InitAppProps() override { SetAppProps(TestProps); }
-        TTrayIcon *CreateTrayIcon() override { return new TRecordingTrayIcon(this); }
-    };
     THeaderForm form(nullptr);
     form.FinishLoad();
     ASSERT_FALSE(GetAppProductVersion().empty());
@@ -350,14 +352,6 @@ TEST_F(CommonAppForm, TheHeaderShowsTheProgramIconTitleAndVersion) {
 // icons hold: the commands' images (16 pixels at 96), the options dialog's page icons and the
 // header's program icon (32 at 96).
 TEST_F(CommonAppForm, ItsIconsFollowTheResolution) {
-    class THeaderForm : public THeaderAppForm {
-    public:
-        using THeaderAppForm::THeaderAppForm;
-
-    protected:
-        void InitAppProps() override { SetAppProps(TestProps); }
-        TTrayIcon *CreateTrayIcon() override { return new TRecordingTrayIcon(this); }
-    };
     for (const auto &[ppi, size] : {std::pair{96, 32}, {144, 48}, {192, 64}}) {
         SCOPED_TRACE(ppi);
         TPretendResolution pretend(ppi);
