@@ -215,9 +215,24 @@ int EdgeMargin(TWinControl &parent, int room) {
     return std::clamp(room, 0, TDialogUnits(parent).X(TDialogLayout::Margin));
 }
 
+// S lies on group box C as its contents do when they are the group's siblings.
+bool LiesIn(const TWinControl &s, TWinControl &c) {
+    return dynamic_cast<TGroupBox *>(&c) && s.Left() >= c.Left() && s.Top() >= c.Top() &&
+           s.Left() + s.Width() <= c.Left() + c.Width() &&
+           s.Top() + s.Height() <= c.Top() + c.Height();
+}
+
+// Where the room for Parent's controls ends on the right: its client area's edge, inside the
+// frame a group box draws there.
+int RoomRight(TWinControl &parent) {
+    const int client = parent.ClientWidth();
+    auto *group = dynamic_cast<TGroupBox *>(&parent);
+    return group ? client - group->FrameWidth() : client;
+}
+
 // C becomes Width wide in its parent. The controls beside it on the right that it would reach
 // move along (one that stretches between its anchors gives the room instead), and the parent
-// widens by what then passes its edge. Returns the width C gets.
+// widens by what then passes the end of its room. Returns the width C gets.
 int WidenInParent(TWinControl &c, int width) {
     TWinControl &parent = *c.Parent();
     const int gap = TDialogUnits(parent).X(TDialogLayout::Spacing);
@@ -226,7 +241,7 @@ int WidenInParent(TWinControl &c, int width) {
         for (int i = 0; i < parent.ControlCount(); ++i) {
             TWinControl *s = parent.Controls(i);
             if (s != &c && s->Visible() && s->Align() == alNone && s->Left() > c.Left() &&
-                Beside(s, &c))
+                Beside(s, &c) && !LiesIn(*s, c))
                 right.push_back(s);
         }
         std::sort(right.begin(), right.end(),
@@ -260,8 +275,11 @@ int WidenInParent(TWinControl &c, int width) {
             moves.push_back({s, clear, w});
             rightmost = std::max(rightmost, clear + w);
         }
-        const int client = parent.ClientWidth();
-        const int limit = client - EdgeMargin(parent, client - before);
+        const int client = RoomRight(parent);
+        // A control that its own text took past the edge had no margin there: it gets the
+        // layout's.
+        const int limit = client - (before > client ? TDialogUnits(parent).X(TDialogLayout::Margin)
+                                                    : EdgeMargin(parent, client - before));
         if (rightmost > limit && attempt < 2) {
             // Anchored controls move with the parent's edge: plan again once it has moved.
             if (GrowWidth(parent, rightmost - limit) > 0) continue;

@@ -135,9 +135,11 @@ void FitButtonRows(TWinControl &form);
 //   stretches between its anchors gives the room, and otherwise the parent grows, and so on up
 //   to the form.
 // - A one-line caption widens its control to the right: the controls beside it there move
-//   along, and where the parent's edge is reached, the parent widens (a sheet or a pane that
-//   fills its parent by widening that), up to the form, which stays within the screen's work
-//   area and its constraints. A label that still lacks room then wraps and grows down.
+//   along (not those lying over a group box as its contents), and where the parent's edge is
+//   reached (inside a group box's frame), the parent widens (a sheet or a pane that fills its
+//   parent by widening that), up to the form, which stays within the screen's work area and its
+//   constraints; a control that its own text took past the edge before gets the layout's margin
+//   there. A label that still lacks room then wraps and grows down.
 // Nothing shrinks, so a second run changes nothing. Forms run this as they are shown and
 // when their language changes.
 void FitCaptions(TWinControl &form);
@@ -155,8 +157,8 @@ public:
     TLayoutDesign() : TComponent(nullptr) {}
     ~TLayoutDesign() override;
 
-    // Before a run of the rules over Form: each control not known yet, or placed anew since the
-    // last run, is designed where it is now.
+    // Before a run of the rules over Form (or over a part of it: the controls under it): each
+    // control not known yet, or placed anew since the last run, is designed where it is now.
     void BeforeRules(TWinControl &form);
     // After the run: where the rules left each control.
     void AfterRules(TWinControl &form);

@@ -4,6 +4,7 @@
 #include "classlib/DialogLayout.h"
 #include "classlib/Menus.h"
 #include "classlib/ReadingOrder.h"
+#include "classlib/RowBaselines.h"
 #include "classlib/SysUtils.h"
 
 #include <algorithm>
@@ -270,6 +271,7 @@ void TCustomForm::LayOut() {
     FDesign->BeforeRules(*this);
     FitCaptions(*this);
     FitButtonRows(*this);
+    AlignRowBaselines(*this);
     FDesign->AfterRules(*this);
     // What the rules added; what the form had beyond the laid-out size stays beyond it.
     FLaidOutClient.cx += ClientWidth() - before.cx;
@@ -278,6 +280,13 @@ void TCustomForm::LayOut() {
 
 void TCustomForm::FitLayout() {
     if (FDesign) LayOut();
+}
+
+void TCustomForm::AlignRowsOf(TWinControl &part) {
+    if (!FDesign) return;
+    FDesign->BeforeRules(part);
+    AlignRowBaselines(part);
+    FDesign->AfterRules(part);
 }
 
 void TCustomForm::RestoreLayout() {

@@ -52,13 +52,18 @@ public:
     // Frees the form once the current message has been handled.
     void Release();
     bool CloseQuery();
-    // The layout rules (FitCaptions and FitButtonRows, DialogLayout.h) run over the whole form,
-    // every sheet included, when it shows. The form keeps its layout as designed
-    // (TLayoutDesign), so that new texts are laid out from there.
+    // The layout rules (FitCaptions and FitButtonRows, DialogLayout.h, then AlignRowBaselines,
+    // RowBaselines.h) run over the whole form, every sheet included, when it shows. The form keeps
+    // its layout as designed (TLayoutDesign), so that new texts are laid out from there.
     bool LaidOut() const { return FDesign != nullptr; }
     // Runs the rules again on a form laid out before (controls were added: a page made when it
     // is first chosen, before it shows); a form not laid out yet waits for its showing.
     void FitLayout();
+    // A part that gets its windows after the form was laid out (a sheet shown for the first
+    // time) has its rows put on their baselines then: that rule measures the windows. The
+    // layout design records it as it records a run of the rules; a form not laid out yet does it
+    // as it shows.
+    void AlignRowsOf(TWinControl &part);
     // New texts come (a language change): the form loses what the rules added to its client
     // size (what the user gave it stays), and its controls go back to their design; the rules
     // run again when it next shows, or at once by FitLayout.

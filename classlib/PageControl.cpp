@@ -1,5 +1,7 @@
 #include "PageControl.h"
 
+#include "classlib/Forms.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -205,6 +207,11 @@ void TTabSheet::CreateParams(TCreateParams &params) {
     params.WinClassName = L"OrvixTabSheet";
     params.Style |= WS_CLIPCHILDREN;
     params.ExStyle |= WS_EX_CONTROLPARENT;
+}
+
+void TTabSheet::CreateWndDone() {
+    TWinControl::CreateWndDone();
+    if (TCustomForm *form = GetParentForm(this)) form->AlignRowsOf(*this);
 }
 
 void TTabSheet::SetPageControl(TPageControl *value) {

@@ -84,6 +84,8 @@ protected:
     // A page gets its windows when it is first shown: most pages of a dialog are never looked
     // at, and their controls' windows would cost the most of its opening.
     bool MakesWindowWithParent() const override { return Visible(); }
+    // Its rows go on their baselines then (TCustomForm::AlignRowsOf).
+    void CreateWndDone() override;
 
 private:
     friend class TPageControl;

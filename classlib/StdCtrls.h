@@ -128,6 +128,9 @@ public:
     TGroupBox(TComponent *owner, const TGroupBoxArgs &args);
 
     SIZE CaptionNeeds(int width) override;
+    // The width of the frame it draws at its sides and bottom, which its controls keep off: an
+    // etched edge, of the system's edge width at every scale; 0 for a group that draws none.
+    virtual int FrameWidth() const { return GetSystemMetrics(SM_CXEDGE); }
 
 protected:
     void CreateParams(TCreateParams &params) override;

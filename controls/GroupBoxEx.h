@@ -14,6 +14,7 @@ public:
     void SetUseCustomTitleColor(bool value) { FUseCustomTitleColor = value; }
     bool ShowBorder() const { return FShowBorder; }
     void SetShowBorder(bool value);
+    int FrameWidth() const override { return FShowBorder ? TGroupBox::FrameWidth() : 0; }
     bool ParentBackgroundNonXP() const { return FParentBackgroundNonXP; }
     void SetParentBackgroundNonXP(bool value);
 

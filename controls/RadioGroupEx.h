@@ -65,6 +65,7 @@ public:
     // The frame and caption are drawn, and room is left for them.
     bool ShowBorder() const { return FShowBorder; }
     void SetShowBorder(bool value);
+    int FrameWidth() const override { return FShowBorder ? TGroupBox::FrameWidth() : 0; }
     bool NormalOrder() const { return FNormalOrder; }
     void SetNormalOrder(bool value);
     bool Horizontal() const { return FHorizontal; }

@@ -344,6 +344,24 @@ TEST(FitCaptions, ACheckBoxWidensItsGroupAndTheForm) {
     }
 }
 
+// A check box that its own text sized past its group before the form shows (a box sizing itself
+// to a longer translation) would lie on the group's frame: the group widens so that the box ends
+// inside the frame, a layout margin from it. A control that lies over the group as its sibling
+// stays where it is in the group while the group's title is fitted.
+TEST(FitCaptions, ControlsInAGroupKeepOffItsFrame) {
+    TCheckBoxInGroup dialog(Words(8));
+    dialog.Box->SetWidth(dialog.Box->CaptionNeeds(0).cx);
+    auto *over =
+        new TEdit(dialog.Form.get(), {.Parent = dialog.Form.get(), .Bounds = {20, 80, 100, 21}});
+    ASSERT_GT(dialog.Box->Left() + dialog.Box->Width(), dialog.Group->ClientWidth());
+    dialog.Form->Show();
+    EXPECT_EQ(dialog.Group->ClientWidth() - dialog.Group->FrameWidth() -
+                  (dialog.Box->Left() + dialog.Box->Width()),
+              TDialogUnits(*dialog.Group).X(TDialogLayout::Margin));
+    EXPECT_EQ(over->Left(), 20);
+    EXPECT_EQ(FitFaults(*dialog.Form), std::vector<std::wstring>{});
+}
+
 // A sheet of a dialog held to its width: a one-line label too long for it wraps, and the edit
 // below it moves down.
 struct TLabelOnSheet {

@@ -5,6 +5,8 @@
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 #include "support/CaptionInk.h"
+#include "support/GroupFrame.h"
+#include "support/TextRows.h"
 #include "support/WindowText.h"
 
 #include <commctrl.h>
@@ -66,41 +68,9 @@ SIZE TextSize(HWND window, const std::wstring &text, UINT flags, int width) {
     return {r.right - r.left, r.bottom - r.top};
 }
 
-bool IsGroupBox(HWND window) {
-    if (IsWindowClass(window, WC_BUTTONW))
-        return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
-    return dynamic_cast<TGroupBox *>(TWinControl::FindControl(window)) != nullptr;
-}
-
 bool Inside(const RECT &inner, const RECT &outer) {
     return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
            inner.bottom <= outer.bottom;
-}
-
-bool IsCheckBoxOrRadio(HWND window) {
-    if (!IsWindowClass(window, WC_BUTTONW)) return false;
-    switch (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) {
-    case BS_CHECKBOX:
-    case BS_AUTOCHECKBOX:
-    case BS_3STATE:
-    case BS_AUTO3STATE:
-    case BS_RADIOBUTTON:
-    case BS_AUTORADIOBUTTON:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// A check box or radio button that stands in for the title of a group that has none of its own:
-// within the group's width, with its middle in the band where the group draws its title (a line
-// of its font from the top), so that it sits on the frame's top edge.
-bool IsTitleOf(HWND box, HWND group) {
-    if (!IsCheckBoxOrRadio(box) || !WindowText(group).empty()) return false;
-    const RECT b = ScreenRect(box), g = ScreenRect(group);
-    const int middle = (b.top + b.bottom) / 2;
-    return b.left >= g.left && b.right <= g.right && middle >= g.top &&
-           middle <= g.top + TextSize(group, L"0", DT_SINGLELINE, 0).cy;
 }
 
 // Two siblings that lie on each other by design: a group and its contents or its title, an
@@ -428,14 +398,19 @@ std::vector<std::wstring> Lines(const std::vector<TFitFault> &faults) {
 
 } // namespace
 
+std::wstring DescribeControl(HWND window) {
+    return Describe(window);
+}
+
 std::vector<TFitFault> WindowFitFaults(HWND top) {
     std::vector<TFitFault> found = Outside(top);
     CheckOverlaps(found, top);
     ForEachVisibleChild(top, [&](HWND child) {
         if (TWinControl::FindControl(child)) CheckOverlaps(found, child);
     });
-    const std::vector<TFitFault> captions = Captions(top);
-    found.insert(found.end(), captions.begin(), captions.end());
+    for (const std::vector<TFitFault> &more :
+         {GroupFrameFaults(top), RowBaselineFaults(top), Captions(top)})
+        found.insert(found.end(), more.begin(), more.end());
     return found;
 }
 

@@ -35,13 +35,19 @@ struct TFitFault {
 //   a list that draws its own items wider than the list;
 // - where the measures find nothing: a caption whose ink, drawn as the control draws it
 //   (CaptionInk.h), reaches more than a pixel past what the control shows of it, or runs under a
-//   sibling other than a group box (a control lying on a group's title).
+//   sibling other than a group box (a control lying on a group's title);
+// - a control in a group box that lies on the group's frame or title (GroupFrame.h);
+// - a label whose text does not sit on the baseline of the control it names in its row
+//   (TextRows.h).
 std::vector<TFitFault> WindowFitFaults(HWND top);
 
 // The same on every sheet of every page control that Top shows: each sheet is made the active
 // one in turn, and each page control is left on the sheet it showed. A fault that several
 // sheets share is given once.
 std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top);
+
+// The control as the code knows it, for a fault: its class, its name when it is ours, its caption.
+std::wstring DescribeControl(HWND window);
 
 // The faults of one kind each, as lines.
 std::vector<std::wstring> ControlsOutsideTheirParents(HWND top);

@@ -14,6 +14,21 @@ bool IsWindowClass(HWND window, const wchar_t *name) {
     return _wcsicmp(WindowClassName(window).c_str(), name) == 0;
 }
 
+bool IsCheckBoxOrRadio(HWND window) {
+    if (!IsWindowClass(window, L"Button")) return false;
+    switch (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_RADIOBUTTON:
+    case BS_AUTORADIOBUTTON:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(

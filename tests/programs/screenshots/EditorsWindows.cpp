@@ -35,11 +35,11 @@ protected:
         return new TLabel(this,
                           {.Parent = this, .Bounds = bounds, .Caption = caption, .Name = name});
     }
-    // A label right of a control (its unit), centred on it.
+    // A label right of a control (its unit), in its row: the form puts it on the control's
+    // baseline as it shows.
     TLabel *After(TWinControl *control, int gap, const wchar_t *name, const wchar_t *caption) {
         TLabel *label =
             Label({control->Left() + control->Width() + gap, control->Top(), 0, 0}, name, caption);
-        label->SetTop(control->Top() + (control->Height() - label->Height()) / 2);
         Behind(control, label);
         return label;
     }
@@ -229,7 +229,6 @@ public:
                    .MinValue = 1,
                    .MaxValue = 99,
                    .Value = 5});
-        keep->SetTop(every->Top() + (every->Height() - keep->Height()) / 2);
         keep->SetFocusControl(every);
         const int gap = layout.Units().X(2);
         TLabel *minutes = After(every, gap, L"lblMinutes", L"minutes");
@@ -237,9 +236,7 @@ public:
         // The button sizes itself to the translated caption: the box and its unit follow it.
         OnShow = [keep, every, minutes, gap](TObject *) {
             every->SetLeft(keep->Left() + keep->Width());
-            minutes->SetBounds(every->Left() + every->Width() + gap,
-                               every->Top() + (every->Height() - minutes->Height()) / 2,
-                               minutes->Width(), minutes->Height());
+            minutes->SetLeft(every->Left() + every->Width() + gap);
         };
     }
 };
