@@ -3,6 +3,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Handles.h"
 #include "classlib/ReadingOrder.h"
+#include "classlib/TextEllipsis.h"
 #include "classlib/Themes.h"
 
 #include <algorithm>
@@ -444,6 +445,22 @@ SIZE TLabel::CaptionNeeds(int width) {
                          std::max(width, 1));
 }
 
+void TLabel::CreateWndDone() {
+    TWinControl::CreateWndDone();
+    ShowFittedPath();
+}
+
+void TLabel::ShowFittedPath() {
+    if (FEllipsisPosition != epPathEllipsis || !HandleAllocated()) return;
+    const UINT flags = DT_SINGLELINE | (FShowAccelChar ? 0 : DT_NOPREFIX);
+    HFONT font = Font().Handle();
+    const std::wstring shown =
+        PathEllipsis(Caption(), ClientWidth(), [font, flags](const std::wstring &text) {
+            return static_cast<int>(DrawnTextSize(font, text, flags).cx);
+        });
+    SetWindowTextW(Handle(), shown.c_str());
+}
+
 void TLabel::SetShowAccelChar(bool value) {
     if (value == FShowAccelChar) return;
     FShowAccelChar = value;
@@ -458,6 +475,11 @@ LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == CN_COMMAND && HIWORD(wp) == STN_CLICKED) {
         Click();
         return 0;
+    }
+    if (msg == WM_SIZE) {
+        const LRESULT result = TWinControl::WndProc(msg, wp, lp);
+        ShowFittedPath();
+        return result;
     }
     if (msg == CN_CTLCOLORSTATIC && FTransparent) {
         HDC dc = reinterpret_cast<HDC>(wp);
@@ -492,6 +514,7 @@ void TLabel::SetTransparent(bool value) {
 
 void TLabel::TextChanged() {
     AdjustBounds();
+    ShowFittedPath();
     if (FTransparent) RepaintBehind();
 }
 
@@ -507,6 +530,7 @@ void TLabel::RepaintBehind() {
 void TLabel::FontChanged() {
     TWinControl::FontChanged();
     AdjustBounds();
+    ShowFittedPath();
 }
 
 void TLabel::AdjustBounds() {
