@@ -55,10 +55,13 @@ std::optional<SIZE> Kept(TTextMeasureCache &cache, HFONT font, const std::wstrin
     return cache.Get(logFont, text, flags, width, measure);
 }
 
+size_t Taken = 0;
+
 // Measure's answer with Font chosen into the screen's context; none without a context.
 std::optional<SIZE> OnScreen(HFONT font, const std::function<SIZE(HDC)> &measure) {
     const TScreenDC dc;
     if (!dc.Get()) return std::nullopt;
+    ++Taken;
     HGDIOBJ old = SelectObject(dc.Get(), font);
     const SIZE size = measure(dc.Get());
     SelectObject(dc.Get(), old);
@@ -100,6 +103,6 @@ void ForgetTextMeasures() {
     BaseUnits().Clear();
 }
 
-size_t TextMeasuresKept() {
-    return Texts().Count() + BaseUnits().Count();
+size_t TextMeasuresTaken() {
+    return Taken;
 }

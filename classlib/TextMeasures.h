@@ -47,5 +47,5 @@ SIZE MeasureText(HFONT font, const std::wstring &text, UINT flags, int width = 0
 SIZE MeasureBaseUnits(HFONT font);
 // Every measure is taken anew from now on.
 void ForgetTextMeasures();
-// How many measures are kept.
-size_t TextMeasuresKept();
+// How many measures were taken on the screen so far, those kept included.
+size_t TextMeasuresTaken();

@@ -563,13 +563,14 @@ TEST(FitCaptions, ADialogLikeOneLaidOutBeforeIsLaidOutAlikeWithoutMeasuringAgain
         for (size_t i = 0; i < std::size(dialogs); ++i) {
             SCOPED_TRACE(i);
             ForgetTextMeasures();
+            const size_t before = TextMeasuresTaken();
             std::unique_ptr<TForm> first = dialogs[i]();
             first->Show();
-            const size_t measured = TextMeasuresKept();
-            EXPECT_GT(measured, 0u);
+            const size_t measured = TextMeasuresTaken();
+            EXPECT_GT(measured, before);
             std::unique_ptr<TForm> second = dialogs[i]();
             second->Show();
-            EXPECT_EQ(TextMeasuresKept(), measured);
+            EXPECT_EQ(TextMeasuresTaken(), measured);
             EXPECT_EQ(AllBounds(*second), AllBounds(*first));
         }
     }

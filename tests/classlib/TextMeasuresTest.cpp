@@ -138,11 +138,15 @@ TEST(TextMeasures, AreDrawTextsForTheFontAHandleHoldsNow) {
 
 TEST(TextMeasures, AreDroppedWhenTheSystemsFontsChange) {
     TFont font;
-    MeasureText(font.Handle(), L"Fonts come and go", DT_SINGLELINE);
-    ASSERT_GT(TextMeasuresKept(), 0u);
+    const std::wstring text = L"Fonts come and go";
+    MeasureText(font.Handle(), text, DT_SINGLELINE);
+    const size_t taken = TextMeasuresTaken();
+    MeasureText(font.Handle(), text, DT_SINGLELINE);
+    EXPECT_EQ(TextMeasuresTaken(), taken) << "kept";
     TForm form(nullptr);
     form.Perform(WM_FONTCHANGE);
-    EXPECT_EQ(TextMeasuresKept(), 0u);
+    MeasureText(font.Handle(), text, DT_SINGLELINE);
+    EXPECT_EQ(TextMeasuresTaken(), taken + 1) << "taken anew";
 }
 
 } // namespace
