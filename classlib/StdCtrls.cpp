@@ -1,9 +1,9 @@
 #include "StdCtrls.h"
 
 #include "classlib/Forms.h"
-#include "classlib/Handles.h"
 #include "classlib/ReadingOrder.h"
 #include "classlib/TextEllipsis.h"
+#include "classlib/TextMeasures.h"
 #include "classlib/Themes.h"
 
 #include <algorithm>
@@ -145,20 +145,10 @@ LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-// Text as DrawText lays it out in Font: one line, or wrapped at Width.
-SIZE DrawnTextSize(HFONT font, const std::wstring &text, UINT flags, int width = 0) {
-    const TScreenDC dc;
-    HGDIOBJ old = SelectObject(dc.Get(), font);
-    RECT r{0, 0, width, 0};
-    DrawTextW(dc.Get(), text.c_str(), -1, &r, flags | DT_CALCRECT);
-    SelectObject(dc.Get(), old);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
 // A check box's or radio button's caption beside its mark, on one line.
 SIZE MarkedCaptionNeeds(TWinControl &control) {
     if (control.Caption().empty()) return {0, 0};
-    const SIZE text = DrawnTextSize(control.Font().Handle(), control.Caption(), DT_SINGLELINE);
+    const SIZE text = MeasureText(control.Font().Handle(), control.Caption(), DT_SINGLELINE);
     return {text.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4,
             std::max<LONG>(text.cy, GetSystemMetrics(SM_CYMENUCHECK))};
 }
@@ -365,7 +355,7 @@ LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 SIZE TGroupBox::CaptionNeeds(int) {
     if (Caption().empty()) return {0, 0};
     // Paint draws the title in from the corner; the frame line needs as much beyond.
-    const SIZE text = TextExtent(Font().Handle(), Caption());
+    const SIZE text = MeasureText(Font().Handle(), Caption(), DT_SINGLELINE | DT_HIDEPREFIX);
     return {text.cx + 2 * TitleInset(), text.cy};
 }
 
@@ -436,13 +426,13 @@ SIZE TLabel::CaptionNeeds(int width) {
     // A label that shortens its text shows data, not a caption to fit: only its line's height,
     // which the data will need.
     if (FEllipsisPosition != epNone)
-        return {0, DrawnTextSize(Font().Handle(), Caption().empty() ? L"Ag" : Caption(),
-                                 DT_SINGLELINE | prefix)
+        return {0, MeasureText(Font().Handle(), Caption().empty() ? L"Ag" : Caption(),
+                               DT_SINGLELINE | prefix)
                        .cy};
     if (Caption().empty()) return {0, 0};
-    if (!FWordWrap) return DrawnTextSize(Font().Handle(), Caption(), DT_SINGLELINE | prefix);
-    return DrawnTextSize(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS | prefix,
-                         std::max(width, 1));
+    if (!FWordWrap) return MeasureText(Font().Handle(), Caption(), DT_SINGLELINE | prefix);
+    return MeasureText(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS | prefix,
+                       std::max(width, 1));
 }
 
 void TLabel::CreateWndDone() {
@@ -456,7 +446,7 @@ void TLabel::ShowFittedPath() {
     HFONT font = Font().Handle();
     const std::wstring shown =
         PathEllipsis(Caption(), ClientWidth(), [font, flags](const std::wstring &text) {
-            return static_cast<int>(DrawnTextSize(font, text, flags).cx);
+            return static_cast<int>(MeasureTextNow(font, text, flags).cx);
         });
     SetWindowTextW(Handle(), shown.c_str());
 }
@@ -561,8 +551,8 @@ void TStaticText::CreateParams(TCreateParams &params) {
 
 SIZE TStaticText::CaptionNeeds(int width) {
     if (Caption().empty()) return {0, 0};
-    return DrawnTextSize(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS,
-                         std::max(width, 1));
+    return MeasureText(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS,
+                       std::max(width, 1));
 }
 
 void TStaticText::SetTransparent(bool value) {
