@@ -40,10 +40,10 @@ bool EndsName(wchar_t c) {
 // What in a topic's raw text does not resolve: includes, variables and links.
 std::vector<std::wstring> Unresolved(const std::wstring &topic, const std::wstring &text) {
     std::vector<std::wstring> problems;
-    auto name = [&](size_t from, bool word) {
+    auto name = [&](size_t from, bool variable) {
         size_t end = from;
-        while (end < text.size() && !EndsName(text[end]) &&
-               !(word && (text[end] == L')' || text[end] == L'.')))
+        while (end < text.size() &&
+               (variable ? IsHelpVariableNameCharacter(text[end]) : !EndsName(text[end])))
             ++end;
         return text.substr(from, end - from);
     };
@@ -216,7 +216,8 @@ TEST_F(HelpContent, HelpLinesFollowTheProgramLanguage) {
 
 // A translation replaces the lines of a whole help component: one that lost a topic or kept an
 // old one would send the help of a window to the welcome page, or show pages the program has
-// not, in that language only.
+// not, in that language only. What it includes, links to and names resolves as in English,
+// also where the language puts punctuation straight after a name.
 TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
     auto names = [] {
         std::set<std::wstring> all;
@@ -241,6 +242,11 @@ TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
         EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App")), welcome) << translation;
         EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App.Dialogs.Sync")), L"Synchronization")
             << translation << ": the synchronization topics follow the language too";
+        for (int index : AllTopics()) {
+            const std::wstring name = GetHelpTopicName(index);
+            EXPECT_EQ(Unresolved(name, GetHelpTopicTextAt(index)), std::vector<std::wstring>())
+                << translation << ": " << name;
+        }
         DeleteFileW(file.c_str());
         ClearLanguageFileCache();
     }
