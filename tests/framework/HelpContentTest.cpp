@@ -37,6 +37,15 @@ bool EndsName(wchar_t c) {
     return c == 0 || c == L'\r' || c == L' ' || c == L'}';
 }
 
+// How often Text holds What, not counting it as the last part of a topic's name in a link
+// (".HowToUse.Orvix").
+size_t Occurrences(const std::wstring &text, const std::wstring &what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + 1))
+        if (at == 0 || text[at - 1] != L'.') ++count;
+    return count;
+}
+
 // What in a topic's raw text does not resolve: includes, variables and links.
 std::vector<std::wstring> Unresolved(const std::wstring &topic, const std::wstring &text) {
     std::vector<std::wstring> problems;
@@ -244,7 +253,16 @@ TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
             << translation << ": the synchronization topics follow the language too";
         for (int index : AllTopics()) {
             const std::wstring name = GetHelpTopicName(index);
-            EXPECT_EQ(Unresolved(name, GetHelpTopicTextAt(index)), std::vector<std::wstring>())
+            const std::wstring raw = GetHelpTopicTextAt(index);
+            EXPECT_EQ(Unresolved(name, raw), std::vector<std::wstring>())
+                << translation << ": " << name;
+            // The product's name shows wherever the text names it, whatever follows the name
+            // (a topic that includes others shows their names too).
+            if (raw.find(L">!") != std::wstring::npos || raw.rfind(L"!", 0) == 0 ||
+                raw.find(L"\r\n!") != std::wstring::npos)
+                continue;
+            EXPECT_EQ(Occurrences(ExpandHelpText(name, raw), L"Orvix"),
+                      Occurrences(raw, L"Orvix") + Occurrences(raw, L">appname"))
                 << translation << ": " << name;
         }
         DeleteFileW(file.c_str());
