@@ -1,5 +1,6 @@
 #include "StdCtrls.h"
 
+#include "classlib/AccessKeyText.h"
 #include "classlib/Forms.h"
 #include "classlib/ReadingOrder.h"
 #include "classlib/TextEllipsis.h"
@@ -371,8 +372,8 @@ void TGroupBox::Paint(HDC dc) {
         SetBkColor(dc, ColorToRGB(Color()));
         SetTextColor(dc, ColorToRGB(Font().Color()));
         SetBkMode(dc, OPAQUE);
-        DrawTextW(dc, Caption().c_str(), -1, &r,
-                  DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0));
+        DrawAccessKeyText(dc, Caption(), r,
+                          DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0));
     }
 }
 
