@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Gives a fresh Wine prefix the fonts its windows draw with: Wine's own faces (without them
-# Tahoma and MS Shell Dlg fall back to another face and dialog texts come out wrong), with a
-# Tahoma and Tahoma Bold made from Wine's that Wine draws as GDI measures them, whole in every
-# style and with Hebrew letters (scripts/wine-tahoma.py says why), and DejaVu Sans
+# Tahoma and MS Shell Dlg fall back to another face and dialog texts come out wrong), with
+# Tahoma's regular, bold, italic and bold italic faces made from Wine's, which Wine draws as GDI
+# measures them, whole and with Hebrew letters (scripts/wine-tahoma.py says why), and DejaVu Sans
 # (fonts-dejavu-core) as the face of title bars, menus, status bars and message boxes.
 #   wine-fonts.sh WINE64 LOG [faces]   (WINEPREFIX set, the Wine server up; "faces" leaves the
 #                                      system's faces as Wine has them)

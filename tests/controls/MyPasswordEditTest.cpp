@@ -49,12 +49,13 @@ std::wstring ReadFromInside(HWND window) {
 }
 
 // The pixels of the edit's text, drawn whole in its font from where the edit starts it, that the
-// edit shows lighter than half of InkLevel.
+// edit shows lighter than half of InkLevel; -1 when there is no bitmap to compare.
 int LettersLost(HWND edit) {
     RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
     RECT client{};
     GetClientRect(edit, &client);
     TInkCanvas shown(client.right, client.bottom), whole(client.right, client.bottom);
+    if (!shown.DC() || !whole.DC()) return -1; // nothing to look at
     shown.CopyClientArea(edit);
     const std::wstring text = TextInTheEdit(edit);
     const LRESULT start = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);

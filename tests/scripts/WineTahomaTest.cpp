@@ -9,16 +9,8 @@ namespace {
 
 using testing::IsEmpty;
 
-TEST(WineTahoma, IsTheFaceGdiFinds) {
-    const TScreenDC screen;
-    for (const TFontStyleCase &style : FontStyleCases) {
-        const TFontHandle font = StyledFont(L"Tahoma", LowestHeight, style);
-        const HGDIOBJ old = SelectObject(screen.Get(), font.Get());
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(screen.Get(), LF_FACESIZE, face);
-        SelectObject(screen.Get(), old);
-        EXPECT_STREQ(face, L"Tahoma") << style.Name;
-    }
+TEST(WineTahoma, IsTheFaceGdiFindsInEveryStyle) {
+    EXPECT_THAT(FaceNameFaults(L"Tahoma"), IsEmpty());
 }
 
 TEST(WineTahoma, EveryStyleDrawsTheMarksOfItsRegular) {

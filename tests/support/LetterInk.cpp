@@ -142,6 +142,21 @@ TTextReach TextReach(HFONT font, const std::wstring &text) {
     return reach;
 }
 
+std::vector<std::string> FaceNameFaults(const wchar_t *face) {
+    std::vector<std::string> faults;
+    const TScreenDC screen;
+    for (const TFontStyleCase &style : FontStyleCases) {
+        const TFontHandle font = StyledFont(face, LowestHeight, style);
+        const TSelectedFont selected(screen.Get(), font.Get());
+        wchar_t found[LF_FACESIZE] = {};
+        GetTextFaceW(screen.Get(), LF_FACESIZE, found);
+        if (lstrcmpiW(found, face) != 0)
+            faults.push_back(std::string(style.Name) + ": GDI draws " + Utf8(found) + " for " +
+                             Utf8(face));
+    }
+    return faults;
+}
+
 std::vector<std::string> MarkFaults(const wchar_t *face) {
     std::vector<std::string> faults;
     for (int height = LowestHeight; height <= HighestHeight; ++height) {
@@ -176,7 +191,7 @@ std::vector<std::string> WeightFaults(const wchar_t *face) {
                 const double light =
                     InkPerPixel(StyledFont(face, height, {"", false, italic}), line);
                 const double bold = InkPerPixel(StyledFont(face, height, {"", true, italic}), line);
-                if (bold < BoldInk * light)
+                if (light <= 0 || bold < BoldInk * light)
                     faults.push_back(Quoted(line) + " at " + std::to_string(height) +
                                      " px: " + (italic ? "bold italic " : "bold ") + Figure(bold) +
                                      " of ink per pixel of its measure, " +
@@ -204,7 +219,7 @@ std::vector<std::string> MeasureFaults(const wchar_t *face) {
 
 std::vector<std::string> FaceFaults(const wchar_t *face) {
     std::vector<std::string> faults;
-    for (auto check : {MarkFaults, WeightFaults, MeasureFaults})
+    for (auto check : {FaceNameFaults, MarkFaults, WeightFaults, MeasureFaults})
         for (std::string &fault : check(face))
             faults.push_back(std::move(fault));
     return faults;

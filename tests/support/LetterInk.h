@@ -58,6 +58,7 @@ TTextReach TextReach(HFONT font, const std::wstring &text);
 constexpr int LowestHeight = 11, HighestHeight = 22;
 
 // What a reader would see wrong in Face at those heights, one line each:
+// - a style that GDI draws in another face than Face, which the prefix lacks then;
 // - a mark of MarkCases that the regular style draws fainter than InkLevel, or that another style
 //   draws with less than MarkShare of the regular's ink or darkest pixel;
 // - bold (and bold italic) lines with less than BoldInk times the regular's (italic's) ink in
@@ -69,11 +70,14 @@ constexpr int LowestHeight = 11, HighestHeight = 22;
 // A mark drawn with half the regular's ink and darkness still reads as that mark: slanted, a dot
 // of one pixel spreads over two.
 constexpr double MarkShare = 0.5;
-// Tahoma Bold's stems are twice the regular's; Wine's own emboldening gave 1.28 to 1.50.
-constexpr double BoldInk = 1.5;
+// Tahoma Bold's stems are about twice the regular's. The prefix's bold puts 1.51 to 1.85 times
+// the regular's ink in each pixel (the least in Hebrew, DejaVu Sans Bold's); Wine's emboldening
+// of the regular face put 1.26 to 1.50, below 1.45 at most heights.
+constexpr double BoldInk = 1.45;
 // Ink ends up to 3 pixels inside where GDI says in upright text, and 4 in italic at 11 pixels,
 // where a colon's dots come out lighter than InkLevel and the ink ends with the letter before.
 constexpr int MeasureSlack = 4;
+std::vector<std::string> FaceNameFaults(const wchar_t *face);
 std::vector<std::string> MarkFaults(const wchar_t *face);
 std::vector<std::string> WeightFaults(const wchar_t *face);
 std::vector<std::string> MeasureFaults(const wchar_t *face);
