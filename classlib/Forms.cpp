@@ -6,6 +6,7 @@
 #include "classlib/ReadingOrder.h"
 #include "classlib/RowBaselines.h"
 #include "classlib/SysUtils.h"
+#include "classlib/TextMeasures.h"
 
 #include <algorithm>
 #include <vector>
@@ -468,6 +469,10 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_DESTROY:
         DetachMenu();
+        break;
+    case WM_FONTCHANGE:
+        // A face installed or removed may draw a text with other letters.
+        ForgetTextMeasures();
         break;
     case CM_RELEASE:
         delete this;
