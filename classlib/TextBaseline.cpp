@@ -59,17 +59,25 @@ TTextLine LineAt(HWND window, int top) {
     return LineAt(window, top, LineMetrics(window));
 }
 
-// One line in the middle of a band Height pixels high from Top, as DrawText centres it
-// (DT_VCENTER).
-TTextLine CentredLine(HWND window, int top, int height) {
-    const TEXTMETRICW metrics = LineMetrics(window);
-    return LineAt(window, top + (height - metrics.tmHeight) / 2, metrics);
-}
-
-TTextLine CentredLine(HWND window) {
+int ClientHeight(HWND window) {
     RECT client;
     GetClientRect(window, &client);
-    return CentredLine(window, 0, client.bottom);
+    return client.bottom;
+}
+
+// One line in the middle of the client area, as a button or a panel centres its caption: of the
+// room the line leaves, the odd pixel goes below it.
+TTextLine CentredLine(HWND window) {
+    const TEXTMETRICW metrics = LineMetrics(window);
+    return LineAt(window, (ClientHeight(window) - metrics.tmHeight) / 2, metrics);
+}
+
+// One line in the middle of the client area as DrawText centres it (DT_VCENTER): half the line
+// above the middle, both halves rounded down, so a line of odd height in an even height stands
+// a pixel lower than CentredLine puts it.
+TTextLine DrawTextCentredLine(HWND window) {
+    const TEXTMETRICW metrics = LineMetrics(window);
+    return LineAt(window, ClientHeight(window) / 2 - metrics.tmHeight / 2, metrics);
 }
 
 // Line, of a window inside Window (a combo box's edit, an up-down's buddy), as Window's.
@@ -98,7 +106,8 @@ TTextLine StaticLine(HWND window) {
         return {}; // a picture, a frame or a bar
     }
     if (!HasText(window)) return {};
-    if ((style & SS_TYPEMASK) != SS_SIMPLE && (style & SS_CENTERIMAGE)) return CentredLine(window);
+    if ((style & SS_TYPEMASK) != SS_SIMPLE && (style & SS_CENTERIMAGE))
+        return DrawTextCentredLine(window);
     return LineAt(window, 0);
 }
 
@@ -110,15 +119,16 @@ TTextLine EditLine(HWND window) {
     return LineAt(window, format.top);
 }
 
-// A combo box that is edited shows its text in its edit; a drop-down list draws the chosen
-// item in the middle of the selection field.
+// A combo box that is edited shows its text in its edit; a drop-down list writes the chosen
+// item at the top of its selection field, a pixel inside the focus rectangle drawn a pixel
+// inside the field, however much taller than its font the field is made.
 TTextLine ComboLine(HWND window) {
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
     if (!GetComboBoxInfo(window, &info)) return {TTextLine::tlUnknown};
     if (info.hwndItem && info.hwndItem != window)
         return Moved(EditLine(info.hwndItem), info.hwndItem, window);
-    return CentredLine(window, info.rcItem.top, info.rcItem.bottom - info.rcItem.top);
+    return LineAt(window, info.rcItem.top + 2);
 }
 
 // A push button, check box or radio button draws a one-line caption in the middle of its

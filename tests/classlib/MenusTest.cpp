@@ -248,7 +248,7 @@ TEST(PopupMenu, KeysChooseAnItemAndRunItsClick) {
     }
 }
 
-class THintWatch : public TObject {
+class TMenuHintWatch : public TObject {
 public:
     void Changed(TObject *) { Seen.push_back(Application->Hint()); }
     std::vector<std::wstring> Seen;
@@ -265,8 +265,8 @@ TEST(PopupMenu, TheSelectedItemsHintIsTheApplicationsWhileTheMenuIsOpen) {
     sub->SetHint(L"Opens more");
     AddItem(sub, L"Inner")->SetHint(L"Inner|Deep inside");
     Application->SetHint(L"");
-    THintWatch watch;
-    const TNotifyEvent handler(&watch, &THintWatch::Changed);
+    TMenuHintWatch watch;
+    const TNotifyEvent handler(&watch, &TMenuHintWatch::Changed);
     Application->AddHintHandler(handler);
     EXPECT_TRUE(TypeIntoMenu(PopupListWindow(),
                              {VK_DOWN, VK_DOWN, VK_DOWN, VK_RIGHT, VK_ESCAPE, VK_ESCAPE},

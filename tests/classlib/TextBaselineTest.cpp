@@ -53,6 +53,18 @@ int ShownBaseline(HWND window, HFONT font, RECT ink) {
     return static_cast<int>(ink.bottom) - (static_cast<int>(alone->bottom) - metrics.tmAscent);
 }
 
+// A text in the middle of a sunken strip, as the synchronization dialog's heading.
+class TStripText : public TStaticText {
+public:
+    using TStaticText::TStaticText;
+
+protected:
+    void CreateParams(TCreateParams &params) override {
+        TStaticText::CreateParams(params);
+        params.Style |= SS_SUNKEN | SS_CENTERIMAGE;
+    }
+};
+
 // One kind of control showing Text, and how to show another text in it.
 struct TShownKind {
     const char *Name;
@@ -87,6 +99,10 @@ struct TextBaselineTest : testing::TestWithParam<int> {
             new TRadioButton(f, {.Parent = f, .Bounds = {120, 170, 100, 34}, .Caption = Text});
         auto *panel = new TPanel(f, {.Parent = f, .Bounds = {8, 210, 100, 40}, .Caption = Text});
         auto *key = new THotKey(f, {.Parent = f, .Bounds = {120, 210, 100, 21}});
+        auto *strip = new TStripText(f);
+        strip->SetParent(f);
+        strip->SetBounds(8, 260, 200, 30);
+        strip->SetCaption(Text);
         Form->FinishLoad();
         Form->Show();
         // No control has the focus: an edit that has it shows its text selected.
@@ -114,7 +130,8 @@ struct TextBaselineTest : testing::TestWithParam<int> {
                 {"a check box", check, caption(check)},
                 {"a radio button twice as tall", radio, caption(radio)},
                 {"a panel", panel, caption(panel)},
-                {"a hot-key box", key, setKey}};
+                {"a hot-key box", key, setKey},
+                {"a text in the middle of a sunken strip", strip, caption(strip)}};
     }
 
     TPretendResolution Pretend;

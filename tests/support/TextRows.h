@@ -19,5 +19,7 @@ constexpr int BaselineSlack = 1;
 // control its access key focuses, when that lies in the row, else the nearest control beside it
 // whose text line shares the label's, among the label's neighbours (not in a box of its own,
 // RowBaselines.h) and in the same group, if the label is in one. A control beside it that shows
-// text where the model cannot tell is a fault too: the check could not look.
+// text where the model cannot tell is a fault too: the check could not look. A date-time picker
+// is taken where Windows draws its fields, in the middle of its box: Wine writes them near its
+// top, so beside a tall picker the pictures show the label lower than the picker's text.
 std::vector<TFitFault> RowBaselineFaults(HWND top);
