@@ -16,6 +16,8 @@
 namespace {
 
 enum : int { ColHost, ColLocation, ColPing, ColProtocols };
+// Posted to the frame: its columns are fitted again (FitColumnsLater).
+constexpr UINT CM_FITCOLUMNS = WM_USER + 1;
 // Pixels at 96 pixels per inch, as designed; FitColumns fits them to the list and its data.
 constexpr int DesignedWidths[] = {150, 175, 85, 95};
 
@@ -72,6 +74,11 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
     ListViewEx1->OnDblClick = [this](TObject *) {
         if (OnDblClick) OnDblClick(this);
     };
+    // A list that grows or shrinks with its dialog, or whose sort glyph moves to another
+    // header, fits its columns again: once the window is done with what resized it (inserting a
+    // column resizes it too, and a width set meanwhile is lost), and once for many resizes.
+    ListViewEx1->OnResize = [this](TObject *) { FitColumnsLater(); };
+    ListViewEx1->OnSortOrderChanged = [this](TObject *) { FitColumnsLater(); };
     NewLocalizer1 = new TNewLocalizer(this);
     NewLocalizer1->SetName(L"NewLocalizer1");
     NewLocalizer1->OnLocalize = [this](TObject *) { LocalizeColumns(); };
@@ -135,15 +142,16 @@ void TTsListView::FitColumns() {
         scaled.push_back(MulDiv(width, ppi, 96));
     }
     const std::vector<int> shown = ColumnWidths();
-    if (shown != designed && shown != scaled && shown != FFittedWidths) return;
+    if (shown != designed && shown != scaled && shown != ListViewEx1->FittedWidths()) return;
     const HWND list = ListViewEx1->Handle();
-    // A text needs a character's width on either side; a sorted header also its mark.
+    // A cell's text needs a character's width on either side; a header's what its cell puts
+    // beside it (margins, in the sort column the glyph).
     const int padding = 2 * TDialogUnits(*ListViewEx1).BaseX();
     std::vector<TColumnNeeds> needs(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
         const TListColumn *column = columns.Items(i);
-        needs[i].Header = TextExtent(ListViewEx1->Font().Handle(), column->Caption()).cx + padding +
-                          (i == ListViewEx1->SortColumn() ? GetSystemMetrics(SM_CXSMICON) : 0);
+        needs[i].Header = TextExtent(ListViewEx1->Font().Handle(), column->Caption()).cx +
+                          ListViewEx1->HeaderCaptionRoom(i);
         needs[i].Designed = scaled[static_cast<size_t>(i)];
     }
     const TListItems &items = ListViewEx1->Items();
@@ -177,7 +185,19 @@ void TTsListView::FitColumns() {
     for (int i = 0; i < count; ++i)
         if (fitted[static_cast<size_t>(i)] != shown[static_cast<size_t>(i)])
             columns.Items(i)->SetWidth(fitted[static_cast<size_t>(i)]);
-    FFittedWidths = ColumnWidths();
+    ListViewEx1->SetFittedWidths(ColumnWidths());
+}
+
+void TTsListView::FitColumnsLater() {
+    if (FFitPending || !HandleAllocated()) return;
+    FFitPending = PostMessageW(Handle(), CM_FITCOLUMNS, 0, 0);
+}
+
+LRESULT TTsListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg != CM_FITCOLUMNS) return TFrame::WndProc(msg, wp, lp);
+    FFitPending = false;
+    FitColumns();
+    return 0;
 }
 
 void TTsListView::LocalizeColumns() {

@@ -111,12 +111,16 @@ public:
 protected:
     void Loaded() override;
     void ColorChanged() override;
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
     // Columns that still have their designed widths (or the ones this gave them last) fit the
-    // list: its data whole first, then its headers, then the design, so that no horizontal
-    // scroll bar hides the last one; widths the user set or the store gave are kept.
+    // list: its data whole first, then its headers with the sort glyph, then the rest of the
+    // list shared as designed, so that no horizontal scroll bar hides the last one and no room
+    // stays unused; widths the user set or the store gave are kept.
     void FitColumns();
+    // Fits them from the message loop, once for all calls until then.
+    void FitColumnsLater();
     std::vector<int> ColumnWidths() const;
     // The list's font in bold, for the rows drawn bold.
     TFont &BoldFont();
@@ -141,7 +145,7 @@ private:
     TDrawScheme FCustomDrawScheme = dsWithRed;
     TFont FBoldFont;
     HFONT FBoldFrom = nullptr;
-    std::vector<int> FFittedWidths;
+    bool FFitPending = false;
 };
 
 struct TTsListViewArgs {

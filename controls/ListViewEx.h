@@ -141,6 +141,10 @@ public:
     // does not exist.
     bool SetItemText(TListItem *item, int column, bool force, const std::wstring &text);
     void SetColumnCaption(int column, const std::wstring &caption);
+    // The pixels a header cell needs beside its caption's text at the list's scale: the
+    // header's margins, or in the sort column the caption's inset and the sort glyph with its
+    // gap. A column as wide as its caption and this shows its header whole.
+    int HeaderCaptionRoom(int column) const;
     // Clears the rows, fills them (AddItems), sorts them, and selects the first when asked.
     void RefreshItems(bool selectFirst);
     // The selected rows from the first selected one to the end.
@@ -157,6 +161,12 @@ public:
     TMyPopupMenu *ColumnMenu() const { return FColumnMenu; }
     // The name path the view is stored under (empty until the settings were loaded).
     const std::wstring &SettingsPath() const { return FNamePath; }
+    // The widths (by column, in creation order) that the list's owner fitted to its data and
+    // room; none when it fitted none. While the columns have exactly these the stored view keeps
+    // no widths: the next list fits its columns again (in another language, at another
+    // resolution, in a larger dialog), and only widths set otherwise, the user's, are kept.
+    const std::vector<int> &FittedWidths() const { return FFittedWidths; }
+    void SetFittedWidths(std::vector<int> widths) { FFittedWidths = std::move(widths); }
 
     const TDropFilesEvent &OnDropFiles() const { return FOnDropFiles; }
     // The window accepts files dropped from the shell while a handler is set.
@@ -237,6 +247,7 @@ private:
     TDropFilesEvent FOnDropFiles;
 
     TListViewColumnsState FDefaultColumns;
+    std::vector<int> FFittedWidths;
     std::wstring FNamePath;
     bool FUpdatePending = false;
     bool FReadyDone = false;

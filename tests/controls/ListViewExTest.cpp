@@ -235,6 +235,23 @@ TEST(ListViewEx, ViewIsStoredUnderViewAndComesBack) {
     EXPECT_EQ(g.Ready, 1);
 }
 
+// Widths the list's owner fitted are not stored: the next list is fitted again (in another
+// language, say). Widths changed since the fit, the user's, are.
+TEST(ListViewEx, FittedWidthsAreFittedAgainAndOthersStored) {
+    for (const bool changedSince : {false, true}) {
+        TServerList f;
+        f.Show();
+        f.List->Columns().Items(1)->SetWidth(60);
+        f.List->SetFittedWidths({150, 60, 150});
+        if (changedSince) f.List->Columns().Items(0)->SetWidth(170);
+        f.Form.reset();
+        TServerList g;
+        g.Show();
+        EXPECT_EQ(g.List->Columns().Items(0)->Width(), changedSince ? 170 : 150) << changedSince;
+        EXPECT_EQ(g.List->Columns().Items(1)->Width(), changedSince ? 60 : 80) << changedSince;
+    }
+}
+
 // Changes made after the stored view was read survive a window made again, whether the list's
 // own (another reading order) or its form's; the stored view is not read again.
 TEST(ListViewEx, WindowMadeAgainKeepsTheLiveView) {
