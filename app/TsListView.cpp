@@ -143,6 +143,24 @@ void TTsListView::FitColumns() {
     }
     const std::vector<int> shown = ColumnWidths();
     if (shown != designed && shown != scaled && shown != ListViewEx1->FittedWidths()) return;
+    const std::vector<TColumnNeeds> needs = ColumnNeeds();
+    const HWND list = ListViewEx1->Handle();
+    RECT client;
+    GetClientRect(list, &client);
+    // Rows added later may bring a vertical scroll bar: its room is kept free.
+    int available = client.right;
+    if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL))
+        available -= GetSystemMetrics(SM_CXVSCROLL);
+    const std::vector<int> fitted = FitColumnsToNeeds(needs, available);
+    for (int i = 0; i < count; ++i)
+        if (fitted[static_cast<size_t>(i)] != shown[static_cast<size_t>(i)])
+            columns.Items(i)->SetWidth(fitted[static_cast<size_t>(i)]);
+    ListViewEx1->SetFittedWidths(ColumnWidths());
+}
+
+std::vector<TColumnNeeds> TTsListView::ColumnNeeds() {
+    const TListColumns &columns = ListViewEx1->Columns();
+    const int count = columns.Count();
     const HWND list = ListViewEx1->Handle();
     // A cell's text needs a character's width on either side; a header's what its cell puts
     // beside it (margins, in the sort column the glyph).
@@ -152,8 +170,11 @@ void TTsListView::FitColumns() {
         const TListColumn *column = columns.Items(i);
         needs[i].Header = TextExtent(ListViewEx1->Font().Handle(), column->Caption()).cx +
                           ListViewEx1->HeaderCaptionRoom(i);
-        needs[i].Designed = scaled[static_cast<size_t>(i)];
+        if (i < static_cast<int>(std::size(DesignedWidths)))
+            needs[i].Designed = ListViewEx1->ScaleDesigned(DesignedWidths[i]);
     }
+    // The host names are what the list is of: they show whole before any header.
+    if (count > ColHost) needs[ColHost].Key = true;
     const TListItems &items = ListViewEx1->Items();
     for (int row = 0; row < items.Count(); ++row) {
         const TListItem *item = items[row];
@@ -169,23 +190,26 @@ void TTsListView::FitColumns() {
         }
     }
     // The first column's cells start after the row's image.
-    if (items.Count() > 0) {
+    if (items.Count() > 0 && count > 0) {
         RECT bounds{LVIR_BOUNDS, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
         SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
         SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
         needs[0].Data += std::max<int>(label.left - bounds.left, 0);
     }
+    return needs;
+}
+
+SIZE TTsListView::CaptionNeeds(int width) {
+    // The host names and every header whole, beside the room of a vertical scroll bar: a
+    // narrower list widens its form, as a caption does.
+    if (!ListViewEx1->HandleAllocated()) return {0, 0};
     RECT client;
-    GetClientRect(list, &client);
-    // Rows added later may bring a vertical scroll bar: its room is kept free.
-    int available = client.right;
-    if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL))
-        available -= GetSystemMetrics(SM_CXVSCROLL);
-    const std::vector<int> fitted = FitColumnsToNeeds(needs, available);
-    for (int i = 0; i < count; ++i)
-        if (fitted[static_cast<size_t>(i)] != shown[static_cast<size_t>(i)])
-            columns.Items(i)->SetWidth(fitted[static_cast<size_t>(i)]);
-    ListViewEx1->SetFittedWidths(ColumnWidths());
+    GetClientRect(ListViewEx1->Handle(), &client);
+    // The frame's edges and the list's border, without a scroll bar it shows now.
+    const bool scrollBar = GetWindowLongW(ListViewEx1->Handle(), GWL_STYLE) & WS_VSCROLL;
+    const int edges = Width() - client.right - (scrollBar ? GetSystemMetrics(SM_CXVSCROLL) : 0);
+    const int need = LeastColumnsWidth(ColumnNeeds()) + GetSystemMetrics(SM_CXVSCROLL) + edges;
+    return need > width ? SIZE{need, 0} : SIZE{0, 0};
 }
 
 void TTsListView::FitColumnsLater() {

@@ -20,6 +20,7 @@
 #pragma once
 
 #include "app/ServerListRules.h"
+#include "controls/ColumnFit.h"
 #include "classlib/Forms.h"
 #include "controls/ListViewEx.h"
 
@@ -112,13 +113,19 @@ protected:
     void Loaded() override;
     void ColorChanged() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    // The width that shows the host names and every header whole, when the list has less: the
+    // layout rules widen the form for it as for a caption.
+    SIZE CaptionNeeds(int width) override;
 
 private:
     // Columns that still have their designed widths (or the ones this gave them last) fit the
-    // list: its data whole first, then its headers with the sort glyph, then the rest of the
-    // list shared as designed, so that no horizontal scroll bar hides the last one and no room
-    // stays unused; widths the user set or the store gave are kept.
+    // list: the host names and the headers with the sort glyph whole first, then the other
+    // cells (the longest cut), then the rest of the list shared as designed, so that no
+    // horizontal scroll bar hides the last one and no room stays unused; widths the user set or
+    // the store gave are kept.
     void FitColumns();
+    // What each column asks for now: its header with the sort glyph, its widest cell.
+    std::vector<TColumnNeeds> ColumnNeeds();
     // Fits them from the message loop, once for all calls until then.
     void FitColumnsLater();
     std::vector<int> ColumnWidths() const;

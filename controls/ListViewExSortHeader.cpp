@@ -45,12 +45,20 @@ TBitmap *SortGlyph(bool ascending, int pixelsPerInch) {
 
 // The places of the sort column's header cell, in pixels at 96 pixels per inch. The themed
 // header's caption starts ThemedTextLeft into the cell and its glyph ends ThemedGlyphRight
-// before the cell's end; the classic one is drawn from ClassicLeft on, ClassicTrim narrower than
-// the cell so that the cell's edges stay, its glyph ClassicGlyphRight before the drawn part's
-// end. Either way the caption ends GlyphRoom (the glyph's width and GlyphGap) before the end.
-constexpr int ThemedTextLeft = 9, ThemedGlyphRight = 8;
-constexpr int ClassicLeft = 6, ClassicTrim = 8, ClassicGlyphRight = 3;
-constexpr int GlyphGap = 8;
+// before the cell's end, CaptionGap after the caption; the classic one is drawn from
+// ClassicLeft on, ClassicTrim narrower than the cell so that the cell's edges stay, its caption
+// ending the glyph's width and ClassicGlyphRoom before the drawn part's end and its glyph
+// ClassicGlyphRight before that end.
+constexpr int ThemedTextLeft = 9, ThemedGlyphRight = 8, CaptionGap = 4;
+constexpr int ClassicLeft = 6, ClassicTrim = 8, ClassicGlyphRight = 3, ClassicGlyphRoom = 8;
+
+// What the caption leaves free at the end of the drawn part, in pixels at PixelsPerInch: the
+// glyph (none: the glyph's room without it) and its gaps.
+int GlyphRoom(const TBitmap *glyph, bool themed, int pixelsPerInch) {
+    if (!glyph) return MulDiv(ClassicGlyphRoom, pixelsPerInch, 96);
+    return glyph->Width() +
+           MulDiv(themed ? ThemedGlyphRight + CaptionGap : ClassicGlyphRoom, pixelsPerInch, 96);
+}
 
 } // namespace
 
@@ -58,10 +66,9 @@ int TCustomListViewEx::HeaderCaptionRoom(int column) const {
     if (column == FSortColumn && column >= 0) {
         const TBitmap *glyph =
             FShowSortHeader ? SortGlyph(FSortAscending, CurrentPixelsPerInch()) : nullptr;
-        const int glyphRoom = ScaleDesigned(GlyphGap) + (glyph ? glyph->Width() : 0);
-        return (ThemeServices::Enabled() ? ScaleDesigned(ThemedTextLeft)
-                                         : ScaleDesigned(ClassicTrim)) +
-               glyphRoom;
+        const bool themed = ThemeServices::Enabled();
+        return ScaleDesigned(themed ? ThemedTextLeft : ClassicTrim) +
+               GlyphRoom(glyph, themed, CurrentPixelsPerInch());
     }
     // The header's own cells keep a margin on either side of their text.
     const HWND header = HeaderHandle();
@@ -116,9 +123,9 @@ void TCustomListViewEx::PaintSortHeader() {
     const int cellHeight = client.bottom - client.top;
     TBitmap *glyph = SortGlyph(FSortAscending, CurrentPixelsPerInch());
     const bool showGlyph = FShowSortHeader && glyph;
-    const int glyphRoom = ScaleDesigned(GlyphGap) + (showGlyph ? glyph->Width() : 0);
     const std::wstring caption = column->Caption().substr(0, 255);
     const bool themed = ThemeServices::Enabled();
+    const int glyphRoom = GlyphRoom(showGlyph ? glyph : nullptr, themed, CurrentPixelsPerInch());
     const int width = themed ? cellWidth : cellWidth - ScaleDesigned(ClassicTrim);
     const int height =
         themed ? cellHeight : TextExtent(Font().Handle(), caption.empty() ? L"Ag" : caption).cy;

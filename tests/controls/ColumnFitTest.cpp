@@ -1,7 +1,7 @@
 // Column widths fitted into a list: nothing changes when they fit, the columns give up room in
 // proportion to what they have above their least width, and none goes below it; fitted to what
-// they ask for, the data comes before the headers, and the headers before the designed shares of
-// the list's whole width.
+// they ask for, the names and the headers come before the other cells, and all of them before the
+// designed shares of the list's whole width.
 #include "controls/ColumnFit.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +40,10 @@ TEST(ColumnFit, ColumnsShrinkInProportionToTheirRoomAndNeverBelowTheirLeast) {
     }
 }
 
-TEST(ColumnFit, DataComesFirstThenHeadersThenTheListIsSharedAsDesigned) {
+TEST(ColumnFit, NamesAndHeadersComeFirstThenTheCellsThenTheListIsSharedAsDesigned) {
     // A server list whose Location header grew in translation past its data.
     const std::vector<TColumnNeeds> servers = {
-        {110, 40, 150}, {90, 140, 175}, {40, 80, 85}, {50, 70, 95}};
+        {110, 40, 150, true}, {90, 140, 175}, {40, 80, 85}, {50, 70, 95}};
     struct {
         const char *Name;
         std::vector<TColumnNeeds> Needs;
@@ -57,8 +57,15 @@ TEST(ColumnFit, DataComesFirstThenHeadersThenTheListIsSharedAsDesigned) {
         // those, and Protocols then too; Host takes the rest.
         {"the headers fit exactly", servers, 400, {110, 140, 80, 70}},
         {"the headers fit with a little room", servers, 420, {122, 142, 80, 76}},
-        // 50 pixels short of the headers: Location, Ping and Protocols lack 50, 40 and 20 above
-        // their data and give 23, 18 and 9; Host keeps its host names whole.
+        // A long location and the time's header with its glyph: the headers and the host names
+        // show whole, and the location alone is cut (to the cap of 163).
+        {"headers before the longest cells",
+         {{110, 40, 150, true}, {190, 65, 175}, {55, 75, 85}, {80, 70, 95}},
+         428,
+         {110, 163, 75, 80}},
+        // Not even the host names and the headers fit: as before headers had their glyph, the
+        // data comes first. 50 pixels short of the headers: Location, Ping and Protocols lack
+        // 50, 40 and 20 above their data and give 23, 18 and 9.
         {"a wide header gives way to data", servers, 350, {110, 117, 62, 61}},
         // Not even the data fits: the short cells stay whole, the longest share a cap of 55.
         {"the data does not fit", servers, 200, {55, 55, 40, 50}},
@@ -75,21 +82,29 @@ TEST(ColumnFit, DataComesFirstThenHeadersThenTheListIsSharedAsDesigned) {
     for (const auto &c : cases) {
         const std::vector<int> fitted = FitColumnsToNeeds(c.Needs, c.Available);
         EXPECT_EQ(fitted, c.Fitted) << c.Name;
-        int data = 0, header = 0, designed = 0;
+        int data = 0, least = 0, designed = 0;
         for (const TColumnNeeds &n : c.Needs) {
             data += n.Data;
-            header += std::max(n.Data, n.Header);
+            least += std::max(n.Header, n.Key ? n.Data : 0);
             designed += n.Designed;
         }
-        if (data > c.Available) continue;
-        for (size_t i = 0; i < fitted.size(); ++i)
-            EXPECT_GE(fitted[i], c.Needs[i].Data) << c.Name << ": data shown whole, column " << i;
-        if (header > c.Available) continue;
-        for (size_t i = 0; i < fitted.size(); ++i)
-            EXPECT_GE(fitted[i], c.Needs[i].Header) << c.Name << ": header whole, column " << i;
-        if (designed > 0) {
-            EXPECT_EQ(std::accumulate(fitted.begin(), fitted.end(), 0), c.Available)
-                << c.Name << ": the whole list is used";
+        for (size_t i = 0; i < fitted.size(); ++i) {
+            const TColumnNeeds &n = c.Needs[i];
+            if (least <= c.Available) {
+                EXPECT_GE(fitted[i], n.Header) << c.Name << ": header whole, column " << i;
+                if (n.Key) {
+                    EXPECT_GE(fitted[i], n.Data) << c.Name << ": names whole, column " << i;
+                }
+            } else if (data <= c.Available) {
+                EXPECT_GE(fitted[i], n.Data) << c.Name << ": data whole, column " << i;
+            }
+        }
+        const int total = std::accumulate(fitted.begin(), fitted.end(), 0);
+        if (!fitted.empty()) {
+            EXPECT_LE(total, c.Available) << c.Name;
+        }
+        if (designed > 0 && least <= c.Available) {
+            EXPECT_EQ(total, c.Available) << c.Name << ": the whole list is used";
         }
     }
 }
