@@ -105,6 +105,9 @@ public:
     void SetImageIndex(int index);
     // Focuses the list inside the frame.
     void SetFocus();
+    // The width that shows the host names and every header whole, when the list has less: the
+    // layout rules widen the form for it as for a caption.
+    SIZE CaptionNeeds(int width) override;
 
     TListViewEx *ListViewEx1 = nullptr;
     TNewLocalizer *NewLocalizer1 = nullptr;
@@ -113,9 +116,6 @@ protected:
     void Loaded() override;
     void ColorChanged() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
-    // The width that shows the host names and every header whole, when the list has less: the
-    // layout rules widen the form for it as for a caption.
-    SIZE CaptionNeeds(int width) override;
 
 private:
     // Columns that still have their designed widths (or the ones this gave them last) fit the

@@ -7,6 +7,7 @@
 #include "app/AdjustResultsDialog.h"
 #include "app/ServerEditDialog.h"
 #include "app/TsListView.h"
+#include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
 #include "classlib/Graphics.h"
 #include "controls/DialogsEx.h"
@@ -473,5 +474,34 @@ TEST_F(TsListView, HeadersShowWholeWithTheGlyphOfTheirScaleAndTheColumnsFillTheL
         }
         EXPECT_EQ(left, client.right - GetSystemMetrics(SM_CXVSCROLL))
             << c.PixelsPerInch << " DPI: the columns fill the list";
+    }
+}
+
+// A list too narrow for its host names and its headers asks for the width that shows them, and
+// the layout rules widen its form for it as for a caption: then every header shows whole.
+TEST_F(TsListView, AListTooNarrowForItsNamesAndHeadersWidensItsForm) {
+    TListForm form;
+    form.SetClientWidth(380);
+    AddServers(form.Servers, {{L"time1.example.net", true, false, 35}});
+    const std::vector<std::wstring> captions = {L"[Hóśt шш]", L"[Ĺóćáťíóń шшш]", L"[Ťíḿé (ḿś) шшш]",
+                                                L"[Ṕŕóťóćóĺś шшшш]"};
+    for (int i = 0; i < 4; ++i)
+        form.View->ListViewEx1->SetColumnCaption(i, captions[static_cast<size_t>(i)]);
+    form.ShowNow();
+    TWinControl &view = *form.View;
+    const int before = view.Width();
+    EXPECT_GT(view.CaptionNeeds(before).cx, before);
+    FitCaptions(form);
+    Application->ProcessMessages(); // the columns are fitted to the new width
+    EXPECT_GT(view.Width(), before);
+    EXPECT_EQ(view.CaptionNeeds(view.Width()).cx, 0);
+    TListViewEx &list = *form.View->ListViewEx1;
+    int left = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int width = list.Columns().Items(i)->Width();
+        const int text = TextExtent(list.Font().Handle(), captions[static_cast<size_t>(i)]).cx;
+        EXPECT_GE(HeaderCellInk(list.HeaderHandle(), left, left + width).TextWidth, text - 4)
+            << "column " << i;
+        left += width;
     }
 }
