@@ -1,24 +1,16 @@
 #include "TsListView.h"
 
 #include "app/ServerEditDialog.h"
-#include "classlib/Application.h"
-#include "classlib/Graphics.h"
-#include "classlib/DialogLayout.h"
-#include "controls/ColumnFit.h"
 #include "controls/DialogsEx.h"
 #include "controls/ListViewEx.h"
 #include "foundation/Localizer.h"
 
 #include <commctrl.h>
 
-#include <iterator>
-
 namespace {
 
 enum : int { ColHost, ColLocation, ColPing, ColProtocols };
-// Posted to the frame: its columns are fitted again (FitColumnsLater).
-constexpr UINT CM_FITCOLUMNS = WM_USER + 1;
-// Pixels at 96 pixels per inch, as designed; FitColumns fits them to the list and its data.
+// Pixels at 96 pixels per inch, as designed; the list fits them to its width and its data.
 constexpr int DesignedWidths[] = {150, 175, 85, 95};
 
 int CompareHostNames(const std::wstring &a, const std::wstring &b) {
@@ -55,6 +47,9 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
                .FullDrag = true,
                .HideSelection = false,
                .SortColumn = ColPing,
+               // The host names are what the list is of: they show whole before other cells.
+               .ColumnFit = true,
+               .KeyColumn = ColHost,
                .OnGetSortFormat =
                    [](TObject *, int column, TSortFormat &format) {
                        if (column == ColPing) format = sfCustom;
@@ -74,11 +69,10 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
     ListViewEx1->OnDblClick = [this](TObject *) {
         if (OnDblClick) OnDblClick(this);
     };
-    // A list that grows or shrinks with its dialog, or whose sort glyph moves to another
-    // header, fits its columns again: once the window is done with what resized it (inserting a
-    // column resizes it too, and a width set meanwhile is lost), and once for many resizes.
-    ListViewEx1->OnResize = [this](TObject *) { FitColumnsLater(); };
-    ListViewEx1->OnSortOrderChanged = [this](TObject *) { FitColumnsLater(); };
+    // The columns are fitted to the texts as drawn.
+    ListViewEx1->OnGetRowFont = [this](TObject *, const TListItem *item, HFONT &font) {
+        if (RowLook(item).Bold) font = BoldFont().Handle();
+    };
     NewLocalizer1 = new TNewLocalizer(this);
     NewLocalizer1->SetName(L"NewLocalizer1");
     NewLocalizer1->OnLocalize = [this](TObject *) { LocalizeColumns(); };
@@ -111,6 +105,13 @@ void TTsListView::ColorChanged() {
     if (ListViewEx1) ListViewEx1->SetColor(Color());
 }
 
+TServerRowLook TTsListView::RowLook(const TListItem *item) const {
+    // Drawn from the row's own copy: the collection's server may be gone.
+    const TTimeServer *row = RowServer(item);
+    return ServerRowLook(FCustomDrawScheme, row != nullptr,
+                         row && SupportsProtocol(*row, SntpInUse()));
+}
+
 TFont &TTsListView::BoldFont() {
     // The bold font follows the list's font, made again only when that changed.
     if (HFONT font = ListViewEx1->Font().Handle(); font != FBoldFrom) {
@@ -121,114 +122,11 @@ TFont &TTsListView::BoldFont() {
     return FBoldFont;
 }
 
-std::vector<int> TTsListView::ColumnWidths() const {
-    std::vector<int> widths;
-    const TListColumns &columns = ListViewEx1->Columns();
-    for (int i = 0; i < columns.Count(); ++i)
-        widths.push_back(columns.Items(i)->Width());
-    return widths;
-}
-
-void TTsListView::FitColumns() {
-    TListColumns &columns = ListViewEx1->Columns();
-    const int count = static_cast<int>(std::size(DesignedWidths));
-    if (!ListViewEx1->HandleAllocated() || columns.Count() != count) return;
-    // Widths the user set or the store gave are kept: only the design or our own last fit is
-    // ours to change.
-    const int ppi = Screen->PixelsPerInch();
-    std::vector<int> designed, scaled;
-    for (int width : DesignedWidths) {
-        designed.push_back(width);
-        scaled.push_back(MulDiv(width, ppi, 96));
-    }
-    const std::vector<int> shown = ColumnWidths();
-    if (shown != designed && shown != scaled && shown != ListViewEx1->FittedWidths()) return;
-    const std::vector<TColumnNeeds> needs = ColumnNeeds();
-    const HWND list = ListViewEx1->Handle();
-    RECT client;
-    GetClientRect(list, &client);
-    // Rows added later may bring a vertical scroll bar: its room is kept free.
-    int available = client.right;
-    if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL))
-        available -= GetSystemMetrics(SM_CXVSCROLL);
-    const std::vector<int> fitted = FitColumnsToNeeds(needs, available);
-    for (int i = 0; i < count; ++i)
-        if (fitted[static_cast<size_t>(i)] != shown[static_cast<size_t>(i)])
-            columns.Items(i)->SetWidth(fitted[static_cast<size_t>(i)]);
-    ListViewEx1->SetFittedWidths(ColumnWidths());
-}
-
-std::vector<TColumnNeeds> TTsListView::ColumnNeeds() {
-    const TListColumns &columns = ListViewEx1->Columns();
-    const int count = columns.Count();
-    const HWND list = ListViewEx1->Handle();
-    // A cell's text needs a character's width on either side; a header's what its cell puts
-    // beside it (margins, in the sort column the glyph).
-    const int padding = 2 * TDialogUnits(*ListViewEx1).BaseX();
-    std::vector<TColumnNeeds> needs(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const TListColumn *column = columns.Items(i);
-        needs[i].Header = TextExtent(ListViewEx1->Font().Handle(), column->Caption()).cx +
-                          ListViewEx1->HeaderCaptionRoom(i);
-        if (i < static_cast<int>(std::size(DesignedWidths)))
-            needs[i].Designed = ListViewEx1->ScaleDesigned(DesignedWidths[i]);
-    }
-    // The host names are what the list is of: they show whole before any header.
-    if (count > ColHost) needs[ColHost].Key = true;
-    const TListItems &items = ListViewEx1->Items();
-    for (int row = 0; row < items.Count(); ++row) {
-        const TListItem *item = items[row];
-        const TTimeServer *server = RowServer(item);
-        const bool bold = ServerRowLook(FCustomDrawScheme, server != nullptr,
-                                        server && SupportsProtocol(*server, SntpInUse()))
-                              .Bold;
-        const HFONT font = bold ? BoldFont().Handle() : ListViewEx1->Font().Handle();
-        for (int i = 0; i < count; ++i) {
-            const std::wstring &text = i == 0 ? item->Caption() : item->SubItem(i - 1);
-            needs[i].Data =
-                std::max(needs[i].Data, static_cast<int>(TextExtent(font, text).cx) + padding);
-        }
-    }
-    // The first column's cells start after the row's image.
-    if (items.Count() > 0 && count > 0) {
-        RECT bounds{LVIR_BOUNDS, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
-        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
-        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
-        needs[0].Data += std::max<int>(label.left - bounds.left, 0);
-    }
-    return needs;
-}
-
-SIZE TTsListView::CaptionNeeds(int width) {
-    // The host names and every header whole, beside the room of a vertical scroll bar: a
-    // narrower list widens its form, as a caption does.
-    if (!ListViewEx1->HandleAllocated()) return {0, 0};
-    RECT client;
-    GetClientRect(ListViewEx1->Handle(), &client);
-    // The frame's edges and the list's border, without a scroll bar it shows now.
-    const bool scrollBar = GetWindowLongW(ListViewEx1->Handle(), GWL_STYLE) & WS_VSCROLL;
-    const int edges = Width() - client.right - (scrollBar ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-    const int need = LeastColumnsWidth(ColumnNeeds()) + GetSystemMetrics(SM_CXVSCROLL) + edges;
-    return need > width ? SIZE{need, 0} : SIZE{0, 0};
-}
-
-void TTsListView::FitColumnsLater() {
-    if (FFitPending || !HandleAllocated()) return;
-    FFitPending = PostMessageW(Handle(), CM_FITCOLUMNS, 0, 0);
-}
-
-LRESULT TTsListView::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg != CM_FITCOLUMNS) return TFrame::WndProc(msg, wp, lp);
-    FFitPending = false;
-    FitColumns();
-    return 0;
-}
-
 void TTsListView::LocalizeColumns() {
     const auto captions = ServerListColumnCaptions();
     for (int i = 0; i < static_cast<int>(captions.size()); ++i)
         ListViewEx1->SetColumnCaption(i, captions[static_cast<size_t>(i)]);
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 void TTsListView::SetServers(TTimeServers *servers) {
@@ -301,7 +199,7 @@ void TTsListView::Refresh() {
         throw;
     }
     items.EndUpdate();
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 void TTsListView::ShowServer(TListItem *item, const TTimeServer *server, bool makeVisible,
@@ -335,7 +233,7 @@ void TTsListView::ShowServer(TListItem *item, const TTimeServer *server, bool ma
 void TTsListView::RefreshServer(const TTimeServer *server, bool makeVisible) {
     if (!server) return;
     ShowServer(RowOfHost(server->Host()), server, makeVisible, false);
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 void TTsListView::RefreshAllRows() {
@@ -347,7 +245,7 @@ void TTsListView::RefreshAllRows() {
         if (TTimeServer *server = FServers->GetItem(i); TListItem *item = RowOfHost(server->Host()))
             ShowServer(item, server, false, false);
     ListViewEx1->Sort(true);
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 bool TTsListView::SelectServer(const TTimeServer *server) {
@@ -459,6 +357,7 @@ bool TTsListView::AddServer() {
     TTimeServer *added = server.release();
     FServers->AddServer(added);
     ShowServer(nullptr, added, true, true);
+    ListViewEx1->FitColumns();
     return true;
 }
 
@@ -480,6 +379,7 @@ bool TTsListView::DeleteSelected() {
         delete FServers->FindByHost(host);
     }
     ListViewEx1->SelectItemIndex(index);
+    ListViewEx1->FitColumns();
     return !hosts.empty();
 }
 
@@ -497,6 +397,7 @@ bool TTsListView::EditSelected() {
     if (!server) return false;
     server->Assign(&copy);
     ShowServer(RowOfHost(host), server, true, false);
+    ListViewEx1->FitColumns();
     return true;
 }
 
@@ -528,11 +429,8 @@ void TTsListView::CustomDraw(TObject *, TLVCustomDrawEventArgs &args) {
         args.Result |= CDRF_NOTIFYITEMDRAW;
         break;
     case CDDS_ITEMPREPAINT: {
-        // Drawn from the row's own copy: the collection's server may be gone.
-        const TTimeServer *row =
-            RowServer(ListViewEx1->Items().Item(static_cast<int>(draw.nmcd.dwItemSpec)));
-        const TServerRowLook look = ServerRowLook(FCustomDrawScheme, row != nullptr,
-                                                  row && SupportsProtocol(*row, SntpInUse()));
+        const TServerRowLook look =
+            RowLook(ListViewEx1->Items().Item(static_cast<int>(draw.nmcd.dwItemSpec)));
         TFont &font = look.Bold ? BoldFont() : ListViewEx1->Font();
         SelectObject(draw.nmcd.hdc, font.Handle());
         draw.clrText = ColorToRGB(look.Color);

@@ -20,7 +20,6 @@
 #pragma once
 
 #include "app/ServerListRules.h"
-#include "controls/ColumnFit.h"
 #include "classlib/Forms.h"
 #include "controls/ListViewEx.h"
 
@@ -105,9 +104,6 @@ public:
     void SetImageIndex(int index);
     // Focuses the list inside the frame.
     void SetFocus();
-    // The width that shows the host names and every header whole, when the list has less: the
-    // layout rules widen the form for it as for a caption.
-    SIZE CaptionNeeds(int width) override;
 
     TListViewEx *ListViewEx1 = nullptr;
     TNewLocalizer *NewLocalizer1 = nullptr;
@@ -115,20 +111,10 @@ public:
 protected:
     void Loaded() override;
     void ColorChanged() override;
-    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
-    // Columns that still have their designed widths (or the ones this gave them last) fit the
-    // list: the host names and the headers with the sort glyph whole first, then the other
-    // cells (the longest cut), then the rest of the list shared as designed, so that no
-    // horizontal scroll bar hides the last one and no room stays unused; widths the user set or
-    // the store gave are kept.
-    void FitColumns();
-    // What each column asks for now: its header with the sort glyph, its widest cell.
-    std::vector<TColumnNeeds> ColumnNeeds();
-    // Fits them from the message loop, once for all calls until then.
-    void FitColumnsLater();
-    std::vector<int> ColumnWidths() const;
+    // How a row is drawn: its colour and whether in bold.
+    TServerRowLook RowLook(const TListItem *item) const;
     // The list's font in bold, for the rows drawn bold.
     TFont &BoldFont();
     // The row (none: a new one) shows Server, unless a filter hides it, which deletes the row.
@@ -152,7 +138,6 @@ private:
     TDrawScheme FCustomDrawScheme = dsWithRed;
     TFont FBoldFont;
     HFONT FBoldFrom = nullptr;
-    bool FFitPending = false;
 };
 
 struct TTsListViewArgs {

@@ -7,7 +7,6 @@
 #include "app/AdjustResultsDialog.h"
 #include "app/ServerEditDialog.h"
 #include "app/TsListView.h"
-#include "classlib/DialogLayout.h"
 #include "classlib/Edits.h"
 #include "classlib/Graphics.h"
 #include "controls/DialogsEx.h"
@@ -478,30 +477,43 @@ TEST_F(TsListView, HeadersShowWholeWithTheGlyphOfTheirScaleAndTheColumnsFillTheL
 }
 
 // A list too narrow for its host names and its headers asks for the width that shows them, and
-// the layout rules widen its form for it as for a caption: then every header shows whole.
+// the layout rules widen its form for it as for a caption, also when the rows came after the
+// form was laid out (an options sheet fills its list when it is first shown): then the names
+// and every header show whole.
 TEST_F(TsListView, AListTooNarrowForItsNamesAndHeadersWidensItsForm) {
-    TListForm form;
-    form.SetClientWidth(380);
-    AddServers(form.Servers, {{L"time1.example.net", true, false, 35}});
+    const std::wstring host = L"a-long-host-name.time-servers.example.net";
     const std::vector<std::wstring> captions = {L"[Hóśt шш]", L"[Ĺóćáťíóń шшш]", L"[Ťíḿé (ḿś) шшш]",
                                                 L"[Ṕŕóťóćóĺś шшшш]"};
-    for (int i = 0; i < 4; ++i)
-        form.View->ListViewEx1->SetColumnCaption(i, captions[static_cast<size_t>(i)]);
-    form.ShowNow();
-    TWinControl &view = *form.View;
-    const int before = view.Width();
-    EXPECT_GT(view.CaptionNeeds(before).cx, before);
-    FitCaptions(form);
-    Application->ProcessMessages(); // the columns are fitted to the new width
-    EXPECT_GT(view.Width(), before);
-    EXPECT_EQ(view.CaptionNeeds(view.Width()).cx, 0);
-    TListViewEx &list = *form.View->ListViewEx1;
-    int left = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int width = list.Columns().Items(i)->Width();
-        const int text = TextExtent(list.Font().Handle(), captions[static_cast<size_t>(i)]).cx;
-        EXPECT_GE(HeaderCellInk(list.HeaderHandle(), left, left + width).TextWidth, text - 4)
-            << "column " << i;
-        left += width;
+    for (const bool rowsFirst : {true, false}) {
+        SCOPED_TRACE(rowsFirst ? "rows before the layout" : "rows after the layout");
+        TListForm form;
+        TListViewEx &list = *form.View->ListViewEx1;
+        for (int i = 0; i < 4; ++i)
+            list.SetColumnCaption(i, captions[static_cast<size_t>(i)]);
+        if (rowsFirst) {
+            AddServers(form.Servers, {{host.c_str(), true, false, 35}});
+            form.View->Refresh();
+        }
+        form.ShowNow();
+        const int laidOut = list.Width();
+        if (!rowsFirst) {
+            // The headers alone fit: what widens the form is the names.
+            EXPECT_EQ(list.CaptionNeeds(laidOut).cx, 0);
+            AddServers(form.Servers, {{host.c_str(), true, false, 35}});
+            form.View->Refresh();
+            Application->ProcessMessages(); // the form is laid out again, the columns fitted
+            EXPECT_GT(list.Width(), laidOut);
+        }
+        EXPECT_EQ(list.CaptionNeeds(list.Width()).cx, 0);
+        const RECT label = list.Items()[0]->DisplayRect(LVIR_LABEL);
+        EXPECT_GE(label.right - label.left, TextExtent(list.Font().Handle(), host).cx);
+        int left = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int width = list.Columns().Items(i)->Width();
+            const int text = TextExtent(list.Font().Handle(), captions[static_cast<size_t>(i)]).cx;
+            EXPECT_GE(HeaderCellInk(list.HeaderHandle(), left, left + width).TextWidth, text - 4)
+                << "column " << i;
+            left += width;
+        }
     }
 }
