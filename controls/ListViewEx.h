@@ -7,7 +7,7 @@
 //
 // ListViewEx.cpp holds the window, the rows and the drawing; the sort order, the sort header,
 // the check states, the stored view, the column menu and the column fit each have a file
-// ListViewEx<Part>.cpp.
+// ListViewEx<Topic>.cpp.
 #pragma once
 
 #include "classlib/Handles.h"
