@@ -245,8 +245,6 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
     EXPECT_FALSE(keys.WentDown(VK_F5));
 }
 
-} // namespace
-
 // The shortcuts' list fits its columns as every list of columns does: the headers show whole,
 // the sorted one with its glyph, also grown in translation, and the columns fill the list.
 TEST_F(KeyboardPage, TheListsColumnsShowTheirHeadersWholeAndFillIt) {
@@ -270,3 +268,5 @@ TEST_F(KeyboardPage, TheListsColumnsShowTheirHeadersWholeAndFillIt) {
         EXPECT_EQ(total, client.right - GetSystemMetrics(SM_CXVSCROLL)) << "the list is filled";
     }
 }
+
+} // namespace
