@@ -1,0 +1,157 @@
+#include "support/InkCheck.h"
+
+#include "classlib/Handles.h"
+#include "support/CaptionInk.h"
+#include "support/DrawnTextRuns.h"
+#include "support/HeldTexts.h"
+#include "support/WindowText.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+RECT ClientArea(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    return client;
+}
+
+// A list view shortens an item that its column is too narrow for (a host, a path), and a label
+// that shortens data does so by design. The columns of a header, tabs, buttons and the window's
+// own texts are never shortened.
+bool ShortensByDesign(HWND window) {
+    if (IsWindowClass(window, WC_LISTVIEWW)) return true;
+    return IsWindowClass(window, WC_STATICW) && ShortensData(GetWindowLongW(window, GWL_STYLE));
+}
+
+// A control with a scroll bar shows a part of what it scrolls: a line or a row that the edge of
+// its client area cuts comes into view whole when it is scrolled to.
+RECT ScrolledRoom(HWND window, RECT room, const RECT &ink) {
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    const RECT client = ClientArea(window);
+    if (style & WS_HSCROLL) {
+        if (ink.left < client.left && room.left <= client.left) room.left = ink.left;
+        if (ink.right > client.right && room.right >= client.right) room.right = ink.right;
+    }
+    if (style & WS_VSCROLL) {
+        if (ink.top < client.top && room.top <= client.top) room.top = ink.top;
+        if (ink.bottom > client.bottom && room.bottom >= client.bottom) room.bottom = ink.bottom;
+    }
+    return room;
+}
+
+std::wstring Shown(const TTextRun &run) {
+    return run.Glyphs ? L"(" + std::to_wstring(run.Text.size()) + L" glyphs)" : run.Text;
+}
+
+// The text the control holds that Run shows shortened, if it does.
+const std::wstring *ShortenedText(const TTextRun &run, const std::vector<std::wstring> &held) {
+    if (run.Glyphs) return nullptr;
+    for (const std::wstring &text : held)
+        if (ShortenedFrom(run.Text, text)) return &text;
+    return nullptr;
+}
+
+// How much wider than Run's room Whole is in Run's font.
+int MissingWidth(const TTextRun &run, const std::wstring &whole) {
+    using TFontHandle = TUniqueHandle<TGdiObjectTraits<HFONT>>;
+    const TFontHandle font(CreateFontIndirectW(&run.Font));
+    const TScreenDC screen;
+    HGDIOBJ old = SelectObject(screen.Get(), font.Get());
+    SIZE size{};
+    GetTextExtentPoint32W(screen.Get(), whole.c_str(), static_cast<int>(whole.size()), &size);
+    SelectObject(screen.Get(), old);
+    return std::max<int>(1, size.cx - static_cast<int>(run.Room.right - run.Room.left));
+}
+
+// Whether the control shows anything on the screen: a client area of one colour shows nothing.
+bool ShowsAnything(HWND window) {
+    const RECT client = ClientArea(window);
+    const int width = client.right, height = client.bottom;
+    if (width <= 0 || height <= 0) return false;
+    HDC shown = GetDC(window);
+    const TMemoryDC memory(CreateCompatibleDC(shown));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    const TBitmapHandle bitmap(
+        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    bool any = false;
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
+        BitBlt(memory.Get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto *pixels = static_cast<const uint32_t *>(bits);
+        any = std::any_of(pixels, pixels + static_cast<size_t>(width) * height,
+                          [&](uint32_t p) { return (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF); });
+        SelectObject(memory.Get(), old);
+    }
+    ReleaseDC(window, shown);
+    return any;
+}
+
+TCheckedText CheckRun(HWND window, const TTextRun &run, const std::vector<std::wstring> &held) {
+    TCheckedText checked;
+    checked.Text = Shown(run);
+    const std::wstring *whole = ShortenedText(run, held);
+    if (whole && !ShortensByDesign(window)) {
+        checked.Pixels = MissingWidth(run, *whole);
+        checked.Problem = L"its text '" + *whole + L"' is shortened to '" + run.Text + L"': " +
+                          std::to_wstring(checked.Pixels) + L" px more needed";
+    }
+    const std::optional<RECT> ink = RunInk(run);
+    if (!ink) return checked;
+    // A text shortened by design keeps both its ends in its room, as every other text does.
+    const RECT room = ScrolledRoom(window, run.Room, *ink);
+    IntersectRect(&checked.Shown, &*ink, &room);
+    if (!checked.Problem.empty()) return checked;
+    const auto [past, side] = WorstSide(*ink, room);
+    if (past > InkSlack) {
+        const RECT client = ClientArea(window);
+        checked.Pixels = past;
+        checked.Problem = L"its text '" + (whole ? *whole : checked.Text) + L"' reaches " +
+                          std::to_wstring(past) + L" px past the " + side + L" of " +
+                          (EqualRect(&run.Room, &client) ? L"the control" : L"its room");
+    } else if (whole && (run.Text.rfind(L"...", 0) == 0 || run.Text.rfind(L"\u2026", 0) == 0)) {
+        checked.Pixels = 1;
+        checked.Problem = L"its text '" + *whole + L"' is shortened to '" + run.Text +
+                          L"', which keeps nothing of its start";
+    }
+    return checked;
+}
+
+} // namespace
+
+bool ShortensData(LONG style) {
+    const LONG ellipsis = style & SS_ELLIPSISMASK;
+    return ellipsis == SS_PATHELLIPSIS || (ellipsis && (style & SS_NOPREFIX));
+}
+
+std::pair<int, const wchar_t *> WorstSide(const RECT &inner, const RECT &outer) {
+    const std::pair<int, const wchar_t *> sides[] = {{outer.left - inner.left, L"left"},
+                                                     {outer.top - inner.top, L"top"},
+                                                     {inner.right - outer.right, L"right"},
+                                                     {inner.bottom - outer.bottom, L"bottom"}};
+    return *std::max_element(std::begin(sides), std::end(sides));
+}
+
+TTextCheck CheckDrawnTexts(HWND window) {
+    TTextCheck check;
+    const TDrawnTextRuns drawn = DrawnTextRuns(window);
+    const std::vector<std::wstring> held = HeldTexts(window);
+    if (!drawn.Unreadable.empty() && (!held.empty() || !drawn.Runs.empty())) {
+        check.NotChecked = drawn.Unreadable;
+        return check;
+    }
+    // A control that shows nothing at all (a group without its frame) shows no text either.
+    if (drawn.Runs.empty() && !held.empty() && ShowsAnything(window)) {
+        check.NotChecked = L"it holds '" + held.front() + L"' but draws no text the check can read";
+        return check;
+    }
+    for (const TTextRun &run : drawn.Runs)
+        check.Texts.push_back(CheckRun(window, run, held));
+    return check;
+}
