@@ -171,6 +171,13 @@ public:
         case EMR_EXTTEXTOUTW:
             AddRun(reinterpret_cast<const EMREXTTEXTOUTW &>(record));
             break;
+        case EMR_BITBLT: {
+            // A fill with the brush alone (FillRect, PatBlt) paints over what lies under it.
+            const auto &r = reinterpret_cast<const EMRBITBLT &>(record);
+            if (r.dwRop == PATCOPY && r.cbBmiSrc == 0)
+                AddFill(RECTL{r.xDest, r.yDest, r.xDest + r.cxDest, r.yDest + r.cyDest});
+            break;
+        }
         case EMR_EXTTEXTOUTA:
         case EMR_POLYTEXTOUTA:
         case EMR_POLYTEXTOUTW:
@@ -197,8 +204,18 @@ private:
         if (region) FState.Clip.Combine(region.Get(), static_cast<int>(r.iMode));
     }
 
+    void AddFill(const RECTL &logical) {
+        TFilledArea fill;
+        const RECT area = FState.Device(logical), clip = FState.Clip.Box();
+        IntersectRect(&fill.Area, &area, &clip);
+        fill.Order = FOrder++;
+        FOut.Fills.push_back(fill);
+    }
+
     void AddRun(const EMREXTTEXTOUTW &r) {
         const EMRTEXT &text = r.emrtext;
+        // An opaque output fills its rectangle first.
+        if (text.fOptions & ETO_OPAQUE) AddFill(text.rcl);
         if (text.nChars == 0) return;
         const auto *bytes = reinterpret_cast<const BYTE *>(&r);
         TTextRun run;
@@ -223,6 +240,7 @@ private:
             const RECT own = FState.Device(text.rcl);
             IntersectRect(&run.Room, &run.Room, &own);
         }
+        run.Order = FOrder++;
         FOut.Runs.push_back(std::move(run));
     }
 
@@ -230,6 +248,7 @@ private:
     TContextState FState;
     std::vector<TContextState> FSaved;
     std::map<DWORD, LOGFONTW> FFonts;
+    size_t FOrder = 0;
 };
 
 int CALLBACK ReadRecord(HDC, HANDLETABLE *, const ENHMETARECORD *record, int, LPARAM reader) {
@@ -274,6 +293,16 @@ bool ShortenedFrom(const std::wstring &run, const std::wstring &whole) {
         const std::wstring head = run.substr(0, at), tail = run.substr(at + ellipsis.size());
         if (whole.size() > head.size() + tail.size() && whole.compare(0, head.size(), head) == 0 &&
             whole.compare(whole.size() - tail.size(), tail.size(), tail) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool Covered(const TDrawnTextRuns &drawn, const TTextRun &run, const RECT &ink) {
+    for (const TFilledArea &fill : drawn.Fills) {
+        RECT common;
+        if (fill.Order > run.Order && IntersectRect(&common, &fill.Area, &ink) &&
+            EqualRect(&common, &ink))
             return true;
     }
     return false;

@@ -19,10 +19,18 @@ struct TTextRun {
     UINT Options = 0;          // the output options (ETO_*), its own clipping taken off
     std::vector<INT> Advances; // the spacing given with it (pairs with ETO_PDY), if any
     RECT Room{};               // what of it can show: the window's clipping and its own
+    size_t Order = 0;          // its place among the drawing's outputs
+};
+
+// An area the drawing filled after some of its texts: what it covers of them does not show.
+struct TFilledArea {
+    RECT Area{}; // in the window's client coordinates, within the clipping of the moment
+    size_t Order = 0;
 };
 
 struct TDrawnTextRuns {
     std::vector<TTextRun> Runs;
+    std::vector<TFilledArea> Fills;
     // Why the drawing cannot be read, when it cannot (a transform that the reading does not
     // follow); empty when it was read.
     std::wstring Unreadable;
@@ -30,6 +38,10 @@ struct TDrawnTextRuns {
 
 // The text runs Window draws in its client area now.
 TDrawnTextRuns DrawnTextRuns(HWND window);
+
+// Whether a fill that Drawn made after Run covers all of Ink (the bounds of Run's ink): a cell
+// painted over, whose first text never shows.
+bool Covered(const TDrawnTextRuns &drawn, const TTextRun &run, const RECT &ink);
 
 // Whether Run's text is a shortened form of Whole: its start, "..." (or "…") and, for a path, its
 // end. Run and Whole as drawn (no "&" marks).

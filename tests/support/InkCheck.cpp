@@ -93,7 +93,30 @@ bool ShowsAnything(HWND window) {
     return any;
 }
 
-TCheckedText CheckRun(HWND window, const TTextRun &run, const std::vector<std::wstring> &held) {
+// The texts Window's ancestors draw, in Window's client coordinates: an ancestor paints them into
+// the window too where it paints the window's background (a group's title behind a check box on
+// its frame), and they are checked as the ancestor's.
+std::vector<TTextRun> AncestorsTexts(HWND window) {
+    std::vector<TTextRun> texts;
+    for (HWND child = window, ancestor = GetParent(window);
+         ancestor && (GetWindowLongW(child, GWL_STYLE) & WS_CHILD);
+         child = ancestor, ancestor = GetParent(ancestor))
+        for (TTextRun run : DrawnTextRuns(ancestor).Runs) {
+            MapWindowPoints(ancestor, window, &run.Reference, 1);
+            texts.push_back(std::move(run));
+        }
+    return texts;
+}
+
+bool Among(const std::vector<TTextRun> &texts, const TTextRun &run) {
+    return std::any_of(texts.begin(), texts.end(), [&](const TTextRun &other) {
+        return other.Text == run.Text && other.Reference.x == run.Reference.x &&
+               other.Reference.y == run.Reference.y;
+    });
+}
+
+TCheckedText CheckRun(HWND window, const TTextRun &run, const std::vector<std::wstring> &held,
+                      const RECT &ink) {
     TCheckedText checked;
     checked.Text = Shown(run);
     const std::wstring *whole = ShortenedText(run, held);
@@ -102,13 +125,11 @@ TCheckedText CheckRun(HWND window, const TTextRun &run, const std::vector<std::w
         checked.Problem = L"its text '" + *whole + L"' is shortened to '" + run.Text + L"': " +
                           std::to_wstring(checked.Pixels) + L" px more needed";
     }
-    const std::optional<RECT> ink = RunInk(run);
-    if (!ink) return checked;
     // A text shortened by design keeps both its ends in its room, as every other text does.
-    const RECT room = ScrolledRoom(window, run.Room, *ink);
-    IntersectRect(&checked.Shown, &*ink, &room);
+    const RECT room = ScrolledRoom(window, run.Room, ink);
+    IntersectRect(&checked.Shown, &ink, &room);
     if (!checked.Problem.empty()) return checked;
-    const auto [past, side] = WorstSide(*ink, room);
+    const auto [past, side] = WorstSide(ink, room);
     if (past > InkSlack) {
         const RECT client = ClientArea(window);
         checked.Pixels = past;
@@ -151,7 +172,14 @@ TTextCheck CheckDrawnTexts(HWND window) {
         check.NotChecked = L"it holds '" + held.front() + L"' but draws no text the check can read";
         return check;
     }
-    for (const TTextRun &run : drawn.Runs)
-        check.Texts.push_back(CheckRun(window, run, held));
+    const std::vector<TTextRun> ancestors =
+        drawn.Runs.empty() ? std::vector<TTextRun>() : AncestorsTexts(window);
+    for (const TTextRun &run : drawn.Runs) {
+        const std::optional<RECT> ink = RunInk(run);
+        // A text that draws no ink, that is painted over, or that an ancestor drew shows
+        // nothing of this control's.
+        if (!ink || Covered(drawn, run, *ink) || Among(ancestors, run)) continue;
+        check.Texts.push_back(CheckRun(window, run, held, *ink));
+    }
     return check;
 }

@@ -58,10 +58,12 @@ void Include(std::optional<RECT> &bounds, const RECT &r) {
 
 std::optional<RECT> ModelledTextInk(HWND window) {
     std::optional<RECT> bounds;
-    for (const TTextRun &run : DrawnTextRuns(window).Runs) {
+    const TDrawnTextRuns drawn = DrawnTextRuns(window);
+    for (const TTextRun &run : drawn.Runs) {
         const std::optional<RECT> ink = RunInk(run);
         RECT shown;
-        if (ink && IntersectRect(&shown, &*ink, &run.Room)) Include(bounds, shown);
+        if (ink && !Covered(drawn, run, *ink) && IntersectRect(&shown, &*ink, &run.Room))
+            Include(bounds, shown);
     }
     return bounds;
 }

@@ -1,5 +1,6 @@
 #include "WindowFit.h"
 
+#include "classlib/Application.h"
 #include "classlib/Controls.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/PageControl.h"
@@ -444,6 +445,8 @@ std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top, TInkTally *tally) {
             TTabSheet *sheet = pages->Pages(i);
             if (sheet == shown || !sheet->TabVisible()) continue;
             pages->SetActivePage(sheet);
+            // As a click on its tab shows it: what the sheet lays out once shown is done.
+            Application->ProcessMessages();
             for (TFitFault &f : WindowFitFaults(top, tally))
                 if (seen.insert(f.Text()).second) found.push_back(std::move(f));
         }
