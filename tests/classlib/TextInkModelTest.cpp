@@ -28,18 +28,20 @@ int Scaled(int designed) {
 // A window of a system class on the form (the test gives it the form's font once the form is
 // scaled); the form destroys it.
 HWND SystemControl(TForm &form, const wchar_t *windowClass, const wchar_t *text, DWORD style,
-                   SIZE size) {
-    HWND window = CreateWindowExW(0, windowClass, text, WS_CHILD | WS_VISIBLE | style, Scaled(10),
-                                  Scaled(10), Scaled(size.cx), Scaled(size.cy), form.Handle(),
-                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+                   SIZE size, DWORD exStyle = 0) {
+    HWND window = CreateWindowExW(exStyle, windowClass, text, WS_CHILD | WS_VISIBLE | style,
+                                  Scaled(10), Scaled(10), Scaled(size.cx), Scaled(size.cy),
+                                  form.Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     return window;
 }
 
 // A kind whose text is its caption: taken away as a blank caption.
 TInkKind Captioned(const char *name, const wchar_t *windowClass, DWORD style, SIZE size,
-                   const wchar_t *text = L"Keep the time off") {
-    return {name, [=](TForm &form) { return SystemControl(form, windowClass, text, style, size); },
-            [](HWND w) { SetWindowTextW(w, L" "); }, [=](HWND w) { SetWindowTextW(w, text); }};
+                   const wchar_t *text = L"Keep the time off", DWORD exStyle = 0) {
+    return {
+        name,
+        [=](TForm &form) { return SystemControl(form, windowClass, text, style, size, exStyle); },
+        [](HWND w) { SetWindowTextW(w, L" "); }, [=](HWND w) { SetWindowTextW(w, text); }};
 }
 
 template <class C, class A> TInkKind Ours(const char *name, A args) {
@@ -177,6 +179,9 @@ const std::vector<TInkKind> &Kinds() {
         Captioned("a label", WC_STATICW, SS_LEFTNOWORDWRAP, {170, 20}),
         Captioned("a centred label", WC_STATICW, SS_CENTER, {170, 20}),
         Captioned("a right-aligned label", WC_STATICW, SS_RIGHT, {170, 20}),
+        Captioned("a label of a right-to-left language", WC_STATICW, SS_RIGHT, {170, 20},
+                  L"\u05d4\u05db\u05ea\u05d5\u05d1\u05ea \u05e9\u05dc \u05e9\u05e8\u05ea",
+                  WS_EX_RTLREADING | WS_EX_RIGHT),
         Captioned("a label that wraps", WC_STATICW, SS_LEFT, {70, 60}, L"Keep the time off always"),
         Captioned("a label that shortens data", WC_STATICW,
                   SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX, {60, 20}),
