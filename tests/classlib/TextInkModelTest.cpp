@@ -250,6 +250,31 @@ const std::vector<TInkKind> &Kinds() {
                  ->Handle();
          },
          [](HWND w) { SetOwnItem(w, L""); }, [](HWND w) { SetOwnItem(w, L"Gray day"); }},
+        // As the options dialog draws its pages' titles: centred on a point, under an image.
+        {"a list box whose form draws its items centred",
+         [](TForm &form) {
+             return (new TListBox(&form,
+                                  {.Parent = &form,
+                                   .Bounds = {10, 10, 150, 60},
+                                   .Items = {L"Gray day"},
+                                   .Style = lbOwnerDrawFixed,
+                                   .ItemHeight = 40,
+                                   .OnDrawItem =
+                                       [](TObject *sender, const TDrawItemEventArgs &args) {
+                                           auto *list = static_cast<TListBox *>(sender);
+                                           FillRect(args.DC, &args.Rect,
+                                                    GetSysColorBrush(COLOR_WINDOW));
+                                           if (args.Index < 0) return;
+                                           const std::wstring text = list->Items().Get(args.Index);
+                                           SetTextAlign(args.DC, TA_CENTER | TA_TOP);
+                                           TextOutW(args.DC, (args.Rect.left + args.Rect.right) / 2,
+                                                    args.Rect.top + list->ScaleDesigned(20),
+                                                    text.c_str(), static_cast<int>(text.size()));
+                                           SetTextAlign(args.DC, TA_LEFT | TA_TOP);
+                                       }}))
+                 ->Handle();
+         },
+         [](HWND w) { SetOwnItem(w, L""); }, [](HWND w) { SetOwnItem(w, L"Gray day"); }},
         {"a date-time picker",
          [](TForm &form) {
              return SystemControl(form, DATETIMEPICK_CLASSW, L"", 0, {150, 22});

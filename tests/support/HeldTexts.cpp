@@ -1,5 +1,6 @@
 #include "support/HeldTexts.h"
 
+#include "classlib/StatusBar.h"
 #include "classlib/StdCtrls.h"
 #include "support/WindowText.h"
 
@@ -150,6 +151,15 @@ std::vector<std::wstring> TabTexts(HWND window) {
 
 std::vector<std::wstring> StatusTexts(HWND window) {
     std::vector<std::wstring> texts;
+    // Ours gives the system its texts as they fit: it holds them whole.
+    if (auto *bar = dynamic_cast<TStatusBar *>(TWinControl::FindControl(window))) {
+        if (bar->SimplePanel() || bar->Panels().Count() == 0)
+            AddText(texts, bar->SimpleText());
+        else
+            for (int i = 0; i < bar->Panels().Count(); ++i)
+                AddText(texts, bar->Panels().Items(i)->Text());
+        return texts;
+    }
     const bool simple = SendMessageW(window, SB_ISSIMPLE, 0, 0) != 0;
     const int parts = simple ? 1 : static_cast<int>(SendMessageW(window, SB_GETPARTS, 0, 0));
     for (int i = 0; i < parts; ++i) {

@@ -1,6 +1,7 @@
 #include "support/InkCheck.h"
 
 #include "classlib/Handles.h"
+#include "classlib/StatusBar.h"
 #include "support/CaptionInk.h"
 #include "support/DrawnTextRuns.h"
 #include "support/HeldTexts.h"
@@ -19,11 +20,13 @@ RECT ClientArea(HWND window) {
     return client;
 }
 
-// A list view shortens an item that its column is too narrow for (a host, a path), and a label
-// that shortens data does so by design. The columns of a header, tabs, buttons and the window's
-// own texts are never shortened.
+// A list view shortens an item that its column is too narrow for (a host, a path), a status bar
+// a message, and a label that shortens data does so by design. The columns of a header, tabs,
+// buttons and the window's own texts are never shortened.
 bool ShortensByDesign(HWND window) {
     if (IsWindowClass(window, WC_LISTVIEWW)) return true;
+    // Our status bar cuts a message after its last word that fits.
+    if (dynamic_cast<TStatusBar *>(TWinControl::FindControl(window))) return true;
     return IsWindowClass(window, WC_STATICW) && ShortensData(GetWindowLongW(window, GWL_STYLE));
 }
 
@@ -125,9 +128,9 @@ TCheckedText CheckRun(HWND window, const TTextRun &run, const std::vector<std::w
         checked.Problem = L"its text '" + *whole + L"' is shortened to '" + run.Text + L"': " +
                           std::to_wstring(checked.Pixels) + L" px more needed";
     }
+    IntersectRect(&checked.Shown, &ink, &run.Room);
     // A text shortened by design keeps both its ends in its room, as every other text does.
     const RECT room = ScrolledRoom(window, run.Room, ink);
-    IntersectRect(&checked.Shown, &ink, &room);
     if (!checked.Problem.empty()) return checked;
     const auto [past, side] = WorstSide(ink, room);
     if (past > InkSlack) {
