@@ -72,28 +72,8 @@ int MissingWidth(const TTextRun &run, const std::wstring &whole) {
 
 // Whether the control shows anything on the screen: a client area of one colour shows nothing.
 bool ShowsAnything(HWND window) {
-    const RECT client = ClientArea(window);
-    const int width = client.right, height = client.bottom;
-    if (width <= 0 || height <= 0) return false;
-    HDC shown = GetDC(window);
-    const TMemoryDC memory(CreateCompatibleDC(shown));
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void *bits = nullptr;
-    const TBitmapHandle bitmap(
-        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    bool any = false;
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
-        BitBlt(memory.Get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto *pixels = static_cast<const uint32_t *>(bits);
-        any = std::any_of(pixels, pixels + static_cast<size_t>(width) * height,
-                          [&](uint32_t p) { return (p & 0xFFFFFF) != (pixels[0] & 0xFFFFFF); });
-        SelectObject(memory.Get(), old);
-    }
-    ReleaseDC(window, shown);
-    return any;
+    const std::vector<uint32_t> pixels = ShownPixels(window);
+    return std::any_of(pixels.begin(), pixels.end(), [&](uint32_t p) { return p != pixels[0]; });
 }
 
 // The texts Window's ancestors draw, in Window's client coordinates: an ancestor paints them into
@@ -185,4 +165,29 @@ TTextCheck CheckDrawnTexts(HWND window) {
         check.Texts.push_back(CheckRun(window, run, held, *ink));
     }
     return check;
+}
+
+std::vector<uint32_t> ShownPixels(HWND window) {
+    const RECT client = ClientArea(window);
+    const int width = client.right, height = client.bottom;
+    std::vector<uint32_t> pixels;
+    if (width <= 0 || height <= 0) return pixels;
+    HDC shown = GetDC(window);
+    const TMemoryDC memory(CreateCompatibleDC(shown));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    const TBitmapHandle bitmap(
+        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (bitmap) {
+        HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
+        BitBlt(memory.Get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);
+        GdiFlush();
+        const auto *first = static_cast<const uint32_t *>(bits);
+        for (const uint32_t *p = first; p != first + static_cast<size_t>(width) * height; ++p)
+            pixels.push_back(*p & 0xFFFFFFu);
+        SelectObject(memory.Get(), old);
+    }
+    ReleaseDC(window, shown);
+    return pixels;
 }

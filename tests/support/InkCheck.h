@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,9 @@ struct TTextCheck {
 };
 
 TTextCheck CheckDrawnTexts(HWND window);
+
+// The pixels of Window's client area as the screen shows them (0xRRGGBB), rows top-down.
+std::vector<uint32_t> ShownPixels(HWND window);
 
 // How far Inner reaches past Outer on the side where it reaches farthest.
 std::pair<int, const wchar_t *> WorstSide(const RECT &inner, const RECT &outer);
