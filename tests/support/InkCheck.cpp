@@ -31,9 +31,12 @@ bool ShortensByDesign(HWND window) {
 }
 
 // A control with a scroll bar shows a part of what it scrolls: a line or a row that the edge of
-// its client area cuts comes into view whole when it is scrolled to.
+// its client area cuts comes into view whole when it is scrolled to. A list's header scrolls
+// with the list.
 RECT ScrolledRoom(HWND window, RECT room, const RECT &ink) {
-    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    LONG style = GetWindowLongW(window, GWL_STYLE);
+    if (IsWindowClass(window, WC_HEADERW))
+        style |= GetWindowLongW(GetParent(window), GWL_STYLE) & WS_HSCROLL;
     const RECT client = ClientArea(window);
     if (style & WS_HSCROLL) {
         if (ink.left < client.left && room.left <= client.left) room.left = ink.left;
@@ -159,9 +162,10 @@ TTextCheck CheckDrawnTexts(HWND window) {
         drawn.Runs.empty() ? std::vector<TTextRun>() : AncestorsTexts(window);
     for (const TTextRun &run : drawn.Runs) {
         const std::optional<RECT> ink = RunInk(run);
-        // A text that draws no ink, that is painted over, or that an ancestor drew shows
-        // nothing of this control's.
-        if (!ink || Covered(drawn, run, *ink) || Among(ancestors, run)) continue;
+        // A text that draws no ink, that is clipped away whole (scrolled out of view), that is
+        // painted over, or that an ancestor drew shows nothing of this control's.
+        if (!ink || IsRectEmpty(&run.Room) || Covered(drawn, run, *ink) || Among(ancestors, run))
+            continue;
         check.Texts.push_back(CheckRun(window, run, held, *ink));
     }
     return check;
