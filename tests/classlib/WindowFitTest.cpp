@@ -209,8 +209,9 @@ TEST_F(WindowFit, LooksAtEverySheet) {
 
 // An italic face leans past the advance that GDI measures: a label sized to that advance cuts
 // its last letter, and a group box cuts its title, though every measure fits; a label lower than
-// its line cuts its descenders, even one that shortens data by design. An upright face, or room
-// to spare, is no fault; a control on a group's title is.
+// its line cuts its descenders, even one that shortens data by design; a button too low for its
+// caption draws it on its frame. An upright face, or room to spare, is no fault; a control on a
+// group's title is.
 TEST_F(WindowFit, FindsInkTheControlCuts) {
     Show();
     auto font = [](TWinControl *control, unsigned style) {
@@ -241,6 +242,15 @@ TEST_F(WindowFit, FindsInkTheControlCuts) {
                                                .Name = L"grpLeaf"}),
                     style);
     };
+    // A button as wide as it needs, Height pixels high: its caption belongs on the face inside
+    // its frame.
+    auto button = [&](int height) {
+        return font(new TButton(Form.get(), {.Parent = Form.get(),
+                                             .Bounds = {220, 60, 90, height},
+                                             .Caption = L"Leaf",
+                                             .Name = L"btnLeaf"}),
+                    0);
+    };
     struct {
         const char *Name;
         std::function<TWinControl *()> Make;
@@ -261,6 +271,9 @@ TEST_F(WindowFit, FindsInkTheControlCuts) {
         {"an italic group title", [&] { return group(fsItalic); },
          L"TGroupBox grpLeaf 'Leaf': its text 'Leaf' reaches"},
         {"an upright group title", [&] { return group(0); }, nullptr},
+        {"a button's caption on its frame", [&] { return button(16); },
+         L"TButton btnLeaf 'Leaf': its text 'Leaf' reaches"},
+        {"a button with room for its caption", [&] { return button(40); }, nullptr},
         {"an edit on a group's title",
          [&] {
              auto *g = group(0);

@@ -1,10 +1,12 @@
 #include "support/InkCheck.h"
 
+#include "classlib/Buttons.h"
 #include "classlib/Handles.h"
 #include "classlib/StatusBar.h"
 #include "support/CaptionInk.h"
 #include "support/DrawnTextRuns.h"
 #include "support/HeldTexts.h"
+#include "support/InkCanvas.h"
 #include "support/WindowText.h"
 
 #include <commctrl.h>
@@ -49,6 +51,23 @@ RECT ScrolledRoom(HWND window, RECT room, const RECT &ink) {
     return room;
 }
 
+// A push button, ours or the system's, draws its caption on its face: ink on the frame around
+// it is a caption cut by its button, or one placed too low or too high, though the frame's
+// clipping lets it show.
+RECT FaceRoom(HWND window, RECT room) {
+    const TWinControl *control = TWinControl::FindControl(window);
+    const LONG type = GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK;
+    const bool pushButton =
+        dynamic_cast<const TButton *>(control) || dynamic_cast<const TSpeedButton *>(control) ||
+        (IsWindowClass(window, WC_BUTTONW) &&
+         (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON || type == BS_OWNERDRAW));
+    if (!pushButton) return room;
+    RECT face = ClientArea(window);
+    InflateRect(&face, -GetSystemMetrics(SM_CXEDGE), -GetSystemMetrics(SM_CYEDGE));
+    IntersectRect(&room, &room, &face);
+    return room;
+}
+
 std::wstring Shown(const TTextRun &run) {
     return run.Glyphs ? L"(" + std::to_wstring(run.Text.size()) + L" glyphs)" : run.Text;
 }
@@ -66,10 +85,9 @@ int MissingWidth(const TTextRun &run, const std::wstring &whole) {
     using TFontHandle = TUniqueHandle<TGdiObjectTraits<HFONT>>;
     const TFontHandle font(CreateFontIndirectW(&run.Font));
     const TScreenDC screen;
-    HGDIOBJ old = SelectObject(screen.Get(), font.Get());
+    const TSelectedFont selected(screen.Get(), font.Get());
     SIZE size{};
     GetTextExtentPoint32W(screen.Get(), whole.c_str(), static_cast<int>(whole.size()), &size);
-    SelectObject(screen.Get(), old);
     return std::max<int>(1, size.cx - static_cast<int>(run.Room.right - run.Room.left));
 }
 
@@ -113,7 +131,8 @@ TCheckedText CheckRun(HWND window, const TTextRun &run, const std::vector<std::w
     }
     IntersectRect(&checked.Shown, &ink, &run.Room);
     // A text shortened by design keeps both its ends in its room, as every other text does.
-    const RECT room = ScrolledRoom(window, run.Room, ink);
+    const RECT face = FaceRoom(window, run.Room);
+    const RECT room = ScrolledRoom(window, face, ink);
     if (!checked.Problem.empty()) return checked;
     const auto [past, side] = WorstSide(ink, room);
     if (past > InkSlack) {
@@ -121,7 +140,9 @@ TCheckedText CheckRun(HWND window, const TTextRun &run, const std::vector<std::w
         checked.Pixels = past;
         checked.Problem = L"its text '" + (whole ? *whole : checked.Text) + L"' reaches " +
                           std::to_wstring(past) + L" px past the " + side + L" of " +
-                          (EqualRect(&run.Room, &client) ? L"the control" : L"its room");
+                          (!EqualRect(&face, &run.Room)    ? L"its face"
+                           : EqualRect(&run.Room, &client) ? L"the control"
+                                                           : L"its room");
     } else if (whole && (run.Text.rfind(L"...", 0) == 0 || run.Text.rfind(L"\u2026", 0) == 0)) {
         checked.Pixels = 1;
         checked.Problem = L"its text '" + *whole + L"' is shortened to '" + run.Text +
@@ -173,25 +194,14 @@ TTextCheck CheckDrawnTexts(HWND window) {
 
 std::vector<uint32_t> ShownPixels(HWND window) {
     const RECT client = ClientArea(window);
-    const int width = client.right, height = client.bottom;
     std::vector<uint32_t> pixels;
-    if (width <= 0 || height <= 0) return pixels;
-    HDC shown = GetDC(window);
-    const TMemoryDC memory(CreateCompatibleDC(shown));
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void *bits = nullptr;
-    const TBitmapHandle bitmap(
-        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-    if (bitmap) {
-        HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
-        BitBlt(memory.Get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);
-        GdiFlush();
-        const auto *first = static_cast<const uint32_t *>(bits);
-        for (const uint32_t *p = first; p != first + static_cast<size_t>(width) * height; ++p)
-            pixels.push_back(*p & 0xFFFFFFu);
-        SelectObject(memory.Get(), old);
-    }
-    ReleaseDC(window, shown);
+    if (client.right <= 0 || client.bottom <= 0) return pixels;
+    TInkCanvas canvas(client.right, client.bottom);
+    if (!canvas.DC()) return pixels;
+    canvas.CopyClientArea(window);
+    pixels.reserve(static_cast<size_t>(client.right) * client.bottom);
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            pixels.push_back(canvas.Pixel(x, y));
     return pixels;
 }

@@ -164,8 +164,10 @@ void CheckButton(std::vector<TFitFault> &found, HWND window, const std::wstring 
     if (type == BS_OWNERDRAW) {
         // Only the button knows where it draws its image and caption.
         SIZE ideal{};
-        if (SendMessageW(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+        if (SendMessageW(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
             NeedRoom(found, window, ideal.cx, client.right, L"caption wider than its button by");
+            NeedRoom(found, window, ideal.cy, client.bottom, L"caption taller than its button by");
+        }
         return;
     }
     if (style & (BS_BITMAP | BS_ICON)) return;
