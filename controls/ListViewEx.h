@@ -244,7 +244,7 @@ private:
     void SaveSettings() noexcept;
     bool CanStoreSettings() const;
     void UpdateSortHeader();
-    void PaintSortHeader();
+    void PaintSortHeader(HDC print = nullptr);
     void DrawVerticalGrid(const NMLVCUSTOMDRAW &draw);
     bool MouseOnStateIcon(LPARAM lp);
     void UpdateDragAccept();

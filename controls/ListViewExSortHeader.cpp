@@ -95,10 +95,10 @@ void TCustomListViewEx::UpdateSortHeader() {
 
 LRESULT TCustomListViewEx::HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp) {
     LRESULT result = TCustomListView::HeaderWndProc(msg, wp, lp);
-    if ((msg == WM_PAINT || msg == WM_NCHITTEST) && FSortColumn >= 0 &&
+    if ((msg == WM_PAINT || msg == WM_NCHITTEST || msg == WM_PRINTCLIENT) && FSortColumn >= 0 &&
         FSortColumn < Columns().Count()) {
         try {
-            PaintSortHeader();
+            PaintSortHeader(msg == WM_PRINTCLIENT ? reinterpret_cast<HDC>(wp) : nullptr);
         } catch (...) {
             Application->HandleException(this);
         }
@@ -107,8 +107,9 @@ LRESULT TCustomListViewEx::HeaderWndProc(UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 // The sort column's header cell painted over with its caption and the sort glyph, in the
-// header's themed or classic look, hot and pressed as the mouse is.
-void TCustomListViewEx::PaintSortHeader() {
+// header's themed or classic look, hot and pressed as the mouse is: on the screen through a
+// buffer, and straight into the context of a picture of the header (Print).
+void TCustomListViewEx::PaintSortHeader(HDC print) {
     HWND header = HeaderHandle();
     if (!header) return;
     TListColumn *column = Columns().Items(FSortColumn);
@@ -142,41 +143,6 @@ void TCustomListViewEx::PaintSortHeader() {
     const bool over = PtInRect(&overRect, cursor);
     const bool pressed = over && ColumnClick() && buttonDown && PtInRect(&pressRect, cursor);
 
-    TBitmap buffer(width, height);
-    TCanvas &canvas = buffer.Canvas();
-    canvas.Font().Assign(Font());
-    canvas.Brush().SetStyle(bsSolid);
-    canvas.Brush().SetColor(clBtnFace);
-    const RECT all{0, 0, width, height};
-    COLORREF textColor = ColorToRGB(clBtnText);
-    canvas.FillRect(all);
-    if (themed) {
-        const int state = pressed ? HIS_PRESSED : over && ColumnClick() ? HIS_HOT : HIS_NORMAL;
-        ThemeServices::DrawPart(header, canvas.Handle(), L"HEADER", HP_HEADERITEM, state, all,
-                                nullptr);
-        ThemeServices::PartColor(header, L"HEADER", HP_HEADERITEM, state, TMT_TEXTCOLOR, textColor);
-    }
-    if (width > glyphRoom) {
-        RECT text{0, 0, width - glyphRoom, height};
-        if (themed) {
-            const int left = ScaleDesigned(ThemedTextLeft) + (pressed ? 1 : 0);
-            text = RECT{left, pressed ? 1 : 0, width - glyphRoom + (pressed ? 1 : 0), height};
-        }
-        UINT align = column->Alignment() == taRightJustify ? DT_RIGHT
-                     : column->Alignment() == taCenter     ? DT_CENTER
-                                                           : DT_LEFT;
-        canvas.Brush().SetStyle(bsClear);
-        canvas.Font().SetColor(static_cast<TColor>(textColor));
-        canvas.TextRect(text, caption,
-                        align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
-    }
-    if (showGlyph && width >= glyphRoom) {
-        int gx = width - glyph->Width() -
-                 (themed ? ScaleDesigned(ThemedGlyphRight) - (pressed ? 1 : 0)
-                         : ScaleDesigned(ClassicGlyphRight));
-        int gy = (height - glyph->Height()) / 2 + (themed && pressed ? 1 : 0);
-        canvas.Draw(gx, gy, glyph);
-    }
     int destX = x, destY = (cellHeight - height) / 2;
     if (!themed) {
         const RECT downRect{x + (x == 0 ? 0 : ScaleDesigned(ClassicTrim)), client.top,
@@ -187,7 +153,56 @@ void TCustomListViewEx::PaintSortHeader() {
             destY += 1;
         }
     }
+    auto draw = [&](TCanvas &canvas) {
+        canvas.Font().Assign(Font());
+        canvas.Brush().SetStyle(bsSolid);
+        canvas.Brush().SetColor(clBtnFace);
+        const RECT all{0, 0, width, height};
+        COLORREF textColor = ColorToRGB(clBtnText);
+        canvas.FillRect(all);
+        if (themed) {
+            const int state = pressed ? HIS_PRESSED : over && ColumnClick() ? HIS_HOT : HIS_NORMAL;
+            ThemeServices::DrawPart(header, canvas.Handle(), L"HEADER", HP_HEADERITEM, state, all,
+                                    nullptr);
+            ThemeServices::PartColor(header, L"HEADER", HP_HEADERITEM, state, TMT_TEXTCOLOR,
+                                     textColor);
+        }
+        if (width > glyphRoom) {
+            RECT text{0, 0, width - glyphRoom, height};
+            if (themed) {
+                const int left = ScaleDesigned(ThemedTextLeft) + (pressed ? 1 : 0);
+                text = RECT{left, pressed ? 1 : 0, width - glyphRoom + (pressed ? 1 : 0), height};
+            }
+            UINT align = column->Alignment() == taRightJustify ? DT_RIGHT
+                         : column->Alignment() == taCenter     ? DT_CENTER
+                                                               : DT_LEFT;
+            canvas.Brush().SetStyle(bsClear);
+            canvas.Font().SetColor(static_cast<TColor>(textColor));
+            canvas.TextRect(text, caption,
+                            align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
+        }
+        if (showGlyph && width >= glyphRoom) {
+            int gx = width - glyph->Width() -
+                     (themed ? ScaleDesigned(ThemedGlyphRight) - (pressed ? 1 : 0)
+                             : ScaleDesigned(ClassicGlyphRight));
+            int gy = (height - glyph->Height()) / 2 + (themed && pressed ? 1 : 0);
+            canvas.Draw(gx, gy, glyph);
+        }
+    };
+    if (print) {
+        const int saved = SaveDC(print);
+        OffsetViewportOrgEx(print, destX, destY, nullptr);
+        IntersectClipRect(print, 0, 0, width, height);
+        {
+            TCanvas canvas(print);
+            draw(canvas);
+        }
+        RestoreDC(print, saved);
+        return;
+    }
+    TBitmap buffer(width, height);
+    draw(buffer.Canvas());
     HDC dc = GetDC(header);
-    BitBlt(dc, destX, destY, width, height, canvas.Handle(), 0, 0, SRCCOPY);
+    BitBlt(dc, destX, destY, width, height, buffer.Canvas().Handle(), 0, 0, SRCCOPY);
     ReleaseDC(header, dc);
 }

@@ -142,6 +142,10 @@ LRESULT TBalloonWindow::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         EndPaint(Handle(), &ps);
         return 0;
     }
+    case WM_PRINTCLIENT:
+        // A picture of the window (PrintWindow, WM_PRINT) shows what the screen shows.
+        Paint(reinterpret_cast<HDC>(wp));
+        return 0;
     case WM_ENABLE:
         // A modal dialog disables the program's windows; the balloon stays clickable.
         if (!wp && !FEnabling) {

@@ -5,30 +5,64 @@
 #include "classlib/Application.h"
 #include "classlib/Edits.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/Handles.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
-#include "support/CaptionInk.h"
-#include "support/ShownInk.h"
 #include "support/WindowFit.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
 namespace {
 
-// A window of a system class on the form, destroyed with its owner.
-struct TWindowDestroyer {
-    void operator()(HWND window) const { DestroyWindow(window); }
-};
-using TOwnedWindow = std::unique_ptr<std::remove_pointer_t<HWND>, TWindowDestroyer>;
+// A control that paints its caption on the screen only: a picture of it (WM_PRINTCLIENT) shows
+// nothing.
+class TScreenOnlyLabel : public TCustomControl {
+public:
+    using TCustomControl::TCustomControl;
 
-std::string Edges(const RECT &r) {
-    return std::to_string(r.left) + "," + std::to_string(r.top) + " - " + std::to_string(r.right) +
-           "," + std::to_string(r.bottom);
-}
+protected:
+    LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override {
+        if (msg == WM_PRINTCLIENT) return 0;
+        return TCustomControl::WndProc(msg, wp, lp);
+    }
+    void Paint(HDC dc) override {
+        RECT r = ClientRect();
+        DrawTextW(dc, Caption().c_str(), -1, &r, DT_SINGLELINE);
+    }
+};
+
+// A report list on Form with one column and one row, destroyed with its scope.
+class TReportList {
+public:
+    TReportList(TForm &form, const wchar_t *column, int width, const wchar_t *item)
+        : FWindow(CreateWindowExW(0, WC_LISTVIEWW, L"", WS_CHILD | WS_VISIBLE | LVS_REPORT, 220, 10,
+                                  170, 100, form.Handle(), nullptr, GetModuleHandleW(nullptr),
+                                  nullptr)) {
+        SendMessageW(FWindow, WM_SETFONT, reinterpret_cast<WPARAM>(form.Font().Handle()), TRUE);
+        LVCOLUMNW c{};
+        c.mask = LVCF_TEXT | LVCF_WIDTH;
+        c.cx = width;
+        c.pszText = const_cast<wchar_t *>(column);
+        ListView_InsertColumn(FWindow, 0, &c);
+        LVITEMW i{};
+        i.mask = LVIF_TEXT;
+        i.pszText = const_cast<wchar_t *>(item);
+        ListView_InsertItem(FWindow, &i);
+    }
+    ~TReportList() { DestroyWindow(FWindow); }
+    TReportList(const TReportList &) = delete;
+    TReportList &operator=(const TReportList &) = delete;
+
+private:
+    HWND FWindow;
+};
 
 struct WindowFit : testing::Test {
     WindowFit() {
@@ -173,81 +207,11 @@ TEST_F(WindowFit, LooksAtEverySheet) {
     EXPECT_EQ(pages->ActivePage(), first);
 }
 
-// The ink check draws a caption as its control does: where the control really draws it, to a
-// pixel, for every kind it knows.
-TEST_F(WindowFit, PlacesTheTextWhereTheControlDrawsIt) {
-    auto *focus = new TEdit(Form.get(), {.Parent = Form.get(), .Bounds = {220, 270, 60, 21}});
-    auto *group = new TGroupBox(
-        Form.get(), {.Parent = Form.get(), .Bounds = {220, 200, 170, 60}, .Caption = L"Spare"});
-    auto *panel = new TPanel(
-        Form.get(),
-        {.Parent = Form.get(), .Bounds = {10, 220, 190, 30}, .Caption = L"Keep the time off"});
-    Show();
-    const std::wstring text = L"Keep the time off";
-    struct {
-        const char *Name;
-        const wchar_t *Class;
-        DWORD Style;
-        SIZE Size;
-        const wchar_t *Text;
-    } cases[] = {
-        {"a label", L"STATIC", SS_LEFTNOWORDWRAP, {170, 20}, L"Keep the time off"},
-        {"a centred label", L"STATIC", SS_CENTER, {170, 20}, L"Keep the time off"},
-        {"a right-aligned label", L"STATIC", SS_RIGHT, {170, 20}, L"Keep the time off"},
-        {"a label that wraps", L"STATIC", SS_LEFT, {70, 60}, L"Keep the time off always"},
-        {"a push button", L"BUTTON", BS_PUSHBUTTON, {170, 25}, L"Keep the time off"},
-        {"a push button's text on the left",
-         L"BUTTON",
-         BS_PUSHBUTTON | BS_LEFT,
-         {170, 25},
-         L"Keep the time off"},
-        {"a check box", L"BUTTON", BS_AUTOCHECKBOX, {170, 20}, L"Keep the time off"},
-        {"a radio button", L"BUTTON", BS_AUTORADIOBUTTON, {170, 20}, L"Keep the time off"},
-        {"a check box that wraps",
-         L"BUTTON",
-         BS_AUTOCHECKBOX | BS_MULTILINE,
-         {90, 40},
-         L"Keep the time off always"},
-    };
-    for (const auto &c : cases) {
-        const TOwnedWindow window(CreateWindowExW(
-            0, c.Class, c.Text, WS_CHILD | WS_VISIBLE | c.Style, 220, 10, c.Size.cx, c.Size.cy,
-            Form->Handle(), nullptr, GetModuleHandleW(nullptr), nullptr));
-        SendMessageW(window.get(), WM_SETFONT, reinterpret_cast<WPARAM>(Form->Font().Handle()),
-                     TRUE);
-        SetFocus(focus->Handle());
-        const auto caption = DrawnCaption(window.get());
-        ASSERT_TRUE(caption) << c.Name;
-        const auto drawn = CaptionInk(*caption);
-        ASSERT_TRUE(drawn) << c.Name;
-        const RECT shown = ShownCaptionInk(
-            window.get(), [&](const wchar_t *t) { SetWindowTextW(window.get(), t); }, c.Text);
-        EXPECT_LE(std::abs(drawn->left - shown.left), 1)
-            << c.Name << ": drawn " << Edges(*drawn) << ", shown " << Edges(shown);
-        EXPECT_LE(std::abs(drawn->right - shown.right), 1)
-            << c.Name << ": drawn " << Edges(*drawn) << ", shown " << Edges(shown);
-        EXPECT_LE(std::abs(drawn->top - shown.top), 1) << c.Name;
-        EXPECT_LE(std::abs(drawn->bottom - shown.bottom), 1) << c.Name;
-    }
-    for (TWinControl *own : std::initializer_list<TWinControl *>{group, panel}) {
-        const std::wstring caption = own->Caption();
-        const auto drawn = CaptionInk(*DrawnCaption(own->Handle()));
-        const RECT shown = ShownCaptionInk(
-            own->Handle(), [&](const wchar_t *t) { own->SetCaption(t); }, caption);
-        ASSERT_TRUE(drawn) << testing::PrintToString(own->ClassName());
-        EXPECT_LE(std::abs(drawn->left - shown.left), 1)
-            << testing::PrintToString(own->ClassName()) << ": drawn " << Edges(*drawn) << ", shown "
-            << Edges(shown);
-        EXPECT_LE(std::abs(drawn->right - shown.right), 1)
-            << testing::PrintToString(own->ClassName()) << ": drawn " << Edges(*drawn) << ", shown "
-            << Edges(shown);
-    }
-}
-
 // An italic face leans past the advance that GDI measures: a label sized to that advance cuts
 // its last letter, and a group box cuts its title, though every measure fits; a label lower than
-// its line cuts its descenders, even one that shortens data by design. An upright face, or room
-// to spare, is no fault; a control on a group's title is.
+// its line cuts its descenders, even one that shortens data by design; a button too low for its
+// caption draws it on its frame. An upright face, or room to spare, is no fault; a control on a
+// group's title is.
 TEST_F(WindowFit, FindsInkTheControlCuts) {
     Show();
     auto font = [](TWinControl *control, unsigned style) {
@@ -278,26 +242,38 @@ TEST_F(WindowFit, FindsInkTheControlCuts) {
                                                .Name = L"grpLeaf"}),
                     style);
     };
+    // A button as wide as it needs, Height pixels high: its caption belongs on the face inside
+    // its frame.
+    auto button = [&](int height) {
+        return font(new TButton(Form.get(), {.Parent = Form.get(),
+                                             .Bounds = {220, 60, 90, height},
+                                             .Caption = L"Leaf",
+                                             .Name = L"btnLeaf"}),
+                    0);
+    };
     struct {
         const char *Name;
         std::function<TWinControl *()> Make;
         const wchar_t *Expected; // nullptr: no fault
     } cases[] = {
         {"an italic label sized to its advance", [&] { return label(L"Leaf", fsItalic, 0, 0); },
-         L"TLabel lblLeaf 'Leaf': its text's ink reaches"},
+         L"TLabel lblLeaf 'Leaf': its text 'Leaf' reaches"},
         {"an upright label sized to its advance", [&] { return label(L"Leaf", 0, 0, 0); }, nullptr},
         {"an italic label with room to spare", [&] { return label(L"Leaf", fsItalic, 12, 0); },
          nullptr},
         {"a label lower than its line", [&] { return label(L"Gray day", 0, 0, 4); },
-         L"px past the bottom of its label"},
+         L"px past the bottom of the control"},
         {"data shortened by design, and cut below",
          [&] { return label(L"Gray day", 0, -20, 4, epEndEllipsis); },
-         L"px past the bottom of its label"},
+         L"px past the bottom of the control"},
         {"data shortened by design", [&] { return label(L"Gray day", 0, -20, 0, epEndEllipsis); },
          nullptr},
         {"an italic group title", [&] { return group(fsItalic); },
-         L"TGroupBox grpLeaf 'Leaf': its text's ink reaches"},
+         L"TGroupBox grpLeaf 'Leaf': its text 'Leaf' reaches"},
         {"an upright group title", [&] { return group(0); }, nullptr},
+        {"a button's caption on its frame", [&] { return button(16); },
+         L"TButton btnLeaf 'Leaf': its text 'Leaf' reaches"},
+        {"a button with room for its caption", [&] { return button(40); }, nullptr},
         {"an edit on a group's title",
          [&] {
              auto *g = group(0);
@@ -310,6 +286,50 @@ TEST_F(WindowFit, FindsInkTheControlCuts) {
         std::unique_ptr<TWinControl> added(c.Make());
         Application->ProcessMessages();
         ExpectFaults(c.Name, c.Expected);
+    }
+}
+
+// A header never shortens a column's title: one too narrow for it is a fault, with the pixels it
+// lacks. A list shortens a host in a narrow column by design. A control that draws its text where
+// the check cannot read it is a fault too, and the tally counts it.
+TEST_F(WindowFit, FindsShortenedTextsAndTextsItCannotRead) {
+    Show();
+    struct {
+        const char *Name;
+        std::function<std::shared_ptr<void>()> Make;
+        const wchar_t *Expected; // nullptr: no fault
+    } cases[] = {
+        {"a header column too narrow for its title",
+         [&] { return std::make_shared<TReportList>(*Form, L"Time (ms)", 40, L"12"); },
+         L"its text 'Time (ms)' is shortened to 'T"},
+        {"a header column that fits its title",
+         [&] { return std::make_shared<TReportList>(*Form, L"Time (ms)", 120, L"12"); }, nullptr},
+        {"a host shortened in its column",
+         [&] {
+             return std::make_shared<TReportList>(*Form, L"Host", 60,
+                                                  L"time.example.org.far.too.long");
+         },
+         nullptr},
+        {"a text drawn on the screen only",
+         [&] {
+             auto *label = new TScreenOnlyLabel(Form.get());
+             label->SetParent(Form.get());
+             label->SetBounds(220, 120, 120, 20);
+             label->SetCaption(L"Gray day");
+             return std::shared_ptr<void>(
+                 label, [](void *c) { delete static_cast<TScreenOnlyLabel *>(c); });
+         },
+         L"holds text that the ink check cannot look at"},
+    };
+    for (auto &c : cases) {
+        const std::shared_ptr<void> added = c.Make();
+        Application->ProcessMessages();
+        ExpectFaults(c.Name, c.Expected);
+        TInkTally tally;
+        WindowFitFaults(Form->Handle(), &tally);
+        EXPECT_FALSE(tally.Texts.empty()) << c.Name;
+        EXPECT_EQ(tally.NotChecked.size(), c.Expected && wcsstr(c.Expected, L"cannot") ? 1u : 0u)
+            << c.Name;
     }
 }
 

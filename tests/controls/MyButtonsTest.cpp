@@ -156,7 +156,7 @@ TEST(MyActionBitBtn, ImagesStatesAndBothLooks) {
 }
 
 // The button draws its image and caption itself, so only it can tell the size that shows them
-// whole (BCM_GETIDEALSIZE): the fit check of the pictures asks it, in both looks.
+// whole (BCM_GETIDEALSIZE): the fit check of the pictures asks it for both sides, in both looks.
 TEST(MyActionBitBtn, TellsTheSizeThatShowsItsImageAndCaption) {
     TButtonDialog d;
     auto ideal = [](TMyActionBitBtn *button) {
@@ -190,6 +190,13 @@ TEST(MyActionBitBtn, TellsTheSizeThatShowsItsImageAndCaption) {
             << testing::PrintToString(faults());
         d.Action[0]->SetCaption(L"&Synchronize");
         sync->SetWidth(90);
+        const int height = sync->Height();
+        sync->SetHeight(ideal(sync).cy - 1);
+        EXPECT_NE(faults().find(L"caption taller than its button by 1 px"), std::wstring::npos)
+            << testing::PrintToString(faults());
+        sync->SetHeight(ideal(sync).cy);
+        EXPECT_EQ(faults().find(L"caption taller than its button"), std::wstring::npos);
+        sync->SetHeight(height);
     }
 }
 

@@ -33,7 +33,7 @@ void TInkCanvas::CopyClientArea(HWND window) {
 }
 
 int TInkCanvas::Ink(int x, int y) const {
-    const uint32_t pixel = FPixels[static_cast<size_t>(y) * FWidth + x];
+    const uint32_t pixel = Pixel(x, y);
     return (3 * 255 -
             static_cast<int>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) + ((pixel >> 16) & 0xFF))) /
            3;

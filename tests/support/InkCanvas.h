@@ -25,6 +25,10 @@ public:
     void Clear();
     // What Window shows on the screen, from the top left of its client area.
     void CopyClientArea(HWND window);
+    // The pixel as it came out (0xRRGGBB).
+    uint32_t Pixel(int x, int y) const {
+        return FPixels[static_cast<size_t>(y) * FWidth + x] & 0xFFFFFFu;
+    }
     // How dark the pixel came out: 0 white to 255 black (the average of its channels).
     int Ink(int x, int y) const;
     // The bounds of what is at least Level dark; none when nothing is.

@@ -1,11 +1,12 @@
 #include "WindowFit.h"
 
+#include "classlib/Application.h"
 #include "classlib/Controls.h"
 #include "classlib/ExtCtrls.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
-#include "support/CaptionInk.h"
 #include "support/GroupFrame.h"
+#include "support/InkCheck.h"
 #include "support/TextRows.h"
 #include "support/WindowText.h"
 
@@ -105,14 +106,6 @@ void NeedRoom(std::vector<TFitFault> &found, HWND window, int needed, int room,
                          needed - room});
 }
 
-// A label that shortens data with an ellipsis by design: a path, or a text it shows as it is
-// ("&" included), such as a host name or a description. The window's own texts (an instruction,
-// a caption) let "&" mark a key, and an ellipsis would hide a part the user needs.
-bool ShortensData(LONG style) {
-    const LONG ellipsis = style & SS_ELLIPSISMASK;
-    return ellipsis == SS_PATHELLIPSIS || (ellipsis && (style & SS_NOPREFIX));
-}
-
 void CheckStatic(std::vector<TFitFault> &found, HWND window, const std::wstring &text) {
     const LONG style = GetWindowLongW(window, GWL_STYLE);
     const LONG type = style & SS_TYPEMASK;
@@ -141,8 +134,10 @@ void CheckButton(std::vector<TFitFault> &found, HWND window, const std::wstring 
     if (type == BS_OWNERDRAW) {
         // Only the button knows where it draws its image and caption.
         SIZE ideal{};
-        if (SendMessageW(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
+        if (SendMessageW(window, BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal))) {
             NeedRoom(found, window, ideal.cx, client.right, L"caption wider than its button by");
+            NeedRoom(found, window, ideal.cy, client.bottom, L"caption taller than its button by");
+        }
         return;
     }
     if (style & (BS_BITMAP | BS_ICON)) return;
@@ -293,53 +288,48 @@ void CheckCaption(std::vector<TFitFault> &found, HWND window) {
     }
 }
 
-// How far Inner reaches past Outer on the side where it reaches farthest.
-std::pair<int, const wchar_t *> WorstSide(const RECT &inner, const RECT &outer) {
-    const std::pair<int, const wchar_t *> sides[] = {{outer.left - inner.left, L"left"},
-                                                     {outer.top - inner.top, L"top"},
-                                                     {inner.right - outer.right, L"right"},
-                                                     {inner.bottom - outer.bottom, L"bottom"}};
-    return *std::max_element(std::begin(sides), std::end(sides));
+// A key of one text a control draws: its words and where they show.
+std::wstring TextKey(const TCheckedText &text) {
+    return text.Text + L"@" + std::to_wstring(text.Shown.left) + L"," +
+           std::to_wstring(text.Shown.top);
 }
 
-// Ink this far past its room is smoothing's fringe or a letter's last pixel, and reads whole.
-constexpr int InkSlack = 1;
-
-// A caption whose ink the control cuts off, or that runs under a sibling (a control on a group's
-// title). A group box lies under its contents by design and is no such sibling.
-void CheckInk(std::vector<TFitFault> &found, HWND window) {
-    const std::optional<TDrawnCaption> caption = DrawnCaption(window);
-    if (!caption) return;
-    const std::optional<RECT> ink = CaptionInk(*caption);
-    if (!ink) return;
-    // A label that shortens data may cut it at its ends by design, but not below or above.
-    RECT room = caption->Room;
-    if (IsWindowClass(window, WC_STATICW) && ShortensData(GetWindowLongW(window, GWL_STYLE))) {
-        room.left = std::min(room.left, ink->left);
-        room.right = std::max(room.right, ink->right);
-    }
-    const auto [past, side] = WorstSide(*ink, room);
-    if (past > InkSlack) {
+// Every text the control draws shows whole, and not under a sibling (a control on a group's
+// title); a group box lies under its contents by design and is no such sibling. Report: whether
+// to give its faults (the measures found none); the tally counts what was looked at either way.
+void CheckInk(std::vector<TFitFault> &found, HWND window, bool report, TInkTally *tally) {
+    const TTextCheck check = CheckDrawnTexts(window);
+    if (!check.NotChecked.empty()) {
+        if (tally) tally->NotChecked.insert(window);
         found.push_back({Describe(window),
-                         L"its text's ink reaches " + std::to_wstring(past) + L" px past the " +
-                             side + L" of " + caption->RoomName,
-                         past});
+                         L"holds text that the ink check cannot look at: " + check.NotChecked, 1});
         return;
     }
-    RECT shown;
-    if (!IntersectRect(&shown, &*ink, &caption->Room)) return;
-    MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&shown), 2);
-    for (HWND sibling : VisibleChildrenOf(GetParent(window))) {
-        RECT bounds = ScreenRect(sibling), common;
-        if (sibling == window || IsGroupBox(sibling) || !IntersectRect(&common, &shown, &bounds))
+    HWND parent = GetParent(window);
+    for (const TCheckedText &text : check.Texts) {
+        if (tally) tally->Texts.insert({window, TextKey(text)});
+        if (!report) continue;
+        if (!text.Problem.empty()) {
+            found.push_back({Describe(window), text.Problem, text.Pixels});
             continue;
-        const int w = common.right - common.left, h = common.bottom - common.top;
-        if (w <= InkSlack || h <= InkSlack) continue;
-        found.push_back({Describe(window),
-                         L"its text's ink runs under " + Describe(sibling) + L" by " +
-                             std::to_wstring(w) + L"x" + std::to_wstring(h) + L" px",
-                         std::min(w, h)});
-        return;
+        }
+        RECT shown = text.Shown;
+        if (!parent || !(GetWindowLongW(window, GWL_STYLE) & WS_CHILD) || IsRectEmpty(&shown))
+            continue;
+        MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&shown), 2);
+        for (HWND sibling : VisibleChildrenOf(parent)) {
+            RECT bounds = ScreenRect(sibling), common;
+            if (sibling == window || IsGroupBox(sibling) ||
+                !IntersectRect(&common, &shown, &bounds))
+                continue;
+            const int w = common.right - common.left, h = common.bottom - common.top;
+            if (w <= InkSlack || h <= InkSlack) continue;
+            found.push_back({Describe(window),
+                             L"its text's ink runs under " + Describe(sibling) + L" by " +
+                                 std::to_wstring(w) + L"x" + std::to_wstring(h) + L" px",
+                             std::min(w, h)});
+            break;
+        }
     }
 }
 
@@ -378,13 +368,15 @@ std::vector<TFitFault> Outside(HWND top) {
     return found;
 }
 
-std::vector<TFitFault> Captions(HWND top) {
+std::vector<TFitFault> Captions(HWND top, TInkTally *tally) {
     std::vector<TFitFault> found;
+    // The window's own drawing (a balloon's texts) too, and every control in it.
+    CheckInk(found, top, true, tally);
     ForEachVisibleChild(top, [&](HWND child) {
-        // One fault per control: ink is looked at where the measures found none.
+        // The faults of ink are given where the measures found none.
         const size_t before = found.size();
         CheckCaption(found, child);
-        if (found.size() == before) CheckInk(found, child);
+        CheckInk(found, child, found.size() == before, tally);
     });
     return found;
 }
@@ -402,20 +394,20 @@ std::wstring DescribeControl(HWND window) {
     return Describe(window);
 }
 
-std::vector<TFitFault> WindowFitFaults(HWND top) {
+std::vector<TFitFault> WindowFitFaults(HWND top, TInkTally *tally) {
     std::vector<TFitFault> found = Outside(top);
     CheckOverlaps(found, top);
     ForEachVisibleChild(top, [&](HWND child) {
         if (TWinControl::FindControl(child)) CheckOverlaps(found, child);
     });
     for (const std::vector<TFitFault> &more :
-         {GroupFrameFaults(top), RowBaselineFaults(top), Captions(top)})
+         {GroupFrameFaults(top), RowBaselineFaults(top), Captions(top, tally)})
         found.insert(found.end(), more.begin(), more.end());
     return found;
 }
 
-std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top) {
-    std::vector<TFitFault> found = WindowFitFaults(top);
+std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top, TInkTally *tally) {
+    std::vector<TFitFault> found = WindowFitFaults(top, tally);
     std::set<std::wstring> seen;
     for (const TFitFault &f : found)
         seen.insert(f.Text());
@@ -430,7 +422,9 @@ std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top) {
             TTabSheet *sheet = pages->Pages(i);
             if (sheet == shown || !sheet->TabVisible()) continue;
             pages->SetActivePage(sheet);
-            for (TFitFault &f : WindowFitFaults(top))
+            // As a click on its tab shows it: what the sheet lays out once shown is done.
+            Application->ProcessMessages();
+            for (TFitFault &f : WindowFitFaults(top, tally))
                 if (seen.insert(f.Text()).second) found.push_back(std::move(f));
         }
         pages->SetActivePage(shown);
@@ -443,5 +437,5 @@ std::vector<std::wstring> ControlsOutsideTheirParents(HWND top) {
 }
 
 std::vector<std::wstring> CaptionsCutOff(HWND top) {
-    return Lines(Captions(top));
+    return Lines(Captions(top, nullptr));
 }

@@ -6,7 +6,9 @@
 
 #include <windows.h>
 
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct TFitFault {
@@ -14,6 +16,14 @@ struct TFitFault {
     std::wstring Problem; // what is wrong, with the pixels
     int Pixels = 0;       // by how much
     std::wstring Text() const { return Control + L": " + Problem; }
+};
+
+// What the ink check looked at: the texts it checked (a control and the text with its place),
+// and the controls that hold text it could not look at. One met again on another sheet counts
+// once.
+struct TInkTally {
+    std::set<std::pair<HWND, std::wstring>> Texts;
+    std::set<HWND> NotChecked;
 };
 
 // Every fault of Top's visible controls as the window shows now:
@@ -33,18 +43,21 @@ struct TFitFault {
 // - the text of a one-line edit that the edit cuts off (a prompt that a password edit shows,
 //   or a long entry), an item of a drop-down list wider than the box shows it, and an item of
 //   a list that draws its own items wider than the list;
-// - where the measures find nothing: a caption whose ink, drawn as the control draws it
-//   (CaptionInk.h), reaches more than a pixel past what the control shows of it, or runs under a
-//   sibling other than a group box (a control lying on a group's title);
+// - where the measures find nothing: a text the window or a control draws (InkCheck.h) whose
+//   ink reaches more than a pixel past what the control shows of it, that the control shortens
+//   with "..." though it may not, or that runs under a sibling other than a group box (a control
+//   lying on a group's title); and, measures or not, a control that holds text the ink check
+//   cannot look at;
 // - a control in a group box that lies on the group's frame or title (GroupFrame.h);
 // - a label whose text does not sit on the baseline of the control it names in its row
 //   (TextRows.h).
-std::vector<TFitFault> WindowFitFaults(HWND top);
+// Tally, when given, gathers what the ink check looked at.
+std::vector<TFitFault> WindowFitFaults(HWND top, TInkTally *tally = nullptr);
 
 // The same on every sheet of every page control that Top shows: each sheet is made the active
 // one in turn, and each page control is left on the sheet it showed. A fault that several
 // sheets share is given once.
-std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top);
+std::vector<TFitFault> WindowFitFaultsOnEverySheet(HWND top, TInkTally *tally = nullptr);
 
 // The control as the code knows it, for a fault: its class, its name when it is ours, its caption.
 std::wstring DescribeControl(HWND window);

@@ -62,6 +62,7 @@ struct TWatch {
     bool Done = false;
     std::wstring Error;
     std::vector<TFitFault> Faults; // what does not fit, on any of its sheets
+    TInkTally Ink;                 // what the ink check looked at
     std::vector<TShownText> Texts; // what the picture shows to read
     bool Measured = false;         // Scale holds the window's fonts and size
     TWindowScale Scale;
@@ -132,7 +133,8 @@ void Step(TWatch &w) {
     }
     if (now - w.Appeared < PaintMs) return;
     // The system's own dialogs are laid out by the system, in its language.
-    if (TWinControl::FindControl(w.Window)) w.Faults = WindowFitFaultsOnEverySheet(w.Window);
+    if (TWinControl::FindControl(w.Window))
+        w.Faults = WindowFitFaultsOnEverySheet(w.Window, &w.Ink);
     // Drawn as active whatever the desktop's state, so that pictures of one window compare.
     SendMessageW(w.Window, WM_NCACTIVATE, TRUE, 0);
     RedrawWindow(w.Window, nullptr, nullptr,
@@ -261,6 +263,7 @@ int Run(int argc, wchar_t **argv) {
     std::sort(shots.begin(), shots.end(),
               [](const TShotEntry &a, const TShotEntry &b) { return a.Name < b.Name; });
     int failures = 0, taken = 0;
+    size_t inkTexts = 0, inkNotChecked = 0;
     for (size_t i = 1; i < shots.size(); ++i)
         if (shots[i].Name == shots[i - 1].Name) {
             std::printf("%-36s FAILED: the name is given twice\n",
@@ -282,6 +285,8 @@ int Run(int argc, wchar_t **argv) {
         std::printf("%-36s ", (WideToUtf8(shot.Name) + ".png").c_str());
         std::fflush(stdout);
         const TWatch result = Picture(shot);
+        inkTexts += result.Ink.Texts.size();
+        inkNotChecked += result.Ink.NotChecked.size();
         const std::vector<TScaleDifference> differences =
             result.Measured ? scaleCheck.Check(shot.Name, result.Scale)
                             : std::vector<TScaleDifference>();
@@ -314,6 +319,8 @@ int Run(int argc, wchar_t **argv) {
     std::printf("%d pictures in %s at %d DPI, %d failed\n", taken, folder, Screen->PixelsPerInch(),
                 failures);
     std::printf("%s", scaleCheck.Summary().c_str());
+    std::printf("ink check: %zu texts checked, %zu controls with text not checked\n", inkTexts,
+                inkNotChecked);
     // scripts/screenshots.sh lists them at the end of its run, for every language.
     if (!leftEnglish.empty()) {
         std::printf("%d texts of the %s pictures are still their English texts\n",
