@@ -43,12 +43,11 @@ TEXTMETRICW Metrics(HFONT font) {
 // below its baseline.
 int ShownBaseline(HWND window, HFONT font, RECT ink) {
     const TEXTMETRICW metrics = Metrics(font);
-    const std::optional<RECT> alone = CaptionInk({.Text = Text,
-                                                  .Font = font,
-                                                  .Place = {0, 0, 1000, metrics.tmHeight},
-                                                  .Flags = DT_SINGLELINE | DT_NOPREFIX,
-                                                  .Room = {0, 0, 1000, metrics.tmHeight},
-                                                  .RoomName = L"a line"});
+    TTextRun run;
+    run.Text = Text;
+    GetObjectW(font, sizeof run.Font, &run.Font);
+    // Drawn from its top-left corner: its baseline lies the ascent below.
+    const std::optional<RECT> alone = RunInk(run);
     MapWindowPoints(window, nullptr, reinterpret_cast<POINT *>(&ink), 2);
     return static_cast<int>(ink.bottom) - (static_cast<int>(alone->bottom) - metrics.tmAscent);
 }
