@@ -194,6 +194,8 @@ int GrowForm(TWinControl &form, int d, bool across) {
     const RECT area = WorkAreaOf(form);
     const int room =
         across ? (area.right - area.left) - form.Width() : (area.bottom - area.top) - form.Height();
+    if (d > room)
+        if (auto *f = dynamic_cast<TCustomForm *>(&form)) f->NoteScreenLimit(across, !across);
     d = std::min(d, std::max(room, 0));
     if (d <= 0) return 0;
     const int before = across ? form.ClientWidth() : form.ClientHeight();

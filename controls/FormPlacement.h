@@ -17,7 +17,7 @@ void CenterFormOnMonitor(TCustomForm *form);
 // (unless its least size is larger).
 void SizeFormToWorkArea(TCustomForm *form, int percent);
 // Gives the form that work area as its bounds, frame included: a maximised look without the
-// maximised state.
+// maximised state. Both say so to the form (TCustomForm::NoteScreenSizing: a share of the screen).
 void StretchFormToWorkArea(TCustomForm *form);
 // Whether the form holding Component (a non-control goes to its owner, then up its parents)
 // scales and runs at other than 96 pixels per inch; then Multiplier/Divisor scale sizes made

@@ -326,6 +326,9 @@ void THelpViewForm::FitToMonitor() {
         fitted = FitHelpPopup(bounds, work);
     }
     SetBounds(fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top);
+    // A window larger than the screen was cut to it.
+    NoteScreenLimit(fitted.right - fitted.left < bounds.right - bounds.left,
+                    fitted.bottom - fitted.top < bounds.bottom - bounds.top);
 }
 
 void THelpViewForm::DoShow() {

@@ -6,6 +6,7 @@
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/ExtCtrls.h"
+#include "classlib/ImageDrawWatch.h"
 #include "classlib/Icon.h"
 #include "controls/AppIniFormFont.h"
 #include "controls/CheckBoxEx.h"
@@ -49,9 +50,11 @@ protected:
     void Paint(HDC dc) override {
         RECT r = ClientRect();
         FillRect(dc, &r, ColorBrush());
+        const RECT bulb{(r.right - 32) / 2, (r.bottom - 32) / 2, (r.right + 32) / 2,
+                        (r.bottom + 32) / 2};
+        const TImageDrawnNote note(dc, bulb, &FIcon);
         if (!FIcon.Empty())
-            DrawIconEx(dc, (r.right - 32) / 2, (r.bottom - 32) / 2, FIcon.Handle(), 32, 32, 0,
-                       nullptr, DI_NORMAL);
+            DrawIconEx(dc, bulb.left, bulb.top, FIcon.Handle(), 32, 32, 0, nullptr, DI_NORMAL);
     }
 
 private:

@@ -1,21 +1,32 @@
 #include "support/WindowScale.h"
 
 #include "classlib/Controls.h"
+#include "classlib/Forms.h"
 #include "classlib/Handles.h"
+#include "classlib/ImageDrawWatch.h"
+#include "classlib/StdCtrls.h"
+#include "classlib/SysUtils.h"
 #include "support/WindowText.h"
 
+#include <commctrl.h>
 #include <richedit.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <map>
 #include <set>
 
 namespace {
 
-// The class and component name of ours, the window class of the system's.
+// The key of a child before siblings that share it are told apart: the class and component
+// name of ours (the class alone for one without a name), the window class and control id of
+// the system's.
 std::wstring BaseKey(HWND window) {
     if (TWinControl *control = TWinControl::FindControl(window))
         return control->Name().empty() ? control->ClassName()
                                        : control->ClassName() + L" " + control->Name();
-    return WindowClassName(window);
+    const int id = GetDlgCtrlID(window);
+    return id ? WindowClassName(window) + L" " + std::to_wstring(id) : WindowClassName(window);
 }
 
 bool IsRichTextEdit(HWND window) {
@@ -80,22 +91,171 @@ std::vector<int> RichTextSizes(HWND edit) {
     return {sizes.begin(), sizes.end()};
 }
 
-void MeasureChildren(HDC dc, HWND parent, const std::wstring &path,
-                     std::vector<TControlScale> &controls) {
-    std::vector<HWND> children;
-    std::vector<std::wstring> baseKeys;
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        children.push_back(child);
-        baseKeys.push_back(BaseKey(child));
+// What sizes a control besides the scaling, and what its caption needs.
+void MeasureSizing(HWND window, TControlScale &control) {
+    if (TWinControl *own = TWinControl::FindControl(window)) {
+        const TAlign align = own->Align();
+        const unsigned anchors = own->Anchors();
+        control.WidthFromParent = align == alTop || align == alBottom || align == alClient ||
+                                  (anchors & (akLeft | akRight)) == (akLeft | akRight);
+        control.HeightFromParent = align == alLeft || align == alRight || align == alClient ||
+                                   (anchors & (akTop | akBottom)) == (akTop | akBottom);
+        if (auto *label = dynamic_cast<TLabel *>(own)) control.SizedByText = label->AutoSize();
+        if (!dynamic_cast<TCustomForm *>(own)) {
+            const SIZE need = own->CaptionNeeds(own->Width());
+            control.NeedWidth = need.cx;
+            control.NeedHeight = need.cy;
+        }
+        return;
     }
+    // Exception: the header of a list view is as wide as its list (the list lays it out); its
+    // height follows its font and is compared.
+    HWND parent = GetParent(window);
+    if (IsWindowClass(window, WC_HEADERW) && parent && IsWindowClass(parent, WC_LISTVIEWW))
+        control.WidthFromParent = true;
+    // Exception: the edit of a combo box fills the box less its button (the combo box lays it
+    // out); the combo box is compared.
+    if (IsWindowClass(window, L"Edit") && parent &&
+        (IsWindowClass(parent, L"ComboBox") || IsWindowClass(parent, WC_COMBOBOXEXW)))
+        control.WidthFromParent = control.HeightFromParent = true;
+}
+
+SIZE ImageListSize(HIMAGELIST list) {
+    int width = 0, height = 0;
+    if (!list || !ImageList_GetIconSize(list, &width, &height)) return {0, 0};
+    return {width, height};
+}
+
+SIZE IconSize(HICON icon) {
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) return {0, 0};
+    const TBitmapHandle mask(info.hbmMask), colour(info.hbmColor);
+    BITMAP bm{};
+    if (!GetObjectW(info.hbmMask, sizeof bm, &bm)) return {0, 0};
+    return {bm.bmWidth, info.hbmColor ? bm.bmHeight : bm.bmHeight / 2};
+}
+
+SIZE BitmapSize(HBITMAP bitmap) {
+    BITMAP bm{};
+    if (!bitmap || !GetObjectW(bitmap, sizeof bm, &bm)) return {0, 0};
+    return {bm.bmWidth, bm.bmHeight};
+}
+
+// The images that the system's controls draw themselves: their image lists, a button's or a
+// static control's icon or bitmap.
+void SystemImages(HWND window, const std::wstring &path, std::vector<TImageScale> &images) {
+    auto add = [&](const wchar_t *what, SIZE size) {
+        if (size.cx > 0 && size.cy > 0)
+            images.push_back({path + L"|" + what, static_cast<int>(size.cx),
+                              static_cast<int>(size.cy), 0, 0});
+    };
+    auto list = [&](UINT message, WPARAM which) {
+        return ImageListSize(reinterpret_cast<HIMAGELIST>(SendMessageW(window, message, which, 0)));
+    };
+    if (IsWindowClass(window, WC_LISTVIEWW)) {
+        add(L"small images", list(LVM_GETIMAGELIST, LVSIL_SMALL));
+        add(L"large images", list(LVM_GETIMAGELIST, LVSIL_NORMAL));
+        add(L"state images", list(LVM_GETIMAGELIST, LVSIL_STATE));
+    } else if (IsWindowClass(window, WC_TREEVIEWW)) {
+        add(L"images", list(TVM_GETIMAGELIST, TVSIL_NORMAL));
+        add(L"state images", list(TVM_GETIMAGELIST, TVSIL_STATE));
+    } else if (IsWindowClass(window, TOOLBARCLASSNAMEW)) {
+        add(L"images", list(TB_GETIMAGELIST, 0));
+    } else if (IsWindowClass(window, WC_HEADERW)) {
+        add(L"images", list(HDM_GETIMAGELIST, 0));
+    } else if (IsWindowClass(window, WC_TABCONTROLW)) {
+        add(L"images", list(TCM_GETIMAGELIST, 0));
+    } else if (IsWindowClass(window, WC_COMBOBOXEXW)) {
+        add(L"images", list(CBEM_GETIMAGELIST, 0));
+    } else if (IsWindowClass(window, L"Button")) {
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        if (style & BS_ICON)
+            add(L"icon", IconSize(reinterpret_cast<HICON>(
+                             SendMessageW(window, BM_GETIMAGE, IMAGE_ICON, 0))));
+        if (style & BS_BITMAP)
+            add(L"bitmap", BitmapSize(reinterpret_cast<HBITMAP>(
+                               SendMessageW(window, BM_GETIMAGE, IMAGE_BITMAP, 0))));
+    } else if (IsWindowClass(window, L"Static")) {
+        const LONG type = GetWindowLongW(window, GWL_STYLE) & SS_TYPEMASK;
+        if (type == SS_ICON)
+            add(L"icon", IconSize(reinterpret_cast<HICON>(
+                             SendMessageW(window, STM_GETIMAGE, IMAGE_ICON, 0))));
+        else if (type == SS_BITMAP)
+            add(L"bitmap", BitmapSize(reinterpret_cast<HBITMAP>(
+                               SendMessageW(window, STM_GETIMAGE, IMAGE_BITMAP, 0))));
+    }
+}
+
+// The images that the class library draws, as each window paints once more: what a window's
+// painting draws is its own (an owner-drawn button's images are drawn by its parent while the
+// button paints, a header's glyph by its list while the header paints).
+struct TDrawnImages {
+    HWND Painting = nullptr;
+    std::map<HWND, std::vector<SIZE>> Drawn;
+};
+TDrawnImages *Listening = nullptr;
+
+void ImageDrawn(const TImageDrawn &drawn) {
+    if (!Listening || !Listening->Painting) return;
+    Listening->Drawn[Listening->Painting].push_back(
+        {drawn.Rect.right - drawn.Rect.left, drawn.Rect.bottom - drawn.Rect.top});
+}
+
+struct TMeasured {
+    HWND Window;
+    std::wstring Path;
+};
+
+// The children of a window: ours in their designed order, then the system's in z-order.
+std::vector<HWND> Children(HWND parent) {
+    std::vector<HWND> ours, system;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        (TWinControl::FindControl(child) ? ours : system).push_back(child);
+    auto place = [](HWND window) {
+        TWinControl *control = TWinControl::FindControl(window);
+        TWinControl *parent = control->Parent();
+        if (!parent) return INT_MAX;
+        for (int i = 0; i < parent->ControlCount(); ++i)
+            if (parent->Controls(i) == control) return i;
+        return INT_MAX;
+    };
+    std::stable_sort(ours.begin(), ours.end(),
+                     [&](HWND a, HWND b) { return place(a) < place(b); });
+    ours.insert(ours.end(), system.begin(), system.end());
+    return ours;
+}
+
+void MeasureChildren(HDC dc, HWND parent, const std::wstring &path,
+                     std::vector<TControlScale> &controls, std::vector<TMeasured> &windows) {
+    const std::vector<HWND> children = Children(parent);
+    std::vector<std::wstring> baseKeys;
+    for (HWND child : children)
+        baseKeys.push_back(BaseKey(child));
     const std::vector<std::wstring> keys = ControlPathKeys(baseKeys);
     for (size_t i = 0; i < children.size(); ++i) {
         TControlScale control;
         control.Path = path + L"/" + keys[i];
+        RECT bounds{};
+        GetWindowRect(children[i], &bounds);
+        control.Width = bounds.right - bounds.left;
+        control.Height = bounds.bottom - bounds.top;
+        MeasureSizing(children[i], control);
         MeasureFont(dc, children[i], control);
         if (IsRichTextEdit(children[i])) control.RichTextTwips = RichTextSizes(children[i]);
         controls.push_back(control);
-        MeasureChildren(dc, children[i], control.Path, controls);
+        windows.push_back({children[i], control.Path});
+        MeasureChildren(dc, children[i], control.Path, controls, windows);
+    }
+}
+
+TSideSizing SideSizing(TCustomForm::TScreenSizing sizing) {
+    switch (sizing) {
+    case TCustomForm::TScreenSizing::Share:
+        return TSideSizing::Share;
+    case TCustomForm::TScreenSizing::Limit:
+        return TSideSizing::Limit;
+    default:
+        return TSideSizing::Design;
     }
 }
 
@@ -115,10 +275,61 @@ TWindowScale MeasureWindowScale(HWND top) {
         window.WorkWidth = monitor.rcWork.right - monitor.rcWork.left;
         window.WorkHeight = monitor.rcWork.bottom - monitor.rcWork.top;
     }
+    if (auto *form = dynamic_cast<TCustomForm *>(TWinControl::FindControl(top))) {
+        window.WidthSizing = SideSizing(form->WidthScreenSizing());
+        window.HeightSizing = SideSizing(form->HeightScreenSizing());
+    }
     TControlScale form;
     form.Path = BaseKey(top);
+    RECT client{};
+    GetClientRect(top, &client);
+    form.Width = client.right;
+    form.Height = client.bottom;
     MeasureFont(dc.Get(), top, form);
     window.Controls.push_back(form);
-    MeasureChildren(dc.Get(), top, form.Path, window.Controls);
+    std::vector<TMeasured> windows{{top, form.Path}};
+    MeasureChildren(dc.Get(), top, form.Path, window.Controls, windows);
+
+    // Each window paints once more, alone, while the drawing paths tell what they draw.
+    TDrawnImages drawn;
+    Listening = &drawn;
+    const TImageDrawnListener before = SetImageDrawnListener(ImageDrawn);
+    for (const TMeasured &measured : windows) {
+        if (!IsWindowVisible(measured.Window)) continue;
+        drawn.Painting = measured.Window;
+        RedrawWindow(measured.Window, nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_UPDATENOW | RDW_NOCHILDREN);
+    }
+    SetImageDrawnListener(before);
+    Listening = nullptr;
+    for (const TMeasured &measured : windows) {
+        SystemImages(measured.Window, measured.Path, window.Images);
+        const auto found = drawn.Drawn.find(measured.Window);
+        if (found == drawn.Drawn.end()) continue;
+        for (size_t i = 0; i < found->second.size(); ++i)
+            window.Images.push_back({measured.Path + L"|drawn " + std::to_wstring(i + 1),
+                                     static_cast<int>(found->second[i].cx),
+                                     static_cast<int>(found->second[i].cy), 0, 0});
+    }
+    // The windows below paint again as they did before.
+    RedrawWindow(top, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     return window;
+}
+
+std::string ProgramBuild() {
+    wchar_t name[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, name, MAX_PATH);
+    FILE *file = _wfopen(name, L"rb");
+    if (!file) return "-";
+    // FNV-1a over the program's bytes.
+    unsigned long long hash = 1469598103934665603ULL;
+    unsigned char buffer[1 << 16];
+    for (size_t read; (read = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+        for (size_t i = 0; i < read; ++i)
+            hash = (hash ^ buffer[i]) * 1099511628211ULL;
+    std::fclose(file);
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", hash);
+    return text;
 }
