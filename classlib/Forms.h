@@ -94,6 +94,7 @@ public:
     enum class TScreenSizing : unsigned char {
         None,  // the design and the layout rules sized it
         Share, // a share of the work area: it follows the screen's size, not the design's
+        Shape, // follows the other side (a Share) by the form's shape
         Limit  // its own size, cut to what the screen leaves (the screen was the smaller)
     };
     TScreenSizing WidthScreenSizing() const { return FWidthSizing; }

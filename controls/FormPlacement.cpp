@@ -115,7 +115,11 @@ void SizeFormToWorkArea(TCustomForm *form, int percent) {
     form->SetBounds(area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2,
                     width, height);
     // Both sides follow the screen: one takes its share, the other the form's shape.
-    form->NoteScreenSizing(TCustomForm::TScreenSizing::Share, TCustomForm::TScreenSizing::Share);
+    using enum TCustomForm::TScreenSizing;
+    if (height == MulDiv(areaHeight, percent, 100))
+        form->NoteScreenSizing(Shape, Share);
+    else
+        form->NoteScreenSizing(Share, Shape);
 }
 
 void StretchFormToWorkArea(TCustomForm *form) {

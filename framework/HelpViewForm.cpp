@@ -305,7 +305,7 @@ void THelpViewForm::SetWindowMode(bool windowMode) {
             HintPanel->SetAlign(alNone);
             // The panel takes the popup's width (the text wraps there), and its height from
             // the text once it is shown.
-            HintPanel->SetBounds(0, 0, Width(), 100);
+            HintPanel->SetBounds(0, 0, Width(), ScaleDesigned(100));
             SetBorderStyle(bsNone);
             SetMenu(nullptr);
         }

@@ -168,7 +168,7 @@ TEST(ScaleRecord, FontHeightsScaleWithinAPixel) {
 // Each side on its own, on a work area equal to the 96-DPI one unless the case says otherwise.
 TEST(ScaleRecord, EachWindowSideScalesOnItsOwn) {
     const TSideSizing design = TSideSizing::Design, share = TSideSizing::Share,
-                      limit = TSideSizing::Limit;
+                      shape = TSideSizing::Shape, limit = TSideSizing::Limit;
     struct {
         const char *Name;
         int Side96, Work96;
@@ -177,6 +177,7 @@ TEST(ScaleRecord, EachWindowSideScalesOnItsOwn) {
         TSideSizing Sizing;
         int Dpi, Grown;
         bool Scales;
+        int Other96 = 0, Other = 0;
     } cases[] = {
         {"scaled", 400, 1024, design, 600, 1024, design, 144, 0, true},
         {"85 % of its size due, less 2 px", 400, 1024, design, 508, 1024, design, 144, 0, true},
@@ -188,20 +189,22 @@ TEST(ScaleRecord, EachWindowSideScalesOnItsOwn) {
          false},
         {"scaled twice", 400, 1024, design, 900, 1024, design, 144, 0, false},
         {"6 % over at 120 DPI", 400, 1024, design, 530, 1024, design, 120, 0, true},
-        {"its controls grew 40 px past their bounds", 400, 1024, design, 730, 1024, design, 144,
-         40, true},
+        {"its controls grew 40 px past their bounds", 400, 1024, design, 730, 1024, design, 144, 40,
+         true},
         {"a share of the work area", 768, 1024, share, 1440, 1920, share, 144, 0, true},
-        {"a share of the work area, not scaled", 768, 1024, share, 768, 1920, share, 144, 0,
-         false},
+        {"a share of the work area, not scaled", 768, 1024, share, 768, 1920, share, 144, 0, false},
         {"cut to the work area at N", 700, 768, design, 768, 768, limit, 144, 0, true},
+        {"following by its shape a side that took its share", 768, 1024, shape, 1080, 1920, shape,
+         144, 0, true, 576, 810},
+        {"not following it", 768, 1024, shape, 768, 1920, shape, 144, 0, false, 576, 810},
         {"cut at N, and far under it", 700, 768, design, 500, 768, limit, 144, 0, false},
-        {"cut to the work area at 96: no upper bound", 768, 768, limit, 1400, 1080, design, 144,
-         0, true},
+        {"cut to the work area at 96: no upper bound", 768, 768, limit, 1400, 1080, design, 144, 0,
+         true},
         {"cut at 96, and still under 85 %", 768, 768, limit, 900, 1080, design, 144, 0, false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(WindowSideScales(c.Side96, c.Work96, c.Sizing96, c.Side, c.Work, c.Sizing,
-                                   c.Dpi, c.Grown),
+        EXPECT_EQ(WindowSideScales(c.Side96, c.Work96, c.Sizing96, c.Side, c.Work, c.Sizing, c.Dpi,
+                                   c.Grown, c.Other96, c.Other),
                   c.Scales)
             << c.Name;
 }
@@ -231,8 +234,7 @@ TEST(ScaleRecord, NamesEachDifferenceWithItsFigures) {
         {"a control not scaled", [](TWindowScale &w) { w.Controls[4].Width = 75; },
          L"TForm Main/TPanel#1/TButton btnOk: width 75 px where 93-132 px are due (112.5 px from "
          L"75 px at 96 DPI)\n"},
-        {"a lost control",
-         [](TWindowScale &w) { w.Controls.erase(w.Controls.begin() + 4); },
+        {"a lost control", [](TWindowScale &w) { w.Controls.erase(w.Controls.begin() + 4); },
          L"TForm Main/TPanel#1/TButton btnOk: a control of the 96-DPI record that is not here\n"},
         {"one more control",
          [](TWindowScale &w) { w.Controls.push_back(Control(L"TForm Main/ScrollBar", 5, 5)); },
@@ -253,17 +255,27 @@ TEST(ScaleRecord, NamesEachDifferenceWithItsFigures) {
          },
          L"TForm Main/TPanel#1/TRichEdit: rich text in 12 pt, 18 pt where 96 DPI had 8 pt, 12 "
          L"pt\n"},
-        {"an icon at its 96-DPI size", [](TWindowScale &w) { w.Images[0] = {w.Images[0].Path, 32, 32, 0, 0}; },
+        {"an icon at its 96-DPI size",
+         [](TWindowScale &w) {
+             w.Images[0] = {w.Images[0].Path, 32, 32, 0, 0};
+         },
          L"TForm Main/Static 12|icon: image drawn 32x32 px where 48x48 px are due (32x32 px at 96 "
          L"DPI)\n"},
         {"a glyph drawn at the largest size there is, smaller than due",
-         [](TWindowScale &w) { w.Images[1] = {w.Images[1].Path, 20, 20, 20, 20}; }, L""},
+         [](TWindowScale &w) {
+             w.Images[1] = {w.Images[1].Path, 20, 20, 20, 20};
+         },
+         L""},
         {"a glyph whose source has a larger size than it is drawn at",
-         [](TWindowScale &w) { w.Images[1] = {w.Images[1].Path, 16, 16, 32, 32}; },
+         [](TWindowScale &w) {
+             w.Images[1] = {w.Images[1].Path, 16, 16, 32, 32};
+         },
          L"TForm Main/TPanel#1/TButton btnOk|drawn 1: image drawn 16x16 px where 24x24 px are "
          L"due (16x16 px at 96 DPI; its largest is 32x32 px)\n"},
         {"an image drawn only here",
-         [](TWindowScale &w) { w.Images.push_back({L"TForm Main|drawn 1", 9, 9, 0, 0}); },
+         [](TWindowScale &w) {
+             w.Images.push_back({L"TForm Main|drawn 1", 9, 9, 0, 0});
+         },
          L"TForm Main|drawn 1: an image that the 96-DPI record does not have\n"},
     };
     for (const auto &c : cases) {
@@ -336,7 +348,7 @@ TEST(ScaleRecord, ASideIsSizedToTheScreenOnlyWhereThePlacementSaysSo) {
     TWindowScale now = Window144();
     now.WorkWidth = 1920;
     now.WorkHeight = 1080;
-    now.Width = 400;              // not scaled
+    now.Width = 400;               // not scaled
     now.Height = 300 * 1080 / 768; // the same share of the height as at 96
     EXPECT_EQ(Lines(ScaleDifferences(at96, now)),
               L"the window: width 400 px where 508-692 px are due (600 px from 400 px at 96 "

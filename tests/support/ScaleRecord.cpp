@@ -67,7 +67,6 @@ std::string Size(int width, int height) {
     return text;
 }
 
-
 // The bounds of a side at N where the 96-DPI side was Side96 (see ScaleRecord.h), in percent
 // of its size due.
 constexpr int Least = 85, Most = 115;
@@ -86,8 +85,7 @@ int PercentDown(int percent, int side96, int times, int per) {
 
 int PercentUp(int percent, int side96, int times, int per) {
     const long long whole = 100LL * per;
-    return static_cast<int>((static_cast<long long>(percent) * side96 * times + whole - 1) /
-                            whole);
+    return static_cast<int>((static_cast<long long>(percent) * side96 * times + whole - 1) / whole);
 }
 
 int LeastBox(int side96, int dpi) {
@@ -103,8 +101,8 @@ std::wstring Px(int pixels) {
 }
 
 // "width 400 px where 510-690 px are due (600 px: 400 px at 96 DPI)"
-std::wstring OutOfBounds(const wchar_t *side, int now, int least, int most, double due,
-                         int side96, const std::wstring &why = L"") {
+std::wstring OutOfBounds(const wchar_t *side, int now, int least, int most, double due, int side96,
+                         const std::wstring &why = L"") {
     return std::wstring(side) + L" " + Px(now) + L" where " + std::to_wstring(least) + L"-" +
            (most == INT_MAX ? L"" : std::to_wstring(most)) + L" px are due (" + Figure(due) +
            L" px from " + Px(side96) + L" at 96 DPI" + why + L")";
@@ -155,22 +153,21 @@ void CompareBoxSide(std::vector<TScaleDifference> &found, const std::wstring &pa
     if (side.Size >= least && side.Size <= most) return;
     std::wstring why;
     if (grown) why = L", " + Px(grown) + L" more for what its children grew";
-    found.push_back({path, OutOfBounds(SideName(across), side.Size, least, most, due,
-                                       side.Size96, why)});
+    found.push_back(
+        {path, OutOfBounds(SideName(across), side.Size, least, most, due, side.Size96, why)});
 }
 
 void CompareFont(std::vector<TScaleDifference> &found, const TControlScale &at96,
                  const TControlScale &now, int dpi) {
     auto differs = [&](std::wstring problem) { found.push_back({now.Path, std::move(problem)}); };
     if ((at96.FontHeight > 0) != (now.FontHeight > 0)) {
-        differs(now.FontHeight > 0 ? L"a font of " + Px(now.FontHeight) +
-                                         L" where 96 DPI told none"
+        differs(now.FontHeight > 0 ? L"a font of " + Px(now.FontHeight) + L" where 96 DPI told none"
                                    : L"no font where 96 DPI had one of " + Px(at96.FontHeight));
     } else if (at96.FontHeight > 0) {
         if (!FontHeightScales(at96.FontHeight, now.FontHeight, dpi))
             differs(L"font " + Px(now.FontHeight) + L" high where " +
-                    Figure(at96.FontHeight * dpi / 96.0) + L" px are due (" +
-                    Px(at96.FontHeight) + L" at 96 DPI)");
+                    Figure(at96.FontHeight * dpi / 96.0) + L" px are due (" + Px(at96.FontHeight) +
+                    L" at 96 DPI)");
         if (now.FontWeight != at96.FontWeight)
             differs(L"font weight " + std::to_wstring(now.FontWeight) + L" where 96 DPI had " +
                     std::to_wstring(at96.FontWeight));
@@ -215,7 +212,7 @@ char SizingChar(TSideSizing sizing) {
 }
 
 bool ParseSizing(char c, TSideSizing &sizing) {
-    if (c != '-' && c != 's' && c != 'l') return false;
+    if (c != '-' && c != 's' && c != 'p' && c != 'l') return false;
     sizing = static_cast<TSideSizing>(c);
     return true;
 }
@@ -343,7 +340,16 @@ namespace {
 
 // The bounds of a window's side (Most INT_MAX: none), and its size due.
 void WindowSideBounds(int side96, int work96, TSideSizing sizing96, int work, TSideSizing sizing,
-                      int dpi, int grown, int &least, int &most, double &due) {
+                      int dpi, int grown, int other96, int other, int &least, int &most,
+                      double &due) {
+    if ((sizing96 == TSideSizing::Shape || sizing == TSideSizing::Shape) && other96 > 0) {
+        // Exception: a side that follows the other one, which took its share of the work
+        // area, by the window's shape grows as much as that side did.
+        due = static_cast<double>(side96) * other / other96;
+        least = PercentDown(Least, side96, other, other96) - BoxRounding;
+        most = PercentUp(Most, side96, other, other96) + BoxRounding;
+        return;
+    }
     if (sizing96 == TSideSizing::Share || sizing == TSideSizing::Share) {
         // Exception: a side that the placement gave a share of the work area follows the
         // screen, whose size grows otherwise than the DPI: its share is compared.
@@ -366,10 +372,11 @@ void WindowSideBounds(int side96, int work96, TSideSizing sizing96, int work, TS
 } // namespace
 
 bool WindowSideScales(int side96, int work96, TSideSizing sizing96, int side, int work,
-                      TSideSizing sizing, int dpi, int grown) {
+                      TSideSizing sizing, int dpi, int grown, int other96, int other) {
     int least = 0, most = 0;
     double due = 0;
-    WindowSideBounds(side96, work96, sizing96, work, sizing, dpi, grown, least, most, due);
+    WindowSideBounds(side96, work96, sizing96, work, sizing, dpi, grown, other96, other, least,
+                     most, due);
     return side >= least && side <= most;
 }
 
@@ -426,19 +433,24 @@ std::vector<TScaleDifference> ScaleDifferences(const TWindowScale &at96, const T
         const TSideSizing sizing96 = across ? at96.WidthSizing : at96.HeightSizing,
                           sizing = across ? now.WidthSizing : now.HeightSizing;
         const int grown = across ? grownAcross[top] : grownDown[top];
+        const int other96 = across ? at96.Height : at96.Width,
+                  other = across ? now.Height : now.Width;
         int least = 0, most = 0;
         double due = 0;
-        WindowSideBounds(side96, work96, sizing96, work, sizing, dpi, grown, least, most, due);
+        WindowSideBounds(side96, work96, sizing96, work, sizing, dpi, grown, other96, other, least,
+                         most, due);
         if (sideNow >= least && sideNow <= most) return;
         std::wstring why;
-        if (sizing96 == TSideSizing::Share || sizing == TSideSizing::Share)
+        if (sizing96 == TSideSizing::Shape || sizing == TSideSizing::Shape)
+            why = L", the window's shape: the other side " + Px(other) + L" where it had " +
+                  Px(other96);
+        else if (sizing96 == TSideSizing::Share || sizing == TSideSizing::Share)
             why = L", its share of a work area of " + Px(work) + L" where it had " +
                   Figure(100.0 * side96 / std::max(work96, 1)) + L" % of " + Px(work96);
         else if (grown)
             why = L", " + Px(grown) + L" more for what its controls grew";
-        found.push_back({L"the window",
-                         OutOfBounds(SideName(across), sideNow, least, most, due, side96,
-                                     why)});
+        found.push_back(
+            {L"the window", OutOfBounds(SideName(across), sideNow, least, most, due, side96, why)});
     };
     side(true);
     side(false);

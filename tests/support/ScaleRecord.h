@@ -4,8 +4,9 @@
 // Every size at N is compared with its 96-DPI size x N / 96, "the size due":
 // - each side of the window on its own, at least 85 % and at most 115 % of its size due; a side
 //   that the placement took from the screen (TCustomForm::TScreenSizing) is compared with its
-//   share of the work area instead (85 % to 115 % of the 96-DPI share), or, where the screen
-//   only cut it, with the smaller of its size due and the work area;
+//   share of the work area instead (85 % to 115 % of the 96-DPI share; the other side, which
+//   follows it by the window's shape, grown as much as that side), or, where the screen only
+//   cut it, with the smaller of its size due and the work area;
 // - every control's box, with the same bounds and two pixels of rounding either way. A side that
 //   the control's parent sizes (aligned to an edge or the client area, anchored to both edges)
 //   is compared through the parent; a box may pass 115 % as far as the caption measured at N
@@ -26,6 +27,7 @@
 enum class TSideSizing : char {
     Design = '-', // the design scaled, grown by the layout rules
     Share = 's',  // a share of the work area
+    Shape = 'p',  // the other side's share by the window's shape
     Limit = 'l'   // cut to the work area
 };
 
@@ -81,9 +83,10 @@ bool FontHeightScales(int height96, int height, int dpi);
 
 // One side of a window at 96 DPI and at Dpi, each with the same side of its work area and how
 // its placement sized it; Grown: what its children passed their bounds by on that side (the
-// layout rules grow the window with them). True when it scales, with the rules above.
+// layout rules grow the window with them); Other96 and Other: the other side, which a side that
+// follows the window's shape follows. True when it scales, with the rules above.
 bool WindowSideScales(int side96, int work96, TSideSizing sizing96, int side, int work,
-                      TSideSizing sizing, int dpi, int grown = 0);
+                      TSideSizing sizing, int dpi, int grown = 0, int other96 = 0, int other = 0);
 
 struct TScaleDifference {
     std::wstring Control; // the control's path, or the window

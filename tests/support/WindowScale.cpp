@@ -146,8 +146,8 @@ SIZE BitmapSize(HBITMAP bitmap) {
 void SystemImages(HWND window, const std::wstring &path, std::vector<TImageScale> &images) {
     auto add = [&](const wchar_t *what, SIZE size) {
         if (size.cx > 0 && size.cy > 0)
-            images.push_back({path + L"|" + what, static_cast<int>(size.cx),
-                              static_cast<int>(size.cy), 0, 0});
+            images.push_back(
+                {path + L"|" + what, static_cast<int>(size.cx), static_cast<int>(size.cy), 0, 0});
     };
     auto list = [&](UINT message, WPARAM which) {
         return ImageListSize(reinterpret_cast<HIMAGELIST>(SendMessageW(window, message, which, 0)));
@@ -219,8 +219,7 @@ std::vector<HWND> Children(HWND parent) {
             if (parent->Controls(i) == control) return i;
         return INT_MAX;
     };
-    std::stable_sort(ours.begin(), ours.end(),
-                     [&](HWND a, HWND b) { return place(a) < place(b); });
+    std::stable_sort(ours.begin(), ours.end(), [&](HWND a, HWND b) { return place(a) < place(b); });
     ours.insert(ours.end(), system.begin(), system.end());
     return ours;
 }
@@ -252,6 +251,8 @@ TSideSizing SideSizing(TCustomForm::TScreenSizing sizing) {
     switch (sizing) {
     case TCustomForm::TScreenSizing::Share:
         return TSideSizing::Share;
+    case TCustomForm::TScreenSizing::Shape:
+        return TSideSizing::Shape;
     case TCustomForm::TScreenSizing::Limit:
         return TSideSizing::Limit;
     default:

@@ -11,8 +11,7 @@ const wchar_t ScaleRecordExtension[] = L".scale";
 
 } // namespace
 
-TScaleCheck::TScaleCheck(int dpi, std::wstring pictures, std::wstring records96,
-                         std::string build)
+TScaleCheck::TScaleCheck(int dpi, std::wstring pictures, std::wstring records96, std::string build)
     : FDpi(dpi), FPictures(std::move(pictures)), FRecords96(std::move(records96)),
       FBuild(std::move(build)) {}
 
@@ -27,15 +26,16 @@ std::vector<TScaleDifference> TScaleCheck::Check(const std::wstring &name, TWind
     TWindowScale at96;
     if (FRecords96.empty() || !ReadScaleRecord(ReadFileBytes(file), at96)) {
         FWithoutRecord.push_back(name);
-        return {{L"the window", L"no readable 96-DPI record (" + file + L"): take the 96-DPI "
-                                L"pictures of this build first"}};
+        return {{L"the window", L"no readable 96-DPI record (" + file +
+                                    L"): take the 96-DPI "
+                                    L"pictures of this build first"}};
     }
     ++FChecked;
     if (at96.Build != FBuild) {
         ++FDiffer;
         return {{L"the window", L"the 96-DPI record is of another build (" +
-                                    Utf8ToWide(at96.Build) + L", this is " +
-                                    Utf8ToWide(FBuild) + L"): take the 96-DPI pictures again"}};
+                                    Utf8ToWide(at96.Build) + L", this is " + Utf8ToWide(FBuild) +
+                                    L"): take the 96-DPI pictures again"}};
     }
     std::vector<TScaleDifference> found = ScaleDifferences(at96, window);
     if (!found.empty()) ++FDiffer;
@@ -56,7 +56,8 @@ std::string TScaleCheck::Summary(int pictures) const {
         text << '\n';
     }
     if (!AddsUp(pictures))
-        text << "scale check: FAILED: " << FChecked << " windows " << (FDpi == 96 ? "recorded" : "compared")
-             << " and " << FNotOurs << " not ours, but " << pictures << " pictures taken\n";
+        text << "scale check: FAILED: " << FChecked << " windows "
+             << (FDpi == 96 ? "recorded" : "compared") << " and " << FNotOurs << " not ours, but "
+             << pictures << " pictures taken\n";
     return text.str();
 }
