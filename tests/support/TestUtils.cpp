@@ -18,7 +18,8 @@ void RemoveTree(const std::wstring &dir) {
     if (h != INVALID_HANDLE_VALUE) {
         do {
             std::wstring name = fd.cFileName;
-            if (name == L"." || name == L"..") continue;
+            if (name == L"." || name == L"..")
+                continue;
             std::wstring full = dir + L"\\" + name;
             if (fd.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
                 RemoveTree(full);
@@ -40,19 +41,20 @@ TTempDir::TTempDir() {
     GetTempPathW(MAX_PATH, base);
     for (;;) {
         FPath = Format(L"%lsorvix-test-%lu-%u", base, GetCurrentProcessId(), counter++);
-        if (CreateDirectoryW(FPath.c_str(), nullptr)) break;
-        if (GetLastError() != ERROR_ALREADY_EXISTS) RaiseLastOSError();
+        if (CreateDirectoryW(FPath.c_str(), nullptr))
+            break;
+        if (GetLastError() != ERROR_ALREADY_EXISTS)
+            RaiseLastOSError();
     }
 }
 
-TTempDir::~TTempDir() {
-    RemoveTree(FPath);
-}
+TTempDir::~TTempDir() { RemoveTree(FPath); }
 
 std::wstring HostPathToWindows(const std::string &unixPath) {
     std::wstring w = L"Z:" + Utf8ToWide(unixPath);
     for (auto &c : w)
-        if (c == L'/') c = L'\\';
+        if (c == L'/')
+            c = L'\\';
     return w;
 }
 
