@@ -405,6 +405,18 @@ std::vector<TScaleDifference> ScaleDifferences(const TWindowScale &at96, const T
     std::map<std::wstring, int> grownAcross, grownDown;
     std::vector<TScaleDifference> controls;
     const std::wstring top = now.Controls.empty() ? std::wstring() : now.Controls.front().Path;
+    // Exception: a window that the placement sized from the screen on a side gives its controls
+    // what the screen gave it past its size due (a list that takes the room left, a sheet as
+    // tall as its window): that much more on that side, for every control.
+    auto screenRoom = [&](bool across) {
+        const TSideSizing sizing96 = across ? at96.WidthSizing : at96.HeightSizing,
+                          sizing = across ? now.WidthSizing : now.HeightSizing;
+        if (sizing96 == TSideSizing::Design && sizing == TSideSizing::Design) return 0;
+        if (sizing96 == TSideSizing::Limit || sizing == TSideSizing::Limit) return 0;
+        return std::max(0, (across ? now.Width : now.Height) -
+                               MostBox(across ? at96.Width : at96.Height, dpi));
+    };
+    const int roomAcross = screenRoom(true), roomDown = screenRoom(false);
     for (const TControlScale *c : order) {
         const auto match = byPath96.find(c->Path);
         if (match == byPath96.end()) {
@@ -415,8 +427,8 @@ std::vector<TScaleDifference> ScaleDifferences(const TWindowScale &at96, const T
         CompareFont(controls, c96, *c, dpi);
         if (c->Path == top) continue; // the window's sides are compared below
         const TSide across = SideOf(c96, *c, true), down = SideOf(c96, *c, false);
-        CompareBoxSide(controls, c->Path, across, true, grownAcross[c->Path], dpi);
-        CompareBoxSide(controls, c->Path, down, false, grownDown[c->Path], dpi);
+        CompareBoxSide(controls, c->Path, across, true, grownAcross[c->Path] + roomAcross, dpi);
+        CompareBoxSide(controls, c->Path, down, false, grownDown[c->Path] + roomDown, dpi);
         const std::wstring parent = ParentPath(c->Path);
         grownAcross[parent] += Overshoot(across, dpi);
         grownDown[parent] += Overshoot(down, dpi);

@@ -12,6 +12,8 @@
 //   is compared through the parent; a box may pass 115 % as far as the caption measured at N
 //   needs, and a parent as far as its children passed their bounds (the layout rules grow a
 //   control to its text, then the form); a label sized by its text may be as small as its text;
+//   in a window sized from the screen, a control may take what the screen gave the window past
+//   its size due;
 // - every image that is drawn (image lists, icons, bitmaps, glyphs), side by side like a box
 //   (one pixel of rounding), or drawn at the largest size that its source has;
 // - every font: within a pixel of its 96-DPI height x N / 96, in the same weight and style; rich

@@ -4,6 +4,7 @@
 #include "classlib/Forms.h"
 #include "classlib/Handles.h"
 #include "classlib/ImageDrawWatch.h"
+#include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/SysUtils.h"
 #include "support/WindowText.h"
@@ -101,6 +102,10 @@ void MeasureSizing(HWND window, TControlScale &control) {
         control.HeightFromParent = align == alLeft || align == alRight || align == alClient ||
                                    (anchors & (akTop | akBottom)) == (akTop | akBottom);
         if (auto *label = dynamic_cast<TLabel *>(own)) control.SizedByText = label->AutoSize();
+        // Exception: a tab sheet fills its page control's display area (the page control lays
+        // it out); the page control is compared.
+        if (dynamic_cast<TTabSheet *>(own))
+            control.WidthFromParent = control.HeightFromParent = true;
         if (!dynamic_cast<TCustomForm *>(own)) {
             const SIZE need = own->CaptionNeeds(own->Width());
             control.NeedWidth = need.cx;
