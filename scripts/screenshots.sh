@@ -14,8 +14,8 @@
 # languages. The 96-DPI run keeps each window's sizes, fonts and images beside its picture
 # (<window>.scale, which names the build that wrote it); a run at another DPI compares every
 # window with its own record and fails one that did not scale, or that has no record of this
-# build. A language whose 96-DPI pictures are not all there with their records of this build
-# has its 96-DPI pictures taken first, of the same windows.
+# build. A language without 96-DPI records, or with records older than the program, has its
+# 96-DPI pictures taken first, of the same windows.
 #
 # Adding a window is one line in the file of its area under tests/programs/screenshots/
 # (ClassLibWindows.cpp, ControlsWindows.cpp, FrameworkWindows.cpp, AppWindows.cpp):
@@ -48,27 +48,28 @@ if [ -n "${ORVIX_LANGUAGES:-}" ]; then
 fi
 
 # Another DPI is compared with the 96-DPI pictures of the same language, each window with its
-# own record: a language with no pictures, a picture without its record or a record older than
-# the program has its 96-DPI pictures taken first (ORVIX_SCREENSHOTS_KEEP leaves the other
-# languages' pictures where they are). The program itself fails a window whose record is
-# missing or of another build.
+# own record: a language without records, or with records older than the program, has its
+# 96-DPI pictures taken first (ORVIX_SCREENSHOTS_KEEP leaves the other languages' pictures where
+# they are). The program itself fails a window whose record is missing or of another build.
 dpi=${ORVIX_DPI:-96}
 records96="$root/build/screenshots"
 program="$root/build/x86_64/screenshots/screenshots.exe"
 rc=0
-records_complete() {
-  local folder=$1 picture found=0
-  for picture in "$folder"/*.png; do
-    [ -e "$picture" ] || return 1
+# The records of a language are there and newer than the program (the windows that are not
+# ours have none); one window's missing record fails that window.
+records_current() {
+  local record found=0
+  for record in "$1"/*.scale; do
+    [ -e "$record" ] || return 1
     found=1
-    [ "${picture%.png}.scale" -nt "$program" ] || return 1
+    [ "$record" -nt "$program" ] || return 1
   done
   [ "$found" -eq 1 ]
 }
 if [ "$dpi" != 96 ]; then
   missing=()
   for language in "${languages[@]}"; do
-    records_complete "$records96/$language" || missing+=("$language")
+    records_current "$records96/$language" || missing+=("$language")
   done
   if [ ${#missing[@]} -gt 0 ]; then
     echo "== No 96-DPI records of ${missing[*]}: their 96-DPI pictures first"

@@ -32,13 +32,16 @@ TWindowScale Window96() {
                        Control(L"TForm Main/TPanel#1", 200, 100),
                        Control(L"TForm Main/TPanel#1/TRichEdit", 180, 80),
                        Control(L"TForm Main/TPanel#1/TButton btnOk", 75, 23),
-                       Control(L"TForm Main/Static 12", 40, 40, 0)};
+                       Control(L"TForm Main/Static 12", 40, 40, 0),
+                       Control(L"TForm Main/SysHeader32/column#0", 60, 20)};
     window.Controls[1].FontWeight = 700;
     window.Controls[1].Underline = true;
     window.Controls[3].Italic = true;
     window.Controls[3].RichTextTwips = {160, 240};
-    window.Images = {{L"TForm Main/Static 12|icon", 32, 32, 0, 0},
-                     {L"TForm Main/TPanel#1/TButton btnOk|drawn 1", 16, 16, 0, 0}};
+    window.Controls[6].FitsContent = window.Controls[6].HeightFromParent = true;
+    window.Controls[6].NeedWidth = 40;
+    window.Images = {{L"TForm Main/Static 12|icon", 32, 32},
+                     {L"TForm Main/TPanel#1/TButton btnOk|drawn 1", 16, 16}};
     return window;
 }
 
@@ -52,6 +55,7 @@ TWindowScale Window144() {
         c.FontHeight = c.FontHeight * 3 / 2;
         c.Width = c.Width * 3 / 2;
         c.Height = c.Height * 3 / 2;
+        c.NeedWidth = c.NeedWidth * 3 / 2;
     }
     for (TImageScale &image : window.Images) {
         image.Width = image.Width * 3 / 2;
@@ -76,7 +80,7 @@ TEST(ScaleRecord, ReadsWhatItWrote) {
     window.Controls.back().SizedByText = true;
     window.Controls.back().NeedWidth = 50;
     window.Controls.back().NeedHeight = 14;
-    window.Images.push_back({L"TForm Main|drawn 1", 9, 9, 32, 32});
+    window.Images.push_back({L"TForm Main|drawn 1", 9, 7});
     TWindowScale read;
     ASSERT_TRUE(ReadScaleRecord(WriteScaleRecord(window), read));
     EXPECT_EQ(WriteScaleRecord(read), WriteScaleRecord(window));
@@ -94,23 +98,27 @@ TEST(ScaleRecord, ReadsWhatItWrote) {
     EXPECT_TRUE(read.Controls[1].Underline);
     EXPECT_EQ(read.WorkHeight, 768);
     ASSERT_EQ(read.Images.size(), 3u);
-    EXPECT_EQ(read.Images.back().LargestWidth, 32);
+    EXPECT_EQ(read.Images.back().Height, 7);
+    EXPECT_TRUE(read.Controls[6].FitsContent);
+    EXPECT_EQ(read.Controls[6].NeedWidth, 40);
 }
 
 TEST(ScaleRecord, RefusesWhatItDidNotWrite) {
-    const std::string head = "orvix-scale-record 2 build b1\n";
+    const std::string head = "orvix-scale-record 3 build b1\n";
     const std::string window = "window 96 400x300 1024x768 --\n";
     const std::string control = "control 10x10 0x0 - 11 400 - - - TForm\n";
     const char *damaged[] = {
         "",
         // The record of the scale check before: no head, no boxes.
         "window 96 400x300 1024x768\ncontrol 11 400 - - - TForm\n",
-        "orvix-scale-record 1 build b1\n",
-        "orvix-scale-record 2 build \n",
-        "orvix-scale-record 2 build b1\nwindow 96 400x300 1024x768 --\n", // no control
-        "orvix-scale-record 2 build b1\nwindow 96 400x300 1024x768\n",
-        "orvix-scale-record 2 build b1\nwindow 96 400x300 1024x768 -x\n",
-        "orvix-scale-record 2 build b1\nwindow 96 400*300 1024x768 --\n",
+        // The form before: images with the largest size of their source.
+        "orvix-scale-record 2 build b1\nwindow 96 400x300 1024x768 --\n"
+        "control 10x10 0x0 - 11 400 - - - TForm\nimage 16x16 0x0 TForm|drawn 1\n",
+        "orvix-scale-record 3 build \n",
+        "orvix-scale-record 3 build b1\nwindow 96 400x300 1024x768 --\n", // no control
+        "orvix-scale-record 3 build b1\nwindow 96 400x300 1024x768\n",
+        "orvix-scale-record 3 build b1\nwindow 96 400x300 1024x768 -x\n",
+        "orvix-scale-record 3 build b1\nwindow 96 400*300 1024x768 --\n",
     };
     for (const char *text : damaged) {
         TWindowScale read;
@@ -123,7 +131,7 @@ TEST(ScaleRecord, RefusesWhatItDidNotWrite) {
         "control 10x10 0x0 - eleven 400 - - - TForm\n",
         "control 10x10 0x0 q 11 400 - - - TForm\n",
         "control 10 0x0 - 11 400 - - - TForm\n",
-        "image 16x16 TForm|drawn 1\n",
+        "image 16 TForm|drawn 1\n",
         "picture 16x16 0x0 TForm|drawn 1\n",
     };
     for (const std::string &line : badLines) {
@@ -257,24 +265,16 @@ TEST(ScaleRecord, NamesEachDifferenceWithItsFigures) {
          L"pt\n"},
         {"an icon at its 96-DPI size",
          [](TWindowScale &w) {
-             w.Images[0] = {w.Images[0].Path, 32, 32, 0, 0};
+             w.Images[0] = {w.Images[0].Path, 32, 32};
          },
          L"TForm Main/Static 12|icon: image drawn 32x32 px where 48x48 px are due (32x32 px at 96 "
          L"DPI)\n"},
-        {"a glyph drawn at the largest size there is, smaller than due",
-         [](TWindowScale &w) {
-             w.Images[1] = {w.Images[1].Path, 20, 20, 20, 20};
-         },
-         L""},
-        {"a glyph whose source has a larger size than it is drawn at",
-         [](TWindowScale &w) {
-             w.Images[1] = {w.Images[1].Path, 16, 16, 32, 32};
-         },
-         L"TForm Main/TPanel#1/TButton btnOk|drawn 1: image drawn 16x16 px where 24x24 px are "
-         L"due (16x16 px at 96 DPI; its largest is 32x32 px)\n"},
+        {"a column narrower than its header's text",
+         [](TWindowScale &w) { w.Controls[6].Width = 50; },
+         L"TForm Main/SysHeader32/column#0: width 50 px where its header needs 60 px\n"},
         {"an image drawn only here",
          [](TWindowScale &w) {
-             w.Images.push_back({L"TForm Main|drawn 1", 9, 9, 0, 0});
+             w.Images.push_back({L"TForm Main|drawn 1", 9, 9});
          },
          L"TForm Main|drawn 1: an image that the 96-DPI record does not have\n"},
     };
@@ -327,6 +327,10 @@ TEST(ScaleRecord, ControlsSizedByOtherThanTheScalingPass) {
              w.Controls[1].Width = 150; // 153 at least from the design
              w.Controls[1].NeedWidth = 150;
          }},
+        {"a column that takes the room of its list past its size due",
+         [](TWindowScale &, TWindowScale &w) { w.Controls[6].Width = 300; }},
+        {"a column as narrow as its header's text, less than its size due",
+         [](TWindowScale &, TWindowScale &w) { w.Controls[6].Width = 60; }},
         {"a window cut to the work area",
          [](TWindowScale &, TWindowScale &w) {
              w.WorkHeight = 420;
@@ -338,6 +342,31 @@ TEST(ScaleRecord, ControlsSizedByOtherThanTheScalingPass) {
         TWindowScale at96 = Window96(), now = Window144();
         c.Change(at96, now);
         EXPECT_EQ(Lines(ScaleDifferences(at96, now)), L"") << c.Name;
+    }
+}
+
+// An image is drawn at its size due; past 200 %, the largest size the program's pictures come
+// in, it may stay at that size.
+TEST(ScaleRecord, ImagesScaleUpTo200PercentAndMayStayThere) {
+    struct {
+        int Dpi, Drawn;
+        bool Scales;
+    } cases[] = {
+        {144, 24, true}, {144, 16, false}, {192, 32, true}, {192, 25, false},
+        {240, 40, true}, {240, 32, true},  {240, 26, true}, {240, 25, false},
+        {240, 47, true}, {240, 48, false}, {120, 20, true}, {120, 15, false},
+    };
+    for (const auto &c : cases) {
+        TWindowScale at96;
+        at96.Controls = {Control(L"TForm Main", 100, 100)};
+        at96.Images = {{L"TForm Main|drawn 1", 16, 16}};
+        TWindowScale now = at96;
+        now.Dpi = c.Dpi;
+        now.Images[0].Width = now.Images[0].Height = c.Drawn;
+        bool scales = true;
+        for (const TScaleDifference &d : ScaleDifferences(at96, now))
+            scales = scales && d.Control != L"TForm Main|drawn 1";
+        EXPECT_EQ(scales, c.Scales) << c.Drawn << " px at " << c.Dpi << " DPI";
     }
 }
 

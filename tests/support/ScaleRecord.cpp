@@ -120,21 +120,23 @@ std::wstring ParentPath(const std::wstring &path) {
 
 struct TSide {
     int Size96, Size, Need;
-    bool FromParent, ByText;
+    bool FromParent, ByText, Content;
 };
 
 TSide SideOf(const TControlScale &at96, const TControlScale &now, bool across) {
-    return {across ? at96.Width : at96.Height, across ? now.Width : now.Height,
+    return {across ? at96.Width : at96.Height,
+            across ? now.Width : now.Height,
             across ? now.NeedWidth : now.NeedHeight,
             across ? at96.WidthFromParent || now.WidthFromParent
                    : at96.HeightFromParent || now.HeightFromParent,
-            at96.SizedByText || now.SizedByText};
+            at96.SizedByText || now.SizedByText,
+            across && (at96.FitsContent || now.FitsContent)};
 }
 
 // What a control's side passed its plain bound by (115 % and rounding): the room its text or its
 // children took, which its parent grows by too. None for a side its parent sizes.
 int Overshoot(const TSide &side, int dpi) {
-    if (side.FromParent) return 0;
+    if (side.FromParent || side.Content) return 0;
     return std::max(0, side.Size - MostBox(side.Size96, dpi));
 }
 
@@ -144,6 +146,15 @@ void CompareBoxSide(std::vector<TScaleDifference> &found, const std::wstring &pa
     // the parent leaves; it is compared through the parent, whose sides are compared.
     if (side.FromParent) return;
     const double due = Due(side.Size96, dpi);
+    // Exception: a list's column is as wide as its header needs and its share of the list's
+    // room (the columns together are compared as a box): it is compared with its header's
+    // needs only.
+    if (side.Content) {
+        if (side.Size >= side.Need - BoxRounding) return;
+        found.push_back({path, std::wstring(SideName(across)) + L" " + Px(side.Size) +
+                                   L" where its header needs " + Px(side.Need)});
+        return;
+    }
     int least = LeastBox(side.Size96, dpi), most = MostBox(side.Size96, dpi) + grown;
     // Exception: a label sized by its text is as large as its text at N, which font rounding
     // and hinting make a little smaller or larger than its 96-DPI size x N / 96.
@@ -183,27 +194,25 @@ void CompareFont(std::vector<TScaleDifference> &found, const TControlScale &at96
                 PointList(at96.RichTextTwips));
 }
 
-bool ImageSideScales(int side96, int side, int largest, int dpi) {
-    const double due = Due(side96, dpi);
-    // Drawn at the largest size that there is, where the size due is larger.
-    if (largest > 0 && side == largest && largest < due) return true;
-    return side >= PercentDown(Least, side96, dpi, 96) - ImageRounding &&
+// The program's pictures come at 100, 125, 150 and 200 % (scripts/draw-images.py): past
+// 200 % an image may stay at that size, the largest there is.
+constexpr int LargestImageDpi = 192;
+
+bool ImageSideScales(int side96, int side, int dpi) {
+    return side >= PercentDown(Least, side96, std::min(dpi, LargestImageDpi), 96) - ImageRounding &&
            side <= PercentUp(Most, side96, dpi, 96) + ImageRounding;
 }
 
 void CompareImage(std::vector<TScaleDifference> &found, const TImageScale &at96,
                   const TImageScale &now, int dpi) {
-    if (ImageSideScales(at96.Width, now.Width, now.LargestWidth, dpi) &&
-        ImageSideScales(at96.Height, now.Height, now.LargestHeight, dpi))
+    if (ImageSideScales(at96.Width, now.Width, dpi) &&
+        ImageSideScales(at96.Height, now.Height, dpi))
         return;
     std::wstring problem = L"image drawn " + std::to_wstring(now.Width) + L"x" +
                            std::to_wstring(now.Height) + L" px where " +
                            Figure(Due(at96.Width, dpi)) + L"x" + Figure(Due(at96.Height, dpi)) +
                            L" px are due (" + std::to_wstring(at96.Width) + L"x" +
                            std::to_wstring(at96.Height) + L" px at 96 DPI";
-    if (now.LargestWidth > 0)
-        problem += L"; its largest is " + std::to_wstring(now.LargestWidth) + L"x" +
-                   std::to_wstring(now.LargestHeight) + L" px";
     found.push_back({now.Path, problem + L")"});
 }
 
@@ -222,6 +231,7 @@ std::string Flags(const TControlScale &c) {
     if (c.WidthFromParent) flags += 'w';
     if (c.HeightFromParent) flags += 'h';
     if (c.SizedByText) flags += 't';
+    if (c.FitsContent) flags += 'c';
     return flags.empty() ? "-" : flags;
 }
 
@@ -234,6 +244,8 @@ bool ParseFlags(const std::string &flags, TControlScale &c) {
             c.HeightFromParent = true;
         else if (f == 't')
             c.SizedByText = true;
+        else if (f == 'c')
+            c.FitsContent = true;
         else
             return false;
     return !flags.empty();
@@ -247,7 +259,7 @@ bool ReadPath(std::istringstream &in, std::wstring &path) {
     return true;
 }
 
-const char RecordHead[] = "orvix-scale-record 2";
+const char RecordHead[] = "orvix-scale-record 3";
 
 } // namespace
 
@@ -263,8 +275,7 @@ std::string WriteScaleRecord(const TWindowScale &window) {
              << (c.Italic ? " i " : " - ") << (c.Underline ? "u " : "- ")
              << TwipsField(c.RichTextTwips) << ' ' << WideToUtf8(c.Path) << '\n';
     for (const TImageScale &image : window.Images)
-        text << "image " << Size(image.Width, image.Height) << ' '
-             << Size(image.LargestWidth, image.LargestHeight) << ' ' << WideToUtf8(image.Path)
+        text << "image " << Size(image.Width, image.Height) << ' ' << WideToUtf8(image.Path)
              << '\n';
     return text.str();
 }
@@ -304,9 +315,8 @@ bool ReadScaleRecord(const std::string &text, TWindowScale &window) {
             read.Controls.push_back(std::move(c));
         } else if (word == "image") {
             TImageScale image;
-            std::string drawn, largest;
-            if (!(in >> drawn >> largest) || !ParseSize(drawn, image.Width, image.Height) ||
-                !ParseSize(largest, image.LargestWidth, image.LargestHeight) ||
+            std::string drawn;
+            if (!(in >> drawn) || !ParseSize(drawn, image.Width, image.Height) ||
                 !ReadPath(in, image.Path))
                 return false;
             read.Images.push_back(std::move(image));

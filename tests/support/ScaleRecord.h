@@ -15,7 +15,12 @@
 //   in a window sized from the screen, a control may take what the screen gave the window past
 //   its size due;
 // - every image that is drawn (image lists, icons, bitmaps, glyphs), side by side like a box
-//   (one pixel of rounding), or drawn at the largest size that its source has;
+//   (one pixel of rounding); above 192 DPI one may stay at its 200 % size, the largest that
+//   the program's pictures come in (scripts/draw-images.py draws them at 100, 125, 150 and
+//   200 %);
+// - a list's column at least as wide as its header's text needs, and the columns together like
+//   a box (or through the list, where the list's parent sizes it): a column takes its header's
+//   needs and a share of the room its list has, not the design scaled;
 // - every font: within a pixel of its 96-DPI height x N / 96, in the same weight and style; rich
 //   text in the same points (the control scales it).
 // A control or an image that only one of the records has, and a font that only one of them
@@ -42,6 +47,7 @@ struct TControlScale {
     bool WidthFromParent = false;  // aligned top, bottom or client, or anchored left and right
     bool HeightFromParent = false; // aligned left, right or client, or anchored top and bottom
     bool SizedByText = false;      // a label that takes its text's size
+    bool FitsContent = false;      // a list's column: its header's needs and a share of the list
     int FontHeight = 0;            // the font's em height in pixels; 0 when it tells no font
     int FontWeight = 0;
     bool Italic = false;
@@ -53,9 +59,6 @@ struct TControlScale {
 struct TImageScale {
     std::wstring Path; // its control's path, "|" and what it is (a list's, or the n-th drawn)
     int Width = 0, Height = 0;
-    // The largest size its source has (an image list's largest set, an icon's largest image);
-    // 0 when any size can be drawn (a bitmap brought to a rectangle).
-    int LargestWidth = 0, LargestHeight = 0;
 };
 
 struct TWindowScale {

@@ -92,15 +92,25 @@ std::vector<int> RichTextSizes(HWND edit) {
     return {sizes.begin(), sizes.end()};
 }
 
+// Whether a control's parent sizes its width (aligned top, bottom or client, or anchored left
+// and right) or its height (aligned left, right or client, or anchored top and bottom).
+bool ParentSizesWidth(TWinControl &control) {
+    const TAlign align = control.Align();
+    return align == alTop || align == alBottom || align == alClient ||
+           (control.Anchors() & (akLeft | akRight)) == (akLeft | akRight);
+}
+
+bool ParentSizesHeight(TWinControl &control) {
+    const TAlign align = control.Align();
+    return align == alLeft || align == alRight || align == alClient ||
+           (control.Anchors() & (akTop | akBottom)) == (akTop | akBottom);
+}
+
 // What sizes a control besides the scaling, and what its caption needs.
 void MeasureSizing(HWND window, TControlScale &control) {
     if (TWinControl *own = TWinControl::FindControl(window)) {
-        const TAlign align = own->Align();
-        const unsigned anchors = own->Anchors();
-        control.WidthFromParent = align == alTop || align == alBottom || align == alClient ||
-                                  (anchors & (akLeft | akRight)) == (akLeft | akRight);
-        control.HeightFromParent = align == alLeft || align == alRight || align == alClient ||
-                                   (anchors & (akTop | akBottom)) == (akTop | akBottom);
+        control.WidthFromParent = ParentSizesWidth(*own);
+        control.HeightFromParent = ParentSizesHeight(*own);
         if (auto *label = dynamic_cast<TLabel *>(own)) control.SizedByText = label->AutoSize();
         // Exception: a tab sheet fills its page control's display area (the page control lays
         // it out); the page control is compared.
@@ -152,7 +162,7 @@ void SystemImages(HWND window, const std::wstring &path, std::vector<TImageScale
     auto add = [&](const wchar_t *what, SIZE size) {
         if (size.cx > 0 && size.cy > 0)
             images.push_back(
-                {path + L"|" + what, static_cast<int>(size.cx), static_cast<int>(size.cy), 0, 0});
+                {path + L"|" + what, static_cast<int>(size.cx), static_cast<int>(size.cy)});
     };
     auto list = [&](UINT message, WPARAM which) {
         return ImageListSize(reinterpret_cast<HIMAGELIST>(SendMessageW(window, message, which, 0)));
@@ -206,6 +216,121 @@ void ImageDrawn(const TImageDrawn &drawn) {
         {drawn.Rect.right - drawn.Rect.left, drawn.Rect.bottom - drawn.Rect.top});
 }
 
+// The parts of a system control that are boxes of their own without a window: a tool bar's
+// buttons, a status bar's panes, a header's columns (and the columns together). Each is keyed
+// by its kind and its place among the parts of that kind.
+struct TPart {
+    std::wstring Kind;
+    RECT Box;
+    int NeedWidth = 0;
+    bool WidthFromParent = false, HeightFromParent = false, FitsContent = false;
+};
+
+std::vector<TPart> ToolBarParts(HWND bar) {
+    std::vector<TPart> parts;
+    const int count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        TBBUTTON button{};
+        RECT box{};
+        if (!SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(&button)) ||
+            !SendMessageW(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&box)))
+            continue;
+        if (button.fsState & TBSTATE_HIDDEN) continue;
+        parts.push_back({button.fsStyle & BTNS_SEP ? L"separator" : L"button", box});
+    }
+    return parts;
+}
+
+std::vector<TPart> StatusBarParts(HWND bar) {
+    std::vector<TPart> parts;
+    if (SendMessageW(bar, SB_ISSIMPLE, 0, 0)) return parts;
+    int edges[256] = {};
+    const int count =
+        static_cast<int>(SendMessageW(bar, SB_GETPARTS, 256, reinterpret_cast<LPARAM>(edges)));
+    for (int i = 0; i < count; ++i) {
+        RECT box{};
+        if (!SendMessageW(bar, SB_GETRECT, i, reinterpret_cast<LPARAM>(&box))) continue;
+        TPart pane{L"pane", box};
+        // Exception: the last pane reaches to the bar's right end, and every pane is as tall as
+        // the bar less its frame: the bar is compared.
+        pane.WidthFromParent = edges[i] < 0 || i + 1 == count;
+        pane.HeightFromParent = true;
+        parts.push_back(pane);
+    }
+    return parts;
+}
+
+// A column needs at least its header's text, in the header's font, and the margin the header
+// leaves on each side of it (HDM_GETBITMAPMARGIN: the system's header draws its text and images
+// that far from the item's edges).
+int HeaderTextNeeds(HDC dc, HWND header, int index) {
+    wchar_t text[256] = {};
+    HDITEMW item{};
+    item.mask = HDI_TEXT;
+    item.pszText = text;
+    item.cchTextMax = 256;
+    if (!SendMessageW(header, HDM_GETITEMW, index, reinterpret_cast<LPARAM>(&item))) return 0;
+    HGDIOBJ old = SelectObject(dc, WindowFont(header));
+    RECT r{};
+    DrawTextW(dc, text, -1, &r, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(dc, old);
+    const int margin = static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0));
+    return r.right - r.left + 2 * margin;
+}
+
+std::vector<TPart> HeaderParts(HDC dc, HWND header) {
+    std::vector<TPart> parts;
+    const int count = static_cast<int>(SendMessageW(header, HDM_GETITEMCOUNT, 0, 0));
+    RECT all{};
+    for (int i = 0; i < count; ++i) {
+        RECT box{};
+        if (!SendMessageW(header, HDM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&box))) continue;
+        // Exception: a column takes what its header needs and a share of its list's room, not
+        // its design scaled (controls/ColumnFit.h): compared with its header's needs; its
+        // height is the header's.
+        // A column the program or the user closed (no width) needs nothing.
+        TPart column{L"column", box, box.right > box.left ? HeaderTextNeeds(dc, header, i) : 0};
+        column.FitsContent = column.HeightFromParent = true;
+        parts.push_back(column);
+        UnionRect(&all, &all, &box);
+    }
+    if (parts.empty()) return parts;
+    // The columns together are compared as a box, or through their list where the list's
+    // parent sizes it.
+    TPart columns{L"columns", all};
+    columns.HeightFromParent = true;
+    if (TWinControl *list = TWinControl::FindControl(GetParent(header)))
+        columns.WidthFromParent = ParentSizesWidth(*list);
+    parts.push_back(columns);
+    return parts;
+}
+
+void MeasureParts(HDC dc, HWND window, const std::wstring &path,
+                  std::vector<TControlScale> &controls) {
+    std::vector<TPart> parts;
+    if (IsWindowClass(window, TOOLBARCLASSNAMEW))
+        parts = ToolBarParts(window);
+    else if (IsWindowClass(window, STATUSCLASSNAMEW))
+        parts = StatusBarParts(window);
+    else if (IsWindowClass(window, WC_HEADERW))
+        parts = HeaderParts(dc, window);
+    std::vector<std::wstring> kinds;
+    for (const TPart &part : parts)
+        kinds.push_back(part.Kind);
+    const std::vector<std::wstring> keys = ControlPathKeys(kinds);
+    for (size_t i = 0; i < parts.size(); ++i) {
+        TControlScale part;
+        part.Path = path + L"/" + keys[i];
+        part.Width = parts[i].Box.right - parts[i].Box.left;
+        part.Height = parts[i].Box.bottom - parts[i].Box.top;
+        part.NeedWidth = parts[i].NeedWidth;
+        part.WidthFromParent = parts[i].WidthFromParent;
+        part.HeightFromParent = parts[i].HeightFromParent;
+        part.FitsContent = parts[i].FitsContent;
+        controls.push_back(part);
+    }
+}
+
 struct TMeasured {
     HWND Window;
     std::wstring Path;
@@ -248,6 +373,7 @@ void MeasureChildren(HDC dc, HWND parent, const std::wstring &path,
         if (IsRichTextEdit(children[i])) control.RichTextTwips = RichTextSizes(children[i]);
         controls.push_back(control);
         windows.push_back({children[i], control.Path});
+        MeasureParts(dc, children[i], control.Path, controls);
         MeasureChildren(dc, children[i], control.Path, controls, windows);
     }
 }
@@ -308,6 +434,11 @@ TWindowScale MeasureWindowScale(HWND top) {
     }
     SetImageDrawnListener(before);
     Listening = nullptr;
+    // The icon in the title bar, which the system draws from the one the window gives it.
+    HICON caption = reinterpret_cast<HICON>(SendMessageW(top, WM_GETICON, ICON_SMALL2, 0));
+    if (const SIZE size = IconSize(caption); size.cx > 0 && size.cy > 0)
+        window.Images.push_back(
+            {form.Path + L"|caption icon", static_cast<int>(size.cx), static_cast<int>(size.cy)});
     for (const TMeasured &measured : windows) {
         SystemImages(measured.Window, measured.Path, window.Images);
         const auto found = drawn.Drawn.find(measured.Window);
@@ -315,7 +446,7 @@ TWindowScale MeasureWindowScale(HWND top) {
         for (size_t i = 0; i < found->second.size(); ++i)
             window.Images.push_back({measured.Path + L"|drawn " + std::to_wstring(i + 1),
                                      static_cast<int>(found->second[i].cx),
-                                     static_cast<int>(found->second[i].cy), 0, 0});
+                                     static_cast<int>(found->second[i].cy)});
     }
     // The windows below paint again as they did before.
     RedrawWindow(top, nullptr, nullptr,
