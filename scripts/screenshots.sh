@@ -72,7 +72,7 @@ if [ "$dpi" != 96 ]; then
     records_current "$records96/$language" || missing+=("$language")
   done
   if [ ${#missing[@]} -gt 0 ]; then
-    echo "== No 96-DPI records of ${missing[*]}: their 96-DPI pictures first"
+    echo "== No 96-DPI records of this program for ${missing[*]}: their 96-DPI pictures first"
     ORVIX_DPI=96 ORVIX_LANGUAGES="${missing[*]}" ORVIX_SCREENSHOTS_KEEP=1 bash "$0" "$@" || rc=1
     echo "== Back to $dpi DPI"
   fi
