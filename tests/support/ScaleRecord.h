@@ -7,13 +7,13 @@
 //   share of the work area instead (85 % to 115 % of the 96-DPI share; the other side, which
 //   follows it by the window's shape, grown as much as that side), or, where the screen only
 //   cut it, with the smaller of its size due and the work area;
-// - every control's box, with the same bounds and two pixels of rounding either way. A side that
-//   the control's parent sizes (aligned to an edge or the client area, anchored to both edges)
-//   is compared through the parent; a box may pass 115 % as far as the caption measured at N
-//   needs, and a parent as far as its children passed their bounds (the layout rules grow a
-//   control to its text, then the form); a label sized by its text may be as small as its text;
-//   in a window sized from the screen, a control may take what the screen gave the window past
-//   its size due;
+// - every control's box, and every tool-bar button and status-bar pane, with the same bounds and
+//   two pixels of rounding either way. A side that the control's parent sizes (aligned to an
+//   edge or the client area, anchored to both edges) is compared through the parent; a box may
+//   pass 115 % as far as the caption measured at N needs, and a parent as far as its children
+//   passed their bounds (the layout rules grow a control to its text, then the form); a label
+//   sized by its text may be as small as its text; in a window sized from the screen, a control
+//   may take what the screen gave the window past its size due;
 // - every image that is drawn (image lists, icons, bitmaps, glyphs), side by side like a box
 //   (one pixel of rounding); above 192 DPI one may stay at its 200 % size, the largest that
 //   the program's pictures come in (scripts/draw-images.py draws them at 100, 125, 150 and
