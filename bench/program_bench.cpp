@@ -53,6 +53,16 @@ double Seconds() {
     return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// The CPU time a process has used, user and kernel; -1 when it cannot be read.
+double ProcessCpuSeconds(HANDLE process) {
+    FILETIME created, ended, kernel, user;
+    if (!GetProcessTimes(process, &created, &ended, &kernel, &user)) return -1;
+    auto value = [](const FILETIME &t) {
+        return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    return static_cast<double>(value(kernel) + value(user)) / 1e7;
+}
+
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
@@ -106,14 +116,7 @@ struct TProcess {
         if (HWND main = MainWindowOf(Info.dwProcessId, false)) PostMessageW(main, WM_CLOSE, 0, 0);
         return WaitForSingleObject(Info.hProcess, 15000) == WAIT_OBJECT_0;
     }
-    double CpuSeconds() const {
-        FILETIME created, ended, kernel, user;
-        if (!GetProcessTimes(Info.hProcess, &created, &ended, &kernel, &user)) return -1;
-        auto value = [](const FILETIME &t) {
-            return (static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
-        };
-        return static_cast<double>(value(kernel) + value(user)) / 1e7;
-    }
+    double CpuSeconds() const { return ProcessCpuSeconds(Info.hProcess); }
 };
 
 // Settings of a program that has run before: no first-run help; the splash as asked.
@@ -299,14 +302,19 @@ int Windows(int rounds, const std::string &only, int warmUp) {
                                                          : name.find(only) == std::string::npos;
                                  }),
                   windows.end());
-    // Each window's time to open and close, per measured round (the warm-up is not kept).
+    // Each window's time to open and close, per measured round (the warm-up is not kept), and
+    // the CPU time the process took for it over all rounds: on a busy machine the time waits for
+    // a processor, the CPU time much less.
     std::vector<std::vector<double>> times(windows.size());
+    std::vector<double> cpu(windows.size());
     bool timing = false;
     auto round = [&] {
         for (size_t i = 0; i < windows.size(); ++i) {
-            const double start = Seconds();
+            const double start = Seconds(), startCpu = ProcessCpuSeconds(GetCurrentProcess());
             windows[i].OpenAndClose();
-            if (timing) times[i].push_back((Seconds() - start) * 1000);
+            if (!timing) continue;
+            times[i].push_back((Seconds() - start) * 1000);
+            cpu[i] += (ProcessCpuSeconds(GetCurrentProcess()) - startCpu) * 1000;
         }
         Application->ProcessMessages();
     };
@@ -352,11 +360,12 @@ int Windows(int rounds, const std::string &only, int warmUp) {
                 kb(b.Heap.Bytes - b.Heap.CrtBytes) - kb(a.Heap.Bytes - a.Heap.CrtBytes),
                 n(b.Heap.Blocks - b.Heap.CrtBlocks) - n(a.Heap.Blocks - a.Heap.CrtBlocks),
                 kb(b.WorkingSet) - kb(a.WorkingSet));
-    std::printf("  %-24s %8s %8s %8s\n", "opened and closed (ms)", "median", "min", "max");
+    std::printf("  %-24s %8s %8s %8s %8s\n", "opened and closed (ms)", "median", "min", "max",
+                "CPU");
     for (size_t i = 0; i < windows.size() && rounds > 0; ++i)
-        std::printf("  %-24s %8.1f %8.1f %8.1f\n", windows[i].Name, Median(times[i]),
+        std::printf("  %-24s %8.1f %8.1f %8.1f %8.1f\n", windows[i].Name, Median(times[i]),
                     *std::min_element(times[i].begin(), times[i].end()),
-                    *std::max_element(times[i].begin(), times[i].end()));
+                    *std::max_element(times[i].begin(), times[i].end()), cpu[i] / rounds);
     syncDialog.reset();
     mainWindow.reset();
     cfg.reset();

@@ -1,7 +1,8 @@
 #include "Buttons.h"
 
-#include "classlib/ImageDrawWatch.h"
+#include "classlib/AccessKeyText.h"
 #include "classlib/Handles.h"
+#include "classlib/ImageDrawWatch.h"
 #include "classlib/Themes.h"
 
 #include <vsstyle.h>
@@ -374,7 +375,7 @@ void TSpeedButton::Paint(HDC dc) {
     DrawGlyph(dc, FGlyph, glyphRect, enabled);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
-    DrawTextW(dc, Caption().c_str(), -1, &place.Text,
-              DT_CENTER | DT_VCENTER | DT_SINGLELINE |
-                  (UseRightToLeftReading() ? DT_RTLREADING : 0));
+    DrawAccessKeyText(dc, Caption(), place.Text,
+                      DT_CENTER | DT_VCENTER | DT_SINGLELINE |
+                          (UseRightToLeftReading() ? DT_RTLREADING : 0));
 }

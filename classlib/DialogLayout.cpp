@@ -2,36 +2,16 @@
 
 #include "classlib/Application.h"
 #include "classlib/Buttons.h"
-#include "classlib/Handles.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/TextMeasures.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
 
-namespace {
-
-// The average width of the Latin letters, rounded, and the character height, as dialog
-// templates measure them.
-SIZE BaseUnits(HFONT font) {
-    SIZE size{};
-    HDC dc = GetDC(nullptr);
-    if (!dc) return {6, 13};
-    HGDIOBJ old = SelectObject(dc, font);
-    const wchar_t letters[] = L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    TEXTMETRICW tm{};
-    GetTextMetricsW(dc, &tm);
-    GetTextExtentPoint32W(dc, letters, 52, &size);
-    SelectObject(dc, old);
-    ReleaseDC(nullptr, dc);
-    return {(size.cx / 26 + 1) / 2, tm.tmHeight};
-}
-
-} // namespace
-
 TDialogUnits::TDialogUnits(HFONT font) {
-    SIZE base = BaseUnits(font);
+    const SIZE base = MeasureBaseUnits(font);
     FBaseX = base.cx;
     FBaseY = base.cy;
 }
@@ -92,12 +72,9 @@ TCaptionRoom CaptionRoom(TButton &button) {
     if (dynamic_cast<TBitBtn *>(&button) &&
         button.Perform(BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&ideal)))
         return {static_cast<int>(ideal.cx), true};
-    const TScreenDC dc;
-    HGDIOBJ old = SelectObject(dc.Get(), button.Font().Handle());
-    RECT r{0, 0, 0, 0};
-    DrawTextW(dc.Get(), button.Caption().c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
-    SelectObject(dc.Get(), old);
-    return {static_cast<int>(r.right - r.left), false};
+    return {
+        static_cast<int>(MeasureText(button.Font().Handle(), button.Caption(), DT_SINGLELINE).cx),
+        false};
 }
 
 // The width a button needs for its caption: a plain button's frame and focus rectangle take a

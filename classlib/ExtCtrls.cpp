@@ -1,5 +1,6 @@
 #include "ExtCtrls.h"
 
+#include "classlib/AccessKeyText.h"
 #include "classlib/Themes.h"
 
 void Frame3D(HDC dc, RECT &rect, TColor topColor, TColor bottomColor, int width) {
@@ -96,7 +97,7 @@ void TPanel::Paint(HDC dc) {
              : FAlignment == taRightJustify ? DT_RIGHT
                                             : DT_CENTER;
     if (UseRightToLeftReading()) flags |= DT_RTLREADING;
-    DrawTextW(dc, Caption().c_str(), -1, &t, flags);
+    DrawAccessKeyText(dc, Caption(), t, flags);
 }
 
 const TClassInfo &TImage::StaticClassInfo() {

@@ -5,6 +5,7 @@
 #include "classlib/Menus.h"
 #include "classlib/ReadingOrder.h"
 #include "classlib/SysUtils.h"
+#include "classlib/TextMeasures.h"
 
 #include <algorithm>
 #include <vector>
@@ -459,6 +460,10 @@ LRESULT TCustomForm::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         break;
     case WM_DESTROY:
         DetachMenu();
+        break;
+    case WM_FONTCHANGE:
+        // A face installed or removed may draw a text with other letters.
+        ForgetTextMeasures();
         break;
     case CM_RELEASE:
         delete this;

@@ -281,6 +281,40 @@ void TComboBox::CreateParams(TCreateParams &params) {
     params.Style |= FStyle == csDropDownList ? CBS_DROPDOWNLIST : CBS_DROPDOWN;
 }
 
+// The window of a closed combo box is its box.
+int TComboBox::WindowBoxHeight() {
+    RECT r;
+    GetWindowRect(Handle(), &r);
+    return r.bottom - r.top;
+}
+
+void TComboBox::SetBounds(int left, int top, int width, int height) {
+    FBoxHeight = height;
+    TCustomListControl::SetBounds(left, top, width, height);
+    ApplyBoxHeight();
+}
+
+// The box scales as the control's edges did (a height scaled alone can round a pixel away from
+// an edit's beside it).
+void TComboBox::ChangeScale(int, int) {
+    FBoxHeight = Height();
+}
+
+// The system sets the box's height from the height of its selection field; the frame around
+// that field is what the window has more. A system that makes the field a little taller than
+// asked (Wine: by 2 pixels) is asked once more by the difference.
+void TComboBox::ApplyBoxHeight() {
+    if (!HandleAllocated()) return;
+    const int wanted = std::max(FBoxHeight, FFontBoxHeight);
+    auto field = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, WPARAM(-1), 0));
+    for (int tries = 0; tries < 2; ++tries) {
+        const int missing = wanted - WindowBoxHeight();
+        if (missing == 0 || field + missing <= 0) break;
+        field += missing;
+        SendMessageW(Handle(), CB_SETITEMHEIGHT, WPARAM(-1), field);
+    }
+}
+
 void TComboBox::SetStyle(TComboBoxStyle value) {
     if (value == FStyle) return;
     FStyle = value;
@@ -346,6 +380,13 @@ void TComboBox::Select() {
 }
 
 LRESULT TComboBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_SETFONT) {
+        // A new font brings the system's height for it.
+        const LRESULT result = TCustomListControl::WndProc(msg, wp, lp);
+        FFontBoxHeight = WindowBoxHeight();
+        ApplyBoxHeight();
+        return result;
+    }
     if (msg == CN_COMMAND) {
         switch (HIWORD(wp)) {
         case CBN_EDITCHANGE:

@@ -104,7 +104,9 @@ enum TComboBoxStyle {
 };
 
 // A combo box. Its Text is the edit's (csDropDown) or the selected item's (csDropDownList);
-// setting it in a drop-down list selects the item of that text.
+// setting it in a drop-down list selects the item of that text. The closed box is as tall as
+// the combo box is placed, as an edit is (the system makes it as tall as its font needs, which
+// above 96 pixels per inch is lower than the edits beside it), and never lower than that.
 class TComboBox : public TCustomListControl {
     DECLARE_CLASS_INFO
 public:
@@ -118,6 +120,9 @@ public:
     bool DroppedDown();
     void SetDroppedDown(bool value);
 
+    // The height given here is the closed box's.
+    void SetBounds(int left, int top, int width, int height) override;
+
     // The user typed in the edit or chose an item.
     TNotifyHandler OnChange;
     // The user chose an item.
@@ -127,6 +132,7 @@ public:
 protected:
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void ChangeScale(int m, int d) override;
     void TextChanged() override;
     void ItemsRestored() override;
     void ItemIndexChanged() override;
@@ -135,8 +141,14 @@ protected:
 
 private:
     void AdjustDropDown();
+    // Gives the window's box the height it is placed at, or the height its font gives it
+    // where that is more.
+    void ApplyBoxHeight();
+    int WindowBoxHeight();
     TComboBoxStyle FStyle = csDropDown;
     int FDropDownCount = 8;
+    int FBoxHeight = 0;     // as placed, in the control's pixels
+    int FFontBoxHeight = 0; // as the system makes it for the font
 };
 
 struct TListBoxArgs {
@@ -156,7 +168,7 @@ struct TListBoxArgs {
 
 struct TComboBoxArgs {
     TWinControl *Parent = nullptr;
-    TBounds Bounds{}; // the height follows the font
+    TBounds Bounds{}; // the closed box's height; never lower than its font needs
     std::wstring Text{};
     std::wstring Name{}, Hint{};
     TAlign Align = alNone;

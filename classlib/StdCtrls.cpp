@@ -1,8 +1,10 @@
 #include "StdCtrls.h"
 
+#include "classlib/AccessKeyText.h"
 #include "classlib/Forms.h"
-#include "classlib/Handles.h"
 #include "classlib/ReadingOrder.h"
+#include "classlib/TextEllipsis.h"
+#include "classlib/TextMeasures.h"
 #include "classlib/Themes.h"
 
 #include <algorithm>
@@ -144,20 +146,10 @@ LRESULT TButton::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 
 namespace {
 
-// Text as DrawText lays it out in Font: one line, or wrapped at Width.
-SIZE DrawnTextSize(HFONT font, const std::wstring &text, UINT flags, int width = 0) {
-    const TScreenDC dc;
-    HGDIOBJ old = SelectObject(dc.Get(), font);
-    RECT r{0, 0, width, 0};
-    DrawTextW(dc.Get(), text.c_str(), -1, &r, flags | DT_CALCRECT);
-    SelectObject(dc.Get(), old);
-    return {r.right - r.left, r.bottom - r.top};
-}
-
 // A check box's or radio button's caption beside its mark, on one line.
 SIZE MarkedCaptionNeeds(TWinControl &control) {
     if (control.Caption().empty()) return {0, 0};
-    const SIZE text = DrawnTextSize(control.Font().Handle(), control.Caption(), DT_SINGLELINE);
+    const SIZE text = MeasureText(control.Font().Handle(), control.Caption(), DT_SINGLELINE);
     return {text.cx + GetSystemMetrics(SM_CXMENUCHECK) + 4,
             std::max<LONG>(text.cy, GetSystemMetrics(SM_CYMENUCHECK))};
 }
@@ -364,7 +356,7 @@ LRESULT TGroupBox::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
 SIZE TGroupBox::CaptionNeeds(int) {
     if (Caption().empty()) return {0, 0};
     // Paint draws the title in from the corner; the frame line needs as much beyond.
-    const SIZE text = TextExtent(Font().Handle(), Caption());
+    const SIZE text = MeasureText(Font().Handle(), Caption(), DT_SINGLELINE | DT_HIDEPREFIX);
     return {text.cx + 2 * TitleInset(), text.cy};
 }
 
@@ -380,8 +372,8 @@ void TGroupBox::Paint(HDC dc) {
         SetBkColor(dc, ColorToRGB(Color()));
         SetTextColor(dc, ColorToRGB(Font().Color()));
         SetBkMode(dc, OPAQUE);
-        DrawTextW(dc, Caption().c_str(), -1, &r,
-                  DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0));
+        DrawAccessKeyText(dc, Caption(), r,
+                          DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0));
     }
 }
 
@@ -435,13 +427,29 @@ SIZE TLabel::CaptionNeeds(int width) {
     // A label that shortens its text shows data, not a caption to fit: only its line's height,
     // which the data will need.
     if (FEllipsisPosition != epNone)
-        return {0, DrawnTextSize(Font().Handle(), Caption().empty() ? L"Ag" : Caption(),
-                                 DT_SINGLELINE | prefix)
+        return {0, MeasureText(Font().Handle(), Caption().empty() ? L"Ag" : Caption(),
+                               DT_SINGLELINE | prefix)
                        .cy};
     if (Caption().empty()) return {0, 0};
-    if (!FWordWrap) return DrawnTextSize(Font().Handle(), Caption(), DT_SINGLELINE | prefix);
-    return DrawnTextSize(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS | prefix,
-                         std::max(width, 1));
+    if (!FWordWrap) return MeasureText(Font().Handle(), Caption(), DT_SINGLELINE | prefix);
+    return MeasureText(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS | prefix,
+                       std::max(width, 1));
+}
+
+void TLabel::CreateWndDone() {
+    TWinControl::CreateWndDone();
+    ShowFittedPath();
+}
+
+void TLabel::ShowFittedPath() {
+    if (FEllipsisPosition != epPathEllipsis || !HandleAllocated()) return;
+    const UINT flags = DT_SINGLELINE | (FShowAccelChar ? 0 : DT_NOPREFIX);
+    HFONT font = Font().Handle();
+    const std::wstring shown =
+        PathEllipsis(Caption(), ClientWidth(), [font, flags](const std::wstring &text) {
+            return static_cast<int>(MeasureTextNow(font, text, flags).cx);
+        });
+    SetWindowTextW(Handle(), shown.c_str());
 }
 
 void TLabel::SetShowAccelChar(bool value) {
@@ -458,6 +466,11 @@ LRESULT TLabel::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == CN_COMMAND && HIWORD(wp) == STN_CLICKED) {
         Click();
         return 0;
+    }
+    if (msg == WM_SIZE) {
+        const LRESULT result = TWinControl::WndProc(msg, wp, lp);
+        ShowFittedPath();
+        return result;
     }
     if (msg == CN_CTLCOLORSTATIC && FTransparent) {
         HDC dc = reinterpret_cast<HDC>(wp);
@@ -492,6 +505,7 @@ void TLabel::SetTransparent(bool value) {
 
 void TLabel::TextChanged() {
     AdjustBounds();
+    ShowFittedPath();
     if (FTransparent) RepaintBehind();
 }
 
@@ -507,6 +521,7 @@ void TLabel::RepaintBehind() {
 void TLabel::FontChanged() {
     TWinControl::FontChanged();
     AdjustBounds();
+    ShowFittedPath();
 }
 
 void TLabel::AdjustBounds() {
@@ -537,8 +552,8 @@ void TStaticText::CreateParams(TCreateParams &params) {
 
 SIZE TStaticText::CaptionNeeds(int width) {
     if (Caption().empty()) return {0, 0};
-    return DrawnTextSize(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS,
-                         std::max(width, 1));
+    return MeasureText(Font().Handle(), Caption(), DT_WORDBREAK | DT_EXPANDTABS,
+                       std::max(width, 1));
 }
 
 void TStaticText::SetTransparent(bool value) {

@@ -165,12 +165,16 @@ public:
 protected:
     void CreateParams(TCreateParams &params) override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
+    void CreateWndDone() override;
     void TextChanged() override;
     void FontChanged() override;
     virtual void Click();
 
 private:
     void AdjustBounds();
+    // A label that shortens a path gives its window the text as it fits its width (see
+    // PathEllipsis), anew when the text, the font or the width changes.
+    void ShowFittedPath();
     // A transparent label draws its new text over the old: what lies behind it is drawn again.
     void RepaintBehind();
     TEllipsisPosition FEllipsisPosition = epNone;

@@ -1,5 +1,6 @@
 #include "GroupBoxEx.h"
 
+#include "classlib/AccessKeyText.h"
 #include "classlib/Themes.h"
 
 namespace {
@@ -78,7 +79,7 @@ void TGroupBoxEx::PaintThemed(HDC dc) {
     if (FUseCustomTitleColor) {
         SetBkMode(dc, TRANSPARENT);
         SetTextColor(dc, ColorToRGB(FCustomTitleColor));
-        DrawTextW(dc, Caption().c_str(), -1, &caption, flags);
+        DrawAccessKeyText(dc, Caption(), caption, flags);
     } else {
         ThemeServices::DrawButtonText(Handle(), dc, BP_GROUPBOX_,
                                       Enabled() ? GBS_NORMAL_ : GBS_DISABLED_, Caption().c_str(),
@@ -120,5 +121,5 @@ void TGroupBoxEx::PaintClassic(HDC dc) {
     }
     SetTextColor(dc, ColorToRGB(FUseCustomTitleColor ? FCustomTitleColor : Font().Color()));
     UINT flags = DT_SINGLELINE | DT_LEFT | (UseRightToLeftReading() ? DT_RTLREADING : 0);
-    DrawTextW(dc, Caption().c_str(), -1, &caption, flags);
+    DrawAccessKeyText(dc, Caption(), caption, flags);
 }

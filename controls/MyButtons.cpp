@@ -1,5 +1,6 @@
 #include "MyButtons.h"
 
+#include "classlib/AccessKeyText.h"
 #include "classlib/Handles.h"
 #include "classlib/Themes.h"
 #include "controls/ControlFunctions.h"
@@ -19,15 +20,15 @@ void DrawCaption(HDC dc, const std::wstring &caption, RECT rect, UINT flags, boo
     SetBkMode(dc, TRANSPARENT);
     if (enabled) {
         SetTextColor(dc, ColorToRGB(clBtnText));
-        DrawTextW(dc, caption.c_str(), -1, &rect, flags);
+        DrawAccessKeyText(dc, caption, rect, flags);
         return;
     }
     OffsetRect(&rect, 1, 1);
     SetTextColor(dc, ColorToRGB(clBtnHighlight));
-    DrawTextW(dc, caption.c_str(), -1, &rect, flags);
+    DrawAccessKeyText(dc, caption, rect, flags);
     OffsetRect(&rect, -1, -1);
     SetTextColor(dc, ColorToRGB(clBtnShadow));
-    DrawTextW(dc, caption.c_str(), -1, &rect, flags);
+    DrawAccessKeyText(dc, caption, rect, flags);
 }
 
 // The published Glyph of both buttons: read as the button keeps it, written without effect.

@@ -196,6 +196,16 @@ LRESULT TMyPasswordEdit::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
     case EM_SETPASSWORDCHAR:
         if (!FOwnMasking) return 0;
         break;
+    case CN_CTLCOLOREDIT:
+    case CN_CTLCOLORSTATIC: {
+        // The system's edit may draw its line in runs (Wine's does: a comma is one), each on a
+        // background of its own, which covers what the italic letter before the run leans into:
+        // the prompt read "passwora,". The edit paints its background first, so the prompt needs
+        // none of its own.
+        const LRESULT brush = TCustomEdit::WndProc(msg, wp, lp);
+        if (FState == psHasPassword) SetBkMode(reinterpret_cast<HDC>(wp), TRANSPARENT);
+        return brush;
+    }
     case CM_RECREATEWND: {
         const bool focused = Focused();
         RecreateWnd();

@@ -1,18 +1,10 @@
 #include "RadioButtonEx.h"
 
+#include "classlib/AccessKey.h"
 #include "controls/CheckBoxEx.h"
 
 std::wstring StripAccelerators(const std::wstring &caption) {
-    std::wstring text;
-    for (size_t i = 0; i < caption.size(); ++i) {
-        if (caption[i] != L'&') {
-            text += caption[i];
-        } else if (i + 1 < caption.size() && caption[i + 1] == L'&') {
-            text += L'&';
-            ++i;
-        }
-    }
-    return text;
+    return SplitAccessKey(caption).Text;
 }
 
 const TClassInfo &TRadioButtonEx::StaticClassInfo() {

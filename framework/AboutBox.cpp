@@ -21,6 +21,7 @@
 #include "framework/ResourceBitmaps.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -44,10 +45,10 @@ void MoveBy(TWinControl *control, int dx, int dy) {
 
 } // namespace
 
-int FitNamePoints(int points, int limit, const std::function<int(int points)> &rightEdge) {
-    while (points > 1 && rightEdge(points) >= limit)
-        --points;
-    return points;
+int FitTextHeight(int height, int limit, const std::function<int(int height)> &rightEdge) {
+    while (height > 1 && rightEdge(height) >= limit)
+        --height;
+    return height;
 }
 
 std::wstring LicenseFileName(const std::wstring &folder) {
@@ -79,7 +80,7 @@ TAboutForm::TAboutForm(TComponent *owner) : TForm(owner) {
     Image1 = new TImage(this, {.Parent = this,
                                .Bounds = {1, 1, 350, 109},
                                .Name = L"Image1",
-                               .Anchors = akLeft | akTop | akRight | akBottom,
+                               .Anchors = akLeft | akTop | akRight,
                                .Center = true,
                                .Stretch = true});
     IconImage = new TImage(
@@ -115,12 +116,14 @@ TAboutForm::TAboutForm(TComponent *owner) : TForm(owner) {
                                  .Caption = L"&License...",
                                  .Name = L"Button2",
                                  .Hint = L"Show the program's license.",
+                                 .Anchors = akTop | akRight,
                                  .OnClick = [this](TObject *) { ShowLicense(); }});
     Button4 = new TButton(this, {.Parent = this,
                                  .Bounds = {265, 288, 75, 25},
                                  .Caption = L"OK",
                                  .Name = L"Button4",
                                  .Hint = L"Close the dialog.",
+                                 .Anchors = akTop | akRight,
                                  .Default = true,
                                  .Cancel = true,
                                  .ModalResult = mrOk});
@@ -167,44 +170,86 @@ void TAboutForm::DoShow() {
     ApplyPreferredFont(this, L"Segoe UI", false);
     // The buttons grow to their captions, which come with the language and the font.
     FitButtonRow({Button2, Button4}, Button4->Left() - (Button2->Left() + Button2->Width()));
+    WidenForTexts();
     FitProgramName();
-    // A notice or address that a translation makes longer than the box is shown a point
-    // smaller at a time until it fits, as the name is.
+    // A notice or address that a translation makes longer than even the screen's room is shown
+    // a pixel lower at a time until it fits, as the name is.
     for (TURLLabel *label : {MainURL, URLLabel1})
-        if (label->Visible()) ShrinkToFit(*label, ClientWidth() - Label1->Left());
+        if (label->Visible()) ShrinkToFit(*label, TextLimit());
+    FitBanner();
     SetHint(AboutHint);
     RECT area;
-    GetMonitorWorkArea(FDefaultMonitor ? FDefaultMonitor
-                                       : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY),
-                       area);
+    GetMonitorWorkArea(BoxMonitor(), area);
     SetBounds(area.left + (area.right - area.left - Width()) / 2,
               area.top + (area.bottom - area.top - Height()) / 2, Width(), Height());
     TForm::DoShow();
 }
 
-int TAboutForm::ShrinkToFit(TLabel &label, int limit) {
-    // A label that fits keeps its font as scaled: set again in whole points, its height would
-    // round to another than the design's at most resolutions.
-    if (label.Left() + label.Width() < limit) return 0;
+HMONITOR TAboutForm::BoxMonitor() const {
+    return FDefaultMonitor ? FDefaultMonitor : MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+}
+
+// The form scaled the font from its height at 96, which comes back from the scaled one: each
+// rounding is less than half a pixel at 96.
+int TAboutForm::DesignHeight(TLabel &label) {
+    return MulDiv(std::abs(label.Font().Height()), 96, PixelsPerInch());
+}
+
+int TAboutForm::TextRight(TLabel &label, int height96) {
     const int ppi = PixelsPerInch();
-    const int before = label.Font().Size(ppi);
-    // Hinting makes small text relatively wider: a size that fits only here would show a text
-    // larger than the 96-DPI box shows it, so the size must fit at 96 pixels per inch too.
-    TFont at96;
+    TFont here, at96;
+    here.Assign(label.Font());
+    here.SetHeight(-MulDiv(height96, ppi, 96));
     at96.Assign(label.Font());
-    const int after = FitNamePoints(before, limit, [&](int points) {
-        label.Font().SetSize(points, ppi);
-        at96.SetSize(points, 96);
-        const int scaled = MulDiv(TextExtent(at96.Handle(), label.Caption()).cx, ppi, 96);
-        return label.Left() + std::max(label.Width(), scaled);
-    });
-    label.Font().SetSize(after, ppi);
-    return before - after;
+    at96.SetHeight(-height96);
+    const int scaled = MulDiv(TextExtent(at96.Handle(), label.Caption()).cx, ppi, 96);
+    return label.Left() + std::max<int>(TextExtent(here.Handle(), label.Caption()).cx, scaled);
+}
+
+int TAboutForm::ShrinkToFit(TLabel &label, int limit) {
+    const int ppi = PixelsPerInch();
+    // A label that fits keeps its font as scaled.
+    const int design = DesignHeight(label);
+    const int fitted =
+        FitTextHeight(design, limit, [&](int height96) { return TextRight(label, height96); });
+    if (fitted == design) return 0;
+    label.Font().SetHeight(-MulDiv(fitted, ppi, 96));
+    // On one line again: the layout rules wrapped a text they found no room for.
+    if (label.WordWrap()) label.SetWordWrap(false);
+    return design - fitted;
+}
+
+int TAboutForm::TextLimit() {
+    return ClientWidth() - ScaleDesigned(TextMargin);
+}
+
+void TAboutForm::WidenForTexts() {
+    // A text fits when it ends left of the limit: a pixel and the margin short of the edge.
+    const int margin = ClientWidth() - TextLimit();
+    int needed = ClientWidth();
+    for (TURLLabel *label : {MainURL, URLLabel1})
+        if (label->Visible())
+            needed = std::max(needed, TextRight(*label, DesignHeight(*label)) + 1 + margin);
+    const RECT area = Screen->MonitorWorkArea(BoxMonitor());
+    const int room = (area.right - area.left) - Width();
+    const int grow = std::min(needed - ClientWidth(), room);
+    if (grow > 0) SetClientWidth(ClientWidth() + grow);
+}
+
+void TAboutForm::FitBanner() {
+    TPicture &logo = Image1->Picture();
+    if (!Image1->Visible() || logo.Width() <= 0) return;
+    const int grow = MulDiv(Image1->Width(), logo.Height(), logo.Width()) - Image1->Height();
+    if (grow == 0) return;
+    const int below = Image1->Top() + Image1->Height();
+    for (int i = 0; i < ControlCount(); ++i)
+        if (TWinControl *c = Controls(i); c != Image1 && c->Top() >= below) MoveBy(c, 0, grow);
+    Image1->SetHeight(Image1->Height() + grow);
+    SetClientHeight(ClientHeight() + grow);
 }
 
 void TAboutForm::FitProgramName() {
     const int lost = ShrinkToFit(*Label1, Button4->Visible() ? Button4->Left() : ClientWidth());
-    // A pixel at 96 pixels per inch for each point the name lost.
     MoveBy(MainURL, 0, -MulDiv(lost, PixelsPerInch(), 96));
 }
 

@@ -22,9 +22,9 @@ public:
 
     // The monitor the box is centred on when shown (nullptr: the primary one).
     void SetDefaultMonitor(HMONITOR monitor) { FDefaultMonitor = monitor; }
-    // Makes the name's font a point smaller at a time while the name reaches the OK button
-    // (the right edge when OK is hidden), never below 1 point; the notice moves up a pixel for
-    // every point.
+    // Makes the name's font a pixel lower (at 96 pixels per inch) at a time while the name
+    // reaches the OK button (the right edge when OK is hidden), never below 1 pixel; the notice
+    // moves up by what the name lost.
     void FitProgramName();
 
     TImage *Image1;    // the logo
@@ -38,8 +38,9 @@ public:
     TContextHelpEx *ContextHelpEx1;
 
 protected:
-    // Makes Label's font a point smaller at a time while its right edge reaches Limit, never
-    // below 1 point; the points it lost.
+    // Makes Label's font a pixel lower (at 96 pixels per inch) at a time while its text reaches
+    // Limit (see TextRight), never below 1 pixel; the pixels at 96 it lost. Every size is the
+    // scaled one of a size at 96, so the box shows the same text size at every resolution.
     int ShrinkToFit(TLabel &label, int limit);
     // The logo at the top (nullptr: none, and the icon stands in for it).
     virtual TBitmap *LoadLogo();
@@ -47,6 +48,25 @@ protected:
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
 
 private:
+    // The distance of the texts from the box's edges, at 96 pixels per inch.
+    static constexpr int TextMargin = 16;
+    // The monitor the box is shown on.
+    HMONITOR BoxMonitor() const;
+    // The em height of Label's font at 96 pixels per inch.
+    int DesignHeight(TLabel &label);
+    // The notice and the address end left of this, TextMargin short of the right edge.
+    int TextLimit();
+    // Where Label's text ends in its font made Height96 pixels high at 96 pixels per inch and
+    // scaled to the box: the wider of its measure here and its measure at 96 scaled (hinting
+    // makes small text relatively wider, so a size that fits only here would show larger than
+    // the 96-DPI box shows it).
+    int TextRight(TLabel &label, int height96);
+    // The box widens within the work area for the notice and the address to end left of
+    // TextLimit, OK and the licence button moving along, before they are made smaller.
+    void WidenForTexts();
+    // The banner fills the box's width and takes the height of its picture's proportions: a box
+    // widened for its texts gets a taller banner, and what lies below it moves down.
+    void FitBanner();
     void FormCreate();
     void ShowLicense();
     void PaintFrame(HDC dc);
@@ -59,9 +79,9 @@ void ShowAboutBox(HMONITOR defaultMonitor);
 // The open about box, nullptr when none.
 TAboutForm *OpenAboutBox();
 
-// The font size at which a name ends left of Limit: one point less at a time, from Points
-// down to 1, while RightEdge (of the name at a size) is not left of Limit.
-int FitNamePoints(int points, int limit, const std::function<int(int points)> &rightEdge);
+// The font height at which a text ends left of Limit: one less at a time, from Height down to
+// 1, while RightEdge (of the text at a height) is not left of Limit.
+int FitTextHeight(int height, int limit, const std::function<int(int height)> &rightEdge);
 
 // The licence the box opens: "license.rtf" in the folder when it exists, else "license.txt".
 std::wstring LicenseFileName(const std::wstring &folder);

@@ -14,8 +14,8 @@ bool EndsName(wchar_t c) {
     return c == 0 || c == CR || c == L' ' || c == L'}';
 }
 
-bool EndsWord(wchar_t c) {
-    return EndsName(c) || c == L')' || c == L'.';
+bool EndsVariableName(wchar_t c) {
+    return !IsHelpVariableNameCharacter(c);
 }
 
 // Calls visit(level, child) for each entry of a list of child links, in the list's order (each
@@ -278,7 +278,7 @@ private:
     }
 
     void Word() {
-        size_t n = NameLength(1, EndsWord);
+        size_t n = NameLength(1, EndsVariableName);
         if (n == 0) {
             Advance();
             return;
@@ -319,6 +319,11 @@ private:
 };
 
 } // namespace
+
+bool IsHelpVariableNameCharacter(wchar_t c) {
+    return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z') || (c >= L'0' && c <= L'9') ||
+           c == L'_';
+}
 
 std::wstring EscapeHelpMarkup(const std::wstring &data) {
     std::wstring s;

@@ -18,6 +18,11 @@ constexpr size_t MaxHelpInsertSize = MaxHelpTopicSize / 2;
 constexpr size_t MaxHelpTitleSize = 256;
 constexpr size_t MaxHelpTitleInsertSize = 4096;
 
+// A help variable's name is made of the letters A to Z and a to z, the digits and "_". The word
+// after ">" ends at the first other character, which stays: a translation may put a comma, a
+// closing quote or a letter of its own script right after a name (">appname," or "«>appname»").
+bool IsHelpVariableNameCharacter(wchar_t c);
+
 // "\", "{" and "}" written as rich-text escapes, so that data shows as itself inside mark-up.
 std::wstring EscapeHelpMarkup(const std::wstring &data);
 
@@ -27,8 +32,9 @@ std::wstring EscapeHelpMarkup(const std::wstring &data);
 // - "{?name ...}" keeps its content when variable name exists, "{?!name ...}" when it does
 //   not; otherwise the content goes;
 // - ">linkstochilds" and ">linkstochildsrecursive" become links to the sub-topics of TopicName;
-// - ">" + word becomes the value of help variable word: escaped, underlined when it is a web
-//   or mail address, and not scanned again (variable values are data).
+// - ">" + name becomes the value of help variable name: escaped, underlined when it is a web
+//   or mail address, and not scanned again (variable values are data). A ">" that no name
+//   follows stays as it is.
 // Each character is scanned once: the work grows with the input and what is inserted, and an
 // insert is built only once it is known to fit. The result ends where it reaches what is left
 // of the topic's budget, which the rich text written from it spends: the rich text could show

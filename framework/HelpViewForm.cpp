@@ -341,7 +341,8 @@ void THelpViewForm::DoShow() {
     } else {
         FShowing = true;
         HintHelpView1->AutoSizeHint();
-        SetActiveControl(HintHelpView1->RichEdit1);
+        // The keys for the text go to the view: the text, which only shows, shows no caret.
+        SetActiveControl(HintHelpView1);
     }
     TForm::DoShow();
 }

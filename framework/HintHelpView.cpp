@@ -581,11 +581,18 @@ void THintHelpView::TextSelectionChange(TObject *) {
     if (!FPressed) Clicked();
 }
 
-void THintHelpView::TextMessage(TObject *, TMessage &message, bool &) {
+void THintHelpView::TextMessage(TObject *, TMessage &message, bool &handled) {
     switch (message.Msg) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
         FPressed = true;
+        // The popup's text only shows: a press neither focuses it, which would show a caret,
+        // nor selects. The release still tells a link from a click.
+        if (FDisplayOwnBorder) handled = true;
+        break;
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        if (FDisplayOwnBorder) handled = true;
         break;
     case WM_KILLFOCUS:
         FPressed = false;

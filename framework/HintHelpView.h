@@ -43,8 +43,10 @@ public:
     // The topic shown: links beginning with "." are relative to it.
     const std::wstring &CurrentContext() const { return FCurrentContext; }
     void SetCurrentContext(const std::wstring &value) { FCurrentContext = value; }
-    // Popup style: a frame of its own, smaller text, no title line, size reports. Off: the
-    // window style, with the title line, a border and a scroll bar.
+    // Popup style: a frame of its own, smaller text, no title line, size reports, and a text
+    // that only shows: a press on it neither focuses nor selects it, so that it shows no caret
+    // (its form gives the focus to the view). Off: the window style, with the title line, a
+    // border and a scroll bar.
     bool DisplayOwnBorder() const { return FDisplayOwnBorder; }
     void SetDisplayOwnBorder(bool value);
     bool ControlBorder() const;

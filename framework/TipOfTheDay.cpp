@@ -66,9 +66,10 @@ private:
 void TTipOfTheDayDialog::DoShow() {
     const int gap = TDialogUnits(*this).X(TDialogLayout::Spacing);
     const int left = FitButtonRow({Button3, Button1, Button2}, gap);
-    // The row never reaches the check box beside it: the dialog grows instead.
+    // The row never reaches the check box beside it: the dialog grows instead (the tip and the
+    // line follow its width by their anchors).
     WidenDialog(*this, ShowOnStartupCheck->Left() + ShowOnStartupCheck->Width() + 2 * gap - left,
-                {HintHelpView1, Bevel1}, {Button3, Button1, Button2});
+                {}, {Button3, Button1, Button2});
     TForm::DoShow();
 }
 
@@ -101,12 +102,17 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
                    heading.Top + (heading.Height - Label1->Height()) / 2, 0, 0});
     TBounds line = layout.Row(1);
     line.Height = 2;
-    Bevel1 = new TPanel(
-        this, {.Parent = this, .Bounds = line, .Name = L"Bevel1", .BevelOuter = bvLowered});
+    // The line and the tip fill the dialog's width however far a translation widens it.
+    Bevel1 = new TPanel(this, {.Parent = this,
+                               .Bounds = line,
+                               .Name = L"Bevel1",
+                               .Anchors = akLeft | akTop | akRight,
+                               .BevelOuter = bvLowered});
 
     HintHelpView1 = new THintHelpView(this);
     HintHelpView1->SetName(L"HintHelpView1");
     HintHelpView1->Place(layout.Row(96));
+    HintHelpView1->SetAnchors(akLeft | akTop | akRight);
     HintHelpView1->SetParent(this);
     HintHelpView1->SetDisplayOwnBorder(false);
     HintHelpView1->SetControlBorder(true);

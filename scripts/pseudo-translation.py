@@ -10,7 +10,9 @@ where a text never reaches the language file (it stays plain English), and where
 (its bracket is missing). What the program or the translator must not change stays as it is:
 accelerators and the letter after "&", placeholders, help mark-up, data such as host names,
 numbers, paths and file patterns, leading and trailing blanks, a trailing colon or "...", the
-lines of a multi-line text. The first file that has a key gives its text. The output is
+lines of a multi-line text. A help variable that a blank follows gets a punctuation mark straight
+after its name, as translations put one there (">appname, even"), and the pictures show that
+the name still expands. The first file that has a key gives its text. The output is
 deterministic: sections and keys sorted as the program writes them back, UTF-8, LF.
 """
 
@@ -30,6 +32,13 @@ FILLER = "шмыж щюфм жыш мюфщ Wшм фыж щюм ышфW жмю �
 # Sections that hold settings, not wording.
 KEPT_SECTIONS = {"LOCALE INFO", "TEMPLATE SECTION"}
 
+# A help variable: ">" and a name of letters A to Z, digits and "_", which ends at any other
+# character; ">linkstochilds" and ">linkstochildsrecursive" are lists of links.
+VARIABLE = re.compile(r">[A-Za-z0-9_]+")
+LINK_LISTS = {">linkstochilds", ">linkstochildsrecursive"}
+# What translations put straight after a name, taken in turn by where the name stands.
+NAME_MARKS = ",»;:!?\"')"
+
 # Protected pieces of a line, tried in this order where a piece may start: in every text,
 # accelerators (the letter after "&" stays plain) and placeholders (%s, %d, %1:s, %-5.2f).
 PLAIN = r"&[^&]|&&|%%|%(?:\d+:)?-?\d*(?:\.\d+)?[A-Za-z]"
@@ -39,7 +48,7 @@ MARKUP = {
     False: re.compile(PLAIN),
     True: re.compile(PLAIN + r"|\\link [^\s{}\\]*"
                      r"|\\[\\{}]|\\'[0-9A-Fa-f]{2}|\\[a-zA-Z]+(?:-?\d+)? ?|\\[~\-_*:|]|\\"
-                     r"|\{\?[^\s}]*\s?|[{}]|>![^\s}]*|>[^\s).}]+"),
+                     r"|\{\?[^\s}]*\s?|[{}]|>![^\s}]*|" + VARIABLE.pattern),
 }
 # A blank-separated word that is data: it holds a digit, a path, an address or a pattern, or
 # a dot, colon or plus between two letters or digits (a host or file name, a key combination).
@@ -119,6 +128,20 @@ def words(text):
             kind = "data" if part.strip() and DATA_WORD.search(part) else "text"
             pieces.append((kind, part))
     return pieces
+
+
+def marked_names(pieces):
+    """The pieces with a punctuation mark straight after each help variable that a blank
+    follows."""
+    marked, offset = [], 0
+    for index, (kind, text) in enumerate(pieces):
+        following = pieces[index + 1][1] if index + 1 < len(pieces) else ""
+        if (kind == "markup" and VARIABLE.fullmatch(text) and text.lower() not in LINK_LISTS
+                and following[:1].isspace()):
+            text += NAME_MARKS[offset % len(NAME_MARKS)]
+        marked.append((kind, text))
+        offset += len(text)
+    return marked
 
 
 def has_wording(pieces):
@@ -205,6 +228,8 @@ def pseudo_line(line, help_text, open_bracket, close_bracket):
     pieces = tokens(line, help_text)
     if not has_wording(pieces):
         return line
+    if help_text:
+        pieces = marked_names(pieces)
     length = visible_length(pieces)
     end = end_of_wording(pieces)
     out = [text.translate(ACCENTS) if kind == "text" else text for kind, text in pieces]

@@ -8,6 +8,7 @@
 #include "classlib/Lists.h"
 #include "classlib/PageControl.h"
 #include "classlib/StdCtrls.h"
+#include "classlib/TextMeasures.h"
 #include "support/PretendWorkArea.h"
 #include "support/WindowFit.h"
 
@@ -523,19 +524,23 @@ TEST(FitButtonRows, ARowThatDoesNotFitWidensTheFormWithinTheWorkAreaOrTakesMoreL
     }
 }
 
-TEST(FitCaptions, ASecondShowingChangesNothing) {
-    const std::wstring caption = Words(14);
-    TPretendWorkArea narrow({0, 0, 420, 700});
-    const std::function<std::unique_ptr<TForm>()> dialogs[] = {
-        [&] { return std::move(TLabelAboveRows(caption).Form); },
-        [&] { return std::move(TCheckBoxInGroup(caption).Form); },
-        [&] { return std::move(TLabelOnSheet(caption).Form); },
-        [&] { return std::move(TLabelOnSecondSheet(caption).Form); },
-        [&] {
+// Each dialog above with Caption in every text the rules fit.
+std::vector<std::function<std::unique_ptr<TForm>()>> DialogsWith(const std::wstring &caption) {
+    return {
+        [=] { return std::move(TLabelAboveRows(caption).Form); },
+        [=] { return std::move(TCheckBoxInGroup(caption).Form); },
+        [=] { return std::move(TLabelOnSheet(caption).Form); },
+        [=] { return std::move(TLabelOnSecondSheet(caption).Form); },
+        [=] {
             return std::move(
                 TButtonRowsOnSheet({caption, caption, caption}, {caption, caption}).Form);
         },
     };
+}
+
+TEST(FitCaptions, ASecondShowingChangesNothing) {
+    TPretendWorkArea narrow({0, 0, 420, 700});
+    const auto dialogs = DialogsWith(Words(14));
     for (size_t i = 0; i < std::size(dialogs); ++i) {
         SCOPED_TRACE(i);
         std::unique_ptr<TForm> form = dialogs[i]();
@@ -546,6 +551,28 @@ TEST(FitCaptions, ASecondShowingChangesNothing) {
         EXPECT_EQ(AllBounds(*form), first);
         FitCaptions(*form);
         EXPECT_EQ(AllBounds(*form), first);
+    }
+}
+
+// The rules measure each text once: a dialog like one laid out before takes every measure
+// from then, and comes out as that one did.
+TEST(FitCaptions, ADialogLikeOneLaidOutBeforeIsLaidOutAlikeWithoutMeasuringAgain) {
+    TPretendWorkArea narrow({0, 0, 420, 700});
+    for (const std::wstring &caption : {std::wstring(L"Port:"), Words(14)}) {
+        const auto dialogs = DialogsWith(caption);
+        for (size_t i = 0; i < std::size(dialogs); ++i) {
+            SCOPED_TRACE(i);
+            ForgetTextMeasures();
+            const size_t before = TextMeasuresTaken();
+            std::unique_ptr<TForm> first = dialogs[i]();
+            first->Show();
+            const size_t measured = TextMeasuresTaken();
+            EXPECT_GT(measured, before);
+            std::unique_ptr<TForm> second = dialogs[i]();
+            second->Show();
+            EXPECT_EQ(TextMeasuresTaken(), measured);
+            EXPECT_EQ(AllBounds(*second), AllBounds(*first));
+        }
     }
 }
 

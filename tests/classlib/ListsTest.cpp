@@ -1,8 +1,10 @@
 // List boxes and combo boxes: items with their objects and the choice survive every kind of new
 // window, the choice moves with the items as the window's does, the text of a drop-down list
-// and the user's choices.
+// and the user's choices, and the height of a combo box's box.
 #include "classlib/Application.h"
+#include "classlib/Edits.h"
 #include "classlib/Lists.h"
+#include "support/PretendResolution.h"
 
 #include <gtest/gtest.h>
 
@@ -197,6 +199,48 @@ TEST(ComboBox, OpenListShowsUpToDropDownCountItems) {
         const int shown = list.bottom / item;
         EXPECT_EQ(shown, std::min(items, 5)) << items;
         combo->SetDroppedDown(false);
+    }
+}
+
+// A combo box's closed box is as tall as it is placed, as the edit beside it is, at every
+// resolution (the system sizes it to its font alone: 33 pixels beside 46-pixel edits at 192),
+// also when a new font or a new place comes; one placed lower than its font needs keeps the
+// system's height for that font.
+TEST(ComboBox, TheBoxIsAsTallAsPlacedAndNeverLowerThanItsFont) {
+    auto boxHeight = [](HWND window) {
+        RECT r;
+        GetWindowRect(window, &r);
+        return static_cast<int>(r.bottom - r.top);
+    };
+    for (int ppi : {96, 120, 144, 192}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        TListForm f;
+        auto *edit =
+            new TEdit(f.Form.get(), {.Parent = f.Form.get(), .Bounds = {140, 40, 120, 23}});
+        auto *combo = new TComboBox(f.Form.get(), {.Parent = f.Form.get(),
+                                                   .Bounds = {10, 40, 120, 23},
+                                                   .Style = csDropDownList,
+                                                   .Items = {L"SNTP (UDP)", L"DayTime (TCP)"},
+                                                   .ItemIndex = 0});
+        auto *low =
+            new TComboBox(f.Form.get(), {.Parent = f.Form.get(), .Bounds = {10, 80, 120, 8}});
+        f.Show();
+        EXPECT_EQ(boxHeight(combo->Handle()), boxHeight(edit->Handle()));
+        EXPECT_EQ(combo->Height(), edit->Height());
+        // The system's own box for the font.
+        HWND plain = CreateWindowExW(0, L"COMBOBOX", L"", WS_CHILD | CBS_DROPDOWN, 0, 0, 120, 100,
+                                     f.Form->Handle(), nullptr, nullptr, nullptr);
+        SendMessageW(plain, WM_SETFONT, reinterpret_cast<WPARAM>(low->Font().Handle()), FALSE);
+        EXPECT_EQ(boxHeight(low->Handle()), boxHeight(plain));
+        DestroyWindow(plain);
+
+        combo->Font().SetHeight(combo->Font().Height() + 2);
+        EXPECT_EQ(boxHeight(combo->Handle()), edit->Height());
+        edit->SetHeight(edit->Height() + 6);
+        combo->SetBounds(combo->Left(), combo->Top(), combo->Width(), edit->Height());
+        EXPECT_EQ(boxHeight(combo->Handle()), edit->Height());
+        EXPECT_EQ(combo->Height(), edit->Height());
     }
 }
 

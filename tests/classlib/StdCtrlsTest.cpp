@@ -1,6 +1,6 @@
 // Radio buttons (one choice per parent, Tab only to the chosen one, arrows move the choice),
-// label clicks and reading order, the reading order of button texts, and creation arguments
-// reaching the control.
+// label clicks, reading order and shortened paths, the reading order of button texts, and
+// creation arguments reaching the control.
 #include "classlib/Application.h"
 #include "classlib/ExtCtrls.h"
 
@@ -115,6 +115,44 @@ TEST(Label, RightToLeftReadingKeepsATextLabel) {
         EXPECT_EQ(style & SS_TYPEMASK, c.Type) << c.Mode << " " << c.WordWrap;
         EXPECT_EQ((GetWindowLongW(label->Handle(), GWL_EXSTYLE) & WS_EX_RTLREADING) != 0,
                   c.Mode != bdLeftToRight);
+    }
+}
+
+// A label that shortens a path shows a start and an end of its text within its width, as its
+// text, width or font changes (Wine's own path ellipsis puts "…" before a text without a
+// separator and cuts its end), and the whole text where it fits; its own text stays whole.
+TEST(Label, PathEllipsisKeepsBothEndsWithinItsWidth) {
+    auto form = std::make_unique<TForm>(nullptr);
+    auto *label = new TLabel(
+        form.get(),
+        {.Parent = form.get(), .Bounds = {10, 10, 90, 13}, .EllipsisPosition = epPathEllipsis});
+    form->FinishLoad();
+    form->Show();
+    auto shown = [&] {
+        wchar_t text[128] = {};
+        GetWindowTextW(label->Handle(), text, 128);
+        return std::wstring(text);
+    };
+    auto fitsWithBothEnds = [&](const std::wstring &caption) {
+        const std::wstring text = shown();
+        const SIZE size = TextExtent(label->Font().Handle(), text);
+        EXPECT_LE(size.cx, label->ClientWidth()) << testing::PrintToString(text);
+        EXPECT_NE(text.find(L'\u2026'), std::wstring::npos) << testing::PrintToString(text);
+        EXPECT_EQ(text.front(), caption.front()) << testing::PrintToString(text);
+        EXPECT_EQ(text.back(), caption.back()) << testing::PrintToString(text);
+        EXPECT_EQ(label->Caption(), caption);
+    };
+    for (const std::wstring caption :
+         {L"Synchronizing the clock automatically", L"C:\\Program Files\\Orvix\\Logs\\orvix.log"}) {
+        label->SetCaption(caption);
+        fitsWithBothEnds(caption);
+        label->SetWidth(600);
+        EXPECT_EQ(shown(), caption);
+        label->SetWidth(90);
+        fitsWithBothEnds(caption);
+        label->Font().SetHeight(-16);
+        fitsWithBothEnds(caption);
+        label->Font().SetHeight(-11);
     }
 }
 

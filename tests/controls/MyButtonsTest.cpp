@@ -11,6 +11,7 @@
 #include "controls/MyIcons.h"
 #include "controls/TrayClock.h"
 #include "support/GuiInput.h"
+#include "support/KeyUnderline.h"
 #include "support/Screenshot.h"
 #include "support/WindowFit.h"
 
@@ -337,6 +338,44 @@ TEST(MyCustomSpeedButton, ItsMnemonicClicksItWhileItIsEnabled) {
         PostMessageW(focus->Handle(), WM_SYSCHAR, 'g', 1 << 29);
         Application->ProcessMessages();
         EXPECT_EQ(clicks, 1) << enabled;
+    }
+}
+
+// A caption that reads right to left, as the Hebrew main window's "change...": the underline of
+// its key sits under the letter the caption marks (its first, the rightmost), not under the
+// line's leftmost glyph, a dot of the closing "...". Both kinds of button that draw their own
+// captions, in the font sizes of 96 and 144 pixels per inch.
+TEST(OwnDrawnButtons, ARightToLeftCaptionUnderlinesTheLetterOfItsKey) {
+    const std::wstring change = L"\u05E9\u05E0\u05D4...";
+    for (int height : {11, 17}) {
+        TForm form(nullptr);
+        form.Font().SetName(L"Tahoma");
+        form.Font().SetHeight(-height);
+        auto *action = new TMyActionBitBtn(&form, {.Parent = &form, .Bounds = {8, 8, 120, 40}});
+        auto *speed = new TMyCustomSpeedButton(&form);
+        speed->SetParent(&form);
+        speed->SetBounds(8, 60, 120, 40);
+        form.FinishLoad();
+        form.Show();
+        for (TWinControl *button : std::initializer_list<TWinControl *>{action, speed}) {
+            SCOPED_TRACE(testing::Message()
+                         << "font of " << height << " pixels, "
+                         << (button == speed ? "speed button" : "action button"));
+            button->SetBiDiMode(bdRightToLeft);
+            button->SetCaption(L"&" + change);
+            Application->ProcessMessages();
+            auto marked = PaintOf(button);
+            button->SetCaption(change);
+            Application->ProcessMessages();
+            auto plain = PaintOf(button);
+            auto letter = DrawnAlone(button->Font().Handle(), change.substr(0, 1));
+            // Inside the frame and the focus rectangle.
+            const int inset = 6;
+            const TKeyUnderline found =
+                FindKeyUnderline(*marked, *plain, *letter,
+                                 {inset, inset, button->Width() - inset, button->Height() - inset});
+            EXPECT_TRUE(found.UnderTheLetter()) << found.Text();
+        }
     }
 }
 

@@ -1,10 +1,12 @@
-// The password edit: the prompt while a saved password is held, an empty masked box once the
-// user enters it, what Password answers in each state, and that no message gives the typed text
-// away, neither in this process nor to another one.
+// The password edit: the prompt while a saved password is held, whole in its italics, an empty
+// masked box once the user enters it, what Password answers in each state, and that no message
+// gives the typed text away, neither in this process nor to another one.
 #include "support/EditorTestForm.h"
 
 #include "classlib/Themes.h"
 #include "controls/MyPasswordEdit.h"
+#include "support/CaptionInk.h"
+#include "support/InkCanvas.h"
 #include "support/RunProgram.h"
 #include "support/TestUtils.h"
 
@@ -44,6 +46,32 @@ std::wstring ReadFromInside(HWND window) {
     seen += std::wstring(line, static_cast<size_t>(copied));
     seen += std::to_wstring(SendMessageW(window, EM_GETHANDLE, 0, 0));
     return seen;
+}
+
+// The pixels of the edit's text, drawn whole in its font from where the edit starts it, that the
+// edit shows lighter than half of InkLevel; -1 when there is no bitmap to compare.
+int LettersLost(HWND edit) {
+    RedrawWindow(edit, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client{};
+    GetClientRect(edit, &client);
+    TInkCanvas shown(client.right, client.bottom), whole(client.right, client.bottom);
+    if (!shown.DC() || !whole.DC()) return -1; // nothing to look at
+    shown.CopyClientArea(edit);
+    const std::wstring text = TextInTheEdit(edit);
+    const LRESULT start = SendMessageW(edit, EM_POSFROMCHAR, 0, 0);
+    {
+        const TSelectedFont font(whole.DC(),
+                                 reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        SetBkMode(whole.DC(), TRANSPARENT);
+        TextOutW(whole.DC(), static_cast<short>(LOWORD(start)), static_cast<short>(HIWORD(start)),
+                 text.c_str(), static_cast<int>(text.size()));
+        GdiFlush();
+    }
+    int lost = 0;
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            if (whole.Ink(x, y) >= InkLevel && shown.Ink(x, y) < InkLevel / 2) ++lost;
+    return lost;
 }
 
 struct TPasswordForm : TEditorTestForm {
@@ -109,6 +137,22 @@ TEST(MyPasswordEdit, SavedPasswordShowsThePromptUntilTheUserEnters) {
         EXPECT_EQ(TextInTheEdit(f.Box->Handle()), L"");
     }
     ThemeServices::SetClassicLook(false);
+}
+
+// Its italic "d" leans into the comma after it. Wine's edit draws its line in runs, the comma one
+// of them, each on a background of its own: the prompt read "passwora,".
+TEST(MyPasswordEdit, ThePromptShowsEveryLetterWhole) {
+    for (int height : {11, 14, 17, 22}) {
+        TPasswordForm f;
+        f.Box->Font().SetName(L"Tahoma");
+        f.Box->Font().SetHeight(-height);
+        f.Box->SetPassword(L"saved secret");
+        // Below the form's other edit, and whole on the form.
+        f.Box->SetBounds(10, 40, f.Box->PromptWidth(), 2 * height);
+        f.Form->SetClientWidth(f.Box->Width() + 20);
+        Application->ProcessMessages();
+        EXPECT_EQ(LettersLost(f.Box->Handle()), 0) << height << " pixels";
+    }
 }
 
 TEST(MyPasswordEdit, NoMessageGivesTheTextAway) {

@@ -1,6 +1,7 @@
 // The about box: its texts from the version resource, the icon instead of a missing logo, the
-// program name fitted left of OK, one box at a time, the shipped licence, and links that open
-// only web and mail addresses.
+// program name fitted left of OK, a long notice that widens the box (the banner in proportion)
+// or shrinks alike at every resolution, one box at a time, the shipped licence, and links that
+// open only web and mail addresses.
 #include "classlib/Application.h"
 #include "classlib/Clipboard.h"
 #include "classlib/ExtCtrls.h"
@@ -15,6 +16,7 @@
 #include "framework/AboutBox.h"
 #include "framework/MakerLinks.h"
 #include "support/PretendResolution.h"
+#include "support/PretendWorkArea.h"
 #include "support/Screenshot.h"
 #include "support/SiteScope.h"
 #include "support/TestUtils.h"
@@ -24,6 +26,11 @@
 #include <memory>
 
 namespace {
+
+// A notice as long as a wide language makes it.
+const wchar_t LongNotice[] = L"[\u00C7\u00F6p\u00FDr\u00EFght \u00A9 2026 P\u00E9lm\u00F6r\u00E1 "
+                             L"S\u00F6ftw\u00E1r\u00E9 \u0448\u043c\u044b\u0436 "
+                             L"\u0449\u044e\u0444\u043c \u0436\u044b\u0448 \u043c\u044e\u0444]";
 
 template <class T = TAboutForm> std::unique_ptr<T> NewBox() {
     auto box = std::make_unique<T>(nullptr);
@@ -89,23 +96,23 @@ TEST(AboutBox, ProgramIconStandsInForAMissingLogo) {
     SaveWindowScreenshot(box->Handle(), L"about-box-without-logo");
 }
 
-TEST(AboutBox, NameShrinksAPointAtATimeUntilItEndsLeftOfOk) {
-    // The name is 10 pixels wide per point from x = 20; OK begins at 265.
-    auto edge = [](int points) { return 20 + 10 * points; };
-    EXPECT_EQ(FitNamePoints(14, 265, edge), 14); // 160: fits
-    EXPECT_EQ(FitNamePoints(30, 265, edge), 24); // 260 < 265
-    EXPECT_EQ(FitNamePoints(30, 260, edge), 23); // an edge on the limit does not fit
-    EXPECT_EQ(FitNamePoints(30, 5, edge), 1);    // never below 1 point
+TEST(AboutBox, NameShrinksAPixelAtATimeUntilItEndsLeftOfOk) {
+    // The name is 10 pixels wide per pixel of height from x = 20; OK begins at 265.
+    auto edge = [](int height) { return 20 + 10 * height; };
+    EXPECT_EQ(FitTextHeight(14, 265, edge), 14); // 160: fits
+    EXPECT_EQ(FitTextHeight(30, 265, edge), 24); // 260 < 265
+    EXPECT_EQ(FitTextHeight(30, 260, edge), 23); // an edge on the limit does not fit
+    EXPECT_EQ(FitTextHeight(30, 5, edge), 1);    // never below 1 pixel
 
     auto box = NewBox();
     const int notice = box->MainURL->Top();
-    const int points = box->Label1->Font().Size(box->PixelsPerInch());
+    const int height = -box->Label1->Font().Height();
     box->Label1->SetCaption(L"Orvix 1.0 Release Candidate for the Long Name Test");
     box->FitProgramName();
-    const int after = box->Label1->Font().Size(box->PixelsPerInch());
-    EXPECT_LT(after, points);
+    const int after = -box->Label1->Font().Height();
+    EXPECT_LT(after, height);
     EXPECT_LT(box->Label1->Left() + box->Label1->Width(), box->Button4->Left());
-    EXPECT_EQ(box->MainURL->Top(), notice - (points - after));
+    EXPECT_EQ(box->MainURL->Top(), notice - (height - after));
 }
 
 // A name and notice that fit keep their fonts as the form scaled them: set again in whole
@@ -120,6 +127,68 @@ TEST(AboutBox, TextsThatFitKeepTheirScaledFonts) {
         box->Show();
         EXPECT_EQ(box->Label1->Font().Height(), name);
         EXPECT_EQ(box->MainURL->Font().Height(), notice);
+    }
+}
+
+// A notice that a translation makes longer than the box widens it at every resolution: the
+// notice keeps its scaled size, ends a margin short of the right edge, OK keeps its margin
+// there, and the banner fills the wider box in its own proportions, taller, the texts below it.
+// Before, the banner was stretched sideways and the notice shrunk in whole points, which at
+// 180 pixels per inch made 18 pixels of the 9 at 96.
+TEST(AboutBox, ALongNoticeWidensTheBoxAndTheBannerKeepsItsProportions) {
+    TPretendWorkArea wide({0, 0, 4000, 3000});
+    for (int ppi : {96, 110, 120, 144, 168, 180, 192, 240}) {
+        SCOPED_TRACE(ppi);
+        TPretendResolution pretend(ppi);
+        auto box = NewBox();
+        box->MainURL->SetCaption(LongNotice);
+        const int notice = box->MainURL->Font().Height();
+        const int okMargin = box->ClientWidth() - (box->Button4->Left() + box->Button4->Width());
+        const int bannerTop = box->Image1->Top();
+        box->Show();
+        EXPECT_GT(box->ClientWidth(), MulDiv(352, ppi, 96));
+        EXPECT_EQ(box->MainURL->Font().Height(), notice);
+        EXPECT_LE(box->MainURL->Left() + box->MainURL->Width() + MulDiv(16, ppi, 96),
+                  box->ClientWidth());
+        EXPECT_EQ(box->ClientWidth() - (box->Button4->Left() + box->Button4->Width()), okMargin);
+        const RECT drawn = box->Image1->DestRect(), client = box->Image1->ClientRect();
+        EXPECT_TRUE(EqualRect(&drawn, &client));
+        // Its edges round apart from the box's by a pixel.
+        EXPECT_NEAR(box->Image1->Width(), box->ClientWidth() - 2 * box->Image1->Left(), 1);
+        EXPECT_NEAR(box->Image1->Width() * 109.0 / 350.0, box->Image1->Height(), 0.5);
+        EXPECT_EQ(box->Image1->Top(), bannerTop);
+        EXPECT_GT(box->Label1->Top(), box->Image1->Top() + box->Image1->Height());
+    }
+}
+
+// On a screen too narrow for the box to widen, a notice shrinks to a height at 96 pixels per
+// inch that is the same at every resolution, and shows at its scaled size on one line. Before,
+// it shrank in whole points at each resolution: 9 pixels at 96 came out 18 at 180 (16.9 due).
+TEST(AboutBox, ANoticeTooLongForTheScreenShrinksAlikeAtEveryResolution) {
+    const std::wstring notice = LongNotice;
+    // Notices of a few lengths shrink to several heights.
+    for (size_t cut : {0, 2, 4}) {
+        const std::wstring text = notice.substr(0, notice.size() - cut);
+        SCOPED_TRACE(testing::PrintToString(text));
+        int height96 = 0;
+        for (int ppi : {96, 110, 120, 144, 168, 180, 192, 240}) {
+            SCOPED_TRACE(ppi);
+            TPretendResolution pretend(ppi);
+            TPretendWorkArea narrow({0, 0, MulDiv(300, ppi, 96), MulDiv(600, ppi, 96)});
+            auto box = NewBox();
+            box->MainURL->SetCaption(text);
+            const int designed = -box->MainURL->Font().Height();
+            box->Show();
+            EXPECT_EQ(box->ClientWidth(), MulDiv(352, ppi, 96));
+            const int height = -box->MainURL->Font().Height();
+            EXPECT_LT(height, designed);
+            EXPECT_FALSE(box->MainURL->WordWrap());
+            EXPECT_LT(box->MainURL->Left() + box->MainURL->Width(),
+                      box->ClientWidth() - MulDiv(16, ppi, 96));
+            if (ppi == 96) height96 = height;
+            // Within a pixel of the 96-DPI size scaled, as the scale check compares fonts.
+            EXPECT_LE(std::abs(height * 96 - height96 * ppi), 96) << height << " at " << ppi;
+        }
     }
 }
 

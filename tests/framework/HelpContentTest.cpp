@@ -37,13 +37,22 @@ bool EndsName(wchar_t c) {
     return c == 0 || c == L'\r' || c == L' ' || c == L'}';
 }
 
+// How often Text holds What, not counting it as the last part of a topic's name in a link
+// (".HowToUse.Orvix").
+size_t Occurrences(const std::wstring &text, const std::wstring &what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::wstring::npos; at = text.find(what, at + 1))
+        if (at == 0 || text[at - 1] != L'.') ++count;
+    return count;
+}
+
 // What in a topic's raw text does not resolve: includes, variables and links.
 std::vector<std::wstring> Unresolved(const std::wstring &topic, const std::wstring &text) {
     std::vector<std::wstring> problems;
-    auto name = [&](size_t from, bool word) {
+    auto name = [&](size_t from, bool variable) {
         size_t end = from;
-        while (end < text.size() && !EndsName(text[end]) &&
-               !(word && (text[end] == L')' || text[end] == L'.')))
+        while (end < text.size() &&
+               (variable ? IsHelpVariableNameCharacter(text[end]) : !EndsName(text[end])))
             ++end;
         return text.substr(from, end - from);
     };
@@ -216,7 +225,8 @@ TEST_F(HelpContent, HelpLinesFollowTheProgramLanguage) {
 
 // A translation replaces the lines of a whole help component: one that lost a topic or kept an
 // old one would send the help of a window to the welcome page, or show pages the program has
-// not, in that language only.
+// not, in that language only. What it includes, links to and names resolves as in English,
+// also where the language puts punctuation straight after a name.
 TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
     auto names = [] {
         std::set<std::wstring> all;
@@ -241,6 +251,20 @@ TEST_F(HelpContent, TranslationsHoldTheSameTopicsAsTheBuiltInHelp) {
         EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App")), welcome) << translation;
         EXPECT_NE(GetHelpTopicTitle(FindHelpTopic(L"App.Dialogs.Sync")), L"Synchronization")
             << translation << ": the synchronization topics follow the language too";
+        for (int index : AllTopics()) {
+            const std::wstring name = GetHelpTopicName(index);
+            const std::wstring raw = GetHelpTopicTextAt(index);
+            EXPECT_EQ(Unresolved(name, raw), std::vector<std::wstring>())
+                << translation << ": " << name;
+            // The product's name shows wherever the text names it, whatever follows the name
+            // (a topic that includes others shows their names too).
+            if (raw.find(L">!") != std::wstring::npos || raw.rfind(L"!", 0) == 0 ||
+                raw.find(L"\r\n!") != std::wstring::npos)
+                continue;
+            EXPECT_EQ(Occurrences(ExpandHelpText(name, raw), L"Orvix"),
+                      Occurrences(raw, L"Orvix") + Occurrences(raw, L">appname"))
+                << translation << ": " << name;
+        }
         DeleteFileW(file.c_str());
         ClearLanguageFileCache();
     }

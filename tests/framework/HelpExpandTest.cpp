@@ -56,7 +56,8 @@ protected:
                       {L"plain", L"no link"},
                       {L"braces", L"a}b{c\\d"},
                       {L"loop", L">loop"},
-                      {L"defined", L""}});
+                      {L"defined", L""},
+                      {L"app_name2", L"Two"}});
     }
 };
 
@@ -117,6 +118,42 @@ TEST_F(HelpExpand, IncludesConditionsVariablesAndChildLinks) {
     EXPECT_EQ(ExpandHintText(L"Hint >appname\r\n[Child]\r\nChild text", L""), L"Hint Orvix");
     EXPECT_EQ(ExpandHelpText(L"App", GetHelpTopicText(L"App")),
               L"Welcome\r\n{\\link App.A}\r\n{\\link App.B}\r\n{\\link App.Tips}");
+}
+
+// A translation puts what its language puts after a name, and the name stays a name: it ends at
+// the first character that is not a letter A to Z, a digit or "_". A topic's name (">!" + name)
+// goes on to a blank, a line's end or a brace: topic names hold ".".
+TEST_F(HelpExpand, AVariableEndsWhereANameCannotGoOn) {
+    struct Case {
+        const wchar_t *text;
+        const wchar_t *expected;
+    } cases[] = {
+        {L"окно >appname, даже", L"окно Orvix, даже"},
+        {L">appname;", L"Orvix;"},
+        {L">appname:", L"Orvix:"},
+        {L">appname!", L"Orvix!"},
+        {L">appname?", L"Orvix?"},
+        {L"«>appname»", L"«Orvix»"},
+        {L"\">appname\"", L"\"Orvix\""},
+        {L"'>appname'", L"'Orvix'"},
+        {L"(>appname)", L"(Orvix)"},
+        {L">appname.", L"Orvix."},
+        {L">appnameа", L"Orvixа"},       // Cyrillic
+        {L"של >appnameש", L"של Orvixש"}, // Hebrew
+        {L">appname-based", L"Orvix-based"},
+        {L">appname>appname", L"OrvixOrvix"},
+        {L">app_name2", L"Two"},
+        {L">APPNAME/", L"Orvix/"},
+        // no name after ">": the ">" stays
+        {L"> appname", L"> appname"},
+        {L">«appname", L">«appname"},
+        {L">Окно", L">Окно"},
+        // a topic's name
+        {L">!IncVar, x", L" x"},
+        {L">!IncVar x", L"By Orvix x"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(ExpandHelpText(L"", c.text), c.expected) << c.text;
 }
 
 TEST_F(HelpExpand, CyclesEndWithTheFirstRound) {

@@ -535,6 +535,36 @@ TEST_F(HelpView, EnterAndTheMenuActOnTheLinkAtTheCaret) {
     EXPECT_NE(root->Expanded(), expanded);
 }
 
+// The popup only shows its text: no caret, neither when it opens nor after a click on a link in
+// it, which shows that topic in its place; the keys reach it still, and Esc closes it.
+TEST_F(HelpView, ThePopupShowsNoCaret) {
+    AddTopics(SearchTopicsText);
+    auto caretShown = [] {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof(info);
+        return GetGUIThreadInfo(GetCurrentThreadId(), &info) && info.hwndCaret &&
+               (info.flags & GUI_CARETBLINKING);
+    };
+    ShowHelpTopic(L"{\\link App.B} is one topic, {\\link App.C} another.", {400, 300}, false, L"",
+                  false);
+    THelpViewForm *popup = HelpViewForm();
+    THintHelpView *view = popup->HintHelpView1;
+    Application->ProcessMessages();
+    ASSERT_EQ(view->Links().size(), 2u);
+    EXPECT_TRUE(IsChild(popup->Handle(), GetFocus()));
+    EXPECT_FALSE(caretShown());
+
+    const POINT link = view->RichEdit1->PosFromChar(view->Links()[1].Start + 1);
+    PostClickAndHandle(view->RichEdit1->Handle(), {link.x + 1, link.y + 3});
+    ASSERT_EQ(HelpViewForm(), popup);
+    EXPECT_EQ(view->CurrentContext(), L"App.C");
+    EXPECT_NE(ShownText(popup).find(L"Only an icon is here."), std::wstring::npos);
+    EXPECT_FALSE(caretShown());
+
+    PostMessageW(GetFocus(), WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    EXPECT_TRUE(PumpApplicationUntil([] { return HelpViewForm() == nullptr; }));
+}
+
 // Any key but F1 closes the popup (a modifier alone does not); the window stays.
 TEST_F(HelpView, KeysCloseThePopupButNotTheWindow) {
     AddTopics(SearchTopicsText);

@@ -1,8 +1,10 @@
-// The tip of the day: the shuffle, Next and Prev going round, a bold tip on the screen, links
-// that open the help window, and a setting written only when its box was changed.
+// The tip of the day: the shuffle, Next and Prev going round, a bold tip on the screen, the tip
+// as wide as a translation makes the dialog, links that open the help window, and a setting
+// written only when its box was changed.
 #include "HelpFixture.h"
 
 #include "classlib/Application.h"
+#include "classlib/ExtCtrls.h"
 #include "classlib/StdCtrls.h"
 #include "classlib/Timer.h"
 #include "controls/CheckBoxEx.h"
@@ -120,6 +122,30 @@ TEST_F(TipOfTheDay, NextAndPrevGoRoundAndTheTipShowsBold) {
     RedrawWindow(dialog.Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     SaveWindowScreenshot(dialog.Handle(), L"tip-of-the-day");
+}
+
+// A translation's longer captions widen the dialog; the tip and the line under the heading
+// widen with it, to the button row's right end (they kept their width, and a grey band showed
+// right of the white tip).
+TEST_F(TipOfTheDay, TheTipFillsTheWidthALongTranslationGivesTheDialog) {
+    AddTopics(Tips);
+    TTipOfTheDayDialog dialog(nullptr);
+    dialog.FinishLoad();
+    const int designed = dialog.ClientWidth();
+    dialog.ShowOnStartupCheck->SetCaption(L"[&Show tips on startup \u0448\u043c\u044b\u0436 "
+                                          L"\u0449\u044e\u0444\u043c \u0436\u044b\u0448]");
+    dialog.Button3->SetCaption(L"[&Prev Tip \u0448\u043c\u044b\u0436 \u0449\u044e]");
+    dialog.Button1->SetCaption(L"[&Next Tip \u0448\u043c\u044b\u0436 \u0449\u044e]");
+    dialog.Show();
+    ASSERT_GT(dialog.ClientWidth(), designed);
+    const int rowEnd = dialog.Button2->Left() + dialog.Button2->Width();
+    for (TWinControl *c : {static_cast<TWinControl *>(dialog.HintHelpView1),
+                           static_cast<TWinControl *>(dialog.Bevel1)}) {
+        EXPECT_EQ(c->Left() + c->Width(), rowEnd) << c->Name().c_str();
+        RECT r;
+        GetWindowRect(c->Handle(), &r);
+        EXPECT_EQ(r.right - r.left, c->Width()) << c->Name().c_str();
+    }
 }
 
 TEST_F(TipOfTheDay, OneTipStaysAndNoTipsShowNothing) {

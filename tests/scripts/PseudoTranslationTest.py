@@ -160,6 +160,25 @@ class PseudoText(unittest.TestCase):
         link = pseudo.pseudo_value(HELP, "See {\\link App.Main.End}")
         self.assertRegex(link, r"\{\\link App\.Main\.End\}")
 
+    def test_names_before_a_blank_meet_punctuation_and_stay_names(self):
+        english = ("Start >appname now, ask >appname, >appname. then {\\b >appname} and "
+                   ">appname\r\nor >homepage ok\r\n>linkstochilds")
+        result = pseudo.pseudo_value(HELP, english)
+        after = re.findall(r">([A-Za-z]+)(.?)", result, re.DOTALL)
+        self.assertEqual([name for name, _ in after], ["appname"] * 5 + ["homepage",
+                                                                      "linkstochilds"], result)
+        marks = [mark for _, mark in after]
+        # Before a blank: a mark, one of them in turn; a name that has its own mark, ends a
+        # group or its line's wording, or a list of links keeps what follows it.
+        self.assertIn(marks[0], pseudo.NAME_MARKS)
+        self.assertIn(marks[5], pseudo.NAME_MARKS)
+        self.assertNotEqual(marks[0], marks[5], result)
+        self.assertEqual(marks[1:5], [",", ".", "}", " "], result)
+        self.assertEqual(marks[6], "", result)
+        # A name ends at the first character that is not a letter, digit or "_": what follows
+        # is wording.
+        self.assertIn(">appname,théñ", pseudo.pseudo_value(HELP, "ask >appname,then now"))
+
     def test_data_and_markup_only_stay(self):
         for key, english in KEPT:
             with self.subTest(english=english):

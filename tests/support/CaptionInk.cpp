@@ -4,25 +4,13 @@
 #include "classlib/Graphics.h"
 #include "classlib/Handles.h"
 #include "classlib/StdCtrls.h"
+#include "support/InkCanvas.h"
 #include "support/WindowText.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace {
-
-// A font selected into a device context for a scope.
-class TSelectedFont {
-public:
-    TSelectedFont(HDC dc, HFONT font) : FDC(dc), FOld(SelectObject(dc, font)) {}
-    ~TSelectedFont() { SelectObject(FDC, FOld); }
-    TSelectedFont(const TSelectedFont &) = delete;
-    TSelectedFont &operator=(const TSelectedFont &) = delete;
-
-private:
-    HDC FDC;
-    HGDIOBJ FOld;
-};
 
 RECT ClientRect(HWND window) {
     RECT r{};
@@ -212,56 +200,6 @@ TDrawnCaption PanelCaption(HWND window, TPanel &panel, TDrawnCaption caption) {
     return caption;
 }
 
-// A 32-bit top-down bitmap in a memory device context, white, for one drawing.
-class TInkCanvas {
-public:
-    TInkCanvas(int width, int height) : FWidth(width), FHeight(height) {
-        const TScreenDC screen;
-        FDC.Reset(CreateCompatibleDC(screen.Get()));
-        BITMAPINFO info{};
-        info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void *bits = nullptr;
-        FBitmap.Reset(CreateDIBSection(FDC.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
-        FPixels = static_cast<const uint32_t *>(bits);
-        if (FDC && FBitmap) {
-            FOld = SelectObject(FDC.Get(), FBitmap.Get());
-            std::fill_n(static_cast<uint32_t *>(bits), static_cast<size_t>(width) * height,
-                        0x00FFFFFFu);
-        }
-    }
-    ~TInkCanvas() {
-        if (FOld) SelectObject(FDC.Get(), FOld);
-    }
-    TInkCanvas(const TInkCanvas &) = delete;
-    TInkCanvas &operator=(const TInkCanvas &) = delete;
-
-    HDC DC() const { return FOld ? FDC.Get() : nullptr; }
-
-    // The bounds of what is dark enough to be ink.
-    std::optional<RECT> InkBounds() const {
-        GdiFlush();
-        RECT ink{FWidth, FHeight, -1, -1};
-        for (int y = 0; y < FHeight; ++y)
-            for (int x = 0; x < FWidth; ++x) {
-                const uint32_t pixel = FPixels[static_cast<size_t>(y) * FWidth + x];
-                const int light = static_cast<int>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) +
-                                                   ((pixel >> 16) & 0xFF));
-                if (3 * 255 - light < 3 * InkLevel) continue;
-                ink = {std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y),
-                       std::max<LONG>(ink.right, x + 1), std::max<LONG>(ink.bottom, y + 1)};
-            }
-        if (ink.right < 0) return std::nullopt;
-        return ink;
-    }
-
-private:
-    int FWidth, FHeight;
-    TMemoryDC FDC;
-    TBitmapHandle FBitmap;
-    HGDIOBJ FOld = nullptr;
-    const uint32_t *FPixels = nullptr;
-};
-
 } // namespace
 
 std::optional<TDrawnCaption> DrawnCaption(HWND window) {
@@ -299,7 +237,7 @@ std::optional<RECT> CaptionInk(const TDrawnCaption &caption) {
     RECT place = caption.Place;
     OffsetRect(&place, -origin.x, -origin.y);
     DrawTextW(canvas.DC(), caption.Text.c_str(), -1, &place, caption.Flags | DT_NOCLIP);
-    std::optional<RECT> ink = canvas.InkBounds();
+    std::optional<RECT> ink = canvas.InkBounds(InkLevel);
     if (ink) OffsetRect(&*ink, origin.x, origin.y);
     return ink;
 }

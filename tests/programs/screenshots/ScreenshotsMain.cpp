@@ -19,6 +19,7 @@
 #include "foundation/LanguageConsts.h"
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
+#include "support/LetterInk.h"
 #include "support/Screenshot.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
@@ -266,6 +267,13 @@ int Run(int argc, wchar_t **argv) {
         if (shots[i].Name == shots[i - 1].Name) {
             std::printf("%-36s FAILED: the name is given twice\n",
                         (WideToUtf8(shots[i].Name) + ".png").c_str());
+            ++failures;
+        }
+    // The pictures show what the prefix's faces draw (scripts/wine-tahoma.py): the English run,
+    // which every run has, checks first that they draw every letter whole and in its weight.
+    if (language.empty())
+        for (const std::string &fault : FaceFaults(L"Tahoma")) {
+            std::printf("%-36s FAILED: %s\n", "Tahoma", fault.c_str());
             ++failures;
         }
     THiddenWindow timers(nullptr);
