@@ -12,8 +12,9 @@
 //   edge or the client area, anchored to both edges) is compared through the parent; a box may
 //   pass 115 % as far as the caption measured at N needs, and a parent as far as its children
 //   passed their bounds (the layout rules grow a control to its text, then the form); a label
-//   sized by its text may be as small as its text; in a window sized from the screen, a control
-//   may take what the screen gave the window past its size due;
+//   sized by its text, and a tool-bar button with a caption, may be as small as its text (and
+//   image); in a window sized from the screen, a control may take what the screen gave the
+//   window past its size due;
 // - every image that is drawn (image lists, icons, bitmaps, glyphs), side by side like a box
 //   (one pixel of rounding); above 192 DPI one may stay at its 200 % size, the largest that
 //   the program's pictures come in (scripts/draw-images.py draws them at 100, 125, 150 and

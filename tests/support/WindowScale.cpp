@@ -133,6 +133,12 @@ void MeasureSizing(HWND window, TControlScale &control) {
     if (IsWindowClass(window, L"Edit") && parent &&
         (IsWindowClass(parent, L"ComboBox") || IsWindowClass(parent, WC_COMBOBOXEXW)))
         control.WidthFromParent = control.HeightFromParent = true;
+    // Exception: Wine's date-time picker places its spin buttons itself, 15 pixels wide at
+    // every DPI and as tall as the picker (Windows takes a scroll bar's width); the picker,
+    // which the program sizes, is compared.
+    if (IsWindowClass(window, UPDOWN_CLASSW) && parent &&
+        IsWindowClass(parent, DATETIMEPICK_CLASSW))
+        control.WidthFromParent = control.HeightFromParent = true;
 }
 
 SIZE ImageListSize(HIMAGELIST list) {
@@ -224,9 +230,30 @@ struct TPart {
     RECT Box;
     int NeedWidth = 0;
     bool WidthFromParent = false, HeightFromParent = false, FitsContent = false;
+    bool SizedByText = false;
 };
 
-std::vector<TPart> ToolBarParts(HWND bar) {
+// What a tool-bar button with a caption holds: its caption's text in the bar's font, and its
+// image.
+int ToolButtonContent(HDC dc, HWND bar, const TBBUTTON &button) {
+    const LRESULT length = SendMessageW(bar, TB_GETBUTTONTEXTW, button.idCommand, 0);
+    if (length <= 0) return 0;
+    std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+    SendMessageW(bar, TB_GETBUTTONTEXTW, button.idCommand, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<size_t>(length));
+    HGDIOBJ old = SelectObject(dc, WindowFont(bar));
+    RECT r{};
+    DrawTextW(dc, text.c_str(), -1, &r, DT_CALCRECT | DT_SINGLELINE);
+    SelectObject(dc, old);
+    int image = 0;
+    if (button.iBitmap >= 0)
+        image =
+            ImageListSize(reinterpret_cast<HIMAGELIST>(SendMessageW(bar, TB_GETIMAGELIST, 0, 0)))
+                .cx;
+    return r.right - r.left + image;
+}
+
+std::vector<TPart> ToolBarParts(HDC dc, HWND bar) {
     std::vector<TPart> parts;
     const int count = static_cast<int>(SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
@@ -236,7 +263,15 @@ std::vector<TPart> ToolBarParts(HWND bar) {
             !SendMessageW(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(&box)))
             continue;
         if (button.fsState & TBSTATE_HIDDEN) continue;
-        parts.push_back({button.fsStyle & BTNS_SEP ? L"separator" : L"button", box});
+        TPart part{button.fsStyle & BTNS_SEP ? L"separator" : L"button", box};
+        // Exception: the system sizes a button with a caption from its text and image, and Wine
+        // adds 15 px beside them at every DPI (it takes no padding above 2 px from the
+        // program): such a button may be as small as its text and image.
+        if (!(button.fsStyle & BTNS_SEP)) {
+            part.NeedWidth = ToolButtonContent(dc, bar, button);
+            part.SizedByText = part.NeedWidth > 0;
+        }
+        parts.push_back(part);
     }
     return parts;
 }
@@ -309,7 +344,7 @@ void MeasureParts(HDC dc, HWND window, const std::wstring &path,
                   std::vector<TControlScale> &controls) {
     std::vector<TPart> parts;
     if (IsWindowClass(window, TOOLBARCLASSNAMEW))
-        parts = ToolBarParts(window);
+        parts = ToolBarParts(dc, window);
     else if (IsWindowClass(window, STATUSCLASSNAMEW))
         parts = StatusBarParts(window);
     else if (IsWindowClass(window, WC_HEADERW))
@@ -327,6 +362,7 @@ void MeasureParts(HDC dc, HWND window, const std::wstring &path,
         part.WidthFromParent = parts[i].WidthFromParent;
         part.HeightFromParent = parts[i].HeightFromParent;
         part.FitsContent = parts[i].FitsContent;
+        part.SizedByText = parts[i].SizedByText;
         controls.push_back(part);
     }
 }

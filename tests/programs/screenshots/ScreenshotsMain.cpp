@@ -8,11 +8,10 @@
 // English texts of the pictures into Default.lng beside the program (see SaveTemplates). At 96
 // pixels per inch each window's sizes, fonts and images are kept beside its picture; at another
 // DPI the folder ORVIX_SCALE_RECORDS names holds the 96-DPI ones to compare with (see
-// ScaleCheck.h).
+// support/ScaleCheck.h).
 #include "Screenshots.h"
 
 #include "EnglishTexts.h"
-#include "ScaleCheck.h"
 #include "classlib/Application.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
@@ -20,6 +19,7 @@
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "support/LetterInk.h"
+#include "support/ScaleCheck.h"
 #include "support/Screenshot.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
