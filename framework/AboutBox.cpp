@@ -195,11 +195,18 @@ int TAboutForm::DesignHeight(TLabel &label) {
     return MulDiv(std::abs(label.Font().Height()), 96, PixelsPerInch());
 }
 
+// A smaller size rounds down: rounded up, a text that just fits at 96 may reach past its limit
+// here and lose a whole pixel at 96, 1.5 pixels here at 120.
+int TAboutForm::ShownHeight(TLabel &label, int height96) {
+    if (height96 == DesignHeight(label)) return std::abs(label.Font().Height());
+    return height96 * PixelsPerInch() / 96;
+}
+
 int TAboutForm::TextRight(TLabel &label, int height96) {
     const int ppi = PixelsPerInch();
     TFont here, at96;
     here.Assign(label.Font());
-    here.SetHeight(-MulDiv(height96, ppi, 96));
+    here.SetHeight(-ShownHeight(label, height96));
     at96.Assign(label.Font());
     at96.SetHeight(-height96);
     const int scaled = MulDiv(TextExtent(at96.Handle(), label.Caption()).cx, ppi, 96);
@@ -207,13 +214,12 @@ int TAboutForm::TextRight(TLabel &label, int height96) {
 }
 
 int TAboutForm::ShrinkToFit(TLabel &label, int limit) {
-    const int ppi = PixelsPerInch();
     // A label that fits keeps its font as scaled.
     const int design = DesignHeight(label);
     const int fitted =
         FitTextHeight(design, limit, [&](int height96) { return TextRight(label, height96); });
     if (fitted == design) return 0;
-    label.Font().SetHeight(-MulDiv(fitted, ppi, 96));
+    label.Font().SetHeight(-ShownHeight(label, fitted));
     // On one line again: the layout rules wrapped a text they found no room for.
     if (label.WordWrap()) label.SetWordWrap(false);
     return design - fitted;

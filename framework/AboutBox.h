@@ -54,6 +54,8 @@ private:
     HMONITOR BoxMonitor() const;
     // The em height of Label's font at 96 pixels per inch.
     int DesignHeight(TLabel &label);
+    // Label's font height here for Height96 at 96: its own for its designed size.
+    int ShownHeight(TLabel &label, int height96);
     // The notice and the address end left of this, TextMargin short of the right edge.
     int TextLimit();
     // Where Label's text ends in its font made Height96 pixels high at 96 pixels per inch and
