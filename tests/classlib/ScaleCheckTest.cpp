@@ -86,9 +86,11 @@ TEST(ScaleCheck, FailsAWindowItCannotCompare) {
         TScaleCheck check(144, pictures.Path(), c.Build96.empty() ? L"" : records.Path(), "b1");
         const std::vector<TScaleDifference> found = check.Check(c.Window, c.Now);
         if (c.Problem) {
-            ASSERT_FALSE(found.empty()) << c.Name;
-            EXPECT_EQ(WideToUtf8(found.front().Problem).rfind(c.Problem, 0), 0u)
-                << c.Name << ": " << WideToUtf8(found.front().Problem);
+            EXPECT_FALSE(found.empty()) << c.Name;
+            if (!found.empty()) {
+                EXPECT_EQ(WideToUtf8(found.front().Problem).rfind(c.Problem, 0), 0u)
+                    << c.Name << ": " << WideToUtf8(found.front().Problem);
+            }
         } else {
             EXPECT_TRUE(found.empty()) << c.Name;
         }
