@@ -307,6 +307,16 @@ TEST(ScaleRecord, ControlsSizedByOtherThanTheScalingPass) {
              w.Width = 750;
              w.Height = 422;
          }},
+        {"a panel that takes the room a larger screen gave its window past its size due",
+         [](TWindowScale &at96, TWindowScale &w) {
+             at96.WidthSizing = at96.HeightSizing = TSideSizing::Share;
+             w.WidthSizing = w.HeightSizing = TSideSizing::Share;
+             w.WorkWidth = 1920;
+             w.WorkHeight = 1080;
+             w.Width = 750; // 150 px past its size due
+             w.Height = 422;
+             w.Controls[2].Width = 300 + 150;
+         }},
         {"a panel aligned to the client area of a window that grew",
          [](TWindowScale &, TWindowScale &w) {
              w.Controls[2].WidthFromParent = w.Controls[2].HeightFromParent = true;

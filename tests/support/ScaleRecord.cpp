@@ -423,8 +423,9 @@ std::vector<TScaleDifference> ScaleDifferences(const TWindowScale &at96, const T
                           sizing = across ? now.WidthSizing : now.HeightSizing;
         if (sizing96 == TSideSizing::Design && sizing == TSideSizing::Design) return 0;
         if (sizing96 == TSideSizing::Limit || sizing == TSideSizing::Limit) return 0;
+        // All of it past the size due: a control that takes the room left takes all of it.
         return std::max(0, (across ? now.Width : now.Height) -
-                               MostBox(across ? at96.Width : at96.Height, dpi));
+                               static_cast<int>(Due(across ? at96.Width : at96.Height, dpi)));
     };
     const int roomAcross = screenRoom(true), roomDown = screenRoom(false);
     for (const TControlScale *c : order) {
