@@ -1,22 +1,16 @@
 #include "TsListView.h"
 
 #include "app/ServerEditDialog.h"
-#include "classlib/Application.h"
-#include "classlib/Graphics.h"
-#include "classlib/DialogLayout.h"
-#include "controls/ColumnFit.h"
 #include "controls/DialogsEx.h"
 #include "controls/ListViewEx.h"
 #include "foundation/Localizer.h"
 
 #include <commctrl.h>
 
-#include <iterator>
-
 namespace {
 
 enum : int { ColHost, ColLocation, ColPing, ColProtocols };
-// Pixels at 96 pixels per inch, as designed; FitColumns fits them to the list and its data.
+// Pixels at 96 pixels per inch, as designed; the list fits them to its width and its data.
 constexpr int DesignedWidths[] = {150, 175, 85, 95};
 
 int CompareHostNames(const std::wstring &a, const std::wstring &b) {
@@ -53,6 +47,9 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
                .FullDrag = true,
                .HideSelection = false,
                .SortColumn = ColPing,
+               // The host names are what the list is of: they show whole before other cells.
+               .ColumnFit = true,
+               .KeyColumn = ColHost,
                .OnGetSortFormat =
                    [](TObject *, int column, TSortFormat &format) {
                        if (column == ColPing) format = sfCustom;
@@ -71,6 +68,10 @@ TTsListView::TTsListView(TComponent *owner) : TFrame(owner) {
     };
     ListViewEx1->OnDblClick = [this](TObject *) {
         if (OnDblClick) OnDblClick(this);
+    };
+    // The columns are fitted to the texts as drawn.
+    ListViewEx1->OnGetRowFont = [this](TObject *, const TListItem *item, HFONT &font) {
+        if (RowLook(item).Bold) font = BoldFont().Handle();
     };
     NewLocalizer1 = new TNewLocalizer(this);
     NewLocalizer1->SetName(L"NewLocalizer1");
@@ -104,6 +105,13 @@ void TTsListView::ColorChanged() {
     if (ListViewEx1) ListViewEx1->SetColor(Color());
 }
 
+TServerRowLook TTsListView::RowLook(const TListItem *item) const {
+    // Drawn from the row's own copy: the collection's server may be gone.
+    const TTimeServer *row = RowServer(item);
+    return ServerRowLook(FCustomDrawScheme, row != nullptr,
+                         row && SupportsProtocol(*row, SntpInUse()));
+}
+
 TFont &TTsListView::BoldFont() {
     // The bold font follows the list's font, made again only when that changed.
     if (HFONT font = ListViewEx1->Font().Handle(); font != FBoldFrom) {
@@ -114,77 +122,11 @@ TFont &TTsListView::BoldFont() {
     return FBoldFont;
 }
 
-std::vector<int> TTsListView::ColumnWidths() const {
-    std::vector<int> widths;
-    const TListColumns &columns = ListViewEx1->Columns();
-    for (int i = 0; i < columns.Count(); ++i)
-        widths.push_back(columns.Items(i)->Width());
-    return widths;
-}
-
-void TTsListView::FitColumns() {
-    TListColumns &columns = ListViewEx1->Columns();
-    const int count = static_cast<int>(std::size(DesignedWidths));
-    if (!ListViewEx1->HandleAllocated() || columns.Count() != count) return;
-    // Widths the user set or the store gave are kept: only the design or our own last fit is
-    // ours to change.
-    const int ppi = Screen->PixelsPerInch();
-    std::vector<int> designed, scaled;
-    for (int width : DesignedWidths) {
-        designed.push_back(width);
-        scaled.push_back(MulDiv(width, ppi, 96));
-    }
-    const std::vector<int> shown = ColumnWidths();
-    if (shown != designed && shown != scaled && shown != FFittedWidths) return;
-    const HWND list = ListViewEx1->Handle();
-    // A text needs a character's width on either side; a sorted header also its mark.
-    const int padding = 2 * TDialogUnits(*ListViewEx1).BaseX();
-    std::vector<TColumnNeeds> needs(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) {
-        const TListColumn *column = columns.Items(i);
-        needs[i].Header = TextExtent(ListViewEx1->Font().Handle(), column->Caption()).cx + padding +
-                          (i == ListViewEx1->SortColumn() ? GetSystemMetrics(SM_CXSMICON) : 0);
-        needs[i].Designed = scaled[static_cast<size_t>(i)];
-    }
-    const TListItems &items = ListViewEx1->Items();
-    for (int row = 0; row < items.Count(); ++row) {
-        const TListItem *item = items[row];
-        const TTimeServer *server = RowServer(item);
-        const bool bold = ServerRowLook(FCustomDrawScheme, server != nullptr,
-                                        server && SupportsProtocol(*server, SntpInUse()))
-                              .Bold;
-        const HFONT font = bold ? BoldFont().Handle() : ListViewEx1->Font().Handle();
-        for (int i = 0; i < count; ++i) {
-            const std::wstring &text = i == 0 ? item->Caption() : item->SubItem(i - 1);
-            needs[i].Data =
-                std::max(needs[i].Data, static_cast<int>(TextExtent(font, text).cx) + padding);
-        }
-    }
-    // The first column's cells start after the row's image.
-    if (items.Count() > 0) {
-        RECT bounds{LVIR_BOUNDS, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
-        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&bounds));
-        SendMessageW(list, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
-        needs[0].Data += std::max<int>(label.left - bounds.left, 0);
-    }
-    RECT client;
-    GetClientRect(list, &client);
-    // Rows added later may bring a vertical scroll bar: its room is kept free.
-    int available = client.right;
-    if (!(GetWindowLongW(list, GWL_STYLE) & WS_VSCROLL))
-        available -= GetSystemMetrics(SM_CXVSCROLL);
-    const std::vector<int> fitted = FitColumnsToNeeds(needs, available);
-    for (int i = 0; i < count; ++i)
-        if (fitted[static_cast<size_t>(i)] != shown[static_cast<size_t>(i)])
-            columns.Items(i)->SetWidth(fitted[static_cast<size_t>(i)]);
-    FFittedWidths = ColumnWidths();
-}
-
 void TTsListView::LocalizeColumns() {
     const auto captions = ServerListColumnCaptions();
     for (int i = 0; i < static_cast<int>(captions.size()); ++i)
         ListViewEx1->SetColumnCaption(i, captions[static_cast<size_t>(i)]);
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 void TTsListView::SetServers(TTimeServers *servers) {
@@ -257,7 +199,7 @@ void TTsListView::Refresh() {
         throw;
     }
     items.EndUpdate();
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 void TTsListView::ShowServer(TListItem *item, const TTimeServer *server, bool makeVisible,
@@ -291,7 +233,7 @@ void TTsListView::ShowServer(TListItem *item, const TTimeServer *server, bool ma
 void TTsListView::RefreshServer(const TTimeServer *server, bool makeVisible) {
     if (!server) return;
     ShowServer(RowOfHost(server->Host()), server, makeVisible, false);
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 void TTsListView::RefreshAllRows() {
@@ -303,7 +245,7 @@ void TTsListView::RefreshAllRows() {
         if (TTimeServer *server = FServers->GetItem(i); TListItem *item = RowOfHost(server->Host()))
             ShowServer(item, server, false, false);
     ListViewEx1->Sort(true);
-    FitColumns();
+    ListViewEx1->FitColumns();
 }
 
 bool TTsListView::SelectServer(const TTimeServer *server) {
@@ -415,6 +357,7 @@ bool TTsListView::AddServer() {
     TTimeServer *added = server.release();
     FServers->AddServer(added);
     ShowServer(nullptr, added, true, true);
+    ListViewEx1->FitColumns();
     return true;
 }
 
@@ -436,6 +379,7 @@ bool TTsListView::DeleteSelected() {
         delete FServers->FindByHost(host);
     }
     ListViewEx1->SelectItemIndex(index);
+    ListViewEx1->FitColumns();
     return !hosts.empty();
 }
 
@@ -453,6 +397,7 @@ bool TTsListView::EditSelected() {
     if (!server) return false;
     server->Assign(&copy);
     ShowServer(RowOfHost(host), server, true, false);
+    ListViewEx1->FitColumns();
     return true;
 }
 
@@ -484,11 +429,8 @@ void TTsListView::CustomDraw(TObject *, TLVCustomDrawEventArgs &args) {
         args.Result |= CDRF_NOTIFYITEMDRAW;
         break;
     case CDDS_ITEMPREPAINT: {
-        // Drawn from the row's own copy: the collection's server may be gone.
-        const TTimeServer *row =
-            RowServer(ListViewEx1->Items().Item(static_cast<int>(draw.nmcd.dwItemSpec)));
-        const TServerRowLook look = ServerRowLook(FCustomDrawScheme, row != nullptr,
-                                                  row && SupportsProtocol(*row, SntpInUse()));
+        const TServerRowLook look =
+            RowLook(ListViewEx1->Items().Item(static_cast<int>(draw.nmcd.dwItemSpec)));
         TFont &font = look.Bold ? BoldFont() : ListViewEx1->Font();
         SelectObject(draw.nmcd.hdc, font.Handle());
         draw.clrText = ColorToRGB(look.Color);

@@ -113,11 +113,8 @@ protected:
     void ColorChanged() override;
 
 private:
-    // Columns that still have their designed widths (or the ones this gave them last) fit the
-    // list: its data whole first, then its headers, then the design, so that no horizontal
-    // scroll bar hides the last one; widths the user set or the store gave are kept.
-    void FitColumns();
-    std::vector<int> ColumnWidths() const;
+    // How a row is drawn: its colour and whether in bold.
+    TServerRowLook RowLook(const TListItem *item) const;
     // The list's font in bold, for the rows drawn bold.
     TFont &BoldFont();
     // The row (none: a new one) shows Server, unless a filter hides it, which deletes the row.
@@ -141,7 +138,6 @@ private:
     TDrawScheme FCustomDrawScheme = dsWithRed;
     TFont FBoldFont;
     HFONT FBoldFrom = nullptr;
-    std::vector<int> FFittedWidths;
 };
 
 struct TTsListViewArgs {

@@ -3,6 +3,8 @@
 #include "classlib/ImageDrawWatch.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -36,7 +38,94 @@ TBitmapHandle CopyOf(TBitmap *bitmap) {
         static_cast<HBITMAP>(CopyImage(bitmap->Handle(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
 }
 
+// A 32-bit top-down bitmap of the system's and its pixels (none when it refuses).
+struct TPixels32 {
+    TBitmapHandle Bitmap;
+    uint32_t *Bits = nullptr;
+};
+
+TPixels32 NewPixels32(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void *bits = nullptr;
+    TPixels32 pixels;
+    pixels.Bitmap.Reset(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (pixels.Bitmap) pixels.Bits = static_cast<uint32_t *>(bits);
+    return pixels;
+}
+
+// Image Index of List drawn as the list draws it over a background of Fill.
+bool DrawOver(HIMAGELIST list, int index, HDC dc, const TPixels32 &pixels, int width, int height,
+              uint32_t fill) {
+    std::fill(pixels.Bits, pixels.Bits + size_t(width) * size_t(height), fill);
+    const HGDIOBJ old = SelectObject(dc, pixels.Bitmap.Get());
+    const bool drawn =
+        ImageList_DrawEx(list, index, dc, 0, 0, width, height, CLR_NONE, CLR_NONE, ILD_NORMAL);
+    SelectObject(dc, old);
+    GdiFlush();
+    return drawn;
+}
+
 } // namespace
+
+TUniqueHandle<TImageListHandleTraits> ImageListWithMargin(HIMAGELIST source, int margin) {
+    int width = 0, height = 0;
+    if (!source || margin < 0 || !ImageList_GetIconSize(source, &width, &height) || width <= 0 ||
+        height <= 0)
+        return {};
+    const int count = ImageList_GetImageCount(source), wide = width + margin;
+    TUniqueHandle<TImageListHandleTraits> copy(
+        ImageList_Create(wide, height, ILC_COLOR32 | ILC_MASK, count, 1));
+    const TPixels32 onBlack = NewPixels32(width, height), onWhite = NewPixels32(width, height);
+    TMemoryDC dc(CreateCompatibleDC(nullptr));
+    if (!copy || !onBlack.Bits || !onWhite.Bits || !dc) return {};
+    ImageList_SetBkColor(copy.Get(), ImageList_GetBkColor(source));
+    // A monochrome bitmap's rows are padded to 16 bits; a set bit is transparent.
+    const size_t maskStride = size_t(wide + 15) / 16 * 2;
+    std::vector<uint8_t> mask(maskStride * size_t(height));
+    for (int i = 0; i < count; ++i) {
+        // Drawn over black, a pixel is its colour times its alpha; over white, that and the
+        // white it lets through: the difference gives the alpha back.
+        if (!DrawOver(source, i, dc.Get(), onBlack, width, height, 0xFF000000) ||
+            !DrawOver(source, i, dc.Get(), onWhite, width, height, 0xFFFFFFFF))
+            return {};
+        const TPixels32 image = NewPixels32(wide, height);
+        if (!image.Bits) return {};
+        std::memset(image.Bits, 0, size_t(wide) * size_t(height) * 4);
+        std::fill(mask.begin(), mask.end(), uint8_t{0xFF});
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const uint32_t black = onBlack.Bits[size_t(y) * size_t(width) + size_t(x)];
+                const uint32_t white = onWhite.Bits[size_t(y) * size_t(width) + size_t(x)];
+                int through = 0;
+                for (int shift : {0, 8, 16})
+                    through +=
+                        std::max(0, int((white >> shift) & 0xFF) - int((black >> shift) & 0xFF));
+                const int alpha = 255 - through / 3;
+                if (alpha <= 0) continue;
+                uint32_t pixel = uint32_t(alpha) << 24;
+                for (int shift : {0, 8, 16}) {
+                    const int premultiplied = int((black >> shift) & 0xFF);
+                    pixel |= uint32_t(std::min(255, (premultiplied * 255 + alpha / 2) / alpha))
+                             << shift;
+                }
+                image.Bits[size_t(y) * size_t(wide) + size_t(x)] = pixel;
+                mask[size_t(y) * maskStride + size_t(x) / 8] &= uint8_t(~(0x80u >> (x % 8)));
+            }
+        TBitmapHandle maskBitmap(CreateBitmap(wide, height, 1, 1, mask.data()));
+        if (!maskBitmap) return {};
+        ICONINFO parts{TRUE, 0, 0, maskBitmap.Get(), image.Bitmap.Get()};
+        TIconHandle icon(CreateIconIndirect(&parts));
+        // Added at the list's own size: nothing is stretched.
+        if (!icon || ImageList_AddIcon(copy.Get(), icon.Get()) < 0) return {};
+    }
+    return copy;
+}
 
 TChangeLink::~TChangeLink() {
     SetImages(nullptr);

@@ -173,6 +173,13 @@ public:
     using TCustomImageList::TCustomImageList;
 };
 
+// A copy of the system image list Source whose images each have Margin transparent pixels more
+// on their right, drawn as Source draws them (alpha, mask and background colour kept). A list
+// view leaves a gap of its own between a row's image and its text that does not grow with the
+// list's scale: a scaled list gets the rest of its gap this way. None when the system refuses
+// a step (no list, no memory).
+TUniqueHandle<TImageListHandleTraits> ImageListWithMargin(HIMAGELIST source, int margin);
+
 // The list that a control gives its window: a copy of its image list at the control's scale
 // where the list is at another and can make one (CreateSized), else the list itself. The
 // control makes it anew (Update) whenever the list or the scale changes.

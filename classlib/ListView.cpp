@@ -11,6 +11,12 @@ namespace {
 
 const std::wstring NoText;
 
+// The gap the system's list view leaves between a row's small image and its text, in pixels
+// at every scale: 4 measured under Wine at 96 and at 192 pixels per inch. A scaled list's
+// images carry the rest of the scaled gap as a margin of their own. Were a system to scale its
+// own gap, the gap would grow a little more than the scale, never less.
+constexpr int ImageTextGap = 4;
+
 // Copies Text into a buffer of Size characters with its terminating zero; a buffer without
 // room (Size 0 or less, no buffer) gets nothing.
 void CopyToBuffer(wchar_t *buffer, int size, const std::wstring &text) {
@@ -537,9 +543,14 @@ void TCustomListView::ApplyImages() {
     HWND wnd = Handle();
     SendMessageW(wnd, LVM_SETIMAGELIST, LVSIL_STATE,
                  reinterpret_cast<LPARAM>(FStateImages ? FStateImages->Handle() : nullptr));
-    SendMessageW(
-        wnd, LVM_SETIMAGELIST, LVSIL_SMALL,
-        reinterpret_cast<LPARAM>(FSmallShown.Update(FSmallImages, CurrentPixelsPerInch())));
+    HIMAGELIST small = FSmallShown.Update(FSmallImages, CurrentPixelsPerInch());
+    // The window keeps the list it had until it has the new one.
+    const TUniqueHandle<TImageListHandleTraits> retired = std::move(FSmallWithGap);
+    if (const int margin = ScaleDesigned(ImageTextGap) - ImageTextGap; small && margin > 0) {
+        FSmallWithGap = ImageListWithMargin(small, margin);
+        if (FSmallWithGap) small = FSmallWithGap.Get();
+    }
+    SendMessageW(wnd, LVM_SETIMAGELIST, LVSIL_SMALL, reinterpret_cast<LPARAM>(small));
 }
 
 void TCustomListView::Notification(TComponent *component, TOperation operation) {

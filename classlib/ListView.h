@@ -256,7 +256,8 @@ protected:
     // Whether the window is destroyed to be made again (RecreateWnd), while it goes.
     bool Recreating() const { return FRecreating; }
     // Gives the window the state and small image lists (again): the small images at the list's
-    // scale. State images are the list's own at every scale (check boxes come at each).
+    // scale, with the gap to the row's text scaled too. State images are the list's own at every
+    // scale (check boxes come at each).
     virtual void ApplyImages();
     // The row a notification means: its lParam, or the row at its index.
     TListItem *ItemOf(int index, LPARAM param) const;
@@ -301,6 +302,9 @@ private:
     TCustomImageList *FSmallImages = nullptr;
     TChangeLink FStateLink, FSmallLink;
     TScaledImages FSmallShown;
+    // The small images the window shows at a scale above 96 pixels per inch: those of
+    // FSmallShown with the rest of their scaled gap to the text (ImageListWithMargin).
+    TUniqueHandle<TImageListHandleTraits> FSmallWithGap;
     HWND FHeader = nullptr;
     POINT FHeaderClick{};
     bool FHeaderClicked = false;

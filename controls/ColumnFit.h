@@ -1,6 +1,6 @@
 // Column widths brought into a list's width, so that a list shown with its designed widths needs
 // no horizontal scroll bar where it is narrower than the designer's, and shows its data whole
-// where it has room.
+// where it has room, and fills a list wider than its design.
 #pragma once
 
 #include <vector>
@@ -13,16 +13,24 @@
 std::vector<int> FitColumnWidths(const std::vector<int> &widths, const std::vector<int> &least,
                                  int available);
 
-// What one column asks for, in pixels with their padding: its widest cell, its header's text,
-// and its designed width.
+// What one column asks for, in pixels with their padding: its widest cell, its header's text with
+// what the header cell needs beside it (margins, the sort glyph), and its designed width, which
+// weighs its share of a list wider than all that. A Key column's data (the names a list is of)
+// shows whole before any header; the other columns' data gives way to the headers.
 struct TColumnNeeds {
     int Data = 0, Header = 0, Designed = 0;
+    bool Key = false;
 };
 
-// Widths that fit into Available pixels, handed out in rounds: every column's data first, then
-// every header, then the designed widths (a column never gets less than an earlier round gave it,
-// so a wide header only takes room that its neighbours' data leaves). Where not even the data
-// fits, the columns share under one cap: short cells show whole and the longest are cut. A later
-// round that does not fit is shared in proportion to what each column still lacks. All of them
-// fit: each column gets the most it asks for.
+// Widths that fit into Available pixels. Where every header and every cell fits, the columns
+// share the whole of Available in proportion to their designed widths, none below what it asks:
+// a list wider than its design leaves no room unused on its right. Otherwise the key columns'
+// data and every header show whole, and the other cells share what is left under one cap, so
+// that short cells show whole and only the longest are cut. Where not even that fits, the data
+// comes first, then the headers: every header gives way in proportion to what it asks above its
+// data, and where not even the data fits, the cells share under one cap.
 std::vector<int> FitColumnsToNeeds(const std::vector<TColumnNeeds> &needs, int available);
+
+// The width that shows every header and the key columns' data whole: what FitColumnsToNeeds
+// keeps whole before it cuts any other cell.
+int LeastColumnsWidth(const std::vector<TColumnNeeds> &needs);

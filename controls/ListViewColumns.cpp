@@ -78,7 +78,7 @@ bool SameListViewColumnsState(const TListViewColumnsState &a, const TListViewCol
 }
 
 void SaveListViewColumns(TCustomListView *listView, const std::wstring &section,
-                         const std::wstring &prefix) {
+                         const std::wstring &prefix, bool widths) {
     const std::wstring name = ColumnsPrefix(listView, prefix);
     TListViewColumnsState state;
     GetListViewColumnsState(listView, state);
@@ -87,7 +87,7 @@ void SaveListViewColumns(TCustomListView *listView, const std::wstring &section,
     for (int i = 0; i < state.Count; ++i) {
         const std::wstring column = name + L".Column" + IntToStr(i);
         AppIni->WriteInteger(section, column, state.IDs[i]);
-        AppIni->WriteInteger(section, column + L".Width", state.Widths[i]);
+        AppIni->WriteInteger(section, column + L".Width", widths ? state.Widths[i] : -1);
     }
 }
 

@@ -28,8 +28,9 @@ bool SameListViewColumnsState(const TListViewColumnsState &a, const TListViewCol
 
 // Values Prefix + ".ColumnCount", ".Column<i>" and ".Column<i>.Width" of Section of the program's
 // settings store; an empty Prefix is "<owner's name>.<list view's name>". Widths are stored with
-// the screen's pixels per inch and scaled to the one that reads them (StoredPixels.h).
+// the screen's pixels per inch and scaled to the one that reads them (StoredPixels.h); without
+// Widths each is stored as -1, which reading leaves as the list has it.
 void SaveListViewColumns(TCustomListView *listView, const std::wstring &section,
-                         const std::wstring &prefix);
+                         const std::wstring &prefix, bool widths = true);
 void LoadListViewColumns(TCustomListView *listView, const std::wstring &section,
                          const std::wstring &prefix);

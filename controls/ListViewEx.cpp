@@ -81,6 +81,8 @@ TCustomListViewEx::TCustomListViewEx(TComponent *owner, const TListViewExArgs &a
     OnListViewReady = args.OnListViewReady;
     OnAllowUserChangeState = args.OnAllowUserChangeState;
     FOnDropFiles = args.OnDropFiles;
+    FKeyColumn = args.KeyColumn;
+    SetColumnFit(args.ColumnFit);
     if (args.Parent) SetParent(args.Parent);
 }
 
@@ -172,6 +174,7 @@ void TCustomListViewEx::ApplyImages() {
 void TCustomListViewEx::FontChanged() {
     TCustomListView::FontChanged();
     ApplyImages();
+    FitColumnsLater();
     FCustomFont.SetName(Font().Name());
     FCustomFont.SetHeight(Font().Height());
     FCustomFont.SetCharset(Font().Charset());
@@ -206,6 +209,18 @@ LRESULT TCustomListViewEx::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         UpdateSortHeader();
         if (FAutoSelectFirst && !Selected()) SelectFirstItem();
         return 0;
+    case CM_FITCOLUMNS:
+        FFitPending = false;
+        FitColumns();
+        return 0;
+    case CM_FITFORM:
+        FitForm();
+        return 0;
+    case WM_SIZE: {
+        const LRESULT result = TCustomListView::WndProc(msg, wp, lp);
+        FitColumnsLater();
+        return result;
+    }
     case WM_DESTROY:
         if (!Recreating()) SaveSettings();
         break;
@@ -349,7 +364,9 @@ bool TCustomListViewEx::SetItemText(TListItem *item, int column, bool force,
 }
 
 void TCustomListViewEx::SetColumnCaption(int column, const std::wstring &caption) {
-    if (column >= 0 && column < Columns().Count()) Columns().Items(column)->SetCaption(caption);
+    if (column < 0 || column >= Columns().Count()) return;
+    Columns().Items(column)->SetCaption(caption);
+    FitColumnsLater();
 }
 
 void TCustomListViewEx::AddItems() {
@@ -372,6 +389,7 @@ void TCustomListViewEx::RefreshItems(bool selectFirst) {
         throw;
     }
     Items().EndUpdate();
+    FitColumns();
 }
 
 std::vector<TListItem *> TCustomListViewEx::GetSelectedItems() const {
@@ -445,12 +463,7 @@ void TCustomListViewEx::CustomDrawNotify(TLVCustomDrawEventArgs &args) {
     case CDDS_ITEMPREPAINT: {
         args.Result |= CDRF_NOTIFYPOSTPAINT;
         if (!FCheckBoxesEx || FWhenUseCustomFont == ufNever) break;
-        const int index = static_cast<int>(draw.nmcd.dwItemSpec);
-        const bool checked = GetItemChecked(index);
-        TFont &font = (checked && FWhenUseCustomFont == ufWhenChecked) ||
-                              (!checked && FWhenUseCustomFont == ufWhenUnchecked)
-                          ? FCustomFont
-                          : Font();
+        TFont &font = InCustomFont(static_cast<int>(draw.nmcd.dwItemSpec)) ? FCustomFont : Font();
         SelectObject(draw.nmcd.hdc, font.Handle());
         draw.clrText = ColorToRGB(font.Color());
         args.Result |= CDRF_NEWFONT;
@@ -471,6 +484,12 @@ void TCustomListViewEx::CustomDrawNotify(TLVCustomDrawEventArgs &args) {
     default:
         break;
     }
+}
+
+bool TCustomListViewEx::InCustomFont(int index) const {
+    if (!FCheckBoxesEx || FWhenUseCustomFont == ufNever) return false;
+    const bool checked = GetItemChecked(index);
+    return checked ? FWhenUseCustomFont == ufWhenChecked : FWhenUseCustomFont == ufWhenUnchecked;
 }
 
 void TCustomListViewEx::DrawVerticalGrid(const NMLVCUSTOMDRAW &draw) {

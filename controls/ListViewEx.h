@@ -2,15 +2,18 @@
 // sort glyph in the header, three-state check boxes from a shared state image list, grid lines
 // and a font for checked or unchecked rows, a column menu on the header, the view (columns,
 // sort, grid) kept in the settings store, deferred filling once the window exists, helpers
-// that find, select and delete rows by their object, dropped files and a cell text hook.
+// that find, select and delete rows by their object, dropped files, a cell text hook and
+// columns fitted to the list.
 //
 // ListViewEx.cpp holds the window, the rows and the drawing; the sort order, the sort header,
-// the check states, the stored view and the column menu each have a file ListViewEx<Part>.cpp.
+// the check states, the stored view, the column menu and the column fit each have a file
+// ListViewEx<Topic>.cpp.
 #pragma once
 
 #include "classlib/Handles.h"
 #include "classlib/ListView.h"
 #include "classlib/StringList.h"
+#include "controls/ColumnFit.h"
 #include "controls/ListViewColumns.h"
 #include "controls/MenusEx.h"
 
@@ -36,6 +39,7 @@ using TGetItemTextEvent =
 using TAllowUserChangeStateEvent =
     std::function<void(TObject *Sender, TListItem *Item, bool &Allow)>;
 using TDropFilesEvent = std::function<void(TObject *Sender, TStrings &Files)>;
+using TGetRowFontEvent = std::function<void(TObject *Sender, const TListItem *Item, HFONT &Font)>;
 
 // The names of the files of a shell drop, in order, empty names left out; the drop is released
 // (DragFinish) when asked, also on failure. True when a name was found.
@@ -141,6 +145,10 @@ public:
     // does not exist.
     bool SetItemText(TListItem *item, int column, bool force, const std::wstring &text);
     void SetColumnCaption(int column, const std::wstring &caption);
+    // The pixels a header cell needs beside its caption's text at the list's scale: the
+    // header's margins, or in the sort column the caption's inset and the sort glyph with its
+    // gap. A column as wide as its caption and this shows its header whole.
+    int HeaderCaptionRoom(int column) const;
     // Clears the rows, fills them (AddItems), sorts them, and selects the first when asked.
     void RefreshItems(bool selectFirst);
     // The selected rows from the first selected one to the end.
@@ -157,6 +165,31 @@ public:
     TMyPopupMenu *ColumnMenu() const { return FColumnMenu; }
     // The name path the view is stored under (empty until the settings were loaded).
     const std::wstring &SettingsPath() const { return FNamePath; }
+    // The widths (by column, in creation order) that the list's owner fitted to its data and
+    // room; none when it fitted none. While the columns have exactly these the stored view keeps
+    // no widths: the next list fits its columns again (in another language, at another
+    // resolution, in a larger dialog), and only widths set otherwise, the user's, are kept.
+    const std::vector<int> &FittedWidths() const { return FFittedWidths; }
+    void SetFittedWidths(std::vector<int> widths) { FFittedWidths = std::move(widths); }
+
+    // Columns fitted to the list (FitColumnsToNeeds), the widths they have when this is set
+    // being their design: while they have that or the widths the list gave them last, every
+    // header shows whole with its sort glyph, the key column's texts too, the other cells share
+    // what is left, and a list wider than all that is shared in proportion to the design. They
+    // are fitted when the list is resized, sorted by another column, filled (RefreshItems) or
+    // given new captions, and by FitColumns after rows were changed one by one. Widths the user
+    // set or the store gave are kept.
+    bool ColumnFit() const { return FColumnFit; }
+    void SetColumnFit(bool value);
+    // The column whose texts are what the list is of (its names): they show whole before the
+    // other cells; -1: none.
+    int KeyColumn() const { return FKeyColumn; }
+    void SetKeyColumn(int value) { FKeyColumn = value; }
+    void FitColumns();
+    // With ColumnFit: the width that shows every header and the key column's texts whole, where
+    // the list has less. The layout rules widen its form for it as for a caption; a list that
+    // lacks that room once its rows came asks its form to run them again.
+    SIZE CaptionNeeds(int width) override;
 
     const TDropFilesEvent &OnDropFiles() const { return FOnDropFiles; }
     // The window accepts files dropped from the shell while a handler is set.
@@ -172,6 +205,9 @@ public:
     TNotifyHandler OnBeforeToggle, OnAfterToggle;
     TAllowUserChangeStateEvent OnAllowUserChangeState;
     TNotifyHandler OnVScrolled;
+    // The font a row's texts are drawn in, where not the list's (a row its owner draws bold):
+    // the column fit measures them in it.
+    TGetRowFontEvent OnGetRowFont;
 
 protected:
     virtual void SortOrderChanged();
@@ -214,6 +250,23 @@ private:
     void UpdateDragAccept();
     void ApplyColumnState(const TListViewColumnsState &state);
     void ToggleItems(const std::vector<TListItem *> &selected);
+    // Posted to the list's own window: the column fit's deferred steps.
+    static constexpr UINT CM_FITCOLUMNS = WM_USER + 2, CM_FITFORM = WM_USER + 3;
+    // Whether the row is drawn in CustomFont.
+    bool InCustomFont(int index) const;
+    // The column fit: the widths now, whether they are the design or the last fit, what each
+    // column asks for, the font a row is measured in, and the deferred steps (a fit once the
+    // window is done with what resized it, once for many calls; the form's layout rules run
+    // again for a list that lacks the room of its names and headers).
+    std::vector<int> ColumnWidths() const;
+    bool ColumnsFitted() const;
+    // The list's client width less the room of a vertical scroll bar, shown or not.
+    int ColumnsRoom();
+    std::vector<TColumnNeeds> ColumnNeeds();
+    HFONT RowFont(const TListItem *item);
+    void FitColumnsLater();
+    void AskFormForRoom(int width);
+    void FitForm();
 
     TUniqueHandle<TImageListHandleTraits> FRowSpacer;
     bool FAutoStore = true;
@@ -237,6 +290,14 @@ private:
     TDropFilesEvent FOnDropFiles;
 
     TListViewColumnsState FDefaultColumns;
+    std::vector<int> FFittedWidths;
+    bool FColumnFit = false;
+    int FKeyColumn = -1;
+    // In pixels at 96 pixels per inch.
+    std::vector<int> FDesignedWidths;
+    bool FFitPending = false;
+    // The width the form was last asked for.
+    int FRoomAsked = 0;
     std::wstring FNamePath;
     bool FUpdatePending = false;
     bool FReadyDone = false;
@@ -275,6 +336,8 @@ struct TListViewExArgs {
     bool ShowSortHeader = true, SelectSortColumn = true, DoubleBuffer = false;
     bool BorderSelect = false, RefreshWhenReady = false;
     TWhenUseFont WhenUseCustomFont = ufNever;
+    bool ColumnFit = false;
+    int KeyColumn = -1;
     TLVColumnClickEvent OnColumnClick{};
     TLVSelectItemEvent OnSelectItem{};
     TSortFormatEvent OnGetSortFormat{};

@@ -7,35 +7,75 @@
 #include "classlib/Canvas.h"
 #include "classlib/SysUtils.h"
 #include "classlib/Themes.h"
+#include "controls/ScaledBitmaps.h"
 #include "foundation/SysInfo.h"
 #include "foundation/WindowUtils.h"
 
 #include <vsstyle.h>
 #include <vssym32.h>
 
+#include <memory>
+#include <vector>
+
 namespace {
 
-// The sort glyphs of the program's resources, loaded once; none when a program lacks them.
-TBitmap *SortGlyph(bool ascending) {
-    struct TGlyphs {
-        std::unique_ptr<TBitmap> Up = Load(L"BMP_ASCENDING");
-        std::unique_ptr<TBitmap> Down = Load(L"BMP_DESCENDING");
-        static std::unique_ptr<TBitmap> Load(const wchar_t *name) {
-            auto glyph = std::make_unique<TBitmap>();
-            try {
-                glyph->LoadFromResourceName(GetModuleHandleW(nullptr), name);
-            } catch (const Exception &) {
-                return nullptr;
-            }
-            glyph->SetTransparent(true);
-            return glyph;
-        }
+// The sort glyphs of the program's resources at a scale, each loaded once; none when a program
+// lacks them.
+TBitmap *SortGlyph(bool ascending, int pixelsPerInch) {
+    struct TGlyph {
+        bool Ascending;
+        int PixelsPerInch;
+        std::unique_ptr<TBitmap> Bitmap;
     };
-    static TGlyphs glyphs;
-    return ascending ? glyphs.Up.get() : glyphs.Down.get();
+    static std::vector<TGlyph> glyphs;
+    for (const TGlyph &glyph : glyphs)
+        if (glyph.Ascending == ascending && glyph.PixelsPerInch == pixelsPerInch)
+            return glyph.Bitmap.get();
+    std::unique_ptr<TBitmap> bitmap;
+    try {
+        bitmap = LoadScaledBitmap(GetModuleHandleW(nullptr),
+                                  ascending ? L"BMP_ASCENDING" : L"BMP_DESCENDING", pixelsPerInch);
+    } catch (const Exception &) {
+        bitmap = nullptr;
+    }
+    if (bitmap) bitmap->SetTransparent(true);
+    glyphs.push_back({ascending, pixelsPerInch, std::move(bitmap)});
+    return glyphs.back().Bitmap.get();
+}
+
+// The places of the sort column's header cell, in pixels at 96 pixels per inch. The themed
+// header's caption starts ThemedTextLeft into the cell and its glyph ends ThemedGlyphRight
+// before the cell's end, CaptionGap after the caption; the classic one is drawn from
+// ClassicLeft on, ClassicTrim narrower than the cell so that the cell's edges stay, its caption
+// ending the glyph's width and ClassicGlyphRoom before the drawn part's end and its glyph
+// ClassicGlyphRight before that end.
+constexpr int ThemedTextLeft = 9, ThemedGlyphRight = 8, CaptionGap = 4;
+constexpr int ClassicLeft = 6, ClassicTrim = 8, ClassicGlyphRight = 3, ClassicGlyphRoom = 8;
+
+// What the caption leaves free at the end of the drawn part, in pixels at PixelsPerInch: the
+// glyph (none: the glyph's room without it) and its gaps.
+int GlyphRoom(const TBitmap *glyph, bool themed, int pixelsPerInch) {
+    if (!glyph) return MulDiv(ClassicGlyphRoom, pixelsPerInch, 96);
+    return glyph->Width() +
+           MulDiv(themed ? ThemedGlyphRight + CaptionGap : ClassicGlyphRoom, pixelsPerInch, 96);
 }
 
 } // namespace
+
+int TCustomListViewEx::HeaderCaptionRoom(int column) const {
+    if (column == FSortColumn && column >= 0) {
+        const TBitmap *glyph =
+            FShowSortHeader ? SortGlyph(FSortAscending, CurrentPixelsPerInch()) : nullptr;
+        const bool themed = ThemeServices::Enabled();
+        return ScaleDesigned(themed ? ThemedTextLeft : ClassicTrim) +
+               GlyphRoom(glyph, themed, CurrentPixelsPerInch());
+    }
+    // The header's own cells keep a margin on either side of their text.
+    const HWND header = HeaderHandle();
+    const int margin = header ? static_cast<int>(SendMessageW(header, HDM_GETBITMAPMARGIN, 0, 0))
+                              : 3 * GetSystemMetrics(SM_CXEDGE);
+    return 2 * margin;
+}
 
 void TCustomListViewEx::SetShowSortHeader(bool value) {
     FShowSortHeader = value;
@@ -81,12 +121,12 @@ void TCustomListViewEx::PaintSortHeader() {
     RECT client;
     GetClientRect(header, &client);
     const int cellHeight = client.bottom - client.top;
-    TBitmap *glyph = SortGlyph(FSortAscending);
+    TBitmap *glyph = SortGlyph(FSortAscending, CurrentPixelsPerInch());
     const bool showGlyph = FShowSortHeader && glyph;
-    const int glyphRoom = showGlyph ? glyph->Width() + 8 : 8;
     const std::wstring caption = column->Caption().substr(0, 255);
     const bool themed = ThemeServices::Enabled();
-    const int width = themed ? cellWidth : cellWidth - 8;
+    const int glyphRoom = GlyphRoom(showGlyph ? glyph : nullptr, themed, CurrentPixelsPerInch());
+    const int width = themed ? cellWidth : cellWidth - ScaleDesigned(ClassicTrim);
     const int height =
         themed ? cellHeight : TextExtent(Font().Handle(), caption.empty() ? L"Ag" : caption).cy;
     if (width <= 0 || height <= 0) return;
@@ -94,10 +134,11 @@ void TCustomListViewEx::PaintSortHeader() {
     POINT cursor{};
     GetCursorPosSafe(cursor);
     ScreenToClient(header, &cursor);
-    const int leftMargin = x == 0 ? 0 : 4;
+    const int leftMargin = x == 0 ? 0 : ScaleDesigned(4);
     const bool buttonDown = IsKeyDown(MouseButtonsSwapped() ? VK_RBUTTON : VK_LBUTTON);
     const RECT overRect{x + leftMargin, client.top, x + cellWidth - 1, client.bottom};
-    const RECT pressRect{x + leftMargin, client.top, x + cellWidth - 8, client.bottom};
+    const RECT pressRect{x + leftMargin, client.top, x + cellWidth - ScaleDesigned(ClassicTrim),
+                         client.bottom};
     const bool over = PtInRect(&overRect, cursor);
     const bool pressed = over && ColumnClick() && buttonDown && PtInRect(&pressRect, cursor);
 
@@ -117,9 +158,10 @@ void TCustomListViewEx::PaintSortHeader() {
     }
     if (width > glyphRoom) {
         RECT text{0, 0, width - glyphRoom, height};
-        if (themed)
-            text = pressed ? RECT{10, 1, 10 + width - glyphRoom - 9, height}
-                           : RECT{9, 0, 9 + width - glyphRoom - 9, height};
+        if (themed) {
+            const int left = ScaleDesigned(ThemedTextLeft) + (pressed ? 1 : 0);
+            text = RECT{left, pressed ? 1 : 0, width - glyphRoom + (pressed ? 1 : 0), height};
+        }
         UINT align = column->Alignment() == taRightJustify ? DT_RIGHT
                      : column->Alignment() == taCenter     ? DT_CENTER
                                                            : DT_LEFT;
@@ -129,18 +171,20 @@ void TCustomListViewEx::PaintSortHeader() {
                         align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
     if (showGlyph && width >= glyphRoom) {
-        int gx = themed ? width - glyph->Width() - (pressed ? 7 : 8) : width - glyph->Width() - 3;
+        int gx = width - glyph->Width() -
+                 (themed ? ScaleDesigned(ThemedGlyphRight) - (pressed ? 1 : 0)
+                         : ScaleDesigned(ClassicGlyphRight));
         int gy = (height - glyph->Height()) / 2 + (themed && pressed ? 1 : 0);
         canvas.Draw(gx, gy, glyph);
     }
     int destX = x, destY = (cellHeight - height) / 2;
     if (!themed) {
-        const RECT downRect{x + (x == 0 ? 0 : 8), client.top, x + cellWidth - 8, client.bottom};
+        const RECT downRect{x + (x == 0 ? 0 : ScaleDesigned(ClassicTrim)), client.top,
+                            x + cellWidth - ScaleDesigned(ClassicTrim), client.bottom};
+        destX = x + ScaleDesigned(ClassicLeft);
         if (ColumnClick() && buttonDown && PtInRect(&downRect, cursor)) {
-            destX = x + 7;
+            destX += 1;
             destY += 1;
-        } else {
-            destX = x + 6;
         }
     }
     HDC dc = GetDC(header);

@@ -75,6 +75,8 @@ void TCustomListViewEx::SortOrderChanged() {
     if (ComponentState() & csLoading) return;
     UpdateSortHeader();
     if (FAutoSort) Sort(true);
+    // The sort glyph moved to another header.
+    FitColumnsLater();
     if (OnSortOrderChanged) OnSortOrderChanged(this);
 }
 

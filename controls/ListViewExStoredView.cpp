@@ -73,7 +73,10 @@ void TCustomListViewEx::LoadSettings() {
 void TCustomListViewEx::SaveSettings() noexcept {
     try {
         if (!CanStoreSettings()) return;
-        SaveListViewColumns(this, ViewSection, FNamePath);
+        std::vector<int> widths;
+        for (int i = 0; i < Columns().Count(); ++i)
+            widths.push_back(Columns().Items(i)->Width());
+        SaveListViewColumns(this, ViewSection, FNamePath, widths != FFittedWidths);
         AppIni->WriteInteger(ViewSection, FNamePath + L".SortCol", FSortColumn);
         AppIni->WriteBool(ViewSection, FNamePath + L".SortAsc", FSortAscending);
         AppIni->WriteEnum(ViewSection, FNamePath + L".GridStyle", GridStyleEnumInfo(), FGridStyle);

@@ -4,6 +4,7 @@
 #include "classlib/Handles.h"
 #include "classlib/Themes.h"
 #include "controls/ControlFunctions.h"
+#include "controls/ScaledBitmaps.h"
 #include "foundation/WinUtils.h"
 
 #include <vsstyle.h>
@@ -387,13 +388,21 @@ TDropDownButton::~TDropDownButton() = default;
 void TDropDownButton::LoadGlyph() {
     TBitmap &glyph = TSpeedButton::Glyph();
     if (FGlyphStyle == gsSmall) {
-        glyph.LoadFromResourceName(GetModuleHandleW(nullptr), L"DROPDOWN_GLYPH");
+        // The triangle of the button's scale.
+        if (auto scaled = LoadScaledBitmap(GetModuleHandleW(nullptr), L"DROPDOWN_GLYPH",
+                                           CurrentPixelsPerInch()))
+            glyph.Assign(scaled.get());
         glyph.SetTransparentColor(clDefault);
     } else {
         // A black arrow on white whose bottom row is black: white is what is left out.
         glyph.SetHandle(LoadBitmapW(nullptr, MAKEINTRESOURCEW(ComboArrowBitmap)));
         glyph.SetTransparentColor(clWhite);
     }
+}
+
+void TDropDownButton::ChangeScale(int m, int d) {
+    TMyCustomSpeedButton::ChangeScale(m, d);
+    LoadGlyph();
 }
 
 void TDropDownButton::SetGlyphStyle(TDropDownGlyphStyle value) {

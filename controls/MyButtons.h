@@ -129,7 +129,8 @@ public:
     // bsCombobox draws the themed drop-down button of a combo box (and makes the button flat).
     TDropDownButtonStyle ButtonStyle() const { return FButtonStyle; }
     void SetButtonStyle(TDropDownButtonStyle value);
-    // gsSmall: a small black triangle; gsCombo: the system's combo-box arrow.
+    // gsSmall: a small black triangle at the button's scale; gsCombo: the system's combo-box
+    // arrow, at the size the system gives.
     TDropDownGlyphStyle GlyphStyle() const { return FGlyphStyle; }
     void SetGlyphStyle(TDropDownGlyphStyle value);
     // The glyph the style chose; it is not changed from outside (SetGlyph leaves it).
@@ -150,6 +151,8 @@ protected:
     void MouseUp(const TMouseEventArgs &args) override;
     void Loaded() override;
     void Notification(TComponent *component, TOperation operation) override;
+    // The small glyph follows the button's scale.
+    void ChangeScale(int m, int d) override;
 
 private:
     void ToggleAndDrop();

@@ -8,6 +8,7 @@
 #include "classlib/Menus.h"
 #include "classlib/StdCtrls.h"
 #include "controls/FormPlacement.h"
+#include "controls/ScaledBitmaps.h"
 #include "controls/ShellCommands.h"
 #include "controls/URLLabel.h"
 #include "controls/WaitCursor.h"
@@ -138,7 +139,10 @@ TAboutForm::TAboutForm(TComponent *owner) : TForm(owner) {
 }
 
 TBitmap *TAboutForm::LoadLogo() {
-    return LoadResourceBitmap(L"LOGO");
+    // The banner of the form's scale, or the largest below it.
+    for (const std::wstring &name : ScaledBitmapNames(L"LOGO", PixelsPerInch()))
+        if (TBitmap *logo = LoadResourceBitmap(name)) return logo;
+    return nullptr;
 }
 
 void TAboutForm::FormCreate() {

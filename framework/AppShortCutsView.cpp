@@ -54,6 +54,9 @@ TAppShortCutsView::TAppShortCutsView(TComponent *owner) : TFrame(owner) {
          .CheckBoxesEx = true,
          .SortColumn = 0,
          .RefreshWhenReady = true,
+         // The shortcuts' titles are what the list is of.
+         .ColumnFit = true,
+         .KeyColumn = 0,
          .OnRefreshAddItems = [this](TObject *sender) { Fill(sender); },
          .OnAllowUserChangeState =
              [this](TObject *, TListItem *item, bool &allow) {
@@ -141,6 +144,7 @@ void TAppShortCutsView::CollectionUpdated(TCollectionItem *changed) {
     FFilling = false;
     ListViewEx1->SelectItem(item);
     ListViewEx1->Sort(true);
+    ListViewEx1->FitColumns();
 }
 
 TAppShortCut *TAppShortCutsView::SelectedShortCut() const {

@@ -6,10 +6,10 @@
 #include "classlib/Application.h"
 #include "classlib/DialogLayout.h"
 #include "classlib/ExtCtrls.h"
-#include "classlib/ImageDrawWatch.h"
 #include "classlib/Icon.h"
 #include "controls/AppIniFormFont.h"
 #include "controls/CheckBoxEx.h"
+#include "controls/IconMetrics.h"
 #include "foundation/AppIni.h"
 #include "foundation/LanguageConsts.h"
 #include "foundation/Localizer.h"
@@ -37,28 +37,31 @@ const bool Registered = [] {
     return true;
 }();
 
-// The picture beside the heading: the program's "tip" icon at 32 x 32 (it has no larger
-// image), in the middle of its place, which grows with the form.
+// The designed side of the picture beside the heading, in pixels at 96 pixels per inch.
+constexpr int PictureSize = 32;
+
+// The picture beside the heading: the program's "tip" icon at its designed size scaled with the
+// form (the icon has an image for every scale), in the middle of its place.
 class TTipPicture : public TCustomControl {
 public:
-    explicit TTipPicture(TComponent *owner) : TCustomControl(owner) {
-        FIcon.SetHandle(static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), L"TIP", IMAGE_ICON, 32, 32, 0)));
-    }
+    using TCustomControl::TCustomControl;
 
 protected:
     void Paint(HDC dc) override {
         RECT r = ClientRect();
         FillRect(dc, &r, ColorBrush());
-        const RECT bulb{(r.right - 32) / 2, (r.bottom - 32) / 2, (r.right + 32) / 2,
-                        (r.bottom + 32) / 2};
-        const TImageDrawnNote note(dc, bulb, &FIcon);
-        if (!FIcon.Empty())
-            DrawIconEx(dc, bulb.left, bulb.top, FIcon.Handle(), 32, 32, 0, nullptr, DI_NORMAL);
+        const int size = ScaleDesigned(PictureSize);
+        if (size != FIconSize) {
+            FIcon.SetHandle(static_cast<HICON>(
+                LoadImageW(GetModuleHandleW(nullptr), L"TIP", IMAGE_ICON, size, size, 0)));
+            FIconSize = size;
+        }
+        if (!FIcon.Empty()) DrawIconCentred(dc, FIcon.Handle(), r);
     }
 
 private:
     TIcon FIcon;
+    int FIconSize = 0;
 };
 
 } // namespace
@@ -89,16 +92,15 @@ TTipOfTheDayDialog::TTipOfTheDayDialog(TComponent *owner) : TForm(owner) {
 
     TDialogLayout layout(*this, 300);
     const TBounds heading = layout.Row(22);
-    const int pictureSize = 32;
     auto *picture = new TTipPicture(this);
     picture->SetName(L"Image1");
     picture->SetParent(this);
     picture->Place(
-        {heading.Left, heading.Top + (heading.Height - pictureSize) / 2, pictureSize, pictureSize});
+        {heading.Left, heading.Top + (heading.Height - PictureSize) / 2, PictureSize, PictureSize});
     Label1 = new TLabel(this, {.Parent = this, .Caption = L"Did you know...", .Name = L"Label1"});
     Label1->Font().SetHeight(-16);
     Label1->Font().SetStyle(fsBold);
-    Label1->Place({heading.Left + pictureSize + layout.Units().X(TDialogLayout::Spacing),
+    Label1->Place({heading.Left + PictureSize + layout.Units().X(TDialogLayout::Spacing),
                    heading.Top + (heading.Height - Label1->Height()) / 2, 0, 0});
     TBounds line = layout.Row(1);
     line.Height = 2;

@@ -674,34 +674,51 @@ def draw_set_time(s):
 
 # --- Bitmaps -------------------------------------------------------------------------------
 
-def draw_logo():
-    """Banner at the top of the about box: 350 x 109."""
-    w, h = 350, 109
+# The resolutions (pixels per inch) a bitmap comes at: 100, 125, 150 and 200 %. The program takes
+# the one of its scale, or the largest below it, centred (controls/ScaledBitmaps.h).
+RESOLUTIONS = (96, 120, 144, 192)
+
+
+def scaled(v, ppi):
+    """v pixels at 96 pixels per inch at ppi, rounded as the program's MulDiv rounds."""
+    return int(math.floor(v * ppi / 96 + 0.5))
+
+
+def draw_logo(ppi):
+    """Banner at the top of the about box: 350 x 109 at 96 pixels per inch."""
+    k = ppi / 96
+    w, h = scaled(350, ppi), scaled(109, ppi)
     img = Image.new("RGB", (w, h))
     top, bottom = (24, 96, 196), (14, 58, 130)
     for y in range(h):
         t = y / (h - 1)
         col = tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3))
         ImageDraw.Draw(img).line([(0, y), (w, y)], fill=col)
-    # faint parallels and meridians on the right, like a map
+    # a bright arc and faint circles on the right, like a map's, drawn at twice the size and
+    # reduced
     grid = Image.new("RGBA", (w * 2, h * 2), (0, 0, 0, 0))
     g = ImageDraw.Draw(grid)
-    for i in range(-3, 9):
-        g.ellipse([(420 + i * 0 - 260 + 0, -120), (420 + 260, 330)], outline=None)
+    g.ellipse([(160 * k, -120 * k), (680 * k, 330 * k)], outline=WHITE, width=max(1, round(k)))
     for r in range(60, 600, 56):
-        g.ellipse([(560 - r, 110 - r), (560 + r, 110 + r)], outline=(255, 255, 255, 26), width=2)
+        cx, cy, rr = 560 * k, 110 * k, r * k
+        g.ellipse([(cx - rr, cy - rr), (cx + rr, cy + rr)], outline=(255, 255, 255, 26),
+                  width=max(2, round(2 * k)))
     grid = grid.resize((w, h), Image.BOX)
     img.paste(grid, (0, 0), grid)
-    icon = draw_main_icon(256).resize((88, 88), Image.LANCZOS)
-    img.paste(icon, (18, 10), icon)
+    side = scaled(88, ppi)
+    icon = draw_main_icon(256).resize((side, side), Image.LANCZOS)
+    img.paste(icon, (scaled(18, ppi), scaled(10, ppi)), icon)
     d = ImageDraw.Draw(img)
-    d.text((122, 50), "Orvix", font=ImageFont.truetype(FONT_BOLD, 46), fill=WHITE, anchor="lm")
-    d.text((125, 84), "exact time", font=ImageFont.truetype(FONT_BOOK, 15), fill=SKY, anchor="lm")
+    d.text((122 * k, 50 * k), "Orvix", font=ImageFont.truetype(FONT_BOLD, round(46 * k)),
+           fill=WHITE, anchor="lm")
+    d.text((125 * k, 84 * k), "exact time", font=ImageFont.truetype(FONT_BOOK, round(15 * k)),
+           fill=SKY, anchor="lm")
     return img
 
 
 def draw_splash_tile():
-    """Background of the splash window, tiled: 18 x 284, a calm teal gradient."""
+    """Background of the splash window, tiled: 18 x 284, a calm teal gradient. One size only:
+    the splash stretches it to its scale, and a gradient without detail loses nothing so."""
     w, h = 18, 284
     img = Image.new("RGB", (w, h))
     top, bottom = (22, 140, 146), (10, 86, 98)
@@ -713,27 +730,50 @@ def draw_splash_tile():
     return img
 
 
-def sort_glyph(up):
-    """9 x 9, an outlined triangle; the bottom-left pixel gives the transparent colour."""
-    bg, ink = (240, 240, 240), (110, 118, 128)
-    img = Image.new("RGB", (9, 9), bg)
-    rows = ["    #    ", "   # #   ", "  #   #  ", " #     # ", "#########"]
+def glyph_bitmap(ppi, size, ground, ink, rows, outline):
+    """A small glyph of size = (w, h) pixels at 96 pixels per inch on a ground colour that the
+    program leaves out: at 96 the pixel art of rows, larger the outline (points in those
+    96-DPI pixels, a closed polygon) filled or stroked one scaled pixel wide, smoothed."""
+    w, h = size
+    if ppi == 96:
+        img = Image.new("RGB", (w, h), ground)
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch == "#":
+                    img.putpixel((i, j), ink)
+        return img
+    sw, sh = scaled(w, ppi), scaled(h, ppi)
+    kx, ky = sw / w, sh / h
+    big = Image.new("L", (sw * SS, sh * SS), 0)
+    d = ImageDraw.Draw(big)
+    pts = [(x * kx * SS, y * ky * SS) for x, y in outline["points"]]
+    if outline["fill"]:
+        d.polygon(pts, fill=255)
+    else:
+        d.line(pts + [pts[0]], fill=255, width=round(kx * SS), joint="curve")
+    cover = big.resize((sw, sh), Image.BOX)
+    img = Image.new("RGB", (sw, sh), ground)
+    img.paste(Image.new("RGB", (sw, sh), ink), (0, 0), cover)
+    return img
+
+
+def sort_glyph(up, ppi):
+    """9 x 9 at 96 pixels per inch, an outlined triangle; the bottom-left pixel gives the
+    transparent colour."""
+    rows = ["", "", "    #    ", "   # #   ", "  #   #  ", " #     # ", "#########"]
+    # The pixel art's centres: apex (4.5, 2.5), base from 0.5 to 8.5 on row 6.5.
+    points = [(4.5, 2.5), (8.5, 6.5), (0.5, 6.5)]
     if not up:
-        rows = rows[::-1]
-    for j, row in enumerate(rows):
-        for i, ch in enumerate(row):
-            if ch == "#":
-                img.putpixel((i, j + 2), ink)
-    return img
+        rows = [""] * 2 + rows[2:][::-1]
+        points = [(x, 9 - y) for x, y in points]
+    return glyph_bitmap(ppi, (9, 9), (240, 240, 240), (110, 118, 128), rows,
+                        {"points": points, "fill": False})
 
 
-def dropdown_glyph():
-    img = Image.new("RGB", (5, 3), (192, 192, 192))
-    for j, row in enumerate(["#####", " ### ", "  #  "]):
-        for i, ch in enumerate(row):
-            if ch == "#":
-                img.putpixel((i, j), (0, 0, 0))
-    return img
+def dropdown_glyph(ppi):
+    """5 x 3 at 96 pixels per inch, a black triangle pointing down on light grey."""
+    return glyph_bitmap(ppi, (5, 3), (192, 192, 192), (0, 0, 0), ["#####", " ### ", "  #  "],
+                        {"points": [(0, 0), (5, 0), (2.5, 3)], "fill": True})
 
 
 # --- Cursors -------------------------------------------------------------------------------
@@ -818,23 +858,47 @@ LINK_BADGE = [
 ]
 
 
-def cursor_image(parts):
-    img = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+# A cursor comes at 100, 125, 150 and 200 % of 32 x 32: the system takes the one of its cursor
+# size, which grows with the display's scale.
+CURSOR_SIZES = (32, 40, 48, 64)
+
+
+def cursor_image(parts, size):
+    """The pixel art at 32 x 32; larger, each of its pixels a square of size / 32, smoothed."""
     colours = {"X": (0, 0, 0, 255), ".": (255, 255, 255, 255)}
+    if size == 32:
+        img = Image.new("RGBA", (32, 32), (0, 0, 0, 0))
+        for x, y, rows in parts:
+            put_pixels(img, x, y, rows, colours)
+        return img
+    k = size / 32 * SS
+    big = Image.new("RGBA", (size * SS, size * SS), (0, 0, 0, 0))
+    d = ImageDraw.Draw(big)
     for x, y, rows in parts:
-        put_pixels(img, x, y, rows, colours)
-    return img
+        for j, row in enumerate(rows):
+            for i, ch in enumerate(row):
+                if ch in colours:
+                    d.rectangle([round((x + i) * k), round((y + j) * k),
+                                 round((x + i + 1) * k) - 1, round((y + j + 1) * k) - 1],
+                                fill=colours[ch])
+    return big.resize((size, size), Image.BOX)
+
+
+def cursor_set(parts, hotspot):
+    """Every cursor size with its hot spot."""
+    return [(cursor_image(parts, size), (hotspot[0] * size // 32, hotspot[1] * size // 32))
+            for size in CURSOR_SIZES]
 
 
 def hand_cursor():
-    return cursor_image([(0, 0, HAND)]), (5, 0)
+    return cursor_set([(0, 0, HAND)], (5, 0))
 
 
 def drag_cursor(badge_rows):
     parts = [(0, 0, ARROW), (8, 20, DRAG_BOX)]
     if badge_rows:
         parts.append((15, 23, badge_rows))
-    return cursor_image(parts), (0, 0)
+    return cursor_set(parts, (0, 0))
 
 
 # --- File writers --------------------------------------------------------------------------
@@ -866,15 +930,16 @@ def png_bytes(img):
     return b.getvalue()
 
 
-def write_icon_file(path, images, hotspot=None):
-    """images: list of RGBA pictures; 256 x 256 goes in as PNG. hotspot makes it a cursor."""
-    images = sorted(images, key=lambda i: i.size[0])
-    blobs = [png_bytes(i) if i.size[0] >= 256 else dib32(i) for i in images]
-    out = bytearray(struct.pack("<HHH", 0, 2 if hotspot else 1, len(images)))
+def write_icon_file(path, images, hotspots=None):
+    """images: list of RGBA pictures; 256 x 256 goes in as PNG. hotspots (one per image) make
+    it a cursor."""
+    order = sorted(range(len(images)), key=lambda i: images[i].size[0])
+    blobs = [png_bytes(images[i]) if images[i].size[0] >= 256 else dib32(images[i]) for i in order]
+    out = bytearray(struct.pack("<HHH", 0, 2 if hotspots else 1, len(images)))
     offset = 6 + 16 * len(images)
-    for img, blob in zip(images, blobs):
-        w, h = img.size
-        a, b = hotspot if hotspot else (1, 32)
+    for i, blob in zip(order, blobs):
+        w, h = images[i].size
+        a, b = hotspots[i] if hotspots else (1, 32)
         out += struct.pack("<BBBBHHII", w % 256, h % 256, 0, 0, a, b, len(blob), offset)
         offset += len(blob)
     for blob in blobs:
@@ -905,15 +970,18 @@ def write_bmp(path, img):
 
 # --- The catalogue -------------------------------------------------------------------------
 
-ICON = (16, 32, 48)
-SMALL = (16, 32)
-PROGRAM = (16, 24, 32, 48, 256)
+# Every picture comes at 100, 125, 150 and 200 % of each size it is designed for: a small image
+# (16) at 16, 20, 24 and 32, a large one (32: the options pages, the tip, window icons) also at
+# 40, 48 and 64.
+SMALL = (16, 20, 24, 32)
+ICON = (16, 20, 24, 32, 40, 48, 64)
+PROGRAM = ICON + (256,)
 
 # (folder, file, resource name, drawing, sizes)
 ICONS = [
     ("app", "MainIcon.ico", "MAINICON", draw_main_icon, PROGRAM),
     ("app", "TrayIconProcess.ico", "TRAYICONPROCESS", lambda s: draw_main_icon(s, busy=True),
-     (16, 24, 32, 48)),
+     ICON),
     ("app", "Sync.ico", "SYNC", draw_sync, ICON),
     ("app", "Web.ico", "WEB", draw_web, SMALL),
     ("app", "Test.ico", "TEST", draw_test, SMALL),
@@ -939,16 +1007,21 @@ ICONS = [
     ("framework", "Lang.ico", "LANG", draw_lang, ICON),
     ("framework", "Keys.ico", "KEYS", draw_keys, ICON),
     ("framework", "Shell.ico", "SHELL", draw_shell, ICON),
-    ("framework", "Tip.ico", "TIP", draw_tip, SMALL),
+    ("framework", "Tip.ico", "TIP", draw_tip, ICON),
     ("service", "Tarnovel.ico", "MAINICON", draw_service_icon, PROGRAM),
 ]
 
+# (folder, file, resource name, drawing): each at every resolution, the file and resource names
+# of those above 96 with "_<resolution>" appended (SortAscending_144.bmp, BMP_ASCENDING_144).
 BITMAPS = [
     ("app", "Logo.bmp", "LOGO", draw_logo),
-    ("framework", "SplashBackground.bmp", "SPLASH_BACKGROUND", draw_splash_tile),
-    ("controls", "SortAscending.bmp", "BMP_ASCENDING", lambda: sort_glyph(True)),
-    ("controls", "SortDescending.bmp", "BMP_DESCENDING", lambda: sort_glyph(False)),
+    ("controls", "SortAscending.bmp", "BMP_ASCENDING", lambda ppi: sort_glyph(True, ppi)),
+    ("controls", "SortDescending.bmp", "BMP_DESCENDING", lambda ppi: sort_glyph(False, ppi)),
     ("controls", "DropDownGlyph.bmp", "DROPDOWN_GLYPH", dropdown_glyph),
+]
+# Those that come in one size.
+PLAIN_BITMAPS = [
+    ("framework", "SplashBackground.bmp", "SPLASH_BACKGROUND", draw_splash_tile),
 ]
 
 CURSORS = [
@@ -1016,15 +1089,22 @@ def main():
         drawn.append((f"{res} ({folder})", [Image.open(path).ico.getimage((s, s)) if s < 256 else images[-1]
                                             for s in sizes]))
     for folder, name, res, draw in BITMAPS:
-        img = draw()
+        pictures = []
+        for ppi in RESOLUTIONS:
+            stem, ext = os.path.splitext(name)
+            path = res_path(folder, name if ppi == 96 else f"{stem}_{ppi}{ext}")
+            write_bmp(path, draw(ppi))
+            pictures.append(Image.open(path).convert("RGB"))
+        drawn.append((f"{res} ({folder})", pictures))
+    for folder, name, res, draw in PLAIN_BITMAPS:
         path = res_path(folder, name)
-        write_bmp(path, img)
+        write_bmp(path, draw())
         drawn.append((f"{res} ({folder})", [Image.open(path).convert("RGB")]))
     for folder, name, res, draw in CURSORS:
-        img, hotspot = draw()
+        images, hotspots = zip(*draw())
         path = res_path(folder, name)
-        write_icon_file(path, [img], hotspot=hotspot)
-        drawn.append((f"{res} ({folder})", [img]))
+        write_icon_file(path, list(images), hotspots=list(hotspots))
+        drawn.append((f"{res} ({folder})", list(images)))
     if args.sheet:
         contact_sheet(args.sheet, drawn)
 

@@ -20,35 +20,27 @@ struct TIconCase {
     std::vector<int> Sizes;
 };
 
+// Every picture at 100, 125, 150 and 200 % of its design size: a small image (16) and a large
+// one (32: options pages, the tip, window icons), the program's also at 256 for the shell.
+const std::vector<int> Small = {16, 20, 24, 32};
+const std::vector<int> Large = {16, 20, 24, 32, 40, 48, 64};
+const std::vector<int> Program = {16, 20, 24, 32, 40, 48, 64, 256};
+
 const TIconCase ProgramIcons[] = {
-    {L"MAINICON", {16, 24, 32, 48, 256}},
-    {L"TRAYICONPROCESS", {16, 24, 32, 48}},
-    {L"SYNC", {16, 32, 48}},
-    {L"WEB", {16, 32}},
-    {L"TEST", {16, 32}},
-    {L"ADD", {16, 32}},
-    {L"EDIT", {16, 32}},
-    {L"DELETE", {16, 32}},
-    {L"ADDTOACTIVE", {16, 32}},
-    {L"REMOVEFROMACTIVE", {16, 32}},
-    {L"SETTIME", {16, 32}},
-    {L"Z_HELPVIEW_ICON", {16, 32, 48}},
-    {L"PRINT", {16, 32}},
-    {L"HELPCLOSED", {16, 32}},
-    {L"HELPOPEN", {16, 32}},
-    {L"TOPIC", {16, 32}},
-    {L"HOMEPAGE", {16, 32}},
-    {L"BACK", {16, 32}},
-    {L"FORWARD", {16, 32}},
-    {L"MAIL", {16, 32}},
-    {L"SEARCH", {16, 32}},
-    {L"OPTIONS", {16, 32, 48}},
-    {L"APPHELP", {16, 32}},
-    {L"ABOUT", {16, 32}},
-    {L"LANG", {16, 32, 48}},
-    {L"KEYS", {16, 32, 48}},
-    {L"SHELL", {16, 32, 48}},
-    {L"TIP", {16, 32}},
+    {L"MAINICON", Program},  {L"TRAYICONPROCESS", Large},
+    {L"SYNC", Large},        {L"WEB", Small},
+    {L"TEST", Small},        {L"ADD", Small},
+    {L"EDIT", Small},        {L"DELETE", Small},
+    {L"ADDTOACTIVE", Small}, {L"REMOVEFROMACTIVE", Small},
+    {L"SETTIME", Small},     {L"Z_HELPVIEW_ICON", Large},
+    {L"PRINT", Small},       {L"HELPCLOSED", Small},
+    {L"HELPOPEN", Small},    {L"TOPIC", Small},
+    {L"HOMEPAGE", Small},    {L"BACK", Small},
+    {L"FORWARD", Small},     {L"MAIL", Small},
+    {L"SEARCH", Small},      {L"OPTIONS", Large},
+    {L"APPHELP", Small},     {L"ABOUT", Small},
+    {L"LANG", Large},        {L"KEYS", Large},
+    {L"SHELL", Large},       {L"TIP", Large},
 };
 
 struct TGroupEntry {
@@ -102,7 +94,9 @@ TEST(ProgramResources, EveryIconHasItsSizesIn32BitsAndLoadsAtThem) {
         }
         std::sort(sizes.begin(), sizes.end());
         EXPECT_EQ(sizes, c.Sizes);
-        for (int size : {16, 32}) {
+        // Each scale's size loads as it is, not brought from another.
+        for (int size : c.Sizes) {
+            if (size == 256) continue;
             HICON icon = static_cast<HICON>(LoadImageW(self, c.Name, IMAGE_ICON, size, size, 0));
             ASSERT_NE(icon, nullptr) << size;
             {
@@ -252,7 +246,7 @@ TEST(ServiceResources, TarnovelCarriesItsIconAndTheManifest) {
     for (const TGroupEntry &e : ReadIconGroup(service.Get(), L"MAINICON"))
         sizes.push_back(e.Width);
     std::sort(sizes.begin(), sizes.end());
-    EXPECT_EQ(sizes, (std::vector<int>{16, 24, 32, 48, 256}));
+    EXPECT_EQ(sizes, Program);
     EXPECT_NE(ManifestOf(service.Get()).find("level=\"asInvoker\""), std::string::npos);
     // The service has no windows: none of the desktop program's pictures.
     EXPECT_EQ(FindResourceW(service.Get(), L"TRAYICONPROCESS", RT_GROUP_ICON), nullptr);

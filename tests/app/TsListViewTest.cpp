@@ -12,11 +12,15 @@
 #include "controls/DialogsEx.h"
 #include "support/GuiObjects.h"
 #include "support/PostedMessages.h"
+#include "support/PretendResolution.h"
 #include "timesync/OrvCfg.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <memory>
 
 namespace {
@@ -330,8 +334,8 @@ TEST_F(TsListView, ManyServerWindowsLeaveNoObjectBehind) {
 }
 
 // A list narrower than the designed columns fits them: no horizontal scroll bar hides the last
-// one, and the room of a vertical one stays free. A wider list, and widths set otherwise (the
-// user's, the store's), keep theirs.
+// one, and the room of a vertical one stays free. A wider list is filled; widths set otherwise
+// (the user's, the store's) stay.
 TEST_F(TsListView, DesignedColumnsFitANarrowerListAndOtherWidthsStay) {
     auto widths = [](TListForm &form) {
         std::vector<int> list;
@@ -356,7 +360,10 @@ TEST_F(TsListView, DesignedColumnsFitANarrowerListAndOtherWidthsStay) {
         EXPECT_LE(total, client.right - GetSystemMetrics(SM_CXVSCROLL)) << width;
         EXPECT_FALSE(GetWindowLongW(list, GWL_STYLE) & WS_HSCROLL) << width;
         if (width == 800) {
-            EXPECT_EQ(shown, designed);
+            // Wider than designed: shared as designed, the room of a scroll bar left free.
+            EXPECT_EQ(total, client.right - GetSystemMetrics(SM_CXVSCROLL));
+            for (size_t i = 0; i < shown.size(); ++i)
+                EXPECT_GT(shown[i], designed[i]) << "column " << i;
         }
     }
     TListForm form;
@@ -383,4 +390,130 @@ TEST_F(TsListView, AWideHeaderLeavesTheHostNamesWhole) {
     EXPECT_GE(label.right - label.left, text + 12)
         << "label " << label.left << ".." << label.right << ", text " << text << ", widths "
         << shown[0] << " " << shown[1] << " " << shown[2] << " " << shown[3];
+}
+
+namespace {
+
+// The ink of one header cell as the header shows it now: from the left of its first dark (text)
+// pixel to the right of its last, and the width of what is drawn in the sort glyph's grey.
+struct THeaderInk {
+    int TextWidth = 0, GlyphWidth = 0;
+};
+
+THeaderInk HeaderCellInk(HWND header, int left, int right) {
+    RedrawWindow(header, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    RECT client;
+    GetClientRect(header, &client);
+    HDC dc = GetDC(header);
+    int textLeft = right, textRight = left, glyphLeft = right, glyphRight = left;
+    for (int y = client.top; y < client.bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const COLORREF c = GetPixel(dc, x, y);
+            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+            if (r < 100 && g < 100 && b < 100) {
+                textLeft = std::min(textLeft, x);
+                textRight = std::max(textRight, x + 1);
+            }
+            // The glyph's bluish grey (110, 118, 128) and its smoothed edges at half of it or
+            // more: blue 9 to 18 above red, where the text's grey edges have none.
+            if (r < 180 && b - r >= 9 && b - r <= 18 && std::abs(2 * g - r - b) <= 6) {
+                glyphLeft = std::min(glyphLeft, x);
+                glyphRight = std::max(glyphRight, x + 1);
+            }
+        }
+    ReleaseDC(header, dc);
+    return {std::max(textRight - textLeft, 0), std::max(glyphRight - glyphLeft, 0)};
+}
+
+} // namespace
+
+// Every header shows its caption whole, the time's with the sort glyph of the list's scale
+// beside it, and the columns share the rest of the list: at 96 and at a pretended 192 pixels per
+// inch, in English and with captions grown in translation.
+TEST_F(TsListView, HeadersShowWholeWithTheGlyphOfTheirScaleAndTheColumnsFillTheList) {
+    const std::vector<std::wstring> english = {L"Host", L"Location", L"Time (ms)", L"Protocols"};
+    const std::vector<std::wstring> grown = {L"[Hóśt шш]", L"[Ĺóćáťíóń шшш]", L"[Ťíḿé (ḿś) шшш]",
+                                             L"[Ṕŕóťóćóĺś шшшш]"};
+    struct {
+        int PixelsPerInch;
+        const std::vector<std::wstring> &Captions;
+    } cases[] = {{96, english}, {192, english}, {96, grown}, {192, grown}};
+    for (const auto &c : cases) {
+        const TPretendResolution resolution(c.PixelsPerInch);
+        TListForm form;
+        // Short data: the headers decide, and all of them fit.
+        AddServers(form.Servers, {{L"a.test", true, false, 35}});
+        for (int i = 0; i < 4; ++i)
+            form.View->ListViewEx1->SetColumnCaption(i, c.Captions[static_cast<size_t>(i)]);
+        form.ShowNow();
+        // Placed before it was scaled: the whole header on the screen, to be read.
+        form.SetBounds(0, 0, form.Width(), form.Height());
+        Application->ProcessMessages();
+        TListViewEx &list = *form.View->ListViewEx1;
+        ASSERT_EQ(list.SortColumn(), 2);
+        const HWND header = list.HeaderHandle();
+        RECT client;
+        GetClientRect(list.Handle(), &client);
+        int left = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int width = list.Columns().Items(i)->Width();
+            const std::wstring &caption = c.Captions[static_cast<size_t>(i)];
+            const int text = TextExtent(list.Font().Handle(), caption).cx;
+            const THeaderInk ink = HeaderCellInk(header, left, left + width);
+            const std::string name = std::to_string(c.PixelsPerInch) + " DPI, column " +
+                                     std::to_string(i) + ", width " + std::to_string(width);
+            // A caption cut to "Tim..." has far less ink than its text measures.
+            EXPECT_GE(ink.TextWidth, text - MulDiv(4, c.PixelsPerInch, 96)) << name;
+            if (i == list.SortColumn()) {
+                const int glyph = MulDiv(9, c.PixelsPerInch, 96);
+                EXPECT_GE(ink.GlyphWidth, glyph - 2) << name;
+                EXPECT_LE(ink.GlyphWidth, glyph) << name;
+            }
+            left += width;
+        }
+        EXPECT_EQ(left, client.right - GetSystemMetrics(SM_CXVSCROLL))
+            << c.PixelsPerInch << " DPI: the columns fill the list";
+    }
+}
+
+// A list too narrow for its host names and its headers asks for the width that shows them, and
+// the layout rules widen its form for it as for a caption, also when the rows came after the
+// form was laid out (an options sheet fills its list when it is first shown): then the names
+// and every header show whole.
+TEST_F(TsListView, AListTooNarrowForItsNamesAndHeadersWidensItsForm) {
+    const std::wstring host = L"a-long-host-name.time-servers.example.net";
+    const std::vector<std::wstring> captions = {L"[Hóśt шш]", L"[Ĺóćáťíóń шшш]", L"[Ťíḿé (ḿś) шшш]",
+                                                L"[Ṕŕóťóćóĺś шшшш]"};
+    for (const bool rowsFirst : {true, false}) {
+        SCOPED_TRACE(rowsFirst ? "rows before the layout" : "rows after the layout");
+        TListForm form;
+        TListViewEx &list = *form.View->ListViewEx1;
+        for (int i = 0; i < 4; ++i)
+            list.SetColumnCaption(i, captions[static_cast<size_t>(i)]);
+        if (rowsFirst) {
+            AddServers(form.Servers, {{host.c_str(), true, false, 35}});
+            form.View->Refresh();
+        }
+        form.ShowNow();
+        const int laidOut = list.Width();
+        if (!rowsFirst) {
+            // The headers alone fit: what widens the form is the names.
+            EXPECT_EQ(list.CaptionNeeds(laidOut).cx, 0);
+            AddServers(form.Servers, {{host.c_str(), true, false, 35}});
+            form.View->Refresh();
+            Application->ProcessMessages(); // the form is laid out again, the columns fitted
+            EXPECT_GT(list.Width(), laidOut);
+        }
+        EXPECT_EQ(list.CaptionNeeds(list.Width()).cx, 0);
+        const RECT label = list.Items()[0]->DisplayRect(LVIR_LABEL);
+        EXPECT_GE(label.right - label.left, TextExtent(list.Font().Handle(), host).cx);
+        int left = 0;
+        for (int i = 0; i < 4; ++i) {
+            const int width = list.Columns().Items(i)->Width();
+            const int text = TextExtent(list.Font().Handle(), captions[static_cast<size_t>(i)]).cx;
+            EXPECT_GE(HeaderCellInk(list.HeaderHandle(), left, left + width).TextWidth, text - 4)
+                << "column " << i;
+            left += width;
+        }
+    }
 }

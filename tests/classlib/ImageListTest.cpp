@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -111,6 +113,64 @@ TEST(ChangeLink, ListenersHearOncePerBracketAndNeverDangle) {
     // The list goes first: the link lets go of it and is destroyed later without harm.
     list.reset();
     EXPECT_EQ(a.Images(), nullptr);
+}
+
+// A 16x16 icon with alpha: red and opaque on the left, blue at half alpha on the right, and a
+// transparent top-left corner.
+TIconHandle HalfAlphaIcon() {
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), 16, -16, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    TBitmapHandle color(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    auto *pixels = static_cast<uint32_t *>(bits);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x)
+            pixels[y * 16 + x] = x < 4 && y < 4 ? 0 : x < 8 ? 0xFFFF0000 : 0x800000FF;
+    TBitmapHandle mask(CreateBitmap(16, 16, 1, 1, nullptr));
+    ICONINFO parts{TRUE, 0, 0, mask.Get(), color.Get()};
+    return TIconHandle(CreateIconIndirect(&parts));
+}
+
+// An image list drawn at (0, 0) over grey.
+std::unique_ptr<TBitmap> DrawnOverGrey(HIMAGELIST list, int index, int width, int height) {
+    auto target = std::make_unique<TBitmap>(width, height);
+    target->Canvas().Brush().SetColor(RGB(128, 128, 128));
+    target->Canvas().FillRect({0, 0, width, height});
+    ImageList_Draw(list, index, target->Canvas().Handle(), 0, 0, ILD_NORMAL);
+    return target;
+}
+
+// The copy with a margin draws every image as the list does, alpha and mask kept, and leaves
+// the margin on its right untouched; nothing is stretched into it.
+TEST(ImageListWithMargin, ImagesKeepTheirPixelsAndGainATransparentMargin) {
+    TImageList images(nullptr);
+    images.AddIcon(HalfAlphaIcon().Get());
+    images.AddMasked(Square(16, clBlue).get(), clFuchsia);
+    for (int margin : {0, 1, 5}) {
+        const TUniqueHandle<TImageListHandleTraits> copy =
+            ImageListWithMargin(images.Handle(), margin);
+        ASSERT_TRUE(copy) << margin;
+        int width = 0, height = 0;
+        ImageList_GetIconSize(copy.Get(), &width, &height);
+        EXPECT_EQ(width, 16 + margin);
+        EXPECT_EQ(height, 16);
+        ASSERT_EQ(ImageList_GetImageCount(copy.Get()), 2);
+        for (int i = 0; i < 2; ++i) {
+            const auto want = DrawnOverGrey(images.Handle(), i, width, height);
+            const auto got = DrawnOverGrey(copy.Get(), i, width, height);
+            int differ = 0;
+            for (int y = 0; y < height; ++y)
+                for (int x = 0; x < width; ++x) {
+                    const COLORREF a = want->Canvas().Pixel(x, y), b = got->Canvas().Pixel(x, y);
+                    if (std::abs(GetRValue(a) - GetRValue(b)) > 2 ||
+                        std::abs(GetGValue(a) - GetGValue(b)) > 2 ||
+                        std::abs(GetBValue(a) - GetBValue(b)) > 2)
+                        ++differ;
+                }
+            EXPECT_EQ(differ, 0) << "image " << i << ", margin " << margin;
+        }
+    }
+    EXPECT_FALSE(ImageListWithMargin(nullptr, 4));
 }
 
 TEST(NewImageList, TitlesAreFoundIgnoringCaseFirstWins) {

@@ -2,11 +2,12 @@
 // stored under "View" and comes back (its widths at the resolution that reads them), a window
 // made again keeps the live view, stored column data is bounded, Space and clicks toggle
 // three-state check boxes, dropped files arrive in order, the shared check images outlive any
-// one list, the cell text hook respects the window's buffer, and rows leave room for the grid
-// line the list draws below the text.
+// one list, the cell text hook respects the window's buffer, rows leave room for the grid line
+// the list draws below the text, and fitted columns follow the sort glyph and the rows' font.
 #include "controls/ListViewEx.h"
 
 #include "classlib/Application.h"
+#include "classlib/Graphics.h"
 #include "classlib/Themes.h"
 #include "controls/MenusEx.h"
 #include "foundation/AppIni.h"
@@ -233,6 +234,69 @@ TEST(ListViewEx, ViewIsStoredUnderViewAndComesBack) {
     Application->ProcessMessages(); // the new window's deferred load is posted
     EXPECT_EQ(g.List->Columns().Order(), (std::vector<int>{2, 0, 1}));
     EXPECT_EQ(g.Ready, 1);
+}
+
+// Widths the list's owner fitted are not stored: the next list is fitted again (in another
+// language, say). Widths changed since the fit, the user's, are.
+TEST(ListViewEx, FittedWidthsAreFittedAgainAndOthersStored) {
+    for (const bool changedSince : {false, true}) {
+        TServerList f;
+        f.Show();
+        f.List->Columns().Items(1)->SetWidth(60);
+        f.List->SetFittedWidths({150, 60, 150});
+        if (changedSince) f.List->Columns().Items(0)->SetWidth(170);
+        f.Form.reset();
+        TServerList g;
+        g.Show();
+        EXPECT_EQ(g.List->Columns().Items(0)->Width(), changedSince ? 170 : 150) << changedSince;
+        EXPECT_EQ(g.List->Columns().Items(1)->Width(), changedSince ? 60 : 80) << changedSince;
+    }
+}
+
+// A list that fits its columns gives each header the room of its caption and of the sort glyph
+// where that is now, measures each row's texts in the font the row is drawn in, and leaves
+// alone the widths the user set.
+TEST(ListViewEx, FittedColumnsFollowTheSortGlyphAndTheRowsFont) {
+    TServerList f;
+    f.List->SetAutoStore(false);
+    f.List->SetColumnFit(true);
+    f.List->SetKeyColumn(0);
+    f.List->SetSortColumn(0);
+    f.Form->SetClientWidth(300);
+    f.Row(L"time.example.net", L"25", L"2026-01-02");
+    f.Show();
+    Application->ProcessMessages(); // fitted once the window is done with its sizing
+    auto headersWhole = [&](const char *when) {
+        for (int i = 0; i < 3; ++i) {
+            const TListColumn *column = f.List->Columns().Items(i);
+            EXPECT_GE(column->Width(), TextExtent(f.List->Font().Handle(), column->Caption()).cx +
+                                           f.List->HeaderCaptionRoom(i))
+                << when << ", column " << i;
+        }
+    };
+    headersWhole("sorted by the first column");
+    // The glyph's room is more than a header's margins: it moved with the sort.
+    EXPECT_GT(f.List->HeaderCaptionRoom(0), f.List->HeaderCaptionRoom(1));
+    f.List->SetSortColumn(1);
+    Application->ProcessMessages();
+    headersWhole("sorted by the second column");
+
+    // Room for the name in a font three times as large, not for every cell in it.
+    f.Form->SetClientWidth(460);
+    Application->ProcessMessages();
+    TFont large;
+    large.Assign(f.List->Font());
+    large.SetHeight(3 * f.List->Font().Height());
+    f.List->OnGetRowFont = [&](TObject *, const TListItem *, HFONT &font) {
+        font = large.Handle();
+    };
+    f.List->FitColumns();
+    const RECT label = f.List->Items()[0]->DisplayRect(LVIR_LABEL);
+    EXPECT_GE(label.right - label.left, TextExtent(large.Handle(), L"time.example.net").cx);
+
+    f.List->Columns().Items(2)->SetWidth(40);
+    f.List->FitColumns();
+    EXPECT_EQ(f.List->Columns().Items(2)->Width(), 40) << "the user's width stays";
 }
 
 // Changes made after the stored view was read survive a window made again, whether the list's

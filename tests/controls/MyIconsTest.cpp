@@ -275,10 +275,11 @@ TEST(MyIconResource, TheProgramsOwnGroupsWriteTheirSourceFiles) {
     }
     TMyIcon main;
     main.LoadFromResource(GetModuleHandleW(nullptr), L"MAINICON", true);
-    ASSERT_EQ(main.ImageCount(), 5);
+    // 16, 20, 24, 32, 40, 48, 64 and 256.
+    ASSERT_EQ(main.ImageCount(), 8);
     EXPECT_EQ(main.FindBestImage(16, 16), 0);
-    EXPECT_EQ(main.GetImage(4).Width(), 256); // stored as PNG
-    EXPECT_NE(main.GetImage(4).Handle(), nullptr);
+    EXPECT_EQ(main.GetImage(7).Width(), 256); // stored as PNG
+    EXPECT_NE(main.GetImage(7).Handle(), nullptr);
 }
 
 TEST(MyIconResource, GroupsLoadWithAllImagesAndWriteTheSameFiles) {

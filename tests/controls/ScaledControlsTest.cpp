@@ -1,7 +1,8 @@
 // The controls of controls/ at a higher DPI: what each keeps in pixels of its own (the spin
-// buttons of a number box, the check boxes and images of a list, a tree's and a tool bar's
-// images, a radio group's insets, an image button's image and margins) is its size at 96 pixels
-// per inch times the scale, in a form built and scaled as the program does it.
+// buttons of a number box, the check boxes and images of a list and the gap from an image to
+// its row's text, a tree's and a tool bar's images, a radio group's insets, an image button's
+// image and margins) is its size at 96 pixels per inch times the scale, in a form built and
+// scaled as the program does it.
 #include "classlib/Application.h"
 #include "classlib/ToolBar.h"
 #include "controls/ImageListUtils.h"
@@ -50,6 +51,9 @@ struct TScaledControls {
                                       .SmallImages = Images,
                                       .AutoStore = false,
                                       .CheckBoxesEx = true});
+        TListItem *row = List->Items().Add();
+        row->SetCaption(L"time.example.net");
+        row->SetImageIndex(0);
         Tree =
             new TTreeViewEx(form, {.Parent = form, .Bounds = {8, 170, 150, 60}, .Images = Images});
         Tree->Items().AddChild(nullptr, L"Servers")->SetImageIndex(0);
@@ -95,6 +99,38 @@ int ToolButtonWidth(TToolBar *bar, int index) {
     return box.right - box.left;
 }
 
+int ImageHeight(HIMAGELIST images) {
+    int width = 0, height = 0;
+    return ImageList_GetIconSize(images, &width, &height) ? height : 0;
+}
+
+bool Coloured(COLORREF c) {
+    const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
+    return std::max({r, g, b}) - std::min({r, g, b}) > 80;
+}
+
+// The pixels between the first row's image and its text, from a paint into a bitmap: from the
+// end of the image's square (its artwork may leave a column of its own free) to the text's
+// first dark column.
+int ImageToTextGap(TListViewEx *list) {
+    RECT icon{LVIR_ICON, 0, 0, 0}, label{LVIR_LABEL, 0, 0, 0};
+    SendMessageW(list->Handle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&icon));
+    SendMessageW(list->Handle(), LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&label));
+    const int imageEnd = icon.left + ImageHeight(reinterpret_cast<HIMAGELIST>(SendMessageW(
+                                         list->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
+    TBitmap shot(list->ClientWidth(), list->ClientHeight());
+    SendMessageW(list->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(shot.Canvas().Handle()),
+                 PRF_CLIENT | PRF_ERASEBKGND);
+    int textLeft = label.right;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = imageEnd; x < label.right; ++x) {
+            const COLORREF c = shot.Canvas().Pixel(x, y);
+            if (!Coloured(c) && std::max({GetRValue(c), GetGValue(c), GetBValue(c)}) < 128)
+                textLeft = std::min(textLeft, x);
+        }
+    return textLeft - imageEnd;
+}
+
 SIZE IdealSize(TMyActionBitBtn *button) {
     SIZE size{};
     SendMessageW(button->Handle(), BCM_GETIDEALSIZE, 0, reinterpret_cast<LPARAM>(&size));
@@ -108,14 +144,11 @@ int ColouredWidth(TMyActionBitBtn *button) {
                  PRF_CLIENT | PRF_ERASEBKGND);
     int left = shot.Width(), right = -1;
     for (int y = 0; y < shot.Height(); ++y)
-        for (int x = 0; x < shot.Width(); ++x) {
-            const COLORREF c = shot.Canvas().Pixel(x, y);
-            const int r = GetRValue(c), g = GetGValue(c), b = GetBValue(c);
-            if (std::max({r, g, b}) - std::min({r, g, b}) > 80) {
+        for (int x = 0; x < shot.Width(); ++x)
+            if (Coloured(shot.Canvas().Pixel(x, y))) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
-        }
     return right - left + 1;
 }
 
@@ -134,13 +167,16 @@ TEST(ScaledControls, SizesOfTheirOwnAreTheirDesignSizesTimesTheScale) {
          1},
         {"list: check box width", [](auto &f) { return f.List->StateImages()->Width(); }, 1},
         {"list: check box height", [](auto &f) { return f.List->StateImages()->Height(); }, 1},
-        // Made from the icons' own larger images.
-        {"list: image width",
+        // Made from the icons' own larger images (the list's width carries the gap below).
+        {"list: image height",
          [](auto &f) {
-             return ImageWidth(reinterpret_cast<HIMAGELIST>(
+             return ImageHeight(reinterpret_cast<HIMAGELIST>(
                  SendMessageW(f.List->Handle(), LVM_GETIMAGELIST, LVSIL_SMALL, 0)));
          },
          0},
+        // The system's gap stays 4 pixels at every scale: the images bring the rest.
+        {"list: gap between a row's image and its text",
+         [](auto &f) { return ImageToTextGap(f.List); }, 1},
         {"tree: image width",
          [](auto &f) {
              return ImageWidth(reinterpret_cast<HIMAGELIST>(

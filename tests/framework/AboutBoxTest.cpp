@@ -155,7 +155,10 @@ TEST(AboutBox, ALongNoticeWidensTheBoxAndTheBannerKeepsItsProportions) {
         EXPECT_TRUE(EqualRect(&drawn, &client));
         // Its edges round apart from the box's by a pixel.
         EXPECT_NEAR(box->Image1->Width(), box->ClientWidth() - 2 * box->Image1->Left(), 1);
-        EXPECT_NEAR(box->Image1->Width() * 109.0 / 350.0, box->Image1->Height(), 0.5);
+        // In the proportions of the picture shown: each scale's picture rounds its sides apart.
+        const TPicture &logo = box->Image1->Picture();
+        EXPECT_NEAR(box->Image1->Width() * double(logo.Height()) / logo.Width(),
+                    box->Image1->Height(), 0.5);
         EXPECT_EQ(box->Image1->Top(), bannerTop);
         EXPECT_GT(box->Label1->Top(), box->Image1->Top() + box->Image1->Height());
     }

@@ -1,6 +1,8 @@
-// The options page "Keyboard": the list of shortcuts, edits made on a copy, the edit dialog,
-// and the live shortcuts changed only when the options are accepted (pressed on the X server).
+// The options page "Keyboard": the list of shortcuts with its columns fitted, edits made on a
+// copy, the edit dialog, and the live shortcuts changed only when the options are accepted
+// (pressed on the X server).
 #include "classlib/ActnList.h"
+#include "classlib/Graphics.h"
 #include "classlib/Application.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/HotKey.h"
@@ -241,6 +243,30 @@ TEST_F(KeyboardPage, ANewShortcutTakesEffectOnOkOnly) {
         << HeldKeysText({VK_F4, VK_F5});
     EXPECT_EQ(Runs, 3);
     EXPECT_FALSE(keys.WentDown(VK_F5));
+}
+
+// The shortcuts' list fits its columns as every list of columns does: the headers show whole,
+// the sorted one with its glyph, also grown in translation, and the columns fill the list.
+TEST_F(KeyboardPage, TheListsColumnsShowTheirHeadersWholeAndFillIt) {
+    MakeLive(ListKeys);
+    THotKeysOptionsPageFrame *page = ShowPage();
+    TListViewEx *list = page->AppShortCutsView1->ListViewEx1;
+    for (const std::wstring &title : {std::wstring(L"Title"), std::wstring(L"[Tíťĺé шмыж щюфм]")}) {
+        list->SetColumnCaption(0, title);
+        list->SetColumnCaption(1, L"[Śhóŕťćúť шмыж щюфм]");
+        Application->ProcessMessages();
+        RECT client;
+        GetClientRect(list->Handle(), &client);
+        int total = 0;
+        for (int i = 0; i < 2; ++i) {
+            const TListColumn *column = list->Columns().Items(i);
+            EXPECT_GE(column->Width(), TextExtent(list->Font().Handle(), column->Caption()).cx +
+                                           list->HeaderCaptionRoom(i))
+                << "column " << i;
+            total += column->Width();
+        }
+        EXPECT_EQ(total, client.right - GetSystemMetrics(SM_CXVSCROLL)) << "the list is filled";
+    }
 }
 
 } // namespace
