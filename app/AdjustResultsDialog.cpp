@@ -110,8 +110,9 @@ TAdjustResultsDialog::TAdjustResultsDialog(TComponent *owner) : TClockGenForm(ow
     main.Skip(3);
 
     const TDialogLayout::TPair offsetRow = main.LabelAndControl(CaptionWidth + 32);
-    FValueLeft = lbCurrTime->Left();
-    FEditorLeft = offsetRow.Control.Left;
+    // Kept at 96 pixels per inch: the form scales after it is built.
+    FValueLeft = MulDiv(lbCurrTime->Left(), 96, CurrentPixelsPerInch());
+    FEditorLeft = MulDiv(offsetRow.Control.Left, 96, CurrentPixelsPerInch());
     ApplyCustomOffsetCheck = new TCheckBoxEx(
         this, {.Parent = MainPanel,
                .Bounds = {offsetRow.Label.Left,
@@ -221,7 +222,7 @@ void TAdjustResultsDialog::ArrangeColumns() {
         captions = std::max(
             captions,
             static_cast<int>(TextExtent(label->Font().Handle(), label->Caption()).cx) + du.X(2));
-    const int valueLeft = std::max(FValueLeft, Label1->Left() + captions + gap);
+    const int valueLeft = std::max(ScaleDesigned(FValueLeft), Label1->Left() + captions + gap);
     for (TLabel *label : {Label1, Label3, Label5})
         label->SetWidth(valueLeft - gap - label->Left());
     for (TLabel *label : {lbCurrTime, lbInaccuracy, lbSuggTime})
@@ -232,9 +233,9 @@ void TAdjustResultsDialog::ArrangeColumns() {
                                                         ApplyCustomOffsetCheck->Caption()),
                                              GetCheckMarkSize(), GetSystemMetrics(SM_CYBORDER))
                              .cx;
-    const int editorLeft =
-        std::max(FEditorLeft, ApplyCustomOffsetCheck->Left() +
-                                  std::max(boxWidth, ApplyCustomOffsetCheck->Width()) + gap);
+    const int editorLeft = std::max(ScaleDesigned(FEditorLeft),
+                                    ApplyCustomOffsetCheck->Left() +
+                                        std::max(boxWidth, ApplyCustomOffsetCheck->Width()) + gap);
     CustomOffsetEdit->SetLeft(editorLeft);
     GrowBy(editorLeft + CustomOffsetEdit->Width() - ContentRight());
 }

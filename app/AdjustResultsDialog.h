@@ -58,7 +58,8 @@ private:
     void ArrangeColumns();
     void GrowBy(int excess);
     int ContentRight() const;
-    // Where the figures and the offset editor start at the least.
+    // Where the figures and the offset editor start at the least, in pixels at 96 pixels per
+    // inch.
     int FValueLeft = 0, FEditorLeft = 0;
 };
 

@@ -2,6 +2,7 @@
 
 #include "classlib/AccessKeyText.h"
 #include "classlib/Handles.h"
+#include "classlib/ImageDrawWatch.h"
 #include "classlib/Themes.h"
 
 #include <vsstyle.h>
@@ -311,6 +312,7 @@ void DrawGlyph(HDC dc, TBitmap &glyph, const RECT &rect, bool enabled) {
         canvas.Draw(x, y, &glyph);
         return;
     }
+    const TImageDrawnNote note(dc, {x, y, x + glyph.Width(), y + glyph.Height()}, &glyph);
     DrawStateW(dc, nullptr, nullptr, reinterpret_cast<LPARAM>(glyph.Handle()), 0, x, y,
                glyph.Width(), glyph.Height(), DST_BITMAP | DSS_DISABLED);
 }

@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include "classlib/ImageDrawWatch.h"
 #include "classlib/Picture.h"
 
 #include <utility>
@@ -140,7 +141,7 @@ void TCanvas::Draw(int x, int y, TGraphic *graphic) {
 
 void TCanvas::StretchDraw(const RECT &rect, TGraphic *graphic) {
     if (!graphic || graphic->Empty()) return;
-    Prepare(0);
+    const TImageDrawnNote note(Prepare(0), rect, graphic);
     graphic->Draw(*this, rect);
     Changed();
 }

@@ -77,20 +77,25 @@ TCaptionRoom CaptionRoom(TButton &button) {
         false};
 }
 
+// The width a button needs for its caption: a plain button's frame and focus rectangle take a
+// few dialog units on each side, an owner-drawn one's ideal width holds them already.
+int CaptionWidthWithFrame(TButton &button) {
+    const TCaptionRoom room = CaptionRoom(button);
+    return room.Width + TDialogUnits(button).X(room.Ideal ? 4 : 12);
+}
+
 } // namespace
 
 int ButtonWidthForCaption(TButton &button) {
-    const TDialogUnits du(button);
-    const TCaptionRoom room = CaptionRoom(button);
-    const int needed = room.Width + du.X(room.Ideal ? 4 : 12);
-    return std::max(needed, du.X(TDialogLayout::ButtonWidth));
+    return std::max(CaptionWidthWithFrame(button),
+                    TDialogUnits(button).X(TDialogLayout::ButtonWidth));
 }
 
 bool ButtonCaptionFits(TButton &button, int width) {
     if (width < 0) width = button.Width();
-    const TCaptionRoom room = CaptionRoom(button);
-    // A plain button's frame and focus rectangle take a few pixels on each side.
-    return room.Width + (room.Ideal ? 0 : 2 * GetSystemMetrics(SM_CXEDGE) + 4) <= width;
+    // The room a button grows to when its caption does not fit: one rule in dialog units, so
+    // that a caption that fits at one scale fits at every other.
+    return CaptionWidthWithFrame(button) <= width;
 }
 
 int WidthShowingCaption(TButton &button, int width) {
@@ -171,6 +176,8 @@ int GrowForm(TWinControl &form, int d, bool across) {
     const RECT area = WorkAreaOf(form);
     const int room =
         across ? (area.right - area.left) - form.Width() : (area.bottom - area.top) - form.Height();
+    if (d > room)
+        if (auto *f = dynamic_cast<TCustomForm *>(&form)) f->NoteScreenLimit(across, !across);
     d = std::min(d, std::max(room, 0));
     if (d <= 0) return 0;
     const int before = across ? form.ClientWidth() : form.ClientHeight();

@@ -93,9 +93,8 @@ class TButton;
 // button width. No window is made for the asking.
 int ButtonWidthForCaption(TButton &button);
 
-// The button shows its caption whole: the caption, its frame and focus rectangle within its
-// width (an owner-drawn button tells the size it needs through BCM_GETIDEALSIZE), or within
-// Width when one is given.
+// The button shows its caption whole: its width (or Width when one is given) holds the caption
+// with the air ButtonWidthForCaption gives it, the same number of dialog units at every scale.
 bool ButtonCaptionFits(TButton &button, int width = -1);
 // Width when the button's caption fits in it, and ButtonWidthForCaption otherwise: for a layout
 // that gives its buttons a width of its own.

@@ -103,6 +103,13 @@ LPCWSTR MessageTypeIcon(TMsgDlgType type) {
     }
 }
 
+namespace {
+
+// The longest line of a message, in pixels at 96 pixels per inch.
+constexpr int MessageLineDesign = 512;
+
+} // namespace
+
 TMessageForm::TMessageForm(TComponent *owner) : TForm(owner) {}
 
 void TMessageForm::SetFooter(TWinControl *control) {
@@ -113,9 +120,12 @@ void TMessageForm::SetFooter(TWinControl *control) {
 void TMessageForm::Arrange() {
     if (!FMessage) return;
     const TDialogUnits units(*this);
-    // The longest line: half the screen, in the pixels of the form's present scale.
-    const int widest =
-        MulDiv(GetSystemMetrics(SM_CXSCREEN), PixelsPerInch(), Screen->PixelsPerInch()) / 2;
+    // The longest line: 512 pixels at 96 pixels per inch (half the smallest screen the program
+    // is made for), scaled as the form, so that a message wraps alike at every scale; never
+    // more than half the screen, in the pixels of the form's present scale.
+    const int widest = std::min(
+        MulDiv(MessageLineDesign, PixelsPerInch(), 96),
+        MulDiv(GetSystemMetrics(SM_CXSCREEN), PixelsPerInch(), Screen->PixelsPerInch()) / 2);
     const int textWidth = std::max<int>(
         FMessage->Width(), FMessage->CaptionNeeds(std::max(widest, FMessage->Width())).cx);
     const int textHeight = std::max<int>(FMessage->Height(), FMessage->CaptionNeeds(textWidth).cy);

@@ -91,6 +91,28 @@ public:
     void SetParentWindow(HWND value);
     bool Scaled() const { return FScaled; }
     void SetScaled(bool value) { FScaled = value; }
+    // How the placement sized each side of the form, when it took it from the screen rather
+    // than from the design: the placement code says so as it sizes (SizeFormToWorkArea,
+    // StretchFormToWorkArea, a message's lines as long as half the screen, growth stopped at the
+    // work area's edge), and a scale check compares such a side with the screen, not with the
+    // design scaled (tests/support/ScaleRecord.h). The last word for a side counts.
+    enum class TScreenSizing : unsigned char {
+        None,  // the design and the layout rules sized it
+        Share, // a share of the work area: it follows the screen's size, not the design's
+        Shape, // follows the other side (a Share) by the form's shape
+        Limit  // its own size, cut to what the screen leaves (the screen was the smaller)
+    };
+    TScreenSizing WidthScreenSizing() const { return FWidthSizing; }
+    TScreenSizing HeightScreenSizing() const { return FHeightSizing; }
+    void NoteScreenSizing(TScreenSizing width, TScreenSizing height) {
+        FWidthSizing = width;
+        FHeightSizing = height;
+    }
+    // A side cut to the screen (Limit); the other side keeps what it had.
+    void NoteScreenLimit(bool width, bool height) {
+        if (width) FWidthSizing = TScreenSizing::Limit;
+        if (height) FHeightSizing = TScreenSizing::Limit;
+    }
     TWinControl *ActiveControl() const { return FActiveControl; }
     void SetActiveControl(TWinControl *value);
     // The buttons that Enter and Esc click.
@@ -156,6 +178,7 @@ private:
     HWND FParentWindow = nullptr;
     bool FParentWindowSet = false;
     bool FScaled = true;
+    TScreenSizing FWidthSizing = TScreenSizing::None, FHeightSizing = TScreenSizing::None;
     int FPixelsPerInch = 96;
     bool FModal = false;
     bool FPlaced = false;

@@ -1,5 +1,7 @@
 #include "ImageList.h"
 
+#include "classlib/ImageDrawWatch.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -291,6 +293,7 @@ void TCustomImageList::Draw(TCanvas &canvas, int x, int y, int index, bool enabl
 
 void TCustomImageList::Draw(TCanvas &canvas, int x, int y, int index, UINT style, bool enabled) {
     if (index < 0) return;
+    const TImageDrawnNote note(canvas, {x, y, x + FWidth, y + FHeight}, nullptr, this);
     DoDraw(index, canvas, x, y, style, enabled);
 }
 

@@ -293,8 +293,12 @@ void TToolBar::SetImages(TCustomImageList *value) {
     ApplyImages();
 }
 
-void TToolBar::ChangeScale(int, int) {
+void TToolBar::ChangeScale(int m, int d) {
+    // A separator's width is in the bar's pixels, as a placed control's is.
+    for (TToolButton *button : FButtons)
+        if (IsGap(button->FStyle)) button->FWidth = MulDiv(button->FWidth, m, d);
     ApplyImages();
+    RebuildButtons();
 }
 
 void TToolBar::ApplyImages() {

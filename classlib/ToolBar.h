@@ -130,7 +130,7 @@ protected:
     void CreateWndDone() override;
     LRESULT WndProc(UINT msg, WPARAM wp, LPARAM lp) override;
     void Notification(TComponent *component, TOperation operation) override;
-    // The images follow the bar's scale.
+    // The images and the separators' widths follow the bar's scale.
     void ChangeScale(int m, int d) override;
     // The tool tip of a button: the short part of its hint; a derived bar may change it (empty:
     // none).

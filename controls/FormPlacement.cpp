@@ -114,11 +114,18 @@ void SizeFormToWorkArea(TCustomForm *form, int percent) {
     // Centred in the work area, which a taskbar makes smaller than the monitor.
     form->SetBounds(area.left + (areaWidth - width) / 2, area.top + (areaHeight - height) / 2,
                     width, height);
+    // Both sides follow the screen: one takes its share, the other the form's shape.
+    using enum TCustomForm::TScreenSizing;
+    if (height == MulDiv(areaHeight, percent, 100))
+        form->NoteScreenSizing(Shape, Share);
+    else
+        form->NoteScreenSizing(Share, Shape);
 }
 
 void StretchFormToWorkArea(TCustomForm *form) {
     const RECT area = FillArea();
     form->SetBounds(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    form->NoteScreenSizing(TCustomForm::TScreenSizing::Share, TCustomForm::TScreenSizing::Share);
 }
 
 bool GetFormDesignScale(const TComponent *component, int &multiplier, int &divisor) {

@@ -17,7 +17,8 @@ void CenterFormOnMonitor(TCustomForm *form);
 // (unless its least size is larger).
 void SizeFormToWorkArea(TCustomForm *form, int percent);
 // Gives the form that work area as its bounds, frame included: a maximised look without the
-// maximised state.
+// maximised state. Both say so to the form (TCustomForm::NoteScreenSizing: the side that took a share
+// of the work area, and the side that follows it by the form's shape).
 void StretchFormToWorkArea(TCustomForm *form);
 // Whether the form holding Component (a non-control goes to its owner, then up its parents)
 // scales and runs at other than 96 pixels per inch; then Multiplier/Divisor scale sizes made

@@ -1,5 +1,6 @@
 #include "IconMetrics.h"
 
+#include "classlib/ImageDrawWatch.h"
 #include "foundation/WinUtils.h"
 
 namespace {
@@ -58,5 +59,6 @@ void DrawIconCentred(HDC dc, HICON icon, const RECT &slot) {
     if (size.cx <= 0 || size.cy <= 0) return;
     const int left = slot.left + (slot.right - slot.left - size.cx) / 2;
     const int top = slot.top + (slot.bottom - slot.top - size.cy) / 2;
+    const TImageDrawnNote note(dc, {left, top, left + size.cx, top + size.cy});
     DrawIconEx(dc, left, top, icon, size.cx, size.cy, 0, nullptr, DI_NORMAL);
 }

@@ -2,6 +2,7 @@
 
 #include "classlib/Bitmap.h"
 #include "classlib/Icon.h"
+#include "classlib/ImageDrawWatch.h"
 #include "classlib/SystemProc.h"
 #include "controls/FormPlacement.h"
 #include "controls/MyIcons.h"
@@ -359,6 +360,8 @@ void TNewImageList::DoDrawSized(int index, TCanvas &canvas, const RECT &rect, bo
         return;
     }
     HDC dc = canvas.Handle();
+    // The icon's own image at the size asked, whichever way it is drawn below.
+    const TImageDrawnNote note(dc, rect, nullptr, this);
     if (enabled) {
         DrawIconEx(dc, rect.left, rect.top, handle, width, height, 0, nullptr, DI_NORMAL);
         return;

@@ -305,7 +305,7 @@ void THelpViewForm::SetWindowMode(bool windowMode) {
             HintPanel->SetAlign(alNone);
             // The panel takes the popup's width (the text wraps there), and its height from
             // the text once it is shown.
-            HintPanel->SetBounds(0, 0, Width(), 100);
+            HintPanel->SetBounds(0, 0, Width(), ScaleDesigned(100));
             SetBorderStyle(bsNone);
             SetMenu(nullptr);
         }
@@ -326,6 +326,9 @@ void THelpViewForm::FitToMonitor() {
         fitted = FitHelpPopup(bounds, work);
     }
     SetBounds(fitted.left, fitted.top, fitted.right - fitted.left, fitted.bottom - fitted.top);
+    // A window larger than the screen was cut to it.
+    NoteScreenLimit(fitted.right - fitted.left < bounds.right - bounds.left,
+                    fitted.bottom - fitted.top < bounds.bottom - bounds.top);
 }
 
 void THelpViewForm::DoShow() {

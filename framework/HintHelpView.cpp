@@ -405,9 +405,11 @@ void THintHelpView::AutoSizeHint() {
 bool THintHelpView::TextContainsAll(const std::wstring &text,
                                     const std::vector<std::wstring> &words) {
     if (!FSearchEdit) {
-        FSearchEdit = new TRichEditEx(
-            this,
-            {.Parent = this, .Bounds = {0, 0, 400, 100}, .Visible = false, .BorderStyle = bsNone});
+        FSearchEdit =
+            new TRichEditEx(this, {.Parent = this,
+                                   .Bounds = {0, 0, ScaleDesigned(400), ScaleDesigned(100)},
+                                   .Visible = false,
+                                   .BorderStyle = bsNone});
     }
     ComputeFont();
     LoadText(FSearchEdit, text, nullptr);

@@ -11,10 +11,11 @@
 #
 # ORVIX_DPI=N takes them at N pixels per inch (96 to 240; 120 is 125 % display scaling, 144 is
 # 150 %) into build/screenshots-<N>dpi; ORVIX_LANGUAGES="English Russian" takes only those
-# languages. The 96-DPI run keeps each window's fonts and size beside its picture
-# (<window>.scale); a run at another DPI compares every window with them and fails one whose
-# fonts did not scale, whose rich text changed its points or that did not grow. A language
-# without 96-DPI records has its 96-DPI pictures taken first, of the same windows.
+# languages. The 96-DPI run keeps each window's sizes, fonts and images beside its picture
+# (<window>.scale, which names the build that wrote it); a run at another DPI compares every
+# window with its own record and fails one that did not scale, or that has no record of this
+# build. A language without 96-DPI records, or with records older than the program, has its
+# 96-DPI pictures taken first, of the same windows.
 #
 # Adding a window is one line in the file of its area under tests/programs/screenshots/
 # (ClassLibWindows.cpp, ControlsWindows.cpp, FrameworkWindows.cpp, AppWindows.cpp):
@@ -46,18 +47,32 @@ if [ -n "${ORVIX_LANGUAGES:-}" ]; then
   languages=("${chosen[@]}")
 fi
 
-# Another DPI is compared with the 96-DPI pictures of the same language: those that have none
-# are taken first (ORVIX_SCREENSHOTS_KEEP leaves the other languages' pictures where they are).
+# Another DPI is compared with the 96-DPI pictures of the same language, each window with its
+# own record: a language without records, or with records older than the program, has its
+# 96-DPI pictures taken first (ORVIX_SCREENSHOTS_KEEP leaves the other languages' pictures where
+# they are). The program itself fails a window whose record is missing or of another build.
 dpi=${ORVIX_DPI:-96}
 records96="$root/build/screenshots"
+program="$root/build/x86_64/screenshots/screenshots.exe"
 rc=0
+# The records of a language are there and newer than the program (the windows that are not
+# ours have none); one window's missing record fails that window.
+records_current() {
+  local record found=0
+  for record in "$1"/*.scale; do
+    [ -e "$record" ] || return 1
+    found=1
+    [ "$record" -nt "$program" ] || return 1
+  done
+  [ "$found" -eq 1 ]
+}
 if [ "$dpi" != 96 ]; then
   missing=()
   for language in "${languages[@]}"; do
-    compgen -G "$records96/$language/*.scale" >/dev/null || missing+=("$language")
+    records_current "$records96/$language" || missing+=("$language")
   done
   if [ ${#missing[@]} -gt 0 ]; then
-    echo "== No 96-DPI records of ${missing[*]}: their 96-DPI pictures first"
+    echo "== No 96-DPI records of this program for ${missing[*]}: their 96-DPI pictures first"
     ORVIX_DPI=96 ORVIX_LANGUAGES="${missing[*]}" ORVIX_SCREENSHOTS_KEEP=1 bash "$0" "$@" || rc=1
     echo "== Back to $dpi DPI"
   fi
@@ -65,7 +80,6 @@ fi
 
 source "$root/scripts/wine-env.sh"
 
-program="$root/build/x86_64/screenshots/screenshots.exe"
 # Each DPI (ORVIX_DPI, see scripts/wine-env.sh) has a folder of its own.
 out="$root/build/screenshots"
 [ "$dpi" -eq 96 ] || out="$root/build/screenshots-${dpi}dpi"

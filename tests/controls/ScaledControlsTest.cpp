@@ -60,7 +60,7 @@ struct TScaledControls {
         Tools = new TToolBar(form, {.Parent = form,
                                     .Bounds = {0, 0, 400, 30},
                                     .Align = alBottom,
-                                    .Buttons = {{.ImageIndex = 0}},
+                                    .Buttons = {{.ImageIndex = 0}, {.Style = tbsSeparator}},
                                     .Images = Images});
         Group = new TRadioGroupEx(form, {.Parent = form,
                                          .Bounds = {220, 40, 170, 80},
@@ -90,6 +90,13 @@ struct TScaledControls {
 int ImageWidth(HIMAGELIST images) {
     int width = 0, height = 0;
     return ImageList_GetIconSize(images, &width, &height) ? width : 0;
+}
+
+// The width of a tool bar's button as the bar lays it out.
+int ToolButtonWidth(TToolBar *bar, int index) {
+    RECT box{};
+    SendMessageW(bar->Handle(), TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&box));
+    return box.right - box.left;
 }
 
 int ImageHeight(HIMAGELIST images) {
@@ -182,6 +189,7 @@ TEST(ScaledControls, SizesOfTheirOwnAreTheirDesignSizesTimesTheScale) {
                  SendMessageW(f.Tools->Handle(), TB_GETIMAGELIST, 0, 0)));
          },
          0},
+        {"tool bar: separator width", [](auto &f) { return ToolButtonWidth(f.Tools, 1); }, 1},
         {"radio group: inset of its buttons", [](auto &f) { return f.Group->Buttons(0)->Left(); },
          1},
         // The frame around them is the theme's, at its own size.

@@ -6,12 +6,12 @@
 // The language is a language file beside the program. A window that fails is named on the
 // output and makes the exit code 1; the others are still pictured. -dumpconstants writes the
 // English texts of the pictures into Default.lng beside the program (see SaveTemplates). At 96
-// pixels per inch each window's fonts and size are kept beside its picture; at another DPI the
-// folder ORVIX_SCALE_RECORDS names holds the 96-DPI ones to compare with (see ScaleCheck.h).
+// pixels per inch each window's sizes, fonts and images are kept beside its picture; at another
+// DPI the folder ORVIX_SCALE_RECORDS names holds the 96-DPI ones to compare with (see
+// support/ScaleCheck.h).
 #include "Screenshots.h"
 
 #include "EnglishTexts.h"
-#include "ScaleCheck.h"
 #include "classlib/Application.h"
 #include "classlib/HiddenWindow.h"
 #include "classlib/SysUtils.h"
@@ -19,6 +19,7 @@
 #include "foundation/LanguageFile.h"
 #include "foundation/Localizer.h"
 #include "support/LetterInk.h"
+#include "support/ScaleCheck.h"
 #include "support/Screenshot.h"
 #include "support/SettingsKey.h"
 #include "support/TestUtils.h"
@@ -256,13 +257,14 @@ int Run(int argc, wchar_t **argv) {
     TScaleCheck scaleCheck(Screen->PixelsPerInch(), out,
                            !records96 || !*records96 ? std::wstring()
                            : records96[0] == '/'     ? HostPathToWindows(records96)
-                                                     : Utf8ToWide(records96));
+                                                     : Utf8ToWide(records96),
+                           ProgramBuild());
     std::vector<std::wstring> leftEnglish;
 
     std::vector<TShotEntry> &shots = Shots();
     std::sort(shots.begin(), shots.end(),
               [](const TShotEntry &a, const TShotEntry &b) { return a.Name < b.Name; });
-    int failures = 0, taken = 0;
+    int failures = 0, taken = 0, pictured = 0;
     size_t inkTexts = 0, inkNotChecked = 0;
     for (size_t i = 1; i < shots.size(); ++i)
         if (shots[i].Name == shots[i - 1].Name) {
@@ -287,9 +289,14 @@ int Run(int argc, wchar_t **argv) {
         const TWatch result = Picture(shot);
         inkTexts += result.Ink.Texts.size();
         inkNotChecked += result.Ink.NotChecked.size();
-        const std::vector<TScaleDifference> differences =
-            result.Measured ? scaleCheck.Check(shot.Name, result.Scale)
-                            : std::vector<TScaleDifference>();
+        std::vector<TScaleDifference> differences;
+        if (result.Error.empty()) {
+            ++pictured;
+            if (result.Measured)
+                differences = scaleCheck.Check(shot.Name, result.Scale);
+            else
+                scaleCheck.NotOurs();
+        }
         if (!result.Error.empty()) {
             std::printf("FAILED: %s\n", WideToUtf8(result.Error).c_str());
             ++failures;
@@ -318,7 +325,8 @@ int Run(int argc, wchar_t **argv) {
     }
     std::printf("%d pictures in %s at %d DPI, %d failed\n", taken, folder, Screen->PixelsPerInch(),
                 failures);
-    std::printf("%s", scaleCheck.Summary().c_str());
+    std::printf("%s", scaleCheck.Summary(pictured).c_str());
+    if (!scaleCheck.AddsUp(pictured)) ++failures;
     std::printf("ink check: %zu texts checked, %zu controls with text not checked\n", inkTexts,
                 inkNotChecked);
     // scripts/screenshots.sh lists them at the end of its run, for every language.
