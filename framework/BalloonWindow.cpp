@@ -17,6 +17,18 @@ SIZE MeasureText(HDC dc, HFONT font, const std::wstring &text, int wrapWidth, UI
     return {r.right - r.left, r.bottom - r.top};
 }
 
+// The title's width, and never less than its width at 96 pixels per inch scaled: hinting makes a
+// bold title relatively narrower at some resolutions, and the text wrapped at it would take a line
+// more than at 96.
+int TitleWrapWidth(HDC dc, TFont &titleFont, const std::wstring &title, int ppi) {
+    const int here = MeasureText(dc, titleFont.Handle(), title, 0, TitleFormat).cx;
+    TFont at96;
+    at96.Assign(titleFont);
+    at96.SetHeight(-MulDiv(std::abs(titleFont.Height()), 96, ppi));
+    const int scaled = MulDiv(MeasureText(dc, at96.Handle(), title, 0, TitleFormat).cx, ppi, 96);
+    return std::max(here, scaled);
+}
+
 } // namespace
 
 LPCWSTR BalloonIconId(TMsgDlgType kind) {
@@ -96,8 +108,10 @@ void TBalloonWindow::Layout() {
     FTitleFont.SetStyle(fsBold);
     TScreenDC dc;
     const SIZE title = MeasureText(dc.Get(), FTitleFont.Handle(), Title, 0, TitleFormat);
-    const SIZE text = MeasureText(dc.Get(), Font().Handle(), Text,
-                                  BalloonWrapWidth(title.cx, metrics), TextFormat);
+    const SIZE text =
+        MeasureText(dc.Get(), Font().Handle(), Text,
+                    BalloonWrapWidth(TitleWrapWidth(dc.Get(), FTitleFont, Title, ppi), metrics),
+                    TextFormat);
     FContent = BalloonContent(title, text, metrics);
     FPlacement = LayoutBalloon(FContent, anchor, offsetX, offsetY, ShowAtBottom, work, metrics);
     FPaintRects = BalloonPaintRects(FContent, title, text, FPlacement, metrics);

@@ -1,18 +1,34 @@
 #include "support/ShownInk.h"
 
+#include "classlib/Handles.h"
 #include "support/CaptionInk.h"
-#include "support/InkCheck.h"
 
 #include <algorithm>
 #include <cstdint>
 
 std::vector<int> ShownDarkness(HWND window) {
-    RedrawWindow(window, nullptr, nullptr,
-                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    std::vector<int> darkness;
-    for (const uint32_t pixel : ShownPixels(window))
-        darkness.push_back(3 * 255 - static_cast<int>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) +
-                                                      ((pixel >> 16) & 0xFF)));
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    RECT client;
+    GetClientRect(window, &client);
+    const int width = client.right, height = client.bottom;
+    std::vector<int> darkness(static_cast<size_t>(width) * height);
+    HDC shown = GetDC(window);
+    const TMemoryDC memory(CreateCompatibleDC(shown));
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void *bits = nullptr;
+    const TBitmapHandle bitmap(
+        CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    HGDIOBJ old = SelectObject(memory.Get(), bitmap.Get());
+    BitBlt(memory.Get(), 0, 0, width, height, shown, 0, 0, SRCCOPY);
+    GdiFlush();
+    for (size_t i = 0; i < darkness.size(); ++i) {
+        const uint32_t pixel = static_cast<const uint32_t *>(bits)[i];
+        darkness[i] = 3 * 255 - static_cast<int>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) +
+                                                 ((pixel >> 16) & 0xFF));
+    }
+    SelectObject(memory.Get(), old);
+    ReleaseDC(window, shown);
     return darkness;
 }
 

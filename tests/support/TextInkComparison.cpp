@@ -7,7 +7,6 @@
 #include "support/DrawnTextRuns.h"
 #include "support/InkCheck.h"
 #include "support/PretendResolution.h"
-#include "support/ShownInk.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +16,18 @@
 #include <vector>
 
 namespace {
+
+// The darkness (0 to 765, the sum of the channels' darkness) of each pixel of Window's client
+// area as it shows on the screen after a fresh paint.
+std::vector<int> RepaintedDarkness(HWND window) {
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    std::vector<int> darkness;
+    for (const uint32_t pixel : ShownPixels(window))
+        darkness.push_back(3 * 255 - static_cast<int>((pixel & 0xFF) + ((pixel >> 8) & 0xFF) +
+                                                      ((pixel >> 16) & 0xFF)));
+    return darkness;
+}
 
 void Include(std::optional<RECT> &bounds, const RECT &r) {
     if (IsRectEmpty(&r)) return;
@@ -42,13 +53,13 @@ std::optional<RECT> ModelledTextInk(HWND window) {
 
 std::optional<RECT> ShownTextInk(HWND window, const std::function<void()> &blank,
                                  const std::function<void()> &restore) {
-    const std::vector<int> withText = ShownDarkness(window);
+    const std::vector<int> withText = RepaintedDarkness(window);
     std::vector<int> without(withText.size(), 0);
     if (blank) {
         blank();
-        without = ShownDarkness(window);
+        without = RepaintedDarkness(window);
         if (restore) restore();
-        ShownDarkness(window);
+        RepaintedDarkness(window);
     }
     RECT client;
     GetClientRect(window, &client);

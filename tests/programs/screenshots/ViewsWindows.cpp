@@ -96,6 +96,9 @@ public:
                    .CheckBoxesEx = true,
                    .AllowGrayed = true,
                    .GridStyle = gsBoth,
+                   // As the program's server lists: headers and names whole, the rest shared.
+                   .ColumnFit = true,
+                   .KeyColumn = 0,
                    .OnGetSortFormat = [](TObject *, int column, TSortFormat &format) {
                        if (column == 1 || column == 3) format = sfNumericInteger;
                    }});
