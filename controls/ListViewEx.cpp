@@ -208,6 +208,8 @@ LRESULT TCustomListViewEx::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         }
         UpdateSortHeader();
         if (FAutoSelectFirst && !Selected()) SelectFirstItem();
+        // What came before the window (rows, the sort column) asked for no fit: it had none.
+        FitColumns();
         return 0;
     case CM_FITCOLUMNS:
         FFitPending = false;
@@ -222,6 +224,8 @@ LRESULT TCustomListViewEx::WndProc(UINT msg, WPARAM wp, LPARAM lp) {
         return result;
     }
     case WM_DESTROY:
+        // A fit posted to this window is lost with it: the window made again asks anew.
+        FFitPending = false;
         if (!Recreating()) SaveSettings();
         break;
     case WM_DROPFILES: {

@@ -299,6 +299,30 @@ TEST(ListViewEx, FittedColumnsFollowTheSortGlyphAndTheRowsFont) {
     EXPECT_EQ(f.List->Columns().Items(2)->Width(), 40) << "the user's width stays";
 }
 
+// A list given its rows and sort column before it has a window fits once it has one: its
+// window came with the size it keeps, so no later sizing asked for a fit.
+TEST(ListViewEx, AListFilledBeforeItsWindowFitsItsColumnsWhenShown) {
+    TTestForm form(L"ViewsForm", 460, 200);
+    auto *list =
+        new TListViewEx(&form, {.Parent = &form,
+                                .Name = L"Servers",
+                                .Align = alClient,
+                                .Columns = {{L"Server", 150}, {L"Delay in milliseconds", 40}},
+                                .AutoStore = false,
+                                .ColumnFit = true,
+                                .KeyColumn = 0});
+    TListItem *item = list->Items().Add();
+    item->SetCaption(L"time.example.net");
+    item->AddSubItem(L"25");
+    list->SetSortColumn(1);
+    form.ShowNow();
+    ASSERT_TRUE(PumpUntil([&] {
+        return list->Columns().Items(1)->Width() >=
+               TextExtent(list->Font().Handle(), L"Delay in milliseconds").cx +
+                   list->HeaderCaptionRoom(1);
+    })) << list->Columns().Items(1)->Width();
+}
+
 // Changes made after the stored view was read survive a window made again, whether the list's
 // own (another reading order) or its form's; the stored view is not read again.
 TEST(ListViewEx, WindowMadeAgainKeepsTheLiveView) {
