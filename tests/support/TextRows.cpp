@@ -21,18 +21,17 @@ struct TShown {
     HWND Group; // the group box it lies in, if any
 };
 
+// Only our controls: the parts of the system's (a combo box's edit, a picker's spin buttons)
+// belong to their control's line.
+BOOL CALLBACK AddIfVisibleControl(HWND child, LPARAM lp) {
+    if (IsWindowVisible(child) && TWinControl::FindControl(child))
+        reinterpret_cast<std::vector<HWND> *>(lp)->push_back(child);
+    return TRUE;
+}
+
 std::vector<HWND> VisibleControls(HWND top) {
     std::vector<HWND> found;
-    EnumChildWindows(
-        top,
-        [](HWND child, LPARAM lp) -> BOOL {
-            // Only our controls: the parts of the system's (a combo box's edit, a picker's
-            // spin buttons) belong to their control's line.
-            if (IsWindowVisible(child) && TWinControl::FindControl(child))
-                reinterpret_cast<std::vector<HWND> *>(lp)->push_back(child);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
+    EnumChildWindows(top, AddIfVisibleControl, reinterpret_cast<LPARAM>(&found));
     return found;
 }
 
