@@ -73,7 +73,9 @@ std::optional<RECT> RunInk(const TTextRun &run) {
     // Wine spaces the letters of a given spacing in the order it shows them, so a right-to-left
     // text drawn again with the font's own would give each letter its mirror's advance (a wide
     // first letter then pushes the line's end out by its difference from the last one). The
-    // control drew it without a spacing, and so is it drawn again.
+    // control drew it without a spacing, and so is it drawn again. A control that gave the
+    // font's own spacing itself would be drawn so too, though Wine misplaces it on the screen;
+    // the class library gives none.
     const bool spaced = !run.Advances.empty() && !IsFontsOwnSpacing(canvas.DC(), run);
     ExtTextOutW(canvas.DC(), run.Reference.x - origin.x, run.Reference.y - origin.y, run.Options,
                 nullptr, run.Text.c_str(), static_cast<UINT>(run.Text.size()),
