@@ -182,6 +182,11 @@ const std::vector<TInkKind> &Kinds() {
         Captioned("a label of a right-to-left language", WC_STATICW, SS_RIGHT, {170, 20},
                   L"\u05d4\u05db\u05ea\u05d5\u05d1\u05ea \u05e9\u05dc \u05e9\u05e8\u05ea",
                   WS_EX_RTLREADING | WS_EX_RIGHT),
+        // Clear of its room's edges, which would cut what a model puts past them; its first
+        // letter (on the right) is far wider than its last, so a model that spaced the letters in
+        // the order they show would end the line elsewhere.
+        Captioned("a centred label of a right-to-left language", WC_STATICW, SS_CENTER, {170, 20},
+                  L"\u05e9\u05e8\u05ea\u05d9 \u05d6\u05de\u05df", WS_EX_RTLREADING),
         Captioned("a label that wraps", WC_STATICW, SS_LEFT, {70, 60}, L"Keep the time off always"),
         Captioned("a label that shortens data", WC_STATICW,
                   SS_LEFTNOWORDWRAP | SS_ENDELLIPSIS | SS_NOPREFIX, {60, 20}),

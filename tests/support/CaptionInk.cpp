@@ -32,6 +32,21 @@ int Advance(HDC dc, const TTextRun &run) {
     return size.cx;
 }
 
+// Whether Run's spacing is the font's own, letter by letter in reading order: what a recording
+// writes for a text drawn without a spacing of its own.
+bool IsFontsOwnSpacing(HDC dc, const TTextRun &run) {
+    const int count = static_cast<int>(run.Text.size());
+    if (run.Glyphs || (run.Options & ETO_PDY) || run.Advances.size() != run.Text.size())
+        return false;
+    std::vector<INT> ends(run.Text.size());
+    SIZE size{};
+    if (!GetTextExtentExPointW(dc, run.Text.c_str(), count, 0, nullptr, ends.data(), &size))
+        return false;
+    for (int i = 0; i < count; ++i)
+        if (run.Advances[i] != ends[i] - (i ? ends[i - 1] : 0)) return false;
+    return true;
+}
+
 } // namespace
 
 std::optional<RECT> RunInk(const TTextRun &run) {
@@ -55,9 +70,16 @@ std::optional<RECT> RunInk(const TTextRun &run) {
     SetTextAlign(canvas.DC(), run.Align);
     SetTextColor(canvas.DC(), RGB(0, 0, 0));
     SetBkMode(canvas.DC(), TRANSPARENT);
+    // Wine spaces the letters of a given spacing in the order it shows them, so a right-to-left
+    // text drawn again with the font's own would give each letter its mirror's advance (a wide
+    // first letter then pushes the line's end out by its difference from the last one). The
+    // control drew it without a spacing, and so is it drawn again. A control that gave the
+    // font's own spacing itself would be drawn so too, though Wine misplaces it on the screen;
+    // the class library gives none.
+    const bool spaced = !run.Advances.empty() && !IsFontsOwnSpacing(canvas.DC(), run);
     ExtTextOutW(canvas.DC(), run.Reference.x - origin.x, run.Reference.y - origin.y, run.Options,
                 nullptr, run.Text.c_str(), static_cast<UINT>(run.Text.size()),
-                run.Advances.empty() ? nullptr : run.Advances.data());
+                spaced ? run.Advances.data() : nullptr);
     std::optional<RECT> ink = canvas.InkBounds(InkLevel);
     if (ink) OffsetRect(&*ink, origin.x, origin.y);
     return ink;
