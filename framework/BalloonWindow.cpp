@@ -107,11 +107,12 @@ void TBalloonWindow::Layout() {
     FTitleFont.Assign(Font());
     FTitleFont.SetStyle(fsBold);
     TScreenDC dc;
-    const SIZE title = MeasureText(dc.Get(), FTitleFont.Handle(), Title, 0, TitleFormat);
-    const SIZE text =
-        MeasureText(dc.Get(), Font().Handle(), Text,
-                    BalloonWrapWidth(TitleWrapWidth(dc.Get(), FTitleFont, Title, ppi), metrics),
-                    TextFormat);
+    // The title takes the room the text wraps at, so that the text is drawn in the width it was
+    // measured in.
+    const SIZE title{TitleWrapWidth(dc.Get(), FTitleFont, Title, ppi),
+                     MeasureText(dc.Get(), FTitleFont.Handle(), Title, 0, TitleFormat).cy};
+    const SIZE text = MeasureText(dc.Get(), Font().Handle(), Text,
+                                  BalloonWrapWidth(title.cx, metrics), TextFormat);
     FContent = BalloonContent(title, text, metrics);
     FPlacement = LayoutBalloon(FContent, anchor, offsetX, offsetY, ShowAtBottom, work, metrics);
     FPaintRects = BalloonPaintRects(FContent, title, text, FPlacement, metrics);
