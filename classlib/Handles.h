@@ -105,6 +105,7 @@ template <class H> struct TGdiObjectTraits {
 };
 using TBitmapHandle = TUniqueHandle<TGdiObjectTraits<HBITMAP>>;
 using TGdiObject = TUniqueHandle<TGdiObjectTraits<HGDIOBJ>>;
+using TRegionHandle = TUniqueHandle<TGdiObjectTraits<HRGN>>;
 
 // Memory device contexts (CreateCompatibleDC), deleted with DeleteDC. Select the original
 // objects back into one before it goes.

@@ -11,8 +11,6 @@
 
 #include <string>
 
-using TRegionHandle = TUniqueHandle<TGdiObjectTraits<HRGN>>;
-
 // The system icon of a message kind: warning, error, information, question, application.
 LPCWSTR BalloonIconId(TMsgDlgType kind);
 

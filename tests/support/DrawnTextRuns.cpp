@@ -7,8 +7,6 @@
 
 namespace {
 
-using TRegionHandle = TUniqueHandle<TGdiObjectTraits<HRGN>>;
-
 // A recorded drawing, deleted with its scope.
 struct TMetaFileTraits {
     using handle_type = HENHMETAFILE;
